@@ -1,0 +1,62 @@
+#include "platform/Collection.h"
+#include "platform/Dictionary.h"
+#include "platform/Exceptions.h"
+#include "platform/Variant.h"
+
+#include <gtest/gtest.h>
+
+TEST(Dictionary, KeepsInsertionOrderAndPlaceOnUpdate)
+{
+    Dictionary d;
+    d.SetValue("zeta", 1);
+    d.SetValue("alpha", 2);
+    d.SetValue(3, "three");
+    d.SetValue("zeta", 10);
+    ASSERT_EQ(d.Count(), 3);
+    EXPECT_EQ(d.Key(0).StringValue(), QStringLiteral("zeta"));
+    EXPECT_EQ(d.ValueAt(0).Int32Value(), 10);
+    EXPECT_EQ(d.Key(1).StringValue(), QStringLiteral("alpha"));
+    EXPECT_EQ(d.Key(2).Int32Value(), 3);
+    d.Remove("alpha");
+    EXPECT_EQ(d.Key(1).Int32Value(), 3);
+    EXPECT_EQ(d.Value(3.0).StringValue(), QStringLiteral("three"));
+}
+
+TEST(Dictionary, MissingKeysAndIndexesRaise)
+{
+    Dictionary d;
+    EXPECT_THROW(d.Value("none"), KeyNotFoundException);
+    EXPECT_THROW(d.Remove("none"), KeyNotFoundException);
+    EXPECT_THROW(d.Key(0), OutOfBoundsException);
+    EXPECT_EQ(d.Lookup("none", 7).Int32Value(), 7);
+}
+
+TEST(Collection, IsNumberedFromOne)
+{
+    Collection c;
+    c.Add("a");
+    c.Add("b");
+    EXPECT_EQ(c.Item(1).StringValue(), QStringLiteral("a"));
+    EXPECT_THROW(c.Item(0), OutOfBoundsException);
+    EXPECT_THROW(c.Item(3), OutOfBoundsException);
+}
+
+TEST(Variant, CheckedGettersRaiseOnMismatch)
+{
+    EXPECT_THROW(Variant("text").DateValue(), TypeMismatchException);
+    EXPECT_THROW(Variant(NewDictionary()).StringValue(), TypeMismatchException);
+    EXPECT_THROW(Variant(3).As<Dictionary>(), TypeMismatchException);
+    EXPECT_EQ(Variant(3.9).Int32Value(), 3);
+    EXPECT_EQ(Variant(-3.9).Int32Value(), -3);
+    EXPECT_EQ(Variant(1e12).Int32Value(), 2147483647);
+    EXPECT_EQ(Variant().As<Dictionary>(), nullptr);
+    auto d = NewDictionary();
+    EXPECT_EQ(Variant(d).As<Dictionary>(), d);
+}
+
+TEST(Variant, KeysCompareNumbersByValueAndObjectsByIdentity)
+{
+    EXPECT_EQ(Variant(2), Variant(2.0));
+    EXPECT_NE(Variant("2"), Variant(2));
+    EXPECT_NE(Variant(NewDictionary()), Variant(NewDictionary()));
+}
