@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/LocalizedStrings.h"
+
+#include <QString>
+
+// The button captions that several windows share, and the word-form selector
+// for templates such as "Open Selected Item||s".
+namespace GlobalLocales {
+SHADEBOX_LOCALIZED(GlobalLocales, kOk, "OK")
+SHADEBOX_LOCALIZED(GlobalLocales, kCancel, "Cancel")
+SHADEBOX_LOCALIZED(GlobalLocales, kRemove, "Remove")
+
+// Every space-separated word of the template becomes its stem (the text before
+// the first "|") followed by ending number `form` ("Item||s": form 1 "Item",
+// form 2 "Items"); words without a bar stay as they are, spaces stay in place.
+QString GetConstant(const QString &templateText, int form);
+}
