@@ -1,0 +1,22 @@
+#include "platform/CooperativeYield.h"
+
+#include <utility>
+
+namespace {
+std::function<void()> &handlerSlot()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+}
+
+void YieldToOtherThreads()
+{
+    if (const auto &handler = handlerSlot())
+        handler();
+}
+
+std::function<void()> SetYieldHandler(std::function<void()> handler)
+{
+    return std::exchange(handlerSlot(), std::move(handler));
+}

@@ -1,0 +1,162 @@
+#include "platform/Exceptions.h"
+#include "platform/FolderItem.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+#include "platform/RGBSurface.h"
+#include "support/PictureFixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace PictureFixtures;
+
+TEST(Picture, StartsWhiteWithoutMaskAndMakesAnOpaqueMaskOnFirstUse)
+{
+    auto p = Picture::Create(3, 2, 16);
+    EXPECT_EQ(p->Width(), 3);
+    EXPECT_EQ(p->Height(), 2);
+    EXPECT_EQ(p->Depth(), 16);
+    EXPECT_TRUE(p->HasGraphics());
+    EXPECT_EQ(p->RGBSurface().Pixel(2, 1), Rgb(0xFFFFFF));
+    EXPECT_FALSE(p->HasMask());
+
+    PictureRef mask = p->Mask();
+    EXPECT_TRUE(p->HasMask());
+    EXPECT_EQ(p->Mask(), mask) << "the same mask on every call";
+    EXPECT_TRUE(mask->IsMask());
+    EXPECT_EQ(mask->Depth(), 8);
+    EXPECT_EQ(mask->Width(), 3);
+    EXPECT_EQ(mask->RGBSurface().Pixel(0, 0), Rgb(0x000000));
+    EXPECT_THROW(mask->Mask(), UnsupportedOperationException);
+}
+
+TEST(Picture, RefusesImpossibleSizesAndDepths)
+{
+    EXPECT_THROW(Picture(0, 5), InvalidArgumentException);
+    EXPECT_THROW(Picture(5, -1), InvalidArgumentException);
+    EXPECT_THROW(Picture(5, 5, 12), InvalidArgumentException);
+}
+
+TEST(Picture, RGBSurfaceReadsAndWritesExactColours)
+{
+    auto p = Picture::Create(4, 4);
+    RGBSurface &s = p->RGBSurface();
+    s.SetPixel(1, 2, Rgb(0x123456));
+    s.SetPixel(3, 3, Rgb(0xFEFEFE));
+    EXPECT_EQ(s.Pixel(1, 2), Rgb(0x123456));
+    EXPECT_EQ(s.Pixel(3, 3), Rgb(0xFEFEFE));
+    EXPECT_EQ(s.Pixel(0, 0), Rgb(0xFFFFFF));
+
+    s.SetPixel(4, 0, Rgb(0)); // outside: ignored
+    s.SetPixel(-1, 0, Rgb(0));
+    EXPECT_THROW(s.Pixel(4, 0), OutOfBoundsException);
+    EXPECT_THROW(s.Pixel(0, -1), OutOfBoundsException);
+
+    // The mask has a surface of its own.
+    p->Mask()->RGBSurface().SetPixel(0, 0, Rgb(0x7D7D7D));
+    EXPECT_EQ(p->Mask()->RGBSurface().Pixel(0, 0), Rgb(0x7D7D7D));
+    EXPECT_EQ(s.Pixel(0, 0), Rgb(0xFFFFFF));
+}
+
+TEST(Picture, FirstDifferenceNamesThePixel)
+{
+    auto a = Filled(3, 3, Rgb(0x102030));
+    auto b = Filled(3, 3, Rgb(0x102030));
+    EXPECT_TRUE(Picture::PixelsEqual(*a, *b));
+    b->Mask(); // an all-black mask equals no mask
+    EXPECT_TRUE(Picture::PixelsEqual(*a, *b));
+
+    b->Mask()->RGBSurface().SetPixel(2, 1, Rgb(0x808080));
+    EXPECT_EQ(Picture::FirstDifference(*a, *b), QStringLiteral("mask at (2, 1): #000000 against #808080"));
+    b->RGBSurface().SetPixel(0, 1, Rgb(0xABCDEF));
+    EXPECT_EQ(Picture::FirstDifference(*a, *b), QStringLiteral("colour at (0, 1): #102030 against #abcdef"));
+    EXPECT_FALSE(Picture::PixelsEqual(*a, *Filled(3, 2, Rgb(0x102030))));
+}
+
+namespace {
+// Colours in each column, the mask white, black, mid-grey and faint, plus a
+// colour under the fully transparent pixel that must survive too.
+PictureRef maskedSample()
+{
+    auto p = Picture::Create(4, 2);
+    RGBSurface &s = p->RGBSurface();
+    const std::uint32_t colours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x336699};
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            s.SetPixel(x, y, Rgb(colours[x] + std::uint32_t(y)));
+    MaskColumns(p, {0xFFFFFF, 0x000000, 0x808080, 0xFEFEFE});
+    return p;
+}
+}
+
+TEST(Picture, PngRoundTripKeepsColourAndMask)
+{
+    auto original = maskedSample();
+    PictureRef back = Picture::FromPNG(original->ToPNG());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->HasMask());
+    EXPECT_TRUE(SamePixels(*original, *back));
+    EXPECT_TRUE(back->HasGraphics());
+
+    // Without a mask the picture stays without one.
+    auto opaque = Filled(2, 2, Rgb(0x445566));
+    PictureRef opaqueBack = Picture::FromPNG(opaque->ToPNG());
+    ASSERT_TRUE(opaqueBack);
+    EXPECT_FALSE(opaqueBack->HasMask());
+    EXPECT_TRUE(SamePixels(*opaque, *opaqueBack));
+
+    EXPECT_EQ(Picture::FromPNG(QByteArray("not a picture")), nullptr);
+    EXPECT_EQ(Picture::FromPNG(QByteArray()), nullptr);
+}
+
+TEST(Picture, QImageCarriesTheMaskAsAlpha)
+{
+    auto p = maskedSample();
+    const QImage image = p->ToQImage();
+    ASSERT_TRUE(image.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(1, 0)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(2, 0)), 127);
+    EXPECT_EQ(qAlpha(image.pixel(3, 0)), 1);
+    EXPECT_FALSE(Filled(1, 1, Rgb(0))->ToQImage().hasAlphaChannel());
+
+    PictureRef back = Picture::FromQImage(image);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(SamePixels(*p, *back));
+    EXPECT_EQ(Picture::FromQImage(QImage()), nullptr);
+}
+
+TEST(Picture, FilesWrittenAndReadBackHaveNoDrawingContext)
+{
+    QTemporaryDir dir;
+    auto original = maskedSample();
+    FolderItem png(dir.filePath(QStringLiteral("sample.png")));
+    original->SaveAsPicture(png, 0);
+    PictureRef back = Picture::OpenAsPicture(png);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(SamePixels(*original, *back));
+    EXPECT_FALSE(back->HasGraphics());
+    EXPECT_THROW(back->Graphics(), NilObjectException);
+    EXPECT_TRUE(back->Mask()->HasGraphics());
+
+    // JPEG has no transparency: the picture is flattened over white.
+    FolderItem jpeg(dir.filePath(QStringLiteral("sample.jpg")));
+    Filled(8, 8, Rgb(0x204080))->SaveAsJPEG(jpeg);
+    PictureRef photo = Picture::OpenAsPicture(jpeg);
+    ASSERT_TRUE(photo);
+    EXPECT_FALSE(photo->HasMask());
+    EXPECT_TRUE(Near(photo->RGBSurface().Pixel(4, 4), Rgb(0x204080), 4));
+
+    FolderItem junk(dir.filePath(QStringLiteral("junk.png")));
+    QFile f(junk.NativePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("junk");
+    f.close();
+    EXPECT_EQ(Picture::OpenAsPicture(junk), nullptr);
+    EXPECT_EQ(Picture::OpenAsPicture(FolderItem(dir.filePath(QStringLiteral("absent.png")))), nullptr);
+
+    FolderItem unwritable(dir.filePath(QStringLiteral("no/such/folder/x.png")));
+    EXPECT_THROW(original->SaveAsPicture(unwritable, 0), IOException);
+    EXPECT_THROW(original->SaveAsJPEG(unwritable), IOException);
+}
