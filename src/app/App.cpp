@@ -189,5 +189,6 @@ int App::CurrentScreen(const Window &window)
 
 void App::GoHome(bool)
 {
+    // Every caller passes false; the support page is opened from the Help menu.
     System::ShowURL(QString::fromLatin1(kMakerSite) + QStringLiteral("/"));
 }
