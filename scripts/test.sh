@@ -16,7 +16,7 @@ if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$stage"
   echo "Running the unprivileged tests as $user"
   for t in build/tests/test_*; do
-    [ -x "$t" ] || continue
+    [ -f "$t" ] && [ -x "$t" ] || continue
     cp "$t" "$stage/"
     name=$(basename "$t")
     runuser -u "$user" -- env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen TMPDIR=/tmp \

@@ -1,11 +1,8 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/MainRoutine.h"
+#include "platform/Runtime.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Shadebox"));
-    w.show();
-    return app.exec();
+    Runtime runtime(argc, argv);
+    return MainRoutine();
 }

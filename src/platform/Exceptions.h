@@ -39,6 +39,12 @@ SHADEBOX_EXCEPTION(InvalidArgumentException)
 SHADEBOX_EXCEPTION(IOException)
 SHADEBOX_EXCEPTION(XmlException)
 SHADEBOX_EXCEPTION(ThreadEndException)
+SHADEBOX_EXCEPTION(IllegalCastException)
+SHADEBOX_EXCEPTION(StackOverflowException)
+SHADEBOX_EXCEPTION(OutOfMemoryException)
+SHADEBOX_EXCEPTION(RegExException)
+SHADEBOX_EXCEPTION(RegExSearchPatternException)
+SHADEBOX_EXCEPTION(ShellNotRunningException)
 
 // The display name of any exception, ours or the standard library's.
 QString ExceptionTypeName(const std::exception &e);

@@ -1,12 +1,13 @@
 #include "support/TestEnvironment.h"
 
-#include <QApplication>
+#include "platform/Runtime.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     TestEnvironment::Install();
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    Runtime runtime(argc, argv);
     return RUN_ALL_TESTS();
 }

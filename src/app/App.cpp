@@ -1,0 +1,194 @@
+#include "app/App.h"
+
+#include "app/DBCModule.h"
+#include "app/Quorda_Error_Hadling.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageDialog.h"
+#include "platform/Screen.h"
+#include "platform/System.h"
+#include "platform/Timer.h"
+#include "windows/main/MainWindow.h"
+
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace {
+constexpr int kCheckPeriod = 300000;   // five minutes
+constexpr int kNoPlace = -20000;
+}
+
+App::App() = default;
+App::~App() = default;
+
+App &TheApp()
+{
+    auto *app = dynamic_cast<App *>(Application::Current());
+    if (!app)
+        throw NilObjectException();
+    return *app;
+}
+
+MainWindow *App::mWin() const
+{
+    return mWins.empty() ? nullptr : mWins.front().get();
+}
+
+QString App::KLanguage()
+{
+    // Localised constant "App.KLanguage": the English default until the lookup of
+    // localised texts takes its place.
+    return QStringLiteral("English");
+}
+
+void App::Event_Open()
+{
+    InitApp();
+}
+
+void App::InitApp()
+{
+    // The listener for the desktop's application events is made here once the menu
+    // work brings it.
+    DBCModule::LogExceptionsToConsole = true;
+
+    auto window = Window::Make<MainWindow>();
+    mWins.push_back(window);
+    window->Hide();
+
+    // The copy of the application icon with its mask is made here once pictures
+    // exist.
+    lastupdatecheck = Date(0.0);
+    checktimer = std::make_shared<Timer>();
+    checktimer->SetPeriod(kCheckPeriod);
+
+    if (!LoadPrefs())
+        Quit();
+}
+
+bool App::LoadPrefs()
+{
+    const FolderItemRef file = GetPrefsFile();
+    if (!file) {
+        MsgBox(QStringLiteral("Can't read from preferences file."));
+    } else if (file->Exists()) {
+        ReadAppPrefs(file);
+    } else {
+        // First run: automatic checks are on, and the timer runs exactly while they
+        // are on.
+        PrefsWinLeft = kNoPlace;
+        PrefsWinTop = kNoPlace;
+        autocheckforupdates = true;
+        if (checktimer)
+            checktimer->SetMode(Timer::ModeMultiple);
+    }
+
+    ReadData();
+
+    if (Kill)
+        return false;
+    InternalCall = true;
+    if (MainWindow *w = mWin())
+        w->Show();
+    return true;
+}
+
+FolderItemRef App::GetPrefsFile()
+{
+    // Until the preferences store exists the file is only named, never made: the
+    // folders are created when the settings are first written.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return FolderItem::FromPath(config + QStringLiteral("/Tessary/Shadebox/Preferences"));
+}
+
+void App::ReadAppPrefs(const FolderItemRef &)
+{
+    // Filled by the preferences store: reads the stored settings into the
+    // properties and sets the update-check timer repeating when checks are on.
+}
+
+void App::ReadData()
+{
+    // Filled by the data file: reads the password and the main window's state and
+    // builds the main window from it. Until then every launch is a first run:
+    // nothing is read, no password, the main window keeps its designed frame.
+}
+
+void App::SaveData(MainWindow &)
+{
+    // Filled by the data file: writes the password and the main window's state.
+}
+
+void App::SavePrefs()
+{
+    const FolderItemRef file = GetPrefsFile();
+    if (!file) {
+        MsgBox(QStringLiteral("Can't write to preferences file."));
+        return;
+    }
+    SaveAppPrefs(file);
+}
+
+void App::SaveAppPrefs(const FolderItemRef &)
+{
+    // Filled by the preferences store: writes every setting to the file.
+}
+
+bool App::Event_CancelClose()
+{
+    // Runs before any window closes, so these record what was open when quitting
+    // began; each floating window clears its reference only in its own Close.
+    OptionsWinOpen = mOptionsWin != nullptr;
+    InfoWinOpen = mInfoWin != nullptr;
+    return false;
+}
+
+void App::Event_Close()
+{
+    if (!Kill)
+        SavePrefs();
+}
+
+bool App::Event_UnhandledException(std::exception_ptr error)
+{
+    Quorda_Error_Hadling::CatchAndHandleTheError(error);
+    return true;
+}
+
+void App::ValidateWindowPosition(Window &window, int left, int top, int width, int height)
+{
+    int spanLeft = 0;
+    int spanRight = 0;
+    for (int i = 0; i < Screen::Count(); ++i) {
+        const Screen s = Screen::At(i);
+        spanLeft = std::min(spanLeft, s.Left);
+        spanRight = std::max(spanRight, s.Left + s.Width);
+    }
+
+    const int newWidth = std::max(window.MinWidth(), width);
+    const int newHeight = std::max(window.MinHeight(), height);
+    const int newLeft = std::max(std::min(left, spanRight - 20), spanLeft + 20 - newWidth);
+    window.SetBounds(QRect(newLeft, window.Top(), newWidth, newHeight));
+
+    const Screen s = Screen::At(CurrentScreen(window));
+    window.SetTop(std::max(std::min(top, s.Top + s.Height - 21), s.AvailableTop + 21));
+}
+
+int App::CurrentScreen(const Window &window)
+{
+    const int left = window.Left();
+    const int width = window.Width();
+    for (int i = 0; i < Screen::Count(); ++i) {
+        const Screen s = Screen::At(i);
+        if (s.Left <= left && left < s.Left + s.Width)
+            return i;
+        if (s.Left < left + width && left < s.Left + s.Width)
+            return i;
+    }
+    return 0;
+}
+
+void App::GoHome(bool)
+{
+    // Every caller passes false; the support page is opened from the Help menu.
+    System::ShowURL(QString::fromLatin1(kMakerSite) + QStringLiteral("/"));
+}

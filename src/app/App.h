@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/Date.h"
+#include "platform/FolderItem.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class InfoWindow;
+class MainWindow;
+class Picture;
+class PrefsWindow;
+class Timer;
+class ViewOptionsWindow;
+class Window;
+
+// The application object: the settings, the main window and the floating
+// windows, and the two flags that steer start-up and shut-down: Kill (the launch
+// was abandoned: nothing may be written) and InternalCall (the main window's next
+// activation follows a window the program showed itself).
+class App : public Application {
+public:
+    App();
+    ~App() override;
+
+    // The maker's web site (GoHome opens its root).
+    static constexpr const char *kMakerSite = "https://www.tessary.com";
+
+    bool autocheckforupdates = false;
+    std::shared_ptr<Timer> checktimer;
+    std::vector<std::shared_ptr<MainWindow>> mWins;
+    std::shared_ptr<Picture> Icon;
+    Date lastupdatecheck{0.0};   // total seconds 0: no check yet
+    int launchedTimes = 0;
+    bool showupdatereminder = false;
+    QString Password;
+    bool InternalCall = false;
+    bool updateCheckinProgress = false;
+    std::shared_ptr<ViewOptionsWindow> mOptionsWin;
+    int OptionsWinLeft = 0;
+    int OptionsWinTop = 0;
+    bool OptionsWinOpen = false;
+    std::shared_ptr<InfoWindow> mInfoWin;
+    int InfoWinLeft = 0;
+    int InfoWinTop = 0;
+    int InfoWinWidth = 0;
+    int InfoWinHeight = 0;
+    bool InfoWinOpen = false;
+    bool Kill = false;
+    int PrefsWinPane = 0;
+    int PrefsWinLeft = 0;   // -20000 in both: no remembered place
+    int PrefsWinTop = 0;
+    bool AllVisibleAtOpen = false;
+    bool AllInvisibleAtQuit = false;
+    bool ShowOnDoubleClick = false;
+    std::shared_ptr<PrefsWindow> mPrefsWin;
+
+    // The main window; nil before InitApp has made it.
+    MainWindow *mWin() const;
+    // The language of the user interface, sent with every update check.
+    static QString KLanguage();
+
+    // Start-up: called from Event_Open only.
+    virtual void InitApp();
+    // Reads the preferences and the data file and shows the main window; false
+    // means the launch is abandoned.
+    virtual bool LoadPrefs();
+    virtual void ReadData();
+    virtual void SavePrefs();
+    virtual FolderItemRef GetPrefsFile();
+    virtual void ReadAppPrefs(const FolderItemRef &file);
+    virtual void SaveAppPrefs(const FolderItemRef &file);
+    virtual void SaveData(MainWindow &window);
+
+    // Gives the window the wanted frame, corrected so that at least 20 pixels of it
+    // lie on the screens horizontally and its top lies 21 pixels inside its
+    // screen's usable height. Only the window's minimum size is enforced.
+    virtual void ValidateWindowPosition(Window &window, int left, int top, int width, int height);
+    // The screen that holds the window's left edge, else the first one it overlaps
+    // horizontally, else 0.
+    virtual int CurrentScreen(const Window &window);
+
+    // Opens the maker's home page in the browser.
+    virtual void GoHome(bool support);
+
+protected:
+    void Event_Open() override;
+    bool Event_CancelClose() override;
+    void Event_Close() override;
+    bool Event_UnhandledException(std::exception_ptr error) override;
+};
+
+// The application object; NilObjectException when none is registered.
+App &TheApp();

@@ -1,0 +1,31 @@
+#include "platform/Guard.h"
+
+#include "platform/Application.h"
+#include "platform/Console.h"
+#include "platform/Exceptions.h"
+
+bool Guard::Run(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        Report(std::current_exception());
+    }
+    return false;
+}
+
+void Guard::Report(std::exception_ptr error)
+{
+    if (Application *app = Application::Current()) {
+        app->ReportUnhandledException(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        Console::WriteLine(QStringLiteral("Unhandled exception: ") + ExceptionTypeName(e));
+    } catch (...) {
+        Console::WriteLine(QStringLiteral("Unhandled exception of an unknown type"));
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+
+// The one door from Qt into the program's code. Every event, slot and timer that
+// Qt delivers runs through Guard::Run, so no exception ever unwinds through Qt:
+// whatever escapes is handed to the application's report of unhandled exceptions
+// (or, when there is no application object, written to the console).
+namespace Guard {
+// Runs body; returns true when it ended normally, false when it raised.
+bool Run(const std::function<void()> &body);
+// Hands an exception that nothing caught to the report.
+void Report(std::exception_ptr error);
+}
