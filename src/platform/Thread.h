@@ -16,7 +16,8 @@ class Fiber;
 // now and those that are ready to run at their next turn.
 enum class ThreadState { Running = 0, Waiting = 1, Suspended = 2, Sleeping = 3, NotRunning = 4 };
 
-// A cooperative thread: a fiber on the GUI thread with a stack of its own. A
+// A cooperative thread: a fiber on the GUI thread with a stack of its own (use it
+// from the GUI thread only). A
 // thread runs until it yields (Yield, Sleep, Suspend, a wait for a lock) or its
 // body ends; then the scheduler lets the next ready thread run. Code between two
 // of those points is never interleaved with other threads or with the event loop,
@@ -57,7 +58,8 @@ public:
 
     // The weight of the thread in each turn of the scheduler: a thread gets up to
     // Priority slices per turn (at least one), interleaved with the others. The
-    // main context counts as the default priority.
+    // event loop runs between turns whatever the priorities; Yield on the main
+    // context and the main context's waits for a lock give one slice each.
     int Priority = DefaultPriority;
 
     // The running thread; null on the main context.
