@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "platform/LocalizedStrings.h"
+
 #include "app/DBCModule.h"
 #include "app/Quorda_Error_Hadling.h"
 #include "platform/Exceptions.h"
@@ -35,9 +37,7 @@ MainWindow *App::mWin() const
 
 QString App::KLanguage()
 {
-    // Localised constant "App.KLanguage": the English default until the lookup of
-    // localised texts takes its place.
-    return QStringLiteral("English");
+    return LocalizedStrings::Get(QStringLiteral("App.KLanguage"), QStringLiteral("English"));
 }
 
 void App::Event_Open()

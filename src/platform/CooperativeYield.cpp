@@ -1,5 +1,7 @@
 #include "platform/CooperativeYield.h"
 
+#include "platform/Thread.h"
+
 #include <utility>
 
 namespace {
@@ -14,6 +16,8 @@ void YieldToOtherThreads()
 {
     if (const auto &handler = handlerSlot())
         handler();
+    else
+        Thread::Yield();
 }
 
 std::function<void()> SetYieldHandler(std::function<void()> handler)

@@ -1,5 +1,7 @@
 #include "platform/Thread.h"
 
+#include "platform/Guard.h"
+
 #include "platform/Console.h"
 #include "platform/CriticalSection.h"
 #include "platform/Exceptions.h"
@@ -44,7 +46,7 @@ void report(std::exception_ptr failure)
         if (unhandledHandler())
             unhandledHandler()(failure);
         else
-            writeToConsole(failure);
+            Guard::Report(failure);
     } catch (...) {
         // The handler failed too (or the thread was killed inside it): the
         // console is the last place left.

@@ -70,7 +70,8 @@ public:
     static void Yield();
 
     // Receives what escapes a thread's body (except ThreadEndException). The
-    // handler runs on the ending thread. Empty: a line on the console.
+    // handler runs on the ending thread. Empty: the application's report of
+    // unhandled exceptions (Guard::Report).
     using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
     static void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
 
