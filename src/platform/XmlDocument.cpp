@@ -109,7 +109,8 @@ QByteArray XmlDocument::ToUtf8() const
     w.writeStartDocument();
     for (int i = 0; i < ChildCount(); ++i)
         writeXmlNode(w, *Child(i));
-    w.writeEndDocument();
+    // Every element is closed by now; ending the document would add a line break
+    // of the writer's own after the document's last text.
     if (w.hasError())
         throw XmlException(QStringLiteral("The document could not be written"));
     return bytes;
