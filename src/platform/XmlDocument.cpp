@@ -6,8 +6,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-void writeXmlNode(QXmlStreamWriter &w, const XmlNode &node);
-
 XmlDocument::XmlDocument() : XmlNode(NodeType::Document, QString(), this) {}
 
 XmlDocument::XmlDocument(const QByteArray &xml) : XmlDocument()

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+class QXmlStreamWriter;
 class XmlDocument;
 
 // One node of an XML tree: an element with its attributes and children, a text
@@ -67,3 +68,7 @@ private:
     std::vector<std::unique_ptr<XmlNode>> mChildren;
     std::vector<std::pair<QString, QString>> mAttributes;
 };
+
+// Writes the node and everything inside it; the writer of XmlNode::ToString and
+// XmlDocument::ToUtf8.
+void writeXmlNode(QXmlStreamWriter &w, const XmlNode &node);

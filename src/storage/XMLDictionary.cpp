@@ -32,8 +32,7 @@ bool needsEscape(const QString &text)
     return false;
 }
 
-// Backslash escapes, marked by the attribute escaped="1" (undone by the reader): "\\" for a backslash
-// and "\uXXXX" for a character that XML cannot carry.
+// The escaped form of a text that XML cannot carry (see kEscapedAttribute).
 QString escape(const QString &text)
 {
     QString out;

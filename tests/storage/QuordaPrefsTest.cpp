@@ -90,7 +90,7 @@ using QuordaPrefsStore = QuordaPrefsFixture;
 using QuordaPrefsUnprivileged = QuordaPrefsFixture;
 }
 
-TEST_F(QuordaPrefsFormat, ANewFileHasTheDocumentedBytes)
+TEST_F(QuordaPrefsFormat, ANewFileHasTheExpectedBytes)
 {
     {
         QuordaPrefs p(file(), "101");

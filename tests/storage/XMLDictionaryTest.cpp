@@ -99,7 +99,7 @@ void expectKinds(const Dictionary &d, const FolderItemRef &file, bool nilAsFalse
 }
 }
 
-TEST(XMLDictionaryWriter, WritesTheDocumentedExampleExactly)
+TEST(XMLDictionaryWriter, WritesTheIndentedLayoutExactly)
 {
     auto position = NewDictionary();
     position->SetValue("kLeft", 40);
