@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file reading and writing for the program's own stored files. Failures
+// raise IOException with the system's reason.
+namespace FileIO {
+// The file's bytes; IOException when it cannot be opened or read, or when it is
+// larger than maxSize bytes.
+QByteArray ReadAll(const QString &path, qint64 maxSize);
+
+// Makes the folder and its missing parents; the folders it makes are owner-only
+// (0700). Existing folders are left as they are.
+void MakeFolders(const QString &path);
+
+// Replaces the file in one step: the bytes go to a new owner-only (0600) file in
+// the same folder, are flushed to the disk and the new file is renamed over the
+// old one. Missing folders are made as MakeFolders does. On failure the old file
+// is left as it was and the temporary file is removed.
+void WriteAtomically(const QString &path, const QByteArray &bytes);
+
+// Clears the immutable and append-only flags (the file's "locked" state) when
+// they are set. False when they are set and could not be cleared.
+bool Unlock(const QString &path);
+}

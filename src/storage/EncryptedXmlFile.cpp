@@ -1,0 +1,60 @@
+#include "storage/EncryptedXmlFile.h"
+
+#include "platform/Exceptions.h"
+#include "platform/FileIO.h"
+#include "platform/MessageDialog.h"
+#include "platform/RC4MBS.h"
+
+namespace {
+QByteArray &cipherKey()
+{
+    static QByteArray key(EncryptedXmlFile::kDefaultCipherKey);
+    return key;
+}
+
+QByteArray crypt(const QByteArray &bytes)
+{
+    RC4MBS rc4;
+    rc4.Init(cipherKey());
+    return rc4.Crypt(bytes);
+}
+}
+
+QByteArray EncryptedXmlFile::CipherKey()
+{
+    return cipherKey();
+}
+
+void EncryptedXmlFile::SetCipherKey(const QByteArray &key)
+{
+    RC4MBS().Init(key);   // refuses a key that RC4 cannot take
+    cipherKey() = key;
+}
+
+EncryptedXmlFile::EncryptedXmlFile(FolderItemRef file) : File(std::move(file)) {}
+
+XmlDocumentRef EncryptedXmlFile::GetXml() const
+{
+    try {
+        if (!File)
+            throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
+        return std::make_shared<XmlDocument>(crypt(FileIO::ReadAll(File->NativePath(), kMaxFileSize)));
+    } catch (const std::exception &) {
+        return std::make_shared<XmlDocument>();
+    }
+}
+
+bool EncryptedXmlFile::SaveXml(const XmlDocument &document)
+{
+    try {
+        if (!File)
+            throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
+        // The text is made and enciphered before the file is touched.
+        const QByteArray bytes = crypt(document.ToUtf8());
+        FileIO::WriteAtomically(File->NativePath(), bytes);
+        return true;
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("Can't save xml file"));
+        return false;
+    }
+}

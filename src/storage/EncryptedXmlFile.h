@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+#include "platform/XmlDocument.h"
+
+#include <QByteArray>
+
+// The data file: the UTF-8 XML text of one document passed whole through RC4,
+// with no header, length or checksum. The cipher keeps the text from casual
+// reading only; the file's permissions are what keep it private.
+class EncryptedXmlFile {
+public:
+    // The key the data file has always been written with.
+    static constexpr const char *kDefaultCipherKey = "rQzVmkeHtL";
+    // The key of every read and write; the application may set another one
+    // (1 to 256 bytes; InvalidArgumentException otherwise).
+    static QByteArray CipherKey();
+    static void SetCipherKey(const QByteArray &key);
+
+    // Larger files are not read.
+    static constexpr qint64 kMaxFileSize = 512LL * 1024 * 1024;
+
+    explicit EncryptedXmlFile(FolderItemRef file);
+
+    FolderItemRef File;
+
+    // The document read from File; a new empty document (no root element) when
+    // the file is missing, unreadable or does not decipher to XML.
+    XmlDocumentRef GetXml() const;
+    // Replaces File with the document in one step (folders 0700, file 0600).
+    // On failure shows "Can't save xml file", leaves the old file as it was and
+    // answers False.
+    bool SaveXml(const XmlDocument &document);
+};

@@ -1,0 +1,252 @@
+#include "storage/XMLDictionary.h"
+
+#include "platform/Collection.h"
+#include "platform/Exceptions.h"
+#include "platform/FolderItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Characters that XML 1.0 cannot carry: the C0 controls but TAB, LF and CR,
+// unpaired surrogates, U+FFFE and U+FFFF.
+bool isForbidden(const QString &text, qsizetype i)
+{
+    const char16_t u = text.at(i).unicode();
+    if (u < 0x20)
+        return u != 0x09 && u != 0x0A && u != 0x0D;
+    if (u == 0xFFFE || u == 0xFFFF)
+        return true;
+    if (QChar::isHighSurrogate(u))
+        return !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate());
+    if (QChar::isLowSurrogate(u))
+        return !(i > 0 && text.at(i - 1).isHighSurrogate());
+    return false;
+}
+
+bool needsEscape(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isForbidden(text, i))
+            return true;
+    return false;
+}
+
+// The escaped form of a text that XML cannot carry (see kEscapedAttribute).
+QString escape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (isForbidden(text, i))
+            out += QStringLiteral("\\u%1").arg(uint(text.at(i).unicode()), 4, 16, QLatin1Char('0'));
+        else
+            out += text.at(i);
+    }
+    return out;
+}
+
+// The pattern "-#.0##############": no "0" before the point, at least one and at
+// most fifteen digits after it, no trailing zeros.
+QString formatReal(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    QString text = QString::number(std::abs(value), 'f', 15);
+    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0")))
+        text.chop(1);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    if (value < 0 && text != QLatin1String(".0"))
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+QString colorText(const Color &c)
+{
+    return QLatin1Char('#') + QString::number(c.ToInteger(), 16).toUpper();
+}
+
+XmlNode *appendElement(XmlNode *parent, const QString &name)
+{
+    return parent->AppendChild(parent->OwnerDocument()->CreateElement(name));
+}
+
+void appendText(XmlNode *element, const QString &text)
+{
+    element->AppendChild(element->OwnerDocument()->CreateTextNode(text));
+}
+
+void appendStringContent(XmlNode *element, const QString &text)
+{
+    if (needsEscape(text)) {
+        element->SetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute), QStringLiteral("1"));
+        appendText(element, escape(text));
+    } else {
+        appendText(element, text);
+    }
+}
+
+void appendBase64Lines(XmlNode *element, const QByteArray &bytes, int depth)
+{
+    const QByteArray encoded = bytes.toBase64();
+    for (qsizetype at = 0; at < encoded.size(); at += 45) {
+        appendText(element, QString::fromLatin1(encoded.mid(at, 45)));
+        XMLDictionary::IndentNode(element->LastChild(), depth, false);
+    }
+}
+
+bool isContainer(const Variant &v)
+{
+    return v.TryAs<Dictionary>() || v.TryAs<Collection>();
+}
+
+// The element of a value and its content; containers recurse.
+void writeValue(const Variant &value, XmlNode *parent, std::vector<Variant> &path, int depth,
+                bool plist)
+{
+    const QString nothing = plist ? QStringLiteral("false") : QStringLiteral("null");
+    XmlNode *element = nullptr;
+    switch (value.type()) {
+    case Variant::Type::Int32:
+        element = appendElement(parent, QStringLiteral("integer"));
+        appendText(element, QString::number(value.Int32Value()));
+        break;
+    case Variant::Type::Double:
+        element = appendElement(parent, QStringLiteral("real"));
+        appendText(element, formatReal(value.DoubleValue()));
+        break;
+    case Variant::Type::Date:
+        element = appendElement(parent, QStringLiteral("date"));
+        appendText(element, value.DateValue().ToISO8601());
+        break;
+    case Variant::Type::String:
+        element = appendElement(parent, QStringLiteral("string"));
+        appendStringContent(element, value.StringValue());
+        break;
+    case Variant::Type::Boolean:
+        element = appendElement(parent, value.BooleanValue() ? QStringLiteral("true") : QStringLiteral("false"));
+        break;
+    case Variant::Type::Color:
+        element = appendElement(parent, QStringLiteral("color"));
+        appendText(element, colorText(value.ColorValue()));
+        break;
+    case Variant::Type::MemoryBlock:
+        element = appendElement(parent, QStringLiteral("data"));
+        appendBase64Lines(element, value.MemoryBlockValue().Bytes(), depth);
+        break;
+    case Variant::Type::Object:
+        if (value.TryAs<Dictionary>() || value.TryAs<Collection>()) {
+            element = appendElement(parent, value.TryAs<Dictionary>() ? QStringLiteral("dict") : QStringLiteral("array"));
+            XMLDictionary::ParseStorage(value, element, path, depth + 1, false);
+        } else if (auto file = value.TryAs<FolderItem>(); file && !plist) {
+            element = appendElement(parent, QStringLiteral("file"));
+            appendBase64Lines(element, file->NativePath().toUtf8(), depth);
+        } else {
+            element = appendElement(parent, nothing);
+        }
+        break;
+    case Variant::Type::Nil:
+    case Variant::Type::Int64:
+        element = appendElement(parent, nothing);
+        break;
+    }
+    const QString name = element->Name();
+    const bool closing = name == QLatin1String("dict") || name == QLatin1String("array")
+        || name == QLatin1String("data") || name == QLatin1String("file");
+    XMLDictionary::IndentNode(element, depth, closing);
+}
+}
+
+XmlDocumentRef XMLDictionary::ExportXML(const DictionaryRef &dictionary, bool plist)
+{
+    if (!dictionary)
+        throw NilObjectException(QStringLiteral("XMLDictionary.ExportXML"));
+    auto doc = std::make_shared<XmlDocument>();
+    XmlNode *root = appendElement(doc.get(), plist ? QStringLiteral("plist") : QStringLiteral("xmldict"));
+    root->SetAttribute(QStringLiteral("version"), plist ? QStringLiteral("1.0") : QStringLiteral("1.1"));
+    if (plist) {
+        XmlNode *dict = appendElement(root, QStringLiteral("dict"));
+        ParseStorage(Variant(dictionary), dict, true);
+        IndentNode(root, 0, true);
+        IndentNode(dict, 0, true);
+    } else {
+        ParseStorage(Variant(dictionary), root, false);
+        IndentNode(root, 0, true);
+    }
+    appendText(doc.get(), QStringLiteral("\n"));
+    return doc;
+}
+
+void XMLDictionary::ParseStorage(const Variant &storage, XmlNode *parent, bool plist)
+{
+    std::vector<Variant> path;
+    ParseStorage(storage, parent, path, 1, plist);
+}
+
+void XMLDictionary::ParseStorage(const Variant &storage, XmlNode *parent, std::vector<Variant> &path,
+                                 int depth, bool plist)
+{
+    if (isContainer(storage) && std::find(path.begin(), path.end(), storage) != path.end())
+        return;
+    if (depth > kMaxDepth)
+        throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(kMaxDepth));
+    path.push_back(storage);
+    const int count = StorageCount(storage);
+    for (int i = 0; i < count; ++i) {
+        const Variant key = StorageKey(storage, i);
+        if (!key.IsNull()) {
+            XmlNode *keyElement = appendElement(parent, QStringLiteral("key"));
+            appendStringContent(keyElement, key.StringValue());
+            IndentNode(keyElement, depth, false);
+        }
+        writeValue(StorageValue(storage, i), parent, path, depth, plist);
+    }
+    path.pop_back();
+}
+
+void XMLDictionary::IndentNode(XmlNode *node, int depth, bool closing)
+{
+    const QString text = QLatin1Char('\n') + QString(depth, QLatin1Char('\t'));
+    XmlDocument *doc = node->OwnerDocument();
+    node->Parent()->Insert(doc->CreateTextNode(text), node);
+    if (closing)
+        node->AppendChild(doc->CreateTextNode(text));
+}
+
+int XMLDictionary::StorageCount(const Variant &storage)
+{
+    if (auto d = storage.TryAs<Dictionary>())
+        return d->Count();
+    if (auto c = storage.TryAs<Collection>())
+        return c->Count();
+    return 0;
+}
+
+Variant XMLDictionary::StorageKey(const Variant &storage, int index)
+{
+    if (auto d = storage.TryAs<Dictionary>())
+        return d->Key(index);
+    return Variant();
+}
+
+Variant XMLDictionary::StorageValue(const Variant &storage, int index)
+{
+    if (auto d = storage.TryAs<Dictionary>())
+        return d->ValueAt(index);
+    if (auto c = storage.TryAs<Collection>())
+        return c->Item(index + 1);
+    return Variant();
+}
+
+MemoryBlock XMLDictionary::String2MemoryBlock(const QByteArray &bytes)
+{
+    return MemoryBlock(bytes);
+}
+
+QByteArray XMLDictionary::MemoryBlock2String(const MemoryBlock &block)
+{
+    return block.Bytes();
+}

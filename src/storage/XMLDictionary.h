@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Dictionary.h"
+#include "platform/MemoryBlock.h"
+#include "platform/Variant.h"
+#include "platform/XmlDocument.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// Dictionaries as XML and back. Two root forms: the program's own, root
+// "xmldict" version "1.1" (the only form the program writes), and the property
+// list form, root "plist" version "1.0" around one "dict". Values: nil, Int32,
+// Double, Date, String, Boolean, Color, Dictionary, Collection, MemoryBlock and
+// FolderItem; anything else is written as "null". Keys come back as strings.
+namespace XMLDictionary {
+
+// Containers deeper than this are refused by the writer and the reader alike,
+// so that everything written can be read back.
+constexpr int kMaxDepth = 100;
+
+// A "string" or "key" element whose text holds characters that XML cannot
+// carry has this attribute set to "1"; its text is then written with backslash
+// escapes (a doubled backslash; a backslash, "u" and four hex digits for each
+// such character), which the reader undoes.
+constexpr const char *kEscapedAttribute = "escaped";
+
+// Writing.
+XmlDocumentRef ExportXML(const DictionaryRef &dictionary, bool plist);
+void ParseStorage(const Variant &storage, XmlNode *parent, bool plist);
+// `path` holds the containers being written around this one: meeting one of them
+// again is a cycle, written as an empty container. A container that two entries
+// share is written in full at each.
+void ParseStorage(const Variant &storage, XmlNode *parent, std::vector<Variant> &path, int depth,
+                  bool plist);
+void IndentNode(XmlNode *node, int depth, bool closing);
+int StorageCount(const Variant &storage);
+Variant StorageKey(const Variant &storage, int index);
+Variant StorageValue(const Variant &storage, int index);
+
+// Reading. LoadXML answers False, leaving the dictionary as it was, for a
+// document without a root, a root other than "xmldict" (version at most 1.1) or
+// "plist" (version at most 1.0, first element "dict"), and for an XML fault,
+// nesting beyond kMaxDepth among them.
+bool LoadXML(Dictionary &dictionary, const XmlDocument &document);
+void ParseXML(const XmlNode *element, const Variant &storage, int depth = 1);
+QString NodeContents(const XmlNode *node);
+void StoreValue(const Variant &key, const Variant &value, const Variant &storage);
+void ClearStorage(const Variant &storage);
+
+// Byte strings kept in a dictionary as "data".
+MemoryBlock String2MemoryBlock(const QByteArray &bytes);
+QByteArray MemoryBlock2String(const MemoryBlock &block);
+
+}

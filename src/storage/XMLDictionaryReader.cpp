@@ -1,0 +1,280 @@
+#include "storage/XMLDictionary.h"
+
+#include "platform/Collection.h"
+#include "platform/Exceptions.h"
+#include "platform/FolderItem.h"
+
+#include <QDir>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+QString unescape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            if (text.at(i + 1) == QLatin1Char('\\')) {
+                out += c;
+                ++i;
+                continue;
+            }
+            bool ok = false;
+            const uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
+            if (text.at(i + 1) == QLatin1Char('u') && i + 6 <= text.size() && ok) {
+                out += QChar(char16_t(code));
+                i += 5;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The plain numeric reading: the number at the start of the text (after blanks),
+// 0 when there is none.
+double leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < t.size() && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'))
+            ++i;
+        return i - from;
+    };
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        ++i;
+    qsizetype count = digits();
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        ++i;
+        count += digits();
+    }
+    if (count == 0)
+        return 0.0;
+    const qsizetype mantissaEnd = i;
+    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+            ++i;
+        if (digits() == 0)
+            i = mantissaEnd;
+    }
+    return QLocale::c().toDouble(t.left(i));
+}
+
+// Numbers beyond the range of Int32 take its nearest end.
+std::int32_t clampedInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return std::int32_t(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+double readReal(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? value : leadingNumber(text);
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// The hexadecimal digits after "#", as far as they go; black when there are none.
+Color readColor(const QString &text)
+{
+    QString hex = text.trimmed();
+    if (hex.startsWith(QLatin1Char('#')))
+        hex.remove(0, 1);
+    std::uint32_t value = 0;
+    for (QChar c : hex) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            break;
+        value = (value << 4) | std::uint32_t(digit);
+    }
+    return Color::FromInteger(value & 0xFFFFFF);
+}
+
+QByteArray fromBase64Lines(const QString &text)
+{
+    QByteArray compact = text.toLatin1();
+    compact.removeIf([](char c) { return c == '\n' || c == '\r' || c == '\t' || c == ' '; });
+    return QByteArray::fromBase64(compact);
+}
+
+// A "file" element holds the item's absolute path; an item that is not there
+// any more reads as nil.
+Variant readFile(const QString &text)
+{
+    const QString path = QString::fromUtf8(fromBase64Lines(text));
+    if (!QDir::isAbsolutePath(path))
+        return Variant();
+    auto item = FolderItem::FromPath(path);
+    return item->Exists() ? Variant(item) : Variant();
+}
+
+Variant readDate(const QString &text)
+{
+    Date date;
+    return Date::FromISO8601(text.trimmed(), date) ? Variant(date) : Variant();
+}
+
+QString stringContent(const XmlNode *element)
+{
+    const QString text = XMLDictionary::NodeContents(element);
+    return element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1")
+        ? unescape(text)
+        : text;
+}
+
+// The value of an element by its name; false in `known` for a name that the
+// dialect does not hold.
+Variant readValue(const XmlNode *element, int depth, bool &known)
+{
+    const QString name = element->Name();
+    known = true;
+    if (name == QLatin1String("null"))
+        return Variant();
+    if (name == QLatin1String("integer"))
+        return clampedInt32(leadingNumber(XMLDictionary::NodeContents(element)));
+    if (name == QLatin1String("real"))
+        return readReal(XMLDictionary::NodeContents(element));
+    if (name == QLatin1String("date"))
+        return readDate(XMLDictionary::NodeContents(element));
+    if (name == QLatin1String("string"))
+        return stringContent(element);
+    if (name == QLatin1String("true") || name == QLatin1String("false"))
+        return name == QLatin1String("true");
+    if (name == QLatin1String("color"))
+        return readColor(XMLDictionary::NodeContents(element));
+    if (name == QLatin1String("data"))
+        return MemoryBlock(fromBase64Lines(XMLDictionary::NodeContents(element)));
+    if (name == QLatin1String("file"))
+        return readFile(XMLDictionary::NodeContents(element));
+    if (name == QLatin1String("dict")) {
+        auto d = NewDictionary();
+        XMLDictionary::ParseXML(element, Variant(d), depth + 1);
+        return Variant(d);
+    }
+    if (name == QLatin1String("array")) {
+        auto c = NewCollection();
+        XMLDictionary::ParseXML(element, Variant(c), depth + 1);
+        return Variant(c);
+    }
+    known = false;
+    return Variant();
+}
+
+const XmlNode *firstElementChild(const XmlNode *node)
+{
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (node->Child(i)->Type() == XmlNode::NodeType::Element)
+            return node->Child(i);
+    return nullptr;
+}
+
+// The element whose children are the top-level entries; nil when the root or
+// its version is not accepted.
+const XmlNode *topLevelElement(const XmlNode *root)
+{
+    const double version = leadingNumber(root->GetAttribute(QStringLiteral("version")));
+    if (root->Name() == QLatin1String("plist")) {
+        const XmlNode *dict = firstElementChild(root);
+        if (!dict || dict->Name() != QLatin1String("dict") || version > 1.0)
+            return nullptr;
+        return dict;
+    }
+    if (root->Name() == QLatin1String("xmldict") && version <= 1.1)
+        return root;
+    return nullptr;
+}
+}
+
+bool XMLDictionary::LoadXML(Dictionary &dictionary, const XmlDocument &document)
+{
+    const XmlNode *root = document.DocumentElement();
+    if (!root)
+        return false;
+    const XmlNode *top = topLevelElement(root);
+    if (!top)
+        return false;
+    // Read aside first, so that a document refused half-way leaves the
+    // dictionary as it was.
+    auto read = NewDictionary();
+    try {
+        ParseXML(top, Variant(read));
+    } catch (const XmlException &) {
+        return false;
+    }
+    dictionary.Clear();
+    for (int i = 0; i < read->Count(); ++i)
+        dictionary.SetValue(read->Key(i), read->ValueAt(i));
+    return true;
+}
+
+void XMLDictionary::ParseXML(const XmlNode *element, const Variant &storage, int depth)
+{
+    if (depth > kMaxDepth)
+        throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(kMaxDepth));
+    ClearStorage(storage);
+    Variant pendingKey;
+    for (int i = 0; i < element->ChildCount(); ++i) {
+        const XmlNode *child = element->Child(i);
+        if (child->Type() != XmlNode::NodeType::Element)
+            continue;
+        if (pendingKey.IsNull() && child->Name() == QLatin1String("key")) {
+            pendingKey = stringContent(child);
+            continue;
+        }
+        bool known = false;
+        const Variant value = readValue(child, depth, known);
+        if (known)
+            StoreValue(pendingKey, value, storage);
+        pendingKey = Variant();
+    }
+}
+
+QString XMLDictionary::NodeContents(const XmlNode *node)
+{
+    QString text;
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        const XmlNode *child = node->Child(i);
+        text += child->Type() == XmlNode::NodeType::Text ? child->Value() : child->ToString();
+    }
+    return text;
+}
+
+void XMLDictionary::StoreValue(const Variant &key, const Variant &value, const Variant &storage)
+{
+    if (auto d = storage.TryAs<Dictionary>()) {
+        if (!key.IsNull())
+            d->SetValue(key, value);
+    } else if (auto c = storage.TryAs<Collection>()) {
+        c->Add(value);
+    }
+}
+
+void XMLDictionary::ClearStorage(const Variant &storage)
+{
+    if (auto d = storage.TryAs<Dictionary>()) {
+        d->Clear();
+    } else if (auto c = storage.TryAs<Collection>()) {
+        for (int i = c->Count(); i >= 1; --i)
+            c->Remove(i);
+    }
+}

@@ -1,0 +1,201 @@
+#include "platform/Exceptions.h"
+#include "platform/FolderItem.h"
+#include "platform/MessageDialog.h"
+#include "storage/EncryptedXmlFile.h"
+#include "storage/XMLDictionary.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Every message shown while a fixture lives.
+class EncryptedXmlFileFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageDialog::SetResponderForTesting([this](const MessageDialog &d) {
+            messages << d.Message;
+            return MessageDialog::Answer::Action;
+        });
+    }
+    void TearDown() override
+    {
+        MessageDialog::SetResponderForTesting({});
+        EncryptedXmlFile::SetCipherKey(EncryptedXmlFile::kDefaultCipherKey);
+    }
+
+    static DictionaryRef sample()
+    {
+        auto windowSet = NewDictionary();
+        windowSet->SetValue("kHowManyObjects", 3);
+        windowSet->SetValue("kIcon", MemoryBlock(QByteArray(300, 'i')));
+        auto d = NewDictionary();
+        d->SetValue("kPassword", QString());
+        d->SetValue("kWindowSet", windowSet);
+        return d;
+    }
+
+    FolderItemRef fileIn(const QString &relative) { return FolderItem::FromPath(dir.filePath(relative)); }
+
+    QTemporaryDir dir;
+    QStringList messages;
+};
+
+using EncryptedXmlFileTest = EncryptedXmlFileFixture;
+using EncryptedXmlFileUnprivileged = EncryptedXmlFileFixture;
+}
+
+TEST_F(EncryptedXmlFileTest, SavesEncipheredAndReadsBackEqualValues)
+{
+    auto file = fileIn("Tessary/Shadebox/Application Settings");
+    auto doc = XMLDictionary::ExportXML(sample(), false);
+    ASSERT_TRUE(EncryptedXmlFile(file).SaveXml(*doc));
+    EXPECT_TRUE(messages.isEmpty());
+
+    const QByteArray onDisk = readBytes(file->NativePath());
+    const QByteArray text = doc->ToUtf8();
+    EXPECT_EQ(onDisk.size(), text.size());
+    EXPECT_FALSE(onDisk.contains("xmldict"));
+    EXPECT_FALSE(onDisk.contains("kPassword"));
+
+    Dictionary back;
+    ASSERT_TRUE(XMLDictionary::LoadXML(back, *EncryptedXmlFile(file).GetXml()));
+    EXPECT_EQ(back.Value("kPassword").StringValue(), QString());
+    EXPECT_EQ(back.Key(0).StringValue(), QStringLiteral("kPassword"));
+    auto windowSet = back.Value("kWindowSet").As<Dictionary>();
+    ASSERT_TRUE(windowSet);
+    EXPECT_EQ(windowSet->Value("kHowManyObjects").Int32Value(), 3);
+    EXPECT_EQ(windowSet->Value("kIcon").MemoryBlockValue().Bytes(), QByteArray(300, 'i'));
+    // The empty password is an empty "string" element.
+    EXPECT_TRUE(text.contains("<key>kPassword</key>\n\t<string></string>")
+                || text.contains("<key>kPassword</key>\n\t<string/>"))
+        << text.constData();
+}
+
+TEST_F(EncryptedXmlFileTest, CreatesOwnerOnlyFileAndFoldersAndReplacesAWholeFile)
+{
+    auto file = fileIn("Tessary/Shadebox/Application Settings");
+    ASSERT_TRUE(EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    EXPECT_EQ(modeOf(file->NativePath()), mode_t(0600));
+    EXPECT_EQ(modeOf(dir.filePath("Tessary/Shadebox")), mode_t(0700));
+    EXPECT_EQ(modeOf(dir.filePath("Tessary")), mode_t(0700));
+
+    // A later, shorter save replaces the file whole, also one that was readable by all.
+    ::chmod(QFile::encodeName(file->NativePath()).constData(), 0644);
+    auto small = NewDictionary();
+    small->SetValue("kPassword", "p");
+    auto doc = XMLDictionary::ExportXML(small, false);
+    ASSERT_TRUE(EncryptedXmlFile(file).SaveXml(*doc));
+    EXPECT_EQ(readBytes(file->NativePath()).size(), doc->ToUtf8().size());
+    EXPECT_EQ(modeOf(file->NativePath()), mode_t(0600));
+    EXPECT_EQ(QDir(dir.filePath("Tessary/Shadebox")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Application Settings")});
+}
+
+TEST_F(EncryptedXmlFileTest, UnreadableContentGivesAnEmptyDocumentSilently)
+{
+    auto good = fileIn("good");
+    ASSERT_TRUE(EncryptedXmlFile(good).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    const QByteArray whole = readBytes(good->NativePath());
+
+    writeBytes(dir.filePath("empty"), QByteArray());
+    writeBytes(dir.filePath("short"), whole.left(whole.size() / 2));
+    writeBytes(dir.filePath("plain"), XMLDictionary::ExportXML(sample(), false)->ToUtf8());
+    EncryptedXmlFile::SetCipherKey("OtherLetters");
+    ASSERT_TRUE(EncryptedXmlFile(fileIn("otherkey")).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    EncryptedXmlFile::SetCipherKey(EncryptedXmlFile::kDefaultCipherKey);
+
+    for (const char *name : {"empty", "short", "plain", "otherkey", "missing", "."}) {
+        auto doc = EncryptedXmlFile(fileIn(name)).GetXml();
+        ASSERT_TRUE(doc) << name;
+        EXPECT_EQ(doc->DocumentElement(), nullptr) << name;
+        Dictionary d;
+        EXPECT_FALSE(XMLDictionary::LoadXML(d, *doc)) << name;
+    }
+    EXPECT_EQ(EncryptedXmlFile(nullptr).GetXml()->ChildCount(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(EncryptedXmlFileTest, TheKeyIsASettingWithAFixedDefault)
+{
+    EXPECT_EQ(EncryptedXmlFile::CipherKey(), QByteArray("rQzVmkeHtL"));
+    EXPECT_EQ(QByteArray(EncryptedXmlFile::kDefaultCipherKey).size(), 10);
+    EXPECT_THROW(EncryptedXmlFile::SetCipherKey(QByteArray()), InvalidArgumentException);
+    EXPECT_EQ(EncryptedXmlFile::CipherKey(), QByteArray("rQzVmkeHtL"));
+
+    EncryptedXmlFile::SetCipherKey("AnotherKeyX");
+    auto file = fileIn("keyed");
+    ASSERT_TRUE(EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    EXPECT_NE(EncryptedXmlFile(file).GetXml()->DocumentElement(), nullptr);
+    EncryptedXmlFile::SetCipherKey(EncryptedXmlFile::kDefaultCipherKey);
+    EXPECT_EQ(EncryptedXmlFile(file).GetXml()->DocumentElement(), nullptr);
+}
+
+TEST_F(EncryptedXmlFileTest, AFailedSaveIsReportedAndTouchesNothing)
+{
+    // A folder stands where the file should be: the rename cannot replace it.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Application Settings/inside"));
+    EXPECT_FALSE(EncryptedXmlFile(fileIn("Application Settings")).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    EXPECT_TRUE(QFileInfo(dir.filePath("Application Settings")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Application Settings")});
+
+    messages.clear();
+    EXPECT_FALSE(EncryptedXmlFile(nullptr).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+}
+
+TEST_F(EncryptedXmlFileUnprivileged, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
+{
+    if (TestEnvironment::RunningAsRoot())
+        GTEST_SKIP() << "root may write into read-only folders; run as an unprivileged user";
+    auto file = fileIn("data/Application Settings");
+    ASSERT_TRUE(EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    const QByteArray before = readBytes(file->NativePath());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("data")).constData(), 0500), 0);
+
+    auto changed = sample();
+    changed->SetValue("kPassword", "new");
+    EXPECT_FALSE(EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(changed, false)));
+    ::chmod(QFile::encodeName(dir.filePath("data")).constData(), 0700);
+
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    EXPECT_EQ(readBytes(file->NativePath()), before);
+    EXPECT_EQ(QDir(dir.filePath("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Application Settings")});
+}
+
+TEST_F(EncryptedXmlFileUnprivileged, AnUnreadableFileGivesAnEmptyDocument)
+{
+    if (TestEnvironment::RunningAsRoot())
+        GTEST_SKIP() << "root reads any file; run as an unprivileged user";
+    auto file = fileIn("Application Settings");
+    ASSERT_TRUE(EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    ASSERT_EQ(::chmod(QFile::encodeName(file->NativePath()).constData(), 0), 0);
+    EXPECT_EQ(EncryptedXmlFile(file).GetXml()->DocumentElement(), nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+}
