@@ -1,4 +1,6 @@
 #include "app/App.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
 
 #include "platform/LocalizedStrings.h"
 
@@ -55,14 +57,26 @@ void App::InitApp()
     mWins.push_back(window);
     window->Hide();
 
-    // The copy of the application icon with its mask is made here once pictures
-    // exist.
+    Icon = CopyAppIcon();
     lastupdatecheck = Date(0.0);
     checktimer = std::make_shared<Timer>();
     checktimer->SetPeriod(kCheckPeriod);
 
     if (!LoadPrefs())
         Quit();
+}
+
+std::shared_ptr<Picture> App::CopyAppIcon()
+{
+    const PictureRef icon = Picture::Named(QStringLiteral("AppIcon"));
+    const PictureRef mask = Picture::Named(QStringLiteral("AppIconMask"));
+    if (!icon)
+        return nullptr;
+    auto copy = Picture::Create(icon->Width(), icon->Height(), Screen::At(0).Depth);
+    copy->Graphics().DrawPicture(icon, 0, 0);
+    if (mask)
+        copy->Mask()->Graphics().DrawPicture(mask, 0, 0);
+    return copy;
 }
 
 bool App::LoadPrefs()

@@ -64,6 +64,8 @@ public:
 
     // Start-up: called from Event_Open only.
     virtual void InitApp();
+    // A copy of the application icon with its mask, at the main screen's depth.
+    static std::shared_ptr<Picture> CopyAppIcon();
     // Reads the preferences and the data file and shows the main window; false
     // means the launch is abandoned.
     virtual bool LoadPrefs();

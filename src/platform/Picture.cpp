@@ -1,5 +1,7 @@
 #include "platform/Picture.h"
 
+#include <QFile>
+
 #include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
 #include "platform/Graphics.h"
@@ -224,4 +226,12 @@ QString Picture::FirstDifference(const Picture &a, const Picture &b)
 bool Picture::PixelsEqual(const Picture &a, const Picture &b)
 {
     return FirstDifference(a, b).isEmpty();
+}
+
+PictureRef Picture::Named(const QString &name)
+{
+    QFile file(QStringLiteral(":/%1.png").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return FromPNG(file.readAll());
 }

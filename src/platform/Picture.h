@@ -62,6 +62,10 @@ public:
     // null image.
     static PictureRef FromQImage(const QImage &image);
 
+    // A picture of the program's own, resources/<name>.png built into the
+    // program (as in "AppIcon" or "controls/button"); nil when there is none.
+    static PictureRef Named(const QString &name);
+
     // PNG bytes of ToQImage, and back; nil for bytes that are not a picture.
     QByteArray ToPNG() const;
     static PictureRef FromPNG(const QByteArray &bytes);

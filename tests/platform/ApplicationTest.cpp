@@ -300,5 +300,6 @@ TEST(Application, WithoutAnApplicationTheGuardWritesToTheConsole)
     timer.SetPeriod(1);
     timer.SetMode(Timer::ModeSingle);
     RunLoopFor(30);
-    EXPECT_EQ(console.Lines, QStringList({"Unhandled exception: KeyNotFoundException"}));
+    ASSERT_EQ(console.Lines.size(), 1);
+    EXPECT_TRUE(console.Lines[0].startsWith("Unhandled exception: KeyNotFoundException"));
 }

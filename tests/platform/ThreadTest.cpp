@@ -246,14 +246,16 @@ TEST_F(ThreadTest, AnExceptionInRunGoesToTheHandlerNotTheEventLoop)
     ASSERT_TRUE(RunEventsUntil([&] { return ran; }));
 }
 
-TEST_F(ThreadTest, WithoutAHandlerTheFailureIsWrittenToTheConsole)
+// Without a handler and without an application object, the program's general
+// report of unhandled exceptions writes the failure to the console.
+TEST_F(ThreadTest, WithoutAHandlerTheFailureReachesTheGeneralReport)
 {
     QStringList lines;
     Console::SetSinkForTesting([&](const QString &line) { lines << line; });
     ThreadRef failing = StartThread([] { throw std::runtime_error("boom"); });
     ASSERT_TRUE(RunEventsUntil([&] { return failing->State() == ThreadState::NotRunning; }));
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("Unhandled exception in a thread")));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Unhandled exception: ")));
     EXPECT_TRUE(lines[0].contains(QStringLiteral("boom")));
 }
 

@@ -1,0 +1,20 @@
+#include "app/App.h"
+#include "platform/Picture.h"
+#include "platform/RGBSurface.h"
+
+#include <gtest/gtest.h>
+
+TEST(AppIcon, TheCopyCarriesTheIconAndItsMask)
+{
+    const PictureRef icon = App::CopyAppIcon();
+    ASSERT_NE(icon, nullptr);
+    const PictureRef original = Picture::Named(QStringLiteral("AppIcon"));
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(icon->Width(), original->Width());
+    EXPECT_EQ(icon->Height(), original->Height());
+    ASSERT_TRUE(icon->HasMask());
+    // The corners lie outside the rounded tile: transparent. The middle is opaque.
+    EXPECT_EQ(icon->Mask()->RGBSurface().Pixel(0, 0), Color::FromRGB(255, 255, 255));
+    EXPECT_EQ(icon->Mask()->RGBSurface().Pixel(64, 64), Color::FromRGB(0, 0, 0));
+    EXPECT_EQ(icon->RGBSurface().Pixel(64, 90), original->RGBSurface().Pixel(64, 90));
+}
