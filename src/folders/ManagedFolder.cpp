@@ -117,9 +117,9 @@ void ManagedFolder::UpdateFolder()
     }
     FolderMissing = false;
     SetNoticeMissingFolder(false);
-    if (fn)
-        fn->Unsubscribe();
-    else
+    // Subscribing again ends the earlier subscription; a renamed item keeps its
+    // watch.
+    if (!fn)
         fn = std::make_unique<MyFolderNotification>(this);
     fn->Subscribe(*mFolder);
     FolderAliasRecord = GetAlias(mFolder, true);

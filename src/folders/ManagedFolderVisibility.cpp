@@ -57,29 +57,26 @@ int ManagedFolder::Hide(bool silent)
     }
     if (name.startsWith(QLatin1Char('.')))
         return FolderResult::Done;
-    const QString hiddenName = QLatin1Char('.') + name;
-    if (item->Parent()->Child(hiddenName)->Exists())
-        return FolderResult::NameClash;
-    if (!item->SetName(hiddenName))
+    // The rename never replaces an item: a dotted name that exists already,
+    // even one made a moment ago, refuses it with EEXIST.
+    if (!item->SetName(QLatin1Char('.') + name))
         return item->LastErrorCode() == EEXIST ? FolderResult::NameClash : renameFailed(item);
     SetFolderVisible(false);
     takeRenamedItem();
     return FolderResult::Done;
 }
 
-// Tries the plain name, then "base N.ext" for N from 2 to 1000; a name taken
-// between the test and the rename counts as taken.
+// Tries the plain name, then "base N.ext" for N from 2 to 1000. Each rename
+// is its own test of the name: it never replaces an item, and a taken name
+// refuses it with EEXIST.
 bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QString &plainName, int &code)
 {
-    FolderItemRef parent = item->Parent();
     const QString base = StripExtension(plainName, true);
     QString extension = StripExtension(plainName, false);
     if (!extension.isEmpty())
         extension.prepend(QLatin1Char('.'));
     for (int n = 1; n <= kLastNumber; ++n) {
         const QString candidate = n == 1 ? plainName : base + QLatin1Char(' ') + QString::number(n) + extension;
-        if (parent->Child(candidate)->Exists())
-            continue;
         if (item->SetName(candidate))
             return true;
         if (item->LastErrorCode() != EEXIST) {

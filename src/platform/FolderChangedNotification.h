@@ -5,10 +5,14 @@
 #include <QString>
 
 // Tells its owner when a watched file or folder changes: a file's contents, a
-// folder's entries, or the item's own name or existence. One subscription at a
-// time; ending it (or destroying the object) stops the calls. All subscriptions
-// of the program share one system watch, so thousands of items cost one
-// notification channel.
+// folder's entries, or the item's own name, attributes or existence. One
+// subscription at a time; ending it (or destroying the object) stops the calls.
+//
+// All subscriptions share one inotify channel, and a watch belongs to the
+// item's inode rather than its path: subscribing again after the item was
+// renamed keeps the watch it had, so renaming thousands of items costs no
+// watch removals. A watch that the system ends because its inode went away
+// (a file saved anew under the same name) is made again on the same path.
 class FolderChangedNotification {
 public:
     FolderChangedNotification() = default;
@@ -30,4 +34,5 @@ protected:
 private:
     friend class FolderChangedHub;
     QString mPath;
+    int mWatch = -1;   // the inotify watch descriptor, -1 while none
 };

@@ -103,13 +103,12 @@ FolderItemRef FolderItem::Child(const QString &name) const
 
 bool FolderItem::SetName(const QString &newName)
 {
-    FolderItemRef parent = Parent();
-    if (!parent || newName.isEmpty() || newName.contains(QLatin1Char('/'))
+    if (mPath == QLatin1String("/") || newName.isEmpty() || newName.contains(QLatin1Char('/'))
         || newName == QLatin1String(".") || newName == QLatin1String("..")) {
         mLastError = EINVAL;
         return false;
     }
-    const QString target = parent->Child(newName)->NativePath();
+    const QString target = mPath.left(mPath.lastIndexOf(QLatin1Char('/')) + 1) + newName;
     if (::renameat2(AT_FDCWD, encoded(mPath).constData(), AT_FDCWD, encoded(target).constData(),
                     RENAME_NOREPLACE) != 0) {
         mLastError = errno;
@@ -185,8 +184,13 @@ QString FolderItem::Kind() const
 {
     if (Directory())
         return QStringLiteral("Folder");
+    // The name tells the kind of most files without reading them; only a name
+    // that says nothing has its contents looked at.
     static const QMimeDatabase db;
-    return db.mimeTypeForFile(mPath).comment();
+    QMimeType type = db.mimeTypeForFile(mPath, QMimeDatabase::MatchExtension);
+    if (type.isDefault())
+        type = db.mimeTypeForFile(mPath);
+    return type.comment();
 }
 
 QString FolderItem::Type() const
