@@ -1,8 +1,63 @@
 #include "platform/FolderItem.h"
 
+#include "platform/Clock.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool statxOf(const QString &path, unsigned mask, struct statx &out, int flags = AT_SYMLINK_NOFOLLOW)
+{
+    return ::statx(AT_FDCWD, encoded(path).constData(), flags | AT_STATX_SYNC_AS_STAT, mask, &out) == 0;
+}
+
+Date dateOf(const struct statx_timestamp &t)
+{
+    return Date(double(t.tv_sec) + double(t.tv_nsec) / 1e9, Clock::LocalOffsetHours());
+}
+
+// Reads the inode flags the old way, for file systems whose statx does not
+// report them. Only regular files and folders are opened: opening a device or a
+// pipe could have effects of its own.
+bool lockedByIoctl(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    const bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+}
+
+bool isElfExecutable(const QString &path, const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode) || !(st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
+        return false;
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char magic[4] = {};
+    const bool elf = ::read(fd, magic, 4) == 4 && magic[0] == 0x7f && magic[1] == 'E'
+        && magic[2] == 'L' && magic[3] == 'F';
+    ::close(fd);
+    return elf;
+}
+}
 
 FolderItem::FolderItem(QString absolutePath)
     : mPath(QDir::cleanPath(QDir(absolutePath).absolutePath()))
@@ -24,13 +79,13 @@ QString FolderItem::Name() const
 bool FolderItem::Exists() const
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(mPath).constData(), &st) == 0;
+    return ::lstat(encoded(mPath).constData(), &st) == 0;
 }
 
 bool FolderItem::Directory() const
 {
     struct stat st;
-    return ::stat(QFile::encodeName(mPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(encoded(mPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 FolderItemRef FolderItem::Parent() const
@@ -44,4 +99,157 @@ FolderItemRef FolderItem::Parent() const
 FolderItemRef FolderItem::Child(const QString &name) const
 {
     return FromPath(mPath == QLatin1String("/") ? QLatin1Char('/') + name : mPath + QLatin1Char('/') + name);
+}
+
+bool FolderItem::SetName(const QString &newName)
+{
+    if (mPath == QLatin1String("/") || newName.isEmpty() || newName.contains(QLatin1Char('/'))
+        || newName == QLatin1String(".") || newName == QLatin1String("..")) {
+        mLastError = EINVAL;
+        return false;
+    }
+    const QString target = mPath.left(mPath.lastIndexOf(QLatin1Char('/')) + 1) + newName;
+    if (::renameat2(AT_FDCWD, encoded(mPath).constData(), AT_FDCWD, encoded(target).constData(),
+                    RENAME_NOREPLACE) != 0) {
+        mLastError = errno;
+        return false;
+    }
+    mLastError = 0;
+    mPath = target;
+    return true;
+}
+
+bool FolderItem::Visible() const
+{
+    return !Name().startsWith(QLatin1Char('.'));
+}
+
+bool FolderItem::Locked() const
+{
+    struct statx stx;
+    if (!statxOf(mPath, STATX_TYPE, stx))
+        return false;
+    const std::uint64_t lockBits = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    if ((stx.stx_attributes_mask & lockBits) == lockBits)
+        return stx.stx_attributes & lockBits;
+    if (!S_ISREG(stx.stx_mode) && !S_ISDIR(stx.stx_mode))
+        return false;
+    return lockedByIoctl(mPath);
+}
+
+bool FolderItem::IsWriteable() const
+{
+    const bool ok = ::faccessat(AT_FDCWD, encoded(mPath).constData(), W_OK,
+                                AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+    mLastError = ok ? 0 : errno;
+    return ok;
+}
+
+bool FolderItem::IsReadable() const
+{
+    return ::faccessat(AT_FDCWD, encoded(mPath).constData(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool FolderItem::IsVolume() const
+{
+    if (mPath == QLatin1String("/"))
+        return true;
+    struct statx stx;
+    if (!statxOf(mPath, STATX_BASIC_STATS, stx))
+        return false;
+    if (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        return stx.stx_attributes & STATX_ATTR_MOUNT_ROOT;
+    struct statx parent;
+    return statxOf(Parent()->NativePath(), STATX_BASIC_STATS, parent, 0)
+        && (stx.stx_dev_major != parent.stx_dev_major || stx.stx_dev_minor != parent.stx_dev_minor);
+}
+
+std::optional<Date> FolderItem::CreationDate() const
+{
+    struct statx stx;
+    if (!statxOf(mPath, STATX_BTIME | STATX_MTIME, stx))
+        return std::nullopt;
+    return dateOf((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);
+}
+
+std::optional<Date> FolderItem::ModificationDate() const
+{
+    struct statx stx;
+    if (!statxOf(mPath, STATX_MTIME, stx))
+        return std::nullopt;
+    return dateOf(stx.stx_mtime);
+}
+
+QString FolderItem::Kind() const
+{
+    if (Directory())
+        return QStringLiteral("Folder");
+    // The name tells the kind of most files without reading them; only a name
+    // that says nothing has its contents looked at.
+    static const QMimeDatabase db;
+    QMimeType type = db.mimeTypeForFile(mPath, QMimeDatabase::MatchExtension);
+    if (type.isDefault())
+        type = db.mimeTypeForFile(mPath);
+    return type.comment();
+}
+
+QString FolderItem::Type() const
+{
+    struct stat st;
+    if (::stat(encoded(mPath).constData(), &st) != 0)
+        return QStringLiteral("AnyType");
+    const QString name = Name();
+    const bool application = S_ISDIR(st.st_mode)
+        ? name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
+        : name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive)
+            || isElfExecutable(mPath, st);
+    return application ? QStringLiteral("AppType") : QStringLiteral("AnyType");
+}
+
+std::vector<FolderItemRef> FolderItem::Children() const
+{
+    std::vector<FolderItemRef> items;
+    DIR *dir = ::opendir(encoded(mPath).constData());
+    if (!dir)
+        return items;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *n = entry->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        items.push_back(Child(QFile::decodeName(n)));
+    }
+    ::closedir(dir);
+    return items;
+}
+
+int FolderItem::Count() const
+{
+    return int(Children().size());
+}
+
+FolderItem::Identity FolderItem::FileIdentity() const
+{
+    Identity id;
+    struct statx stx;
+    if (!statxOf(mPath, STATX_INO | STATX_BTIME, stx))
+        return id;
+    id.Valid = true;
+    id.Device = (std::uint64_t(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
+    id.Inode = stx.stx_ino;
+    id.HasBirth = stx.stx_mask & STATX_BTIME;
+    if (id.HasBirth) {
+        id.BirthSeconds = stx.stx_btime.tv_sec;
+        id.BirthNanoseconds = stx.stx_btime.tv_nsec;
+    }
+    return id;
+}
+
+bool FolderItem::Identity::SameObject(const Identity &o) const
+{
+    if (!Valid || !o.Valid || Device != o.Device || Inode != o.Inode)
+        return false;
+    if (HasBirth && o.HasBirth)
+        return BirthSeconds == o.BirthSeconds && BirthNanoseconds == o.BirthNanoseconds;
+    return true;
 }

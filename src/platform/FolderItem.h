@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/Date.h"
 #include "platform/Object.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class FolderItem;
 using FolderItemRef = std::shared_ptr<FolderItem>;
@@ -28,6 +32,55 @@ public:
 
     bool operator==(const FolderItem &o) const { return mPath == o.mPath; }
 
+    // Renames the item inside its folder. An existing item of the new name is
+    // never replaced: the rename then fails with EEXIST. On success this object
+    // names the renamed item; on failure LastErrorCode() holds the errno.
+    bool SetName(const QString &newName);
+    int LastErrorCode() const { return mLastError; }
+
+    // Linux has no invisible flag apart from the name: an item is visible when
+    // its name does not begin with ".".
+    bool Visible() const;
+    // The immutable or append-only inode flag ("chattr +i" / "+a").
+    bool Locked() const;
+    // Whether the current user may write to the item itself (a symbolic link is
+    // judged as the link, not as its target).
+    bool IsWriteable() const;
+    bool IsReadable() const;
+    // A mount point (the root of a mounted file system), "/" included.
+    bool IsVolume() const;
+
+    // The birth time where the file system records one, else the modification
+    // time; nothing for an item that does not exist.
+    std::optional<Date> CreationDate() const;
+    std::optional<Date> ModificationDate() const;
+
+    // "Folder" for a folder, else the description of its content type.
+    QString Kind() const;
+    // "AppType" for an application (a .desktop file, an AppImage, an executable
+    // ELF file, a folder named *.app), else "AnyType".
+    QString Type() const;
+
+    // The items inside a folder, hidden ones included; none for a file.
+    int Count() const;
+    std::vector<FolderItemRef> Children() const;
+
+    // What makes an item the same file-system object under any name: device,
+    // inode and, where the file system records it, the birth time.
+    struct Identity {
+        bool Valid = false;
+        std::uint64_t Device = 0;
+        std::uint64_t Inode = 0;
+        bool HasBirth = false;
+        std::int64_t BirthSeconds = 0;
+        std::uint32_t BirthNanoseconds = 0;
+
+        // Same device and inode, and the same birth time when both know one.
+        bool SameObject(const Identity &o) const;
+    };
+    Identity FileIdentity() const;   // of the item itself, links not followed
+
 protected:
     QString mPath;
+    mutable int mLastError = 0;
 };

@@ -1,0 +1,26 @@
+#include "folders/AEFinder.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Finder.h"
+
+// Each step runs only when the one before it went out; a request that stops
+// early leaves Sent as it was.
+
+void AEFinder::RevealInFinder(const FolderItemRef &item)
+{
+    if (!item)
+        throw NilObjectException();
+    if (!Finder::Activate())
+        return;
+    // Showing the item in a window and selecting it is one request here.
+    Sent = Finder::Reveal(item->NativePath());
+}
+
+void AEFinder::OpenInFinder(const FolderItemRef &item)
+{
+    if (!item)
+        throw NilObjectException();
+    if (!Finder::Activate())
+        return;
+    Sent = Finder::Open(item->NativePath());
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+
+// Asks the desktop's file manager to open an item or to show it selected in
+// its folder. A new object serves one request; Sent tells afterwards whether
+// the last step of the request went out.
+class AEFinder {
+public:
+    bool Sent = false;
+
+    // Brings the file manager forward, then has it show the item selected.
+    void RevealInFinder(const FolderItemRef &item);
+    // Brings the file manager forward, then has the item opened.
+    void OpenInFinder(const FolderItemRef &item);
+};

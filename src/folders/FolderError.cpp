@@ -1,0 +1,107 @@
+#include "folders/FoldersManagement.h"
+
+#include "app/GlobalLocales.h"
+#include "folders/FolderResult.h"
+#include "folders/MainWindowServices.h"
+#include "platform/MessageDialog.h"
+
+namespace {
+struct Texts {
+    QString message;
+    QString explanation;
+};
+
+const QString kChooseAnother = QStringLiteral("Please choose another item to hide.");
+const QString kRemoveLock = QStringLiteral("Remove the lock and then try again.");
+
+// The fixed English texts of each code; "<?FDR>" stands for the item's name.
+Texts textsOf(int code)
+{
+    switch (code) {
+    case FolderResult::ContainsApplication:
+        return {QStringLiteral("Sorry, you can't choose the item \u201C<?FDR>\u201D because it contains the Shadebox application."),
+                kChooseAnother};
+    case FolderResult::ReservedToSystem:
+        return {QStringLiteral("Sorry, you can't choose the item \u201C<?FDR>\u201D because it's reserved to the system."),
+                kChooseAnother};
+    case FolderResult::AlreadyListed:
+        return {QStringLiteral("The item \u201C<?FDR>\u201D is already in the Shadebox window."), kChooseAnother};
+    case FolderResult::Application:
+        return {QStringLiteral("Sorry, you can't choose \u201C<?FDR>\u201D beacuse it is an application."),
+                kChooseAnother};
+    case FolderResult::Missing:
+        return {QStringLiteral("Cannot find the item \u201C<?FDR>\u201D."),
+                QStringLiteral("Either the item could be on a not available disk or it does not exist anymore. "
+                               "You can remove it using the \u2018delete\u2019 key.")};
+    case FolderResult::NameClash:
+        return {QStringLiteral("Sorry, cannot hide the item \u201C<?FDR>\u201D because a hidden folder with the same name already exists."),
+                QStringLiteral("Please rename this item in the Finder or select another folder, then try again.")};
+    case FolderResult::NoPermission:
+        return {QStringLiteral("Sorry, you are not allowed to change the visible status of the item \u201C<?FDR>\u201D "
+                               "because its parent folder has some permission limitations."),
+                QStringLiteral("Remove those limitations and then try again.")};
+    case FolderResult::Locked:
+        return {QStringLiteral("Sorry, you cannot change the visible status of the item \u201C<?FDR>\u201D because it is locked."),
+                kRemoveLock};
+    case FolderResult::Hidden:
+        return {QStringLiteral("You can't <?ACT> the item \u201C<?FDR>\u201D because it is hidden."),
+                QStringLiteral("You must make this item visible before <?ACT> it.")};
+    case FolderResult::ConfirmRemoveMissing:
+        return {QStringLiteral("Are you sure you want to remove the hidden item \u201C<?FDR>\u201D which is missing?"),
+                QStringLiteral("This action cannot be undone.")};
+    case FolderResult::ParentLocked:
+        return {QStringLiteral("Sorry, you cannot make the item \u201C<?FDR>\u201D visible because it is inside a folder "
+                               "that has been locked after it had been hidden."),
+                kRemoveLock};
+    case FolderResult::Unexpected:
+        return {QStringLiteral("Sorry, some unexpected error prevented changing the visible status of the item \u201C<?FDR>\u201D."),
+                QString()};
+    default:
+        return {};
+    }
+}
+
+QString verbTemplate(int context)
+{
+    switch (context) {
+    case FolderContext::Removing: return QStringLiteral("remov|e|ing");
+    case FolderContext::Opening: return QStringLiteral("open||ing");
+    case FolderContext::Revealing: return QStringLiteral("reveal||ing");
+    default: return QString();
+    }
+}
+
+// Only the template's own placeholder is replaced, never one inside the name.
+QString replaceFirst(QString text, const QString &placeholder, const QString &value)
+{
+    const int at = int(text.indexOf(placeholder));
+    return at < 0 ? text : text.replace(at, placeholder.size(), value);
+}
+}
+
+bool FoldersManagement::FolderError(const QString &name, int code, int context)
+{
+    MessageDialog dialog;
+    dialog.ActionButton.Caption = GlobalLocales::kOk();
+    Texts texts = textsOf(code);
+    dialog.Message = replaceFirst(texts.message, QStringLiteral("<?FDR>"), name);
+    dialog.Explanation = texts.explanation;
+    if (code == FolderResult::Hidden) {
+        // The verb comes before the name in the message, so it is still the
+        // first "<?ACT>" after the name went in.
+        const QString verb = verbTemplate(context);
+        dialog.Message = replaceFirst(dialog.Message, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verb, 1));
+        dialog.Explanation = replaceFirst(dialog.Explanation, QStringLiteral("<?ACT>"),
+                                          GlobalLocales::GetConstant(verb, 2));
+    }
+    if (code == FolderResult::ConfirmRemoveMissing) {
+        dialog.ActionButton.Caption = GlobalLocales::kRemove();
+        dialog.ActionButton.Default = false;
+        dialog.CancelButton.Visible = true;
+        dialog.CancelButton.Cancel = true;
+        dialog.CancelButton.Caption = GlobalLocales::kCancel();
+        dialog.CancelButton.Default = true;
+    }
+    MainWindowServices *window = MainWindowServices::Current();
+    return dialog.ShowModalWithin(window ? window->ModalWindow() : nullptr) == MessageDialog::Answer::Action;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+
+#include <QString>
+
+// Whether a file or folder may become a managed item, and the file-system
+// services the managed items rely on.
+namespace FoldersManagement {
+// 0 when the item may be managed, else the first refusal of: -3 already listed
+// in the main window, -4 an application, -1 a folder that contains this
+// program, -2 reserved to the system. NilObjectException without a main window
+// or without an item.
+int TestPath(const FolderItemRef &item);
+
+// Whether the current user may change both the item and its folder.
+// NilObjectException for an item without a folder.
+bool GetFolderPermissions(const FolderItemRef &item);
+
+// Both name the same file-system object (links are not followed); nil equals
+// nothing.
+bool Equal(const FolderItemRef &a, const FolderItemRef &b);
+
+// The item carries the immutable or append-only flag; nil is not locked.
+bool isLocked(const FolderItemRef &item);
+
+// The data file, "Application Settings" in Tessary/Shadebox of the data folder
+// (else of the configuration folder); its folders are created, readable by the
+// user alone. Nil, after telling the user, when no such folder can be had.
+FolderItemRef GetFolderInfoCatalog();
+
+// Shows the message of a result or eligibility code over the main window, the
+// name in place of the item; true when the action button closed it.
+bool FolderError(const QString &name, int code, int context);
+}

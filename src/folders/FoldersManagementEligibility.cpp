@@ -1,0 +1,154 @@
+#include "folders/FoldersManagement.h"
+
+#include "folders/FolderResult.h"
+#include "folders/MainWindowServices.h"
+#include "platform/Exceptions.h"
+#include "platform/SpecialFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// A folder known by its path with every link resolved and by its inode, so
+// that neither a linked nor a bind-mounted way to it slips past.
+struct Place {
+    QString path;
+    FolderItem::Identity id;
+
+    bool Is(const Place &o) const { return path == o.path || id.SameObject(o.id); }
+};
+
+QString canonical(const QString &path)
+{
+    char resolved[PATH_MAX];
+    if (path.isEmpty() || !::realpath(QFile::encodeName(path).constData(), resolved))
+        return {};
+    return QFile::decodeName(resolved);
+}
+
+std::optional<Place> placeOf(const QString &path)
+{
+    const QString real = canonical(path);
+    if (real.isEmpty())
+        return std::nullopt;
+    return Place{real, FolderItem(real).FileIdentity()};
+}
+
+std::vector<Place> placesOf(const QStringList &paths)
+{
+    std::vector<Place> places;
+    for (const QString &p : paths)
+        if (auto place = placeOf(p))
+            places.push_back(*place);
+    return places;
+}
+
+// The folder and every folder above it, up to and including "/".
+std::vector<Place> walkUp(const Place &start)
+{
+    std::vector<Place> walk{start};
+    for (FolderItemRef f = FolderItem(start.path).Parent(); f; f = f->Parent())
+        walk.push_back(Place{f->NativePath(), f->FileIdentity()});
+    return walk;
+}
+
+bool meets(const std::vector<Place> &walk, const std::vector<Place> &places)
+{
+    for (const Place &w : walk)
+        for (const Place &p : places)
+            if (w.Is(p))
+                return true;
+    return false;
+}
+
+// Folders whose whole content belongs to the system or to the user's settings.
+std::vector<Place> systemTrees()
+{
+    QStringList paths{QStringLiteral("/bin"), QStringLiteral("/boot"), QStringLiteral("/dev"),
+                      QStringLiteral("/etc"), QStringLiteral("/proc"), QStringLiteral("/run"),
+                      QStringLiteral("/sbin"), QStringLiteral("/sys"), QStringLiteral("/usr"),
+                      QStringLiteral("/var"), QStringLiteral("/snap")};
+    const QStringList libs = QDir(QStringLiteral("/")).entryList(
+        {QStringLiteral("lib*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &lib : libs)
+        paths << QLatin1Char('/') + lib;
+    const QString home = SpecialFolder::Home();
+    if (!home.isEmpty())
+        paths << home + QStringLiteral("/.config") << home + QStringLiteral("/.local")
+              << home + QStringLiteral("/.cache");
+    paths << SpecialFolder::Preferences() << SpecialFolder::ApplicationSupport() << SpecialFolder::Cache();
+    return placesOf(paths);
+}
+
+// Folders that are reserved themselves, not what lies inside them.
+std::vector<Place> systemFolders()
+{
+    QStringList paths{QStringLiteral("/"), QStringLiteral("/home"), QStringLiteral("/opt"),
+                      SpecialFolder::Home()};
+    for (const QString &key : SpecialFolder::UserDirectoryKeys())
+        if (key != QLatin1String("PUBLICSHARE"))
+            paths << SpecialFolder::UserDirectory(key);
+    return placesOf(paths);
+}
+
+bool alreadyListed(const FolderItemRef &item)
+{
+    MainWindowServices *window = MainWindowServices::Current();
+    if (!window)
+        throw NilObjectException();
+    for (const FolderItemRef &listed : window->Folders())
+        if (FoldersManagement::Equal(listed, item))
+            return true;
+    return false;
+}
+
+QString executableFolder()
+{
+    const QString exe = canonical(QStringLiteral("/proc/self/exe"));
+    return exe.isEmpty() ? QString() : exe.section(QLatin1Char('/'), 0, -2);
+}
+
+bool containsApplication(const Place &folder)
+{
+    const auto appFolder = placeOf(executableFolder().isEmpty() ? QStringLiteral("/") : executableFolder());
+    return appFolder && meets(walkUp(*appFolder), {folder});
+}
+
+bool reservedToSystem(const FolderItemRef &item, const std::optional<Place> &self, bool folder)
+{
+    // A file is judged by the folder that holds it.
+    const auto start = folder ? self : placeOf(item->Parent()->NativePath());
+    if (start && meets(walkUp(*start), systemTrees()))
+        return true;
+    if (!folder || !self)
+        return false;
+    if (meets({*self}, systemFolders()))
+        return true;
+    // Folders put directly into the public folder are shared with others; the
+    // public folder itself may be hidden.
+    const auto publicShare = placeOf(SpecialFolder::UserDirectory(QStringLiteral("PUBLICSHARE")));
+    const auto parent = placeOf(self->path.section(QLatin1Char('/'), 0, -2));
+    return publicShare && parent && self->path != QLatin1String("/") && parent->Is(*publicShare);
+}
+}
+
+int FoldersManagement::TestPath(const FolderItemRef &item)
+{
+    if (!item)
+        throw NilObjectException();
+    if (alreadyListed(item))
+        return FolderResult::AlreadyListed;
+    if (item->Type() == QLatin1String("AppType"))
+        return FolderResult::Application;
+    const bool folder = item->Directory();
+    const std::optional<Place> self = placeOf(item->NativePath());
+    if (folder && self && containsApplication(*self))
+        return FolderResult::ContainsApplication;
+    if (reservedToSystem(item, self, folder))
+        return FolderResult::ReservedToSystem;
+    return FolderResult::Eligible;
+}

@@ -1,0 +1,233 @@
+#include "folders/ManagedFolder.h"
+
+#include "folders/FoldersManagement.h"
+#include "folders/MainWindowServices.h"
+#include "folders/MyFolderNotification.h"
+#include "platform/AliasRecord.h"
+
+namespace {
+// Resolutions with an alias record, counted over all records.
+int gAttempts = 0;
+}
+
+ManagedFolder::ManagedFolder(FolderItemRef item)
+{
+    SetFolder(std::move(item));
+    mDragData = NewDictionary();
+    mDragData->SetValue(QStringLiteral("Text"), FolderTitle());
+    mDragData->SetValue(QStringLiteral("FolderItem"), Folder());
+}
+
+// The notifier ends its subscription with the record, so a record that
+// leaves the window is no longer told of changes.
+ManagedFolder::~ManagedFolder() = default;
+
+int ManagedFolder::Attempts()
+{
+    return gAttempts;
+}
+
+FolderItemRef ManagedFolder::Folder()
+{
+    if (!mFolder || !mFolder->Exists())
+        SetFolder(GetFolder());
+    return mFolder;
+}
+
+void ManagedFolder::SetFolder(FolderItemRef item)
+{
+    if (item == mFolder)
+        return;
+    mFolder = std::move(item);
+    UpdateFolder();
+}
+
+FolderItemRef ManagedFolder::GetFolder()
+{
+    FolderItemRef found;
+    if (!FolderAliasRecord.isEmpty()) {
+        int option = 0;
+        if (gAttempts % 10 == 0) {
+            gAttempts = 0;
+            option = 1;
+        }
+        ++gAttempts;
+        AliasRecord alias;
+        if (alias.SetRecord(FolderAliasRecord))
+            found = alias.Resolve(option);
+        if (alias.NeedsUpdate() && found && alias.Update(*found) == 1)
+            FolderAliasRecord = alias.GetRecord();
+    }
+    if (!found || !found->Exists()) {
+        FolderMissing = true;
+    } else {
+        FolderMissing = false;
+        SetNoticeMissingFolder(false);
+    }
+    return found;
+}
+
+// The three tests by which a found item counts as another than the one held:
+// another object, another folder, or another name.
+bool ManagedFolder::differsFrom(const FolderItemRef &found)
+{
+    if (!FoldersManagement::Equal(found, mFolder))
+        return true;
+    if (found->Parent()->NativePath() != mFolder->Parent()->NativePath())
+        return true;
+    return found->Name() != mFolder->Name();
+}
+
+bool ManagedFolder::RefreshFolder()
+{
+    const bool wasMissing = FolderMissing;
+    FolderItemRef found = GetFolder();
+    if (!found || !found->Exists())
+        return false;
+    if (!differsFrom(found) && !wasMissing)
+        return false;
+    SetFolder(found);
+    SetInfoProcessed(false);
+    SizeCalculated = false;
+    mBigIcon.reset();
+    mSmallIcon.reset();
+    return true;
+}
+
+QByteArray ManagedFolder::GetAlias(const FolderItemRef &item, bool fresh)
+{
+    if (fresh && item) {
+        AliasRecord alias;
+        if (alias.Create(*item) == 0)
+            return alias.GetRecord();
+    }
+    // A record that cannot be made anew never loses the old one.
+    return FolderAliasRecord;
+}
+
+void ManagedFolder::UpdateFolder()
+{
+    if (!mFolder || !mFolder->Exists()) {
+        FolderMissing = true;
+        if (fn) {
+            fn->Unsubscribe();
+            fn.reset();
+        }
+        return;
+    }
+    FolderMissing = false;
+    SetNoticeMissingFolder(false);
+    // Subscribing again ends the earlier subscription; a renamed item keeps its
+    // watch.
+    if (!fn)
+        fn = std::make_unique<MyFolderNotification>(this);
+    fn->Subscribe(*mFolder);
+    FolderAliasRecord = GetAlias(mFolder, true);
+    FolderPath = mFolder->Parent()->NativePath();
+    SetFolderTitle(mFolder->Name());
+    FolderKind = mFolder->Kind();
+    FolderDirectory = mFolder->Directory();
+}
+
+void ManagedFolder::Changed()
+{
+    SetInfoProcessed(false);
+    if (MainWindowServices *window = MainWindowServices::Current())
+        window->FolderChanged(*this);
+}
+
+QString ManagedFolder::FolderTitle()
+{
+    if (FolderItemRef item = Folder()) {
+        const QString name = item->Name();
+        mFolderTitle = name.startsWith(QLatin1Char('.')) ? name.mid(1) : name;
+    }
+    return mFolderTitle;
+}
+
+void ManagedFolder::SetFolderTitle(const QString &title)
+{
+    mFolderTitle = title;
+}
+
+bool ManagedFolder::InfoProcessed()
+{
+    FolderItemRef found = GetFolder();
+    if (found && differsFrom(found)) {
+        SetFolder(found);
+        mInfoProcessed = false;
+    }
+    return mInfoProcessed;
+}
+
+void ManagedFolder::SetInfoProcessed(bool processed)
+{
+    mInfoProcessed = processed;
+}
+
+bool ManagedFolder::FolderVisible()
+{
+    if (mFolder && mFolder->Exists())
+        mFolderVisible = mFolder->Visible();
+    return mFolderVisible;
+}
+
+// Linux keeps no visible flag apart from the name, so there is nothing to set
+// on disk: the rename that goes with it has done the work.
+void ManagedFolder::SetFolderVisible(bool visible)
+{
+    mFolderVisible = visible;
+}
+
+void ManagedFolder::SetNoticeMissingFolder(bool notice)
+{
+    if (notice == mNoticeMissingFolder)
+        return;
+    mNoticeMissingFolder = notice;
+    const int width = folderIconWidth();
+    FolderIcon.reset();
+    SetFolderIcon(width);
+}
+
+std::shared_ptr<::Picture> ManagedFolder::ActualFolderIcon()
+{
+    return FolderVisible() ? FolderIcon : FolderIconDimmed;
+}
+
+namespace {
+std::optional<Date> takeSeconds(std::optional<Date> backing, double totalSeconds)
+{
+    if (!backing)
+        backing = Date();
+    backing->TotalSeconds = totalSeconds;
+    return backing;
+}
+}
+
+std::optional<Date> ManagedFolder::FolderCreationDate()
+{
+    if (FolderItemRef item = Folder())
+        if (const std::optional<Date> d = item->CreationDate())
+            mFolderCreationDate = takeSeconds(mFolderCreationDate, d->TotalSeconds);
+    return mFolderCreationDate;
+}
+
+void ManagedFolder::SetFolderCreationDate(const std::optional<Date> &date)
+{
+    if (date)
+        mFolderCreationDate = takeSeconds(mFolderCreationDate, date->TotalSeconds);
+}
+
+std::optional<Date> ManagedFolder::FolderModificationDate()
+{
+    if (FolderItemRef item = Folder())
+        if (const std::optional<Date> d = item->ModificationDate())
+            mFolderModificationDate = takeSeconds(mFolderModificationDate, d->TotalSeconds);
+    return mFolderModificationDate;
+}
+
+void ManagedFolder::SetFolderModificationDate(const std::optional<Date> &date)
+{
+    if (date)
+        mFolderModificationDate = takeSeconds(mFolderModificationDate, date->TotalSeconds);
+}

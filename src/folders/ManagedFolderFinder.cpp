@@ -1,0 +1,39 @@
+#include "folders/ManagedFolder.h"
+
+#include "folders/AEFinder.h"
+#include "folders/FolderResult.h"
+#include "folders/FoldersManagement.h"
+#include "platform/Beep.h"
+
+int ManagedFolder::OpenInFinder()
+{
+    return askFinder(false);
+}
+
+int ManagedFolder::RevealInFinder()
+{
+    return askFinder(true);
+}
+
+int ManagedFolder::askFinder(bool reveal)
+{
+    FolderItemRef item = Folder();
+    if (!item || FolderMissing) {
+        SetNoticeMissingFolder(true);
+        return FolderResult::Missing;
+    }
+    if (item->Locked())
+        return FolderResult::Locked;
+    if (!FoldersManagement::GetFolderPermissions(item))
+        return FolderResult::NoPermission;
+    if (!FolderVisible())
+        return FolderResult::Hidden;
+    AEFinder finder;
+    if (reveal)
+        finder.RevealInFinder(Folder());
+    else
+        finder.OpenInFinder(Folder());
+    if (!finder.Sent)
+        Beep::Play();
+    return FolderResult::Done;
+}

@@ -1,0 +1,124 @@
+#include "folders/ManagedFolder.h"
+
+#include "folders/FolderResult.h"
+#include "folders/FoldersManagement.h"
+#include "platform/Beep.h"
+
+#include <QFile>
+#include <cerrno>
+
+namespace {
+// File names are limited to 255 bytes; a name of 255 bytes has no room for the
+// dot.
+constexpr int kLongestHideableName = 254;
+constexpr int kLastNumber = 1000;
+}
+
+int ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent)
+{
+    if (!item || FolderMissing) {
+        if (!silent)
+            SetNoticeMissingFolder(true);
+        return FolderResult::Missing;
+    }
+    if (FoldersManagement::isLocked(item))
+        return FolderResult::Locked;
+    if (!FoldersManagement::GetFolderPermissions(item))
+        return FolderResult::NoPermission;
+    return FolderResult::Done;
+}
+
+// A rename that did not happen is never reported as done.
+int ManagedFolder::renameFailed(const FolderItemRef &item)
+{
+    return FoldersManagement::isLocked(item->Parent()) ? FolderResult::ParentLocked : FolderResult::Unexpected;
+}
+
+// The record takes its item under the new name and its icons are made anew in
+// the new look on the next request.
+void ManagedFolder::takeRenamedItem()
+{
+    UpdateFolder();
+    UpdateFinder();
+    mBigIcon.reset();
+    mSmallIcon.reset();
+    FolderIcon.reset();
+}
+
+int ManagedFolder::Hide(bool silent)
+{
+    FolderItemRef item = Folder();
+    if (const int refused = refusedBeforeRenaming(item, silent))
+        return refused;
+    const QString name = item->Name();
+    if (QFile::encodeName(name).size() > kLongestHideableName) {
+        Beep::Play();
+        return FolderResult::Unexpected;
+    }
+    if (name.startsWith(QLatin1Char('.')))
+        return FolderResult::Done;
+    // The rename never replaces an item: a dotted name that exists already,
+    // even one made a moment ago, refuses it with EEXIST.
+    if (!item->SetName(QLatin1Char('.') + name))
+        return item->LastErrorCode() == EEXIST ? FolderResult::NameClash : renameFailed(item);
+    SetFolderVisible(false);
+    takeRenamedItem();
+    return FolderResult::Done;
+}
+
+// Tries the plain name, then "base N.ext" for N from 2 to 1000. Each rename
+// is its own test of the name: it never replaces an item, and a taken name
+// refuses it with EEXIST.
+bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QString &plainName, int &code)
+{
+    const QString base = StripExtension(plainName, true);
+    QString extension = StripExtension(plainName, false);
+    if (!extension.isEmpty())
+        extension.prepend(QLatin1Char('.'));
+    for (int n = 1; n <= kLastNumber; ++n) {
+        const QString candidate = n == 1 ? plainName : base + QLatin1Char(' ') + QString::number(n) + extension;
+        if (item->SetName(candidate))
+            return true;
+        if (item->LastErrorCode() != EEXIST) {
+            code = renameFailed(item);
+            return false;
+        }
+    }
+    code = FolderResult::NameClash;
+    return false;
+}
+
+int ManagedFolder::Show(bool silent)
+{
+    FolderItemRef item = Folder();
+    if (const int refused = refusedBeforeRenaming(item, silent))
+        return refused;
+    const QString name = item->Name();
+    if (name.startsWith(QLatin1Char('.'))) {
+        int code = FolderResult::Done;
+        if (!renameToNumberedName(item, name.mid(1), code))
+            return code;
+    }
+    SetFolderVisible(true);
+    takeRenamedItem();
+    return FolderResult::Done;
+}
+
+int ManagedFolder::ToggleVisibility()
+{
+    return FolderVisible() ? Hide(false) : Show(false);
+}
+
+// File managers notice a rename through their own watches; there is nobody
+// to tell.
+void ManagedFolder::UpdateFinder()
+{
+}
+
+QString ManagedFolder::StripExtension(const QString &name, bool base)
+{
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    if (dot < 0)
+        return base ? name : QString();
+    return base ? name.left(dot) : name.mid(dot + 1);
+}

@@ -1,0 +1,265 @@
+#include "FolderTestSupport.h"
+
+#include "folders/FolderResult.h"
+#include "folders/FoldersManagement.h"
+#include "platform/Exceptions.h"
+#include "platform/SpecialFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <linux/fs.h>
+
+namespace {
+class Eligibility : public FolderFixture {
+protected:
+    int test(const QString &path) { return FoldersManagement::TestPath(FolderItem::FromPath(path)); }
+    QString home() const { return SpecialFolder::Home(); }
+    QString exeFolder() const { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2); }
+
+    void TearDown() override
+    {
+        for (const char *sub : {"Documents", "Desktop", "Public", "Docs"})
+            QDir(home() + QLatin1Char('/') + QLatin1String(sub)).removeRecursively();
+        QFile::remove(SpecialFolder::Preferences() + QStringLiteral("/user-dirs.dirs"));
+        FolderFixture::TearDown();
+    }
+};
+}
+
+TEST_F(Eligibility, AnOrdinaryFileOrFolderMayBeManaged)
+{
+    MakeFile(QStringLiteral("notes.txt"));
+    MakeFolder(QStringLiteral("Photos"));
+    EXPECT_EQ(test(Path(QStringLiteral("notes.txt"))), FolderResult::Eligible);
+    EXPECT_EQ(test(Path(QStringLiteral("Photos"))), FolderResult::Eligible);
+}
+
+TEST_F(Eligibility, AnItemAlreadyListedIsRefusedFirst)
+{
+    MakeFolder(QStringLiteral("real"));
+    MakeFile(QStringLiteral("real/tool.desktop"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("real")), Path(QStringLiteral("link"))));
+    mWindow.Listed = {nullptr, Item(QStringLiteral("real/tool.desktop"))};
+    // The same object reached through a linked folder is the same item, and
+    // an application already listed is "already listed".
+    EXPECT_EQ(test(Path(QStringLiteral("link/tool.desktop"))), FolderResult::AlreadyListed);
+    ExpectMessageShown(FolderResult::AlreadyListed, QStringLiteral("tool.desktop"));
+    // A missing listed item (nil) matches nothing.
+    MakeFile(QStringLiteral("other.txt"));
+    EXPECT_EQ(test(Path(QStringLiteral("other.txt"))), FolderResult::Eligible);
+}
+
+TEST_F(Eligibility, ApplicationsAreRefused)
+{
+    MakeFile(QStringLiteral("tool.desktop"));
+    MakeFile(QStringLiteral("Editor-x86_64.AppImage"));
+    MakeFolder(QStringLiteral("Game.app"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), Path(QStringLiteral("program"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), Path(QStringLiteral("library"))));
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("library")), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    MakeFile(QStringLiteral("script.sh"), "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("script.sh")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    for (const char *app : {"tool.desktop", "Editor-x86_64.AppImage", "Game.app", "program"})
+        EXPECT_EQ(test(Path(QString::fromUtf8(app))), FolderResult::Application) << app;
+    // Not executable, or not a program file: not an application.
+    EXPECT_EQ(test(Path(QStringLiteral("library"))), FolderResult::Eligible);
+    EXPECT_EQ(test(Path(QStringLiteral("script.sh"))), FolderResult::Eligible);
+    ExpectMessageShown(FolderResult::Application, QStringLiteral("Game.app"));
+}
+
+TEST_F(Eligibility, FoldersHoldingTheProgramAreRefused)
+{
+    const QString folder = exeFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(test(folder), FolderResult::ContainsApplication);
+    EXPECT_EQ(test(folder.section('/', 0, -2)), FolderResult::ContainsApplication);
+    // The root holds the program too, which comes before being the system's.
+    EXPECT_EQ(test(QStringLiteral("/")), FolderResult::ContainsApplication);
+    ExpectMessageShown(FolderResult::ContainsApplication, QFileInfo(folder).fileName());
+}
+
+TEST_F(Eligibility, FilesNextToTheProgramAreNotRefusedForIt)
+{
+    // A plain file beside the program (the test program itself is an ELF
+    // executable and would count as an application).
+    const QString beside = exeFolder() + QStringLiteral("/shadebox-eligibility-probe.txt");
+    QFile f(beside);
+    if (!f.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "the program's folder is not writable here";
+    f.close();
+    EXPECT_NE(test(beside), FolderResult::ContainsApplication);
+    QFile::remove(beside);
+}
+
+TEST_F(Eligibility, SystemTreesAreRefusedWithEverythingInside)
+{
+    for (const char *path : {"/etc", "/etc/hostname", "/usr/share", "/usr/bin", "/var/log", "/dev/null", "/proc/self"})
+        if (QFileInfo::exists(QString::fromUtf8(path))) {
+            EXPECT_EQ(test(QString::fromUtf8(path)), FolderResult::ReservedToSystem) << path;
+        }
+    // The user's own settings, caches and data.
+    for (const QString &sub : {QStringLiteral("/.config"), QStringLiteral("/.local/share/app"), QStringLiteral("/.cache/x")}) {
+        QDir().mkpath(home() + sub);
+        EXPECT_EQ(test(home() + sub), FolderResult::ReservedToSystem) << sub.toStdString();
+    }
+    ExpectMessageShown(FolderResult::ReservedToSystem, QStringLiteral("etc"));
+}
+
+TEST_F(Eligibility, ALinkedWayIntoTheSystemIsRefused)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), Path(QStringLiteral("etc-link"))));
+    EXPECT_EQ(test(Path(QStringLiteral("etc-link"))), FolderResult::ReservedToSystem);
+    EXPECT_EQ(test(Path(QStringLiteral("etc-link/hostname"))), FolderResult::ReservedToSystem);
+}
+
+TEST_F(Eligibility, SystemFoldersAreRefusedButNotTheirContents)
+{
+    for (const QString &folder : {QStringLiteral("/home"), QStringLiteral("/opt")}) {
+        if (QFileInfo(folder).isDir() && !exeFolder().startsWith(folder + QLatin1Char('/'))) {
+            EXPECT_EQ(test(folder), FolderResult::ReservedToSystem) << folder.toStdString();
+        }
+    }
+    EXPECT_EQ(test(home()), FolderResult::ReservedToSystem);
+
+    QDir().mkpath(home() + QStringLiteral("/Documents/Letters"));
+    QDir().mkpath(home() + QStringLiteral("/Desktop"));
+    QFile(home() + QStringLiteral("/Desktop/todo.txt")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(test(home() + QStringLiteral("/Documents")), FolderResult::ReservedToSystem);
+    EXPECT_EQ(test(home() + QStringLiteral("/Documents/Letters")), FolderResult::Eligible);
+    EXPECT_EQ(test(home() + QStringLiteral("/Desktop")), FolderResult::ReservedToSystem);
+    EXPECT_EQ(test(home() + QStringLiteral("/Desktop/todo.txt")), FolderResult::Eligible);
+}
+
+TEST_F(Eligibility, FoldersDirectlyInThePublicFolderAreRefused)
+{
+    QDir().mkpath(home() + QStringLiteral("/Public/Drop/Deeper"));
+    QFile(home() + QStringLiteral("/Public/file.txt")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(test(home() + QStringLiteral("/Public")), FolderResult::Eligible);
+    EXPECT_EQ(test(home() + QStringLiteral("/Public/Drop")), FolderResult::ReservedToSystem);
+    EXPECT_EQ(test(home() + QStringLiteral("/Public/Drop/Deeper")), FolderResult::Eligible);
+    EXPECT_EQ(test(home() + QStringLiteral("/Public/file.txt")), FolderResult::Eligible);
+}
+
+TEST_F(Eligibility, UserFoldersAreReadFromUserDirs)
+{
+    QDir().mkpath(home() + QStringLiteral("/Docs"));
+    QDir().mkpath(home() + QStringLiteral("/Documents"));
+    QFile dirs(SpecialFolder::Preferences() + QStringLiteral("/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_MUSIC_DIR=\"$(rm -rf ~)\"\n");
+    dirs.close();
+    EXPECT_EQ(SpecialFolder::UserDirectory(QStringLiteral("DOCUMENTS")), home() + QStringLiteral("/Docs"));
+    EXPECT_EQ(test(home() + QStringLiteral("/Docs")), FolderResult::ReservedToSystem);
+    EXPECT_EQ(test(home() + QStringLiteral("/Documents")), FolderResult::Eligible);
+    // A value that is not a path is not understood, and never run.
+    EXPECT_EQ(SpecialFolder::UserDirectory(QStringLiteral("MUSIC")), home() + QStringLiteral("/Music"));
+}
+
+TEST_F(Eligibility, WithoutAMainWindowTheTestFails)
+{
+    MainWindowServices::SetCurrent(nullptr);
+    MakeFile(QStringLiteral("x"));
+    EXPECT_THROW(test(Path(QStringLiteral("x"))), NilObjectException);
+    EXPECT_THROW(FoldersManagement::TestPath(nullptr), NilObjectException);
+}
+
+using FileServices = FolderFixture;
+
+TEST_F(FileServices, EqualFollowsNoNameButTheObject)
+{
+    MakeFolder(QStringLiteral("a"));
+    MakeFile(QStringLiteral("a/f"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("a")), Path(QStringLiteral("b"))));
+    EXPECT_TRUE(FoldersManagement::Equal(Item(QStringLiteral("a/f")), Item(QStringLiteral("b/f"))));
+    EXPECT_TRUE(FoldersManagement::Equal(Item(QStringLiteral("a/f")), Item(QStringLiteral("a/../a/f"))));
+    EXPECT_FALSE(FoldersManagement::Equal(Item(QStringLiteral("a")), Item(QStringLiteral("b"))));   // the link itself
+    EXPECT_FALSE(FoldersManagement::Equal(Item(QStringLiteral("a/f")), nullptr));
+    EXPECT_FALSE(FoldersManagement::Equal(Item(QStringLiteral("none")), Item(QStringLiteral("none"))));
+}
+
+TEST_F(FileServices, LockedMeansImmutableOrAppendOnly)
+{
+    MakeFile(QStringLiteral("i"));
+    MakeFolder(QStringLiteral("d"));
+    EXPECT_FALSE(FoldersManagement::isLocked(Item(QStringLiteral("i"))));
+    EXPECT_FALSE(FoldersManagement::isLocked(nullptr));
+    REQUIRE_INODE_FLAG(QStringLiteral("i"), FS_IMMUTABLE_FL);
+    REQUIRE_INODE_FLAG(QStringLiteral("d"), FS_APPEND_FL);
+    EXPECT_TRUE(FoldersManagement::isLocked(Item(QStringLiteral("i"))));
+    EXPECT_TRUE(FoldersManagement::isLocked(Item(QStringLiteral("d"))));
+}
+
+TEST_F(FileServices, PermissionsNeedTheFolder)
+{
+    EXPECT_THROW(FoldersManagement::GetFolderPermissions(FolderItem::FromPath(QStringLiteral("/"))), NilObjectException);
+    MakeFile(QStringLiteral("w"));
+    EXPECT_TRUE(FoldersManagement::GetFolderPermissions(Item(QStringLiteral("w"))));
+}
+
+namespace {
+class DataFileLocation : public FolderFixture {
+protected:
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            mSaved.emplace_back(name, qgetenv(name));
+    }
+    void TearDown() override
+    {
+        for (const auto &[name, value] : mSaved)
+            qputenv(name, value);
+        FolderFixture::TearDown();
+    }
+    std::vector<std::pair<const char *, QByteArray>> mSaved;
+};
+
+QFileDevice::Permissions privateFolder()
+{
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser | QFileDevice::ExeUser;
+}
+}
+
+TEST_F(DataFileLocation, LiesInTheDataFolderInPrivateFolders)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("data/share"))));
+    FolderItemRef file = FoldersManagement::GetFolderInfoCatalog();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->NativePath(), Path(QStringLiteral("data/share/Tessary/Shadebox/Application Settings")));
+    EXPECT_FALSE(file->Exists());
+    for (const char *folder : {"data/share", "data/share/Tessary", "data/share/Tessary/Shadebox"})
+        EXPECT_EQ(QFile::permissions(Path(QString::fromUtf8(folder))), privateFolder()) << folder;
+    EXPECT_TRUE(mDialogs.empty());
+}
+
+TEST_F(DataFileLocation, DefaultsToTheHomeFolder)
+{
+    qputenv("HOME", QFile::encodeName(Path(QStringLiteral("home"))));
+    qunsetenv("XDG_DATA_HOME");
+    FolderItemRef file = FoldersManagement::GetFolderInfoCatalog();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->NativePath(), Path(QStringLiteral("home/.local/share/Tessary/Shadebox/Application Settings")));
+}
+
+TEST_F(DataFileLocation, FallsBackToThePreferencesFolder)
+{
+    MakeFile(QStringLiteral("not-a-folder"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("not-a-folder"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral("config"))));
+    FolderItemRef file = FoldersManagement::GetFolderInfoCatalog();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->NativePath(), Path(QStringLiteral("config/Tessary/Shadebox/Application Settings")));
+}
+
+TEST_F(DataFileLocation, WithoutAnyFolderTheUserIsTold)
+{
+    MakeFile(QStringLiteral("file"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("file/data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral("file/config"))));
+    EXPECT_EQ(FoldersManagement::GetFolderInfoCatalog(), nullptr);
+    ASSERT_EQ(mDialogs.size(), 1u);
+    EXPECT_EQ(mDialogs[0].Message, QStringLiteral("Data file can't be managed"));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The message and explanation the user must see for each code, as the program
+// promises them, with "<?FDR>" for the item's name.
+struct ExpectedMessage {
+    int code;
+    const char *message;
+    const char *explanation;
+};
+
+inline const ExpectedMessage kExpectedMessages[] = {
+    {-1, "Sorry, you can't choose the item “<?FDR>” because it contains the Shadebox application.",
+     "Please choose another item to hide."},
+    {-2, "Sorry, you can't choose the item “<?FDR>” because it's reserved to the system.",
+     "Please choose another item to hide."},
+    {-3, "The item “<?FDR>” is already in the Shadebox window.", "Please choose another item to hide."},
+    {-4, "Sorry, you can't choose “<?FDR>” beacuse it is an application.", "Please choose another item to hide."},
+    {1, "Cannot find the item “<?FDR>”.",
+     "Either the item could be on a not available disk or it does not exist anymore. You can remove it using the ‘delete’ key."},
+    {2, "Sorry, cannot hide the item “<?FDR>” because a hidden folder with the same name already exists.",
+     "Please rename this item in the Finder or select another folder, then try again."},
+    {3, "Sorry, you are not allowed to change the visible status of the item “<?FDR>” because its parent folder has some permission limitations.",
+     "Remove those limitations and then try again."},
+    {4, "Sorry, you cannot change the visible status of the item “<?FDR>” because it is locked.",
+     "Remove the lock and then try again."},
+    {6, "Are you sure you want to remove the hidden item “<?FDR>” which is missing?", "This action cannot be undone."},
+    {9, "Sorry, you cannot make the item “<?FDR>” visible because it is inside a folder that has been locked after it had been hidden.",
+     "Remove the lock and then try again."},
+    {10, "Sorry, some unexpected error prevented changing the visible status of the item “<?FDR>”.", ""},
+};
+
+inline QString ExpectedText(int code, bool explanation, const QString &name)
+{
+    for (const ExpectedMessage &m : kExpectedMessages)
+        if (m.code == code)
+            return QString::fromUtf8(explanation ? m.explanation : m.message).replace(QStringLiteral("<?FDR>"), name);
+    return QStringLiteral("(no message for this code)");
+}

@@ -1,0 +1,132 @@
+#include "FolderTestSupport.h"
+
+#include "ExpectedMessages.h"
+#include "folders/FoldersManagement.h"
+#include "platform/Beep.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+void FolderFixture::SetUp()
+{
+    ASSERT_TRUE(mDir.isValid());
+    MainWindowServices::SetCurrent(&mWindow);
+    MessageDialog::SetResponderForTesting([this](const MessageDialog &d) {
+        mDialogs.push_back({d.Message, d.Explanation, d.ActionButton.Caption, d.CancelButton.Visible,
+                            d.CancelButton.Caption, d.DefaultAnswer()});
+        return mAnswerWithReturn ? d.DefaultAnswer() : mAnswer;
+    });
+    Beep::SetHandlerForTesting([this] { ++mBeeps; });
+}
+
+void FolderFixture::TearDown()
+{
+    for (const QString &relative : mFlagged)
+        ClearInodeFlags(relative);
+    MessageDialog::SetResponderForTesting({});
+    Beep::SetHandlerForTesting({});
+    MainWindowServices::SetCurrent(nullptr);
+    // Folders made unwritable by a test must be removable again.
+    QDirIterator it(mDir.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::setPermissions(it.next(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString FolderFixture::Path(const QString &relative) const
+{
+    return relative.isEmpty() ? mDir.path() : mDir.path() + QLatin1Char('/') + relative;
+}
+
+FolderItemRef FolderFixture::Item(const QString &relative) const
+{
+    return FolderItem::FromPath(Path(relative));
+}
+
+FolderItemRef FolderFixture::MakeFile(const QString &relative, const QByteArray &content)
+{
+    QFile f(Path(relative));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << relative.toStdString();
+    f.write(content);
+    return Item(relative);
+}
+
+FolderItemRef FolderFixture::MakeFolder(const QString &relative)
+{
+    EXPECT_TRUE(QDir().mkpath(Path(relative)));
+    return Item(relative);
+}
+
+namespace {
+bool changeFlags(const QString &path, int add, int remove, QString *why)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (why)
+            *why = QStringLiteral("cannot open: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = (flags | add) & ~remove;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (!ok && why)
+        *why = QStringLiteral("FS_IOC_SETFLAGS refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return ok;
+}
+}
+
+bool FolderFixture::SetInodeFlags(const QString &relative, int flags, QString *why)
+{
+    if (!changeFlags(Path(relative), flags, 0, why))
+        return false;
+    mFlagged.push_back(relative);
+    return true;
+}
+
+void FolderFixture::ClearInodeFlags(const QString &relative)
+{
+    changeFlags(Path(relative), 0, FS_IMMUTABLE_FL | FS_APPEND_FL, nullptr);
+}
+
+void FolderFixture::RequireFlag(const QString &relative, int flags)
+{
+    QString why;
+    if (!SetInodeFlags(relative, flags, &why))
+        GTEST_SKIP() << "cannot set the inode flag here (needs CAP_LINUX_IMMUTABLE and ext4/xfs/btrfs): "
+                     << why.toStdString();
+}
+
+bool WaitFor(const std::function<bool()> &condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void FolderFixture::ExpectMessageShown(int code, const QString &name, int context)
+{
+    const size_t before = mDialogs.size();
+    FoldersManagement::FolderError(name, code, context);
+    ASSERT_EQ(mDialogs.size(), before + 1);
+    EXPECT_EQ(mDialogs.back().Message, ExpectedText(code, false, name)) << "code " << code;
+    EXPECT_EQ(mDialogs.back().Explanation, ExpectedText(code, true, name)) << "code " << code;
+}

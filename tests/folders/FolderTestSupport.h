@@ -1,0 +1,77 @@
+#pragma once
+
+#include "folders/MainWindowServices.h"
+#include "platform/FolderItem.h"
+#include "platform/MessageDialog.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+// A main window as the managed items see it: the items it lists and the
+// records it was told about.
+class RecordingMainWindow : public MainWindowServices {
+public:
+    Window *ModalWindow() override { return nullptr; }
+    std::vector<FolderItemRef> Folders() override { return Listed; }
+    void FolderChanged(ManagedFolder &record) override { Changed.push_back(&record); }
+
+    std::vector<FolderItemRef> Listed;
+    std::vector<ManagedFolder *> Changed;
+};
+
+// One dialog as the user would have seen it.
+struct ShownDialog {
+    QString Message;
+    QString Explanation;
+    QString ActionCaption;
+    bool CancelVisible = false;
+    QString CancelCaption;
+    MessageDialog::Answer OnReturn = MessageDialog::Answer::Action;
+};
+
+// Real files in a fresh temporary folder, a registered main window, dialogs
+// answered by Return and recorded, beeps counted. Inode flags set through
+// SetInodeFlags are cleared again at the end, so the folder can be removed.
+class FolderFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Path(const QString &relative) const;
+    FolderItemRef Item(const QString &relative) const;
+    FolderItemRef MakeFile(const QString &relative, const QByteArray &content = "x");
+    FolderItemRef MakeFolder(const QString &relative);
+
+    // Shows the code's message for the name, as the main window would after
+    // hiding or showing, and checks it word for word.
+    void ExpectMessageShown(int code, const QString &name, int context = 0);
+
+    // Sets (or clears) FS_IMMUTABLE_FL / FS_APPEND_FL; false with the reason
+    // when the file system or the user's rights do not allow it.
+    bool SetInodeFlags(const QString &relative, int flags, QString *why);
+    void ClearInodeFlags(const QString &relative);
+    // Skips the test, saying why, when the flag cannot be set here.
+    void RequireFlag(const QString &relative, int flags);
+
+    QTemporaryDir mDir;
+    RecordingMainWindow mWindow;
+    std::vector<ShownDialog> mDialogs;
+    MessageDialog::Answer mAnswer = MessageDialog::Answer::Action;
+    bool mAnswerWithReturn = true;
+    int mBeeps = 0;
+    std::vector<QString> mFlagged;
+};
+
+// Sets an inode flag on a test file or skips the test with the reason.
+#define REQUIRE_INODE_FLAG(relative, flags)                                        \
+    do {                                                                           \
+        RequireFlag(relative, flags);                                              \
+        if (IsSkipped())                                                           \
+            return;                                                                \
+    } while (false)
+
+// Process events until the condition holds or the time runs out.
+bool WaitFor(const std::function<bool()> &condition, int milliseconds = 3000);

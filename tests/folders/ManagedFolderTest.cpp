@@ -1,0 +1,204 @@
+#include "FolderTestSupport.h"
+
+#include "folders/FolderResult.h"
+#include "folders/ManagedFolder.h"
+#include "platform/AliasRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+using ManagedRecord = FolderFixture;
+
+TEST_F(ManagedRecord, ReadsItsItemWhenMade)
+{
+    MakeFolder(QStringLiteral("Projects"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("Projects")));
+    EXPECT_FALSE(record->FolderMissing);
+    EXPECT_FALSE(record->NoticeMissingFolder());
+    EXPECT_EQ(record->FolderTitle(), QStringLiteral("Projects"));
+    EXPECT_EQ(record->FolderPath, mDir.path());
+    EXPECT_EQ(record->FolderKind, QStringLiteral("Folder"));
+    EXPECT_TRUE(record->FolderDirectory);
+    EXPECT_FALSE(record->FolderAliasRecord.isEmpty());
+    EXPECT_TRUE(record->FolderVisible());
+
+    MakeFile(QStringLiteral("notes.txt"));
+    auto file = std::make_shared<ManagedFolder>(Item(QStringLiteral("notes.txt")));
+    EXPECT_FALSE(file->FolderDirectory);
+    EXPECT_FALSE(file->FolderKind.isEmpty());
+    EXPECT_NE(file->FolderKind, QStringLiteral("Folder"));
+}
+
+TEST_F(ManagedRecord, DatesComeFromTheItem)
+{
+    FolderItemRef item = MakeFile(QStringLiteral("dated.txt"));
+    auto record = std::make_shared<ManagedFolder>(item);
+    ASSERT_TRUE(record->FolderModificationDate().has_value());
+    EXPECT_DOUBLE_EQ(record->FolderModificationDate()->TotalSeconds, item->ModificationDate()->TotalSeconds);
+    EXPECT_DOUBLE_EQ(record->FolderCreationDate()->TotalSeconds, item->CreationDate()->TotalSeconds);
+
+    // A missing item keeps the dates last known; nil is ignored.
+    const double created = record->FolderCreationDate()->TotalSeconds;
+    ASSERT_TRUE(QFile::remove(item->NativePath()));
+    record->SetFolderCreationDate(std::nullopt);
+    EXPECT_DOUBLE_EQ(record->FolderCreationDate()->TotalSeconds, created);
+    record->SetFolderCreationDate(Date(1000.0));
+    EXPECT_DOUBLE_EQ(record->FolderCreationDate()->TotalSeconds, 1000.0);
+}
+
+TEST_F(ManagedRecord, FollowsItsItemThroughHideShowAndRename)
+{
+    MakeFile(QStringLiteral("draft.txt"), "text");
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("draft.txt")));
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+    ASSERT_EQ(record->Show(false), FolderResult::Done);
+
+    // Renamed by another program while we were not looking.
+    const QByteArray aliasBefore = record->FolderAliasRecord;
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("draft.txt")), Path(QStringLiteral("final.txt"))));
+    EXPECT_TRUE(record->RefreshFolder());
+    EXPECT_EQ(record->FolderTitle(), QStringLiteral("final.txt"));
+    EXPECT_EQ(record->Folder()->NativePath(), Path(QStringLiteral("final.txt")));
+    EXPECT_NE(record->FolderAliasRecord, aliasBefore);
+    EXPECT_FALSE(record->RefreshFolder());
+
+    // Hidden by another program: found under the dotted name.
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("final.txt")), Path(QStringLiteral(".final.txt"))));
+    EXPECT_TRUE(record->RefreshFolder());
+    EXPECT_FALSE(record->FolderVisible());
+    EXPECT_EQ(record->FolderTitle(), QStringLiteral("final.txt"));
+
+    // Deleted: missing, and every cached value stays.
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral(".final.txt"))));
+    EXPECT_FALSE(record->RefreshFolder());
+    EXPECT_TRUE(record->FolderMissing);
+    EXPECT_FALSE(record->NoticeMissingFolder());
+    EXPECT_EQ(record->FolderPath, mDir.path());
+    EXPECT_FALSE(record->FolderKind.isEmpty());
+    EXPECT_FALSE(record->FolderVisible());
+    EXPECT_EQ(record->Folder(), nullptr);
+}
+
+TEST_F(ManagedRecord, AnItemThatComesBackIsTakenAgain)
+{
+    MakeFile(QStringLiteral("back.txt"), "one");
+    MakeFolder(QStringLiteral("away"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("back.txt")));
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("back.txt")), Path(QStringLiteral("away/back.txt"))));
+    EXPECT_FALSE(record->RefreshFolder());
+    EXPECT_TRUE(record->FolderMissing);
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("away/back.txt")), Path(QStringLiteral("back.txt"))));
+    // Same object, same place, same name: it counts because it was missing.
+    EXPECT_TRUE(record->RefreshFolder());
+    EXPECT_FALSE(record->FolderMissing);
+    EXPECT_FALSE(record->RefreshFolder());
+}
+
+TEST_F(ManagedRecord, AFileSavedAnewAtItsPathIsStillFollowed)
+{
+    MakeFile(QStringLiteral("doc.txt"), "first");
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("doc.txt")));
+    const QByteArray before = record->FolderAliasRecord;
+    // What an editor does when it saves: a new file renamed over the old.
+    MakeFile(QStringLiteral("doc.txt.new"), "second");
+    ASSERT_EQ(::rename(QFile::encodeName(Path(QStringLiteral("doc.txt.new"))).constData(),
+                       QFile::encodeName(Path(QStringLiteral("doc.txt"))).constData()), 0);
+    // Same place, same name: nothing to redraw, but the alias record learns
+    // the new file, so a later rename is still followed.
+    EXPECT_FALSE(record->RefreshFolder());
+    EXPECT_NE(record->FolderAliasRecord, before);
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("doc.txt")), Path(QStringLiteral("doc-final.txt"))));
+    EXPECT_TRUE(record->RefreshFolder());
+    EXPECT_EQ(record->FolderTitle(), QStringLiteral("doc-final.txt"));
+}
+
+TEST_F(ManagedRecord, AnItemMovedToAnotherFolderIsMissing)
+{
+    MakeFolder(QStringLiteral("a"));
+    MakeFolder(QStringLiteral("b"));
+    MakeFile(QStringLiteral("a/item.txt"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("a/item.txt")));
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("a/item.txt")), Path(QStringLiteral("b/item.txt"))));
+    EXPECT_FALSE(record->RefreshFolder());
+    EXPECT_TRUE(record->FolderMissing);
+}
+
+TEST_F(ManagedRecord, AVisibleNameWithADotIsNotVisible)
+{
+    MakeFolder(QStringLiteral(".config-copy"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral(".config-copy")));
+    EXPECT_FALSE(record->FolderVisible());
+    EXPECT_EQ(record->FolderTitle(), QStringLiteral("config-copy"));
+}
+
+TEST_F(ManagedRecord, AMissingFolderKeepsItsKind)
+{
+    MakeFolder(QStringLiteral("Gone"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("Gone")));
+    ASSERT_TRUE(QDir(Path(QStringLiteral("Gone"))).removeRecursively());
+    EXPECT_EQ(record->Folder(), nullptr);
+    EXPECT_TRUE(record->FolderMissing);
+    EXPECT_EQ(record->FolderKind, QStringLiteral("Folder"));
+    EXPECT_TRUE(record->FolderDirectory);
+}
+
+TEST_F(ManagedRecord, ResolutionsAreCountedAcrossRecords)
+{
+    MakeFile(QStringLiteral("one"));
+    MakeFile(QStringLiteral("two"));
+    auto first = std::make_shared<ManagedFolder>(Item(QStringLiteral("one")));
+    auto second = std::make_shared<ManagedFolder>(Item(QStringLiteral("two")));
+    // Whatever came before: a count at a multiple of ten restarts at one (the
+    // resolution with option 1), any other count goes up by one.
+    for (int i = 0; i < 25; ++i) {
+        const int before = ManagedFolder::Attempts();
+        (i % 3 ? first : second)->GetFolder();
+        EXPECT_EQ(ManagedFolder::Attempts(), before % 10 == 0 ? 1 : before + 1) << "call " << i;
+    }
+    // Starting from a count of 10, the next call is an option-1 resolution.
+    while (ManagedFolder::Attempts() != 10)
+        first->GetFolder();
+    first->GetFolder();
+    EXPECT_EQ(ManagedFolder::Attempts(), 1);
+}
+
+TEST_F(ManagedRecord, WithoutAnAliasRecordItIsAlwaysMissing)
+{
+    // An item that never existed gives the record no alias record.
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("never-there")));
+    EXPECT_TRUE(record->FolderAliasRecord.isEmpty());
+    EXPECT_TRUE(record->FolderMissing);
+    const int before = ManagedFolder::Attempts();
+    EXPECT_EQ(record->GetFolder(), nullptr);
+    EXPECT_EQ(record->GetFolder(), nullptr);
+    EXPECT_EQ(ManagedFolder::Attempts(), before);
+    EXPECT_TRUE(record->FolderMissing);
+    EXPECT_FALSE(record->RefreshFolder());
+}
+
+TEST_F(ManagedRecord, InfoProcessedIsDroppedWhenTheItemIsRenamed)
+{
+    MakeFile(QStringLiteral("info.txt"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("info.txt")));
+    record->SetInfoProcessed(true);
+    EXPECT_TRUE(record->InfoProcessed());
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("info.txt")), Path(QStringLiteral("renamed.txt"))));
+    EXPECT_FALSE(record->InfoProcessed());
+    EXPECT_EQ(record->Folder()->NativePath(), Path(QStringLiteral("renamed.txt")));
+}
+
+TEST_F(ManagedRecord, NoticeMissingFolderIsClearedWhenTheItemIsFound)
+{
+    MakeFile(QStringLiteral("n.txt"));
+    MakeFolder(QStringLiteral("away"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("n.txt")));
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("n.txt")), Path(QStringLiteral("away/n.txt"))));
+    EXPECT_EQ(record->OpenInFinder(), FolderResult::Missing);
+    EXPECT_TRUE(record->NoticeMissingFolder());
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("away/n.txt")), Path(QStringLiteral("n.txt"))));
+    EXPECT_TRUE(record->RefreshFolder());
+    EXPECT_FALSE(record->NoticeMissingFolder());
+    EXPECT_FALSE(record->FolderMissing);
+}

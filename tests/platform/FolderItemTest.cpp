@@ -1,0 +1,145 @@
+#include "platform/AliasRecord.h"
+#include "platform/FolderItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+class FolderItemFiles : public ::testing::Test {
+protected:
+    QString path(const QString &relative) const { return mDir.path() + QLatin1Char('/') + relative; }
+    FolderItemRef make(const QString &relative, const QByteArray &content = "x")
+    {
+        QFile f(path(relative));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return FolderItem::FromPath(path(relative));
+    }
+    QByteArray read(const QString &relative) const
+    {
+        QFile f(path(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QTemporaryDir mDir;
+};
+}
+
+TEST_F(FolderItemFiles, RenameNeverReplacesAnExistingItem)
+{
+    FolderItemRef a = make(QStringLiteral("a"), "A");
+    make(QStringLiteral("b"), "B");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("dir"))));
+    EXPECT_FALSE(a->SetName(QStringLiteral("b")));
+    EXPECT_EQ(a->LastErrorCode(), EEXIST);
+    EXPECT_FALSE(a->SetName(QStringLiteral("dir")));
+    EXPECT_EQ(read(QStringLiteral("a")), "A");
+    EXPECT_EQ(read(QStringLiteral("b")), "B");
+
+    EXPECT_TRUE(a->SetName(QStringLiteral(".a")));
+    EXPECT_EQ(a->NativePath(), path(QStringLiteral(".a")));
+    EXPECT_EQ(read(QStringLiteral(".a")), "A");
+    for (const char *bad : {"", ".", "..", "x/y"})
+        EXPECT_FALSE(a->SetName(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(read(QStringLiteral(".a")), "A");
+}
+
+TEST_F(FolderItemFiles, DescribesTheItem)
+{
+    FolderItemRef file = make(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Folder.d"))));
+    FolderItemRef folder = FolderItem::FromPath(path(QStringLiteral("Folder.d")));
+    EXPECT_TRUE(file->Visible());
+    EXPECT_FALSE(make(QStringLiteral(".hidden"))->Visible());
+    EXPECT_EQ(folder->Kind(), QStringLiteral("Folder"));
+    EXPECT_FALSE(file->Kind().isEmpty());
+    EXPECT_NE(file->Kind(), QStringLiteral("Folder"));
+    EXPECT_EQ(file->Type(), QStringLiteral("AnyType"));
+    EXPECT_TRUE(file->IsWriteable());
+    EXPECT_FALSE(file->Locked());
+    EXPECT_TRUE(file->CreationDate().has_value());
+    EXPECT_LE(file->CreationDate()->TotalSeconds, file->ModificationDate()->TotalSeconds + 1);
+    EXPECT_FALSE(FolderItem::FromPath(path(QStringLiteral("none")))->ModificationDate().has_value());
+
+    make(QStringLiteral("Folder.d/.one"));
+    make(QStringLiteral("Folder.d/two"));
+    EXPECT_EQ(folder->Count(), 2);
+    EXPECT_EQ(file->Count(), 0);
+}
+
+TEST_F(FolderItemFiles, VolumesAreMountPoints)
+{
+    EXPECT_TRUE(FolderItem::FromPath(QStringLiteral("/"))->IsVolume());
+    if (QDir(QStringLiteral("/proc/self")).exists()) {
+        EXPECT_TRUE(FolderItem::FromPath(QStringLiteral("/proc"))->IsVolume());
+    }
+    EXPECT_FALSE(FolderItem::FromPath(mDir.path())->IsVolume());
+    EXPECT_FALSE(make(QStringLiteral("f"))->IsVolume());
+}
+
+TEST_F(FolderItemFiles, IdentityIsTheObjectNotTheName)
+{
+    FolderItemRef a = make(QStringLiteral("a"));
+    const FolderItem::Identity before = a->FileIdentity();
+    ASSERT_TRUE(a->SetName(QStringLiteral("renamed")));
+    EXPECT_TRUE(a->FileIdentity().SameObject(before));
+    EXPECT_FALSE(make(QStringLiteral("other"))->FileIdentity().SameObject(before));
+    EXPECT_FALSE(FolderItem::FromPath(path(QStringLiteral("none")))->FileIdentity().Valid);
+}
+
+using AliasRecords = FolderItemFiles;
+
+TEST_F(AliasRecords, FindTheItemAfterRenames)
+{
+    FolderItemRef item = make(QStringLiteral("doc.txt"));
+    AliasRecord alias;
+    ASSERT_EQ(alias.Create(*item), 0);
+
+    EXPECT_EQ(alias.Resolve(0)->NativePath(), path(QStringLiteral("doc.txt")));
+    EXPECT_FALSE(alias.NeedsUpdate());
+
+    ASSERT_TRUE(item->SetName(QStringLiteral(".doc.txt")));   // the dotted name
+    EXPECT_EQ(alias.Resolve(1)->NativePath(), path(QStringLiteral(".doc.txt")));
+    EXPECT_TRUE(alias.NeedsUpdate());
+
+    ASSERT_TRUE(item->SetName(QStringLiteral("elsewise.txt")));   // found by its inode
+    EXPECT_EQ(alias.Resolve(0)->NativePath(), path(QStringLiteral("elsewise.txt")));
+    EXPECT_EQ(alias.Update(*alias.Resolve(0)), 1);
+    EXPECT_EQ(alias.Path(), path(QStringLiteral("elsewise.txt")));
+
+    ASSERT_TRUE(QFile::remove(item->NativePath()));
+    EXPECT_EQ(alias.Resolve(0), nullptr);
+}
+
+TEST_F(AliasRecords, PreferTheSameObjectOverADottedNamesake)
+{
+    FolderItemRef item = make(QStringLiteral("a.txt"), "mine");
+    AliasRecord alias;
+    ASSERT_EQ(alias.Create(*item), 0);
+    make(QStringLiteral(".a.txt"), "someone else's");
+    ASSERT_TRUE(item->SetName(QStringLiteral("b.txt")));
+    EXPECT_EQ(alias.Resolve(0)->NativePath(), path(QStringLiteral("b.txt")));
+}
+
+TEST_F(AliasRecords, SurviveTheirBytesAndRejectOthers)
+{
+    FolderItemRef item = make(QStringLiteral("kept"));
+    AliasRecord alias;
+    ASSERT_EQ(alias.Create(*item), 0);
+    const QByteArray bytes = alias.GetRecord();
+
+    AliasRecord back;
+    ASSERT_TRUE(back.SetRecord(bytes));
+    EXPECT_EQ(back.GetRecord(), bytes);
+    EXPECT_EQ(back.Resolve(0)->NativePath(), item->NativePath());
+
+    for (const QByteArray &bad : {QByteArray(), QByteArray("garbage"), bytes.left(bytes.size() - 1),
+                                  bytes + "x", QByteArray(bytes).replace(0, 4, "XXXX")}) {
+        AliasRecord r;
+        EXPECT_FALSE(r.SetRecord(bad));
+        EXPECT_EQ(r.Resolve(0), nullptr);
+        EXPECT_TRUE(r.GetRecord().isEmpty());
+    }
+}
