@@ -1,6 +1,7 @@
 #include "platform/FolderChangedNotification.h"
 
-#include "platform/Console.h"
+#include "platform/Guard.h"
+
 #include "platform/Exceptions.h"
 
 #include <QFile>
@@ -148,12 +149,7 @@ private:
 
     static void call(FolderChangedNotification *n)
     {
-        try {
-            n->DirectoryChanged(0, 0);
-        } catch (const std::exception &e) {
-            // Nothing may escape into the event loop.
-            Console::WriteLine(QStringLiteral("Unhandled %1 after a change of %2").arg(ExceptionTypeName(e), n->mPath));
-        }
+        Guard::Run([n] { n->DirectoryChanged(0, 0); });
     }
 
     int mFd = -1;
