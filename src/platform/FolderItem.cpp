@@ -187,10 +187,10 @@ QString FolderItem::Kind() const
     // The name tells the kind of most files without reading them; only a name
     // that says nothing has its contents looked at.
     static const QMimeDatabase db;
-    QMimeType type = db.mimeTypeForFile(mPath, QMimeDatabase::MatchExtension);
-    if (type.isDefault())
-        type = db.mimeTypeForFile(mPath);
-    return type.comment();
+    const QList<QMimeType> byName = db.mimeTypesForFileName(Name());
+    if (!byName.isEmpty())
+        return byName.first().comment();
+    return db.mimeTypeForFile(mPath).comment();
 }
 
 QString FolderItem::Type() const
