@@ -165,7 +165,7 @@ QMenu &MenuItem::QtMenu()
         for (const MenuItemRef &child : mChildren)
             mMenu->addAction(child->mAction);
         QObject::connect(mMenu, &QMenu::aboutToShow, mMenu,
-                         [this] { UnhandledExceptionHook::GuardEntry([this] { EnableItems(); }); });
+                         [this] { EnableItems(); });
         mAction->setMenu(mMenu);
     }
     return *mMenu;
@@ -176,7 +176,7 @@ void MenuItem::EnableItems()
     // An item's handler may change the menu; walk a copy of it.
     const std::vector<MenuItemRef> items = mChildren;
     for (const MenuItemRef &item : items)
-        item->EnableMenu();
+        UnhandledExceptionHook::GuardEntry([&item] { item->EnableMenu(); });
 }
 
 void MenuItem::chosen()

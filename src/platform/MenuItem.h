@@ -76,7 +76,8 @@ public:
     // the Qt menu of its items (made on first use).
     QAction &QtAction() const { return *mAction; }
     QMenu &QtMenu();
-    // Raises EnableMenu for each item held, as Qt is about to show the menu.
+    // Raises EnableMenu for each item held, as Qt is about to show the menu; a
+    // failure of one item is reported and the others still go on.
     void EnableItems();
 
 protected:
