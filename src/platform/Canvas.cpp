@@ -1,7 +1,7 @@
 #include "platform/Canvas.h"
 
 #include "platform/Graphics.h"
-#include "platform/UnhandledExceptionHook.h"
+#include "platform/Guard.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,7 +23,7 @@ protected:
     {
         if (!mOwner)
             return;
-        UnhandledExceptionHook::GuardEntry([this] {
+        Guard::Run([this] {
             Graphics g(*static_cast<QPaintDevice *>(this));
             mOwner->Paint(g);
         });
@@ -38,7 +38,7 @@ protected:
         if (!mOwner || !mPressAccepted)
             return;
         const QPoint p = event->position().toPoint();
-        UnhandledExceptionHook::GuardEntry([&] { mOwner->MouseDrag(p.x(), p.y()); });
+        Guard::Run([&] { mOwner->MouseDrag(p.x(), p.y()); });
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -51,13 +51,13 @@ protected:
     void enterEvent(QEnterEvent *) override
     {
         if (mOwner)
-            UnhandledExceptionHook::GuardEntry([this] { mOwner->MouseEnter(); });
+            Guard::Run([this] { mOwner->MouseEnter(); });
     }
 
     void leaveEvent(QEvent *) override
     {
         if (mOwner)
-            UnhandledExceptionHook::GuardEntry([this] { mOwner->MouseExit(); });
+            Guard::Run([this] { mOwner->MouseExit(); });
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -65,7 +65,7 @@ protected:
         bool handled = false;
         if (mOwner) {
             const QString key = keyText(event);
-            UnhandledExceptionHook::GuardEntry([&] { handled = mOwner->KeyDown(key); });
+            Guard::Run([&] { handled = mOwner->KeyDown(key); });
         }
         event->setAccepted(handled);
     }
@@ -77,7 +77,7 @@ private:
             return;
         const QPoint p = event->position().toPoint();
         bool accepted = false;
-        UnhandledExceptionHook::GuardEntry([&] { accepted = mOwner->MouseDown(p.x(), p.y()); });
+        Guard::Run([&] { accepted = mOwner->MouseDown(p.x(), p.y()); });
         mPressAccepted = accepted && mOwner;
         mPressButton = event->button();
         event->setAccepted(accepted);
@@ -91,7 +91,7 @@ private:
     void release(QPoint p)
     {
         mPressAccepted = false;
-        UnhandledExceptionHook::GuardEntry([&] { mOwner->MouseUp(p.x(), p.y()); });
+        Guard::Run([&] { mOwner->MouseUp(p.x(), p.y()); });
     }
 
     static QString keyText(const QKeyEvent *event)

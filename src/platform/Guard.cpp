@@ -4,6 +4,8 @@
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
 
+#include <utility>
+
 bool Guard::Run(const std::function<void()> &body)
 {
     try {
@@ -15,8 +17,25 @@ bool Guard::Run(const std::function<void()> &body)
     return false;
 }
 
+namespace {
+Guard::Handler &testHandler()
+{
+    static Guard::Handler handler;
+    return handler;
+}
+}
+
+Guard::Handler Guard::SetHandlerForTesting(Handler handler)
+{
+    return std::exchange(testHandler(), std::move(handler));
+}
+
 void Guard::Report(std::exception_ptr error)
 {
+    if (testHandler()) {
+        testHandler()(error);
+        return;
+    }
     if (Application *app = Application::Current()) {
         app->ReportUnhandledException(error);
         return;

@@ -12,4 +12,9 @@ namespace Guard {
 bool Run(const std::function<void()> &body);
 // Hands an exception that nothing caught to the report.
 void Report(std::exception_ptr error);
+
+// Tests read what reaches the report: while a handler is installed it receives
+// every failure in place of the report. Returns the handler installed before.
+using Handler = std::function<void(std::exception_ptr)>;
+Handler SetHandlerForTesting(Handler handler);
 }

@@ -1,6 +1,6 @@
 #include "platform/MenuItem.h"
 
-#include "platform/UnhandledExceptionHook.h"
+#include "platform/Guard.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -176,7 +176,7 @@ void MenuItem::EnableItems()
     // An item's handler may change the menu; walk a copy of it.
     const std::vector<MenuItemRef> items = mChildren;
     for (const MenuItemRef &item : items)
-        UnhandledExceptionHook::GuardEntry([&item] { item->EnableMenu(); });
+        Guard::Run([&item] { item->EnableMenu(); });
 }
 
 void MenuItem::chosen()
@@ -184,7 +184,7 @@ void MenuItem::chosen()
     // Qt flips a checkable action by itself; the check mark is the program's.
     syncAction();
     const std::shared_ptr<Object> keep = weak_from_this().lock();
-    UnhandledExceptionHook::GuardEntry([this] { Action(); });
+    Guard::Run([this] { Action(); });
 }
 
 MenuItemRef MenuItem::PopUp(int x, int y)

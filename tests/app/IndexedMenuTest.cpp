@@ -1,7 +1,7 @@
 #include "app/IndexedMenu.h"
 #include "app/MenuTarget.h"
 #include "platform/Exceptions.h"
-#include "platform/UnhandledExceptionHook.h"
+#include "platform/Guard.h"
 
 #include <QAction>
 #include <QStringList>
@@ -79,7 +79,7 @@ TEST(IndexedMenuTest, AnItemTheTargetDisabledCannotBeChosen)
 TEST(IndexedMenuTest, AnItemWithoutATargetFailsWithNilObject)
 {
     QStringList caught;
-    auto before = UnhandledExceptionHook::SetHandler([&](std::exception_ptr e) {
+    auto before = Guard::SetHandlerForTesting([&](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
         } catch (const std::exception &ex) {
@@ -91,7 +91,7 @@ TEST(IndexedMenuTest, AnItemWithoutATargetFailsWithNilObject)
     menu->Append(IndexedMenu::Create(target, 0));
     target.reset();
     choose(*menu, 0);
-    UnhandledExceptionHook::SetHandler(before);
+    Guard::SetHandlerForTesting(before);
     // Once while enabling, once while choosing.
     EXPECT_EQ(caught, (QStringList{QStringLiteral("NilObjectException"), QStringLiteral("NilObjectException")}));
 

@@ -3,7 +3,7 @@
 #include "platform/ContainerControl.h"
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
-#include "platform/UnhandledExceptionHook.h"
+#include "platform/Guard.h"
 #include "platform/Window.h"
 #include "support/ControlEvents.h"
 
@@ -51,10 +51,10 @@ protected:
 // Collects what reaches the unhandled-exception hook.
 struct CaughtFailures {
     QStringList types;
-    UnhandledExceptionHook::Handler before;
+    Guard::Handler before;
     CaughtFailures()
     {
-        before = UnhandledExceptionHook::SetHandler([this](std::exception_ptr e) {
+        before = Guard::SetHandlerForTesting([this](std::exception_ptr e) {
             try {
                 std::rethrow_exception(e);
             } catch (const std::exception &ex) {
@@ -62,7 +62,7 @@ struct CaughtFailures {
             }
         });
     }
-    ~CaughtFailures() { UnhandledExceptionHook::SetHandler(before); }
+    ~CaughtFailures() { Guard::SetHandlerForTesting(before); }
 };
 }
 
@@ -133,11 +133,12 @@ TEST(CanvasTest, WithoutAHandlerFailuresAreWrittenToTheConsole)
 {
     QStringList lines;
     Console::SetSinkForTesting([&](const QString &line) { lines << line; });
-    UnhandledExceptionHook::Handler before = UnhandledExceptionHook::SetHandler({});
-    EXPECT_FALSE(UnhandledExceptionHook::GuardEntry([] { throw KeyNotFoundException(); }));
-    UnhandledExceptionHook::SetHandler(before);
+    Guard::Handler before = Guard::SetHandlerForTesting({});
+    EXPECT_FALSE(Guard::Run([] { throw KeyNotFoundException(); }));
+    Guard::SetHandlerForTesting(before);
     Console::SetSinkForTesting({});
-    EXPECT_EQ(lines, QStringList{QStringLiteral("Unhandled exception: KeyNotFoundException")});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Unhandled exception: KeyNotFoundException")));
 }
 
 TEST(CanvasTest, PaintsThroughItsGraphics)

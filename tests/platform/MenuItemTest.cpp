@@ -1,6 +1,6 @@
 #include "platform/Exceptions.h"
 #include "platform/MenuItem.h"
-#include "platform/UnhandledExceptionHook.h"
+#include "platform/Guard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,7 +146,7 @@ TEST(MenuItemTest, ADisabledItemOrNoChoiceDeliversNothing)
 TEST(MenuItemTest, AFailingActionIsReportedAndAnItemMayRemoveItselfWhileChosen)
 {
     QStringList caught;
-    auto before = UnhandledExceptionHook::SetHandler([&](std::exception_ptr e) {
+    auto before = Guard::SetHandlerForTesting([&](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
         } catch (const std::exception &ex) {
@@ -162,7 +162,7 @@ TEST(MenuItemTest, AFailingActionIsReportedAndAnItemMayRemoveItselfWhileChosen)
     a.reset();
     Responder responder([](MenuItem &m, int, int) { return m.Item(0); });
     menu->PopUp(0, 0);
-    UnhandledExceptionHook::SetHandler(before);
+    Guard::SetHandlerForTesting(before);
     EXPECT_EQ(caught, QStringList{QStringLiteral("TypeMismatchException")});
     EXPECT_EQ(menu->Count(), 0);
     EXPECT_TRUE(watch.expired());
