@@ -11,9 +11,9 @@
 #include "platform/Screen.h"
 #include "platform/System.h"
 #include "platform/Timer.h"
+#include "storage/WindowSet.h"
 #include "windows/main/MainWindow.h"
 
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -22,7 +22,12 @@ constexpr int kNoPlace = -20000;
 }
 
 App::App() = default;
-App::~App() = default;
+App::~App()
+{
+    // The state record's fatal-error handlers point at this object.
+    WindowSet::SetQuitHandler({});
+    WindowSet::SetLastResortHandler({});
+}
 
 App &TheApp()
 {
@@ -62,6 +67,7 @@ void App::InitApp()
     checktimer = std::make_shared<Timer>();
     checktimer->SetPeriod(kCheckPeriod);
 
+    InitStorage();
     if (!LoadPrefs())
         Quit();
 }
@@ -104,47 +110,6 @@ bool App::LoadPrefs()
     if (MainWindow *w = mWin())
         w->Show();
     return true;
-}
-
-FolderItemRef App::GetPrefsFile()
-{
-    // Until the preferences store exists the file is only named, never made: the
-    // folders are created when the settings are first written.
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return FolderItem::FromPath(config + QStringLiteral("/Tessary/Shadebox/Preferences"));
-}
-
-void App::ReadAppPrefs(const FolderItemRef &)
-{
-    // Filled by the preferences store: reads the stored settings into the
-    // properties and sets the update-check timer repeating when checks are on.
-}
-
-void App::ReadData()
-{
-    // Filled by the data file: reads the password and the main window's state and
-    // builds the main window from it. Until then every launch is a first run:
-    // nothing is read, no password, the main window keeps its designed frame.
-}
-
-void App::SaveData(MainWindow &)
-{
-    // Filled by the data file: writes the password and the main window's state.
-}
-
-void App::SavePrefs()
-{
-    const FolderItemRef file = GetPrefsFile();
-    if (!file) {
-        MsgBox(QStringLiteral("Can't write to preferences file."));
-        return;
-    }
-    SaveAppPrefs(file);
-}
-
-void App::SaveAppPrefs(const FolderItemRef &)
-{
-    // Filled by the preferences store: writes every setting to the file.
 }
 
 bool App::Event_CancelClose()

@@ -4,7 +4,9 @@
 #include "platform/Date.h"
 #include "platform/FolderItem.h"
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,12 +71,42 @@ public:
     // Reads the preferences and the data file and shows the main window; false
     // means the launch is abandoned.
     virtual bool LoadPrefs();
+
+    // --- The data file and the preferences file (AppDataFile.cpp, AppPrefsFile.cpp)
+
+    // Reads the data file at launch: the launch password (asking for it when one
+    // is stored) and the main window's state, with which it builds the main
+    // window. A file that cannot be used sets Kill after its message.
     virtual void ReadData();
-    virtual void SavePrefs();
+    // Writes the launch password, as a digest, and the window's WinSet (which
+    // must be set) to the data file; false when nothing was written, after the
+    // message that says why.
+    virtual bool SaveData(MainWindow &window);
+    // Shows the launch password prompt modally; its outcome is Kill (set: cancelled
+    // or failed). Until the prompt exists this is empty, and a stored password
+    // then ends the launch as a cancelled prompt would.
+    std::function<void(App &)> LaunchPrompt;
+    // The key of the data file's cipher: the build setting SHADEBOX_DATA_FILE_KEY,
+    // else the key the data file has always been written with.
+    static QByteArray DataFileKey();
+    // Start-up of the storage: the data file's key, and the state record's fatal
+    // errors wired to this application (Kill and Quit; the last-resort alert).
+    void InitStorage();
+
+    // The preferences file "Preferences" in Tessary/Shadebox of the configuration
+    // folder, its folders made (owner-only); nil after "Preferences file can't be
+    // managed" when they cannot be had.
     virtual FolderItemRef GetPrefsFile();
+    // Reads the settings from an existing file; a file of unknown layout is
+    // deleted and written anew at quit.
     virtual void ReadAppPrefs(const FolderItemRef &file);
-    virtual void SaveAppPrefs(const FolderItemRef &file);
-    virtual void SaveData(MainWindow &window);
+    // Writes the settings at quit; "Can't write to preferences file." when that
+    // fails.
+    virtual void SavePrefs();
+    // Writes every setting to the file; false when it could not be written.
+    virtual bool SaveAppPrefs(const FolderItemRef &file);
+
+    // ---
 
     // Gives the window the wanted frame, corrected so that at least 20 pixels of it
     // lie on the screens horizontally and its top lies 21 pixels inside its

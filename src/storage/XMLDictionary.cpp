@@ -1,6 +1,7 @@
 #include "storage/XMLDictionary.h"
 
 #include "platform/Collection.h"
+#include "platform/CooperativeYield.h"
 #include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
 
@@ -95,6 +96,7 @@ void appendBase64Lines(XmlNode *element, const QByteArray &bytes, int depth)
     for (qsizetype at = 0; at < encoded.size(); at += 45) {
         appendText(element, QString::fromLatin1(encoded.mid(at, 45)));
         XMLDictionary::IndentNode(element->LastChild(), depth, false);
+        YieldToOtherThreads();
     }
 }
 
@@ -203,6 +205,7 @@ void XMLDictionary::ParseStorage(const Variant &storage, XmlNode *parent, std::v
             IndentNode(keyElement, depth, false);
         }
         writeValue(StorageValue(storage, i), parent, path, depth, plist);
+        YieldToOtherThreads();
     }
     path.pop_back();
 }

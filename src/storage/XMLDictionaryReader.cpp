@@ -1,6 +1,7 @@
 #include "storage/XMLDictionary.h"
 
 #include "platform/Collection.h"
+#include "platform/CooperativeYield.h"
 #include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
 
@@ -239,6 +240,7 @@ void XMLDictionary::ParseXML(const XmlNode *element, const Variant &storage, int
             continue;
         if (pendingKey.IsNull() && child->Name() == QLatin1String("key")) {
             pendingKey = stringContent(child);
+            YieldToOtherThreads();
             continue;
         }
         bool known = false;
@@ -246,6 +248,7 @@ void XMLDictionary::ParseXML(const XmlNode *element, const Variant &storage, int
         if (known)
             StoreValue(pendingKey, value, storage);
         pendingKey = Variant();
+        YieldToOtherThreads();
     }
 }
 

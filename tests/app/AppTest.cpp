@@ -60,8 +60,16 @@ public:
         if (KillWhileReadingData)
             Kill = true;
     }
-    void SaveAppPrefs(const FolderItemRef &) override { Steps << "SaveAppPrefs"; }
-    void SaveData(MainWindow &) override { Steps << "SaveData"; }
+    bool SaveAppPrefs(const FolderItemRef &) override
+    {
+        Steps << "SaveAppPrefs";
+        return true;
+    }
+    bool SaveData(MainWindow &) override
+    {
+        Steps << "SaveData";
+        return true;
+    }
 
 protected:
     void Event_Open() override

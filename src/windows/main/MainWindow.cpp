@@ -1,10 +1,13 @@
 #include "windows/main/MainWindow.h"
 
+#include "app/App.h"
+#include "platform/Collection.h"
 #include "platform/Screen.h"
+#include "storage/WindowSet.h"
 
 #include <QRect>
 
-MainWindow::MainWindow() : Window(Kind::Document)
+MainWindow::MainWindow() : Window(Kind::Document), Busy(std::make_shared<CriticalSection>())
 {
     SetTitle(QStringLiteral("Shadebox"));
     SetMinWidth(kDesignedWidth);
@@ -17,4 +20,56 @@ MainWindow::MainWindow() : Window(Kind::Document)
     SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kDesignedWidth) / 2,
                     main.AvailableTop + (main.AvailableHeight - kDesignedHeight) / 2,
                     kDesignedWidth, kDesignedHeight));
+}
+
+void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
+{
+    if (ws) {
+        WinSet = ws;
+        TheApp().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
+        if (ws->ObjectsContainerDictionary)
+            mContainerDictionary = ws->ObjectsContainerDictionary;
+    }
+    WinSet = nullptr;
+    // The view switch, the status line and the reopening of the information
+    // window and the view-options palette join here with the views and those
+    // windows.
+    Inited = true;
+}
+
+int MainWindow::ObjectsCount() const
+{
+    const auto objects = mContainerDictionary->Lookup(QStringLiteral("kObjects"), Variant()).TryAs<Collection>();
+    return objects ? objects->Count() : 0;
+}
+
+bool MainWindow::SaveWinSet()
+{
+    Busy->Enter();
+    struct Leave {
+        CriticalSection &lock;
+        ~Leave() { lock.Leave(); }
+    } leave{*Busy};
+
+    if (!WinSet)
+        WinSet = std::make_shared<WindowSet>();
+    WinSet->Password = Password;
+    WinSet->HowManyObjects = ObjectsCount();
+    WinSet->ShowInfo = ShowInfo;
+    WinSet->Left = Left();
+    WinSet->Top = Top();
+    WinSet->Width = Width();
+    WinSet->Height = Height();
+    WinSet->ObjectsContainerDictionary = mContainerDictionary;
+
+    bool saved = false;
+    try {
+        saved = TheApp().SaveData(*this);
+    } catch (...) {
+        Dirty = true;
+        throw;
+    }
+    if (!saved)
+        Dirty = true;
+    return saved;
 }

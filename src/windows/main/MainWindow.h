@@ -1,9 +1,17 @@
 #pragma once
 
+#include "platform/CriticalSection.h"
+#include "platform/Dictionary.h"
 #include "platform/Window.h"
 
+#include <QString>
+#include <memory>
+
+class WindowSet;
+
 // The one document window of the program, which holds the managed items. For now
-// it is the bare window: its title, its designed size and place.
+// it is the bare window: its title, its designed size and place, and the saving
+// and restoring of its state.
 class MainWindow : public Window {
 public:
     static constexpr int kDesignedWidth = 515;
@@ -12,4 +20,43 @@ public:
     static constexpr int kMaximumSize = 32000;
 
     MainWindow();
+
+    // The state record: holds the record given to InitWin while it runs; made by
+    // the first SaveWinSet after that and reused by every later save.
+    std::shared_ptr<WindowSet> WinSet;
+    // Copied into every saved record; nothing sets them (the launch password is
+    // the application's, the information window's reopening is a setting).
+    QString Password;
+    bool ShowInfo = false;
+    // Set at the end of InitWin, never cleared.
+    bool Inited = false;
+    // The state changed since the last save; a save that fails leaves it set.
+    bool Dirty = false;
+    // The window's lock: every save happens inside it.
+    CriticalSectionRef Busy;
+
+    // Restores the window from a state record (nil: it keeps its designed frame
+    // and shows no items): places it through the application's window-position
+    // check and keeps the record's item container for the views.
+    void InitWin(const std::shared_ptr<WindowSet> &ws);
+    // Under Busy: fills WinSet with the window's frame and items and has the
+    // application write the data file. False (and Dirty set) when it was not
+    // written; a failure of the writer passes on, with Dirty set as well.
+    bool SaveWinSet();
+
+    // The views' saved dictionary: the one InitWin was given, or empty. Until the
+    // view container exists it is kept as it was read and saved again unchanged,
+    // so that no stored item is lost.
+    DictionaryRef ContainerDictionary() const { return mContainerDictionary; }
+    // The number of items in the container.
+    int ObjectsCount() const;
+
+    // The "Require password" box: ticked at launch once the stored password was
+    // typed. Until the toolbar exists only the tick is kept.
+    void SetPasswordCheck(bool ticked) { mPasswordCheck = ticked; }
+    bool PasswordCheck() const { return mPasswordCheck; }
+
+private:
+    DictionaryRef mContainerDictionary = NewDictionary();
+    bool mPasswordCheck = false;
 };

@@ -1,0 +1,139 @@
+// The application object's settings in the preferences file: read once at
+// launch, written once at a normal quit.
+
+#include "app/App.h"
+
+#include "platform/Exceptions.h"
+#include "platform/FileIO.h"
+#include "platform/MessageDialog.h"
+#include "platform/SpecialFolder.h"
+#include "platform/Timer.h"
+#include "storage/QuordaPrefs.h"
+
+#include <QFile>
+
+namespace {
+const QString kVersion = QStringLiteral("101");
+const QString kOlderVersion = QStringLiteral("100");
+const QString kLaunchedTimes = QStringLiteral("KeyLaunchedTimes");
+
+// Every key with the property it feeds, in the order in which they are read and
+// written. The visitor is called with (key, int&), (key, bool&) or (key, Date&).
+template <class Visitor>
+void forEachSetting(App &app, Visitor &&visit)
+{
+    visit(kLaunchedTimes, app.launchedTimes);
+    visit(QStringLiteral("KeyShowUpdateReminder"), app.showupdatereminder);
+    visit(QStringLiteral("KeyAutoCheckForUpdates"), app.autocheckforupdates);
+    visit(QStringLiteral("KeyLastUpdateCheck"), app.lastupdatecheck);
+    visit(QStringLiteral("KeyAllVisibleAtOpen"), app.AllVisibleAtOpen);
+    visit(QStringLiteral("KeyAllInvisibleAtQuit"), app.AllInvisibleAtQuit);
+    visit(QStringLiteral("KeyShowOnDoubleClick"), app.ShowOnDoubleClick);
+    visit(QStringLiteral("KeyOptionsWinLeft"), app.OptionsWinLeft);
+    visit(QStringLiteral("KeyOptionsWinTop"), app.OptionsWinTop);
+    visit(QStringLiteral("KeyOptionsWinOpen"), app.OptionsWinOpen);
+    visit(QStringLiteral("KeyInfoWinLeft"), app.InfoWinLeft);
+    visit(QStringLiteral("KeyInfoWinTop"), app.InfoWinTop);
+    visit(QStringLiteral("KeyInfoWinWidth"), app.InfoWinWidth);
+    visit(QStringLiteral("KeyInfoWinHeight"), app.InfoWinHeight);
+    visit(QStringLiteral("KeyInfoWinOpen"), app.InfoWinOpen);
+    visit(QStringLiteral("KeyPrefsWinLeft"), app.PrefsWinLeft);
+    visit(QStringLiteral("KeyPrefsWinTop"), app.PrefsWinTop);
+    visit(QStringLiteral("KeyPrefsWinPane"), app.PrefsWinPane);
+}
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+std::unique_ptr<QuordaPrefs> openStore(const FolderItemRef &file, bool takeOverOlder)
+{
+    return takeOverOlder ? std::make_unique<QuordaPrefs>(file, kVersion, kOlderVersion)
+                         : std::make_unique<QuordaPrefs>(file, kVersion);
+}
+
+// The store on the file. A file whose layout the store cannot read is unlocked,
+// deleted and the store opened again on nothing; nil when even that fails (the
+// file could not be deleted).
+std::unique_ptr<QuordaPrefs> openOrReplace(const FolderItemRef &file, bool takeOverOlder)
+{
+    try {
+        return openStore(file, takeOverOlder);
+    } catch (const UnsupportedFormatException &) {
+    }
+    FileIO::Unlock(file->NativePath());
+    QFile::remove(file->NativePath());
+    try {
+        return openStore(file, false);
+    } catch (const UnsupportedFormatException &) {
+        return nullptr;
+    }
+}
+}
+
+FolderItemRef App::GetPrefsFile()
+{
+    const QString preferences = SpecialFolder::Preferences();
+    const QString folder = preferences + QStringLiteral("/Tessary/Shadebox");
+    if (preferences.isEmpty() || !SpecialFolder::CreatePrivateFolder(preferences + QStringLiteral("/Tessary")) ||
+        !SpecialFolder::CreatePrivateFolder(folder)) {
+        MsgBox(QStringLiteral("Preferences file can't be managed"));
+        return nullptr;
+    }
+    return FolderItem::FromPath(folder + QStringLiteral("/Preferences"));
+}
+
+void App::ReadAppPrefs(const FolderItemRef &file)
+{
+    const std::unique_ptr<QuordaPrefs> prefs = openOrReplace(file, true);
+    if (!prefs)
+        return;   // neither readable nor replaceable: the values at creation hold
+
+    if (prefs->isEmpty()) {
+        autocheckforupdates = true;
+    } else {
+        forEachSetting(*this, Overloaded{
+                                  [&](const QString &key, int &value) { value = prefs->getIntValue(key); },
+                                  [&](const QString &key, bool &value) { value = prefs->getBoolValue(key); },
+                                  [&](const QString &key, Date &value) { value = Date(prefs->getDblValue(key)); },
+                              });
+    }
+    if (autocheckforupdates && checktimer)
+        checktimer->SetMode(Timer::ModeMultiple);
+}
+
+void App::SavePrefs()
+{
+    const FolderItemRef file = GetPrefsFile();
+    if (!file || !SaveAppPrefs(file))
+        MsgBox(QStringLiteral("Can't write to preferences file."));
+}
+
+bool App::SaveAppPrefs(const FolderItemRef &file)
+{
+    // Opening reads the current section, so keys this program does not know
+    // survive the write.
+    const std::unique_ptr<QuordaPrefs> prefs = openOrReplace(file, false);
+    if (!prefs)
+        return false;
+
+    if (launchedTimes == 0)
+        showupdatereminder = true;
+    forEachSetting(*this, Overloaded{
+                              [&](const QString &key, int value) {
+                                  prefs->setValue(key, key == kLaunchedTimes ? value + 1 : value);
+                              },
+                              [&](const QString &key, bool value) { prefs->setValue(key, value); },
+                              [&](const QString &key, const Date &value) { prefs->setValue(key, value.TotalSeconds); },
+                          });
+    try {
+        prefs->writeToFile();
+        return true;
+    } catch (const RuntimeException &) {
+        prefs->changed = false;   // reported here; the store must not try again
+        return false;
+    }
+}

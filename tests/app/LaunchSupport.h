@@ -1,0 +1,181 @@
+#pragma once
+
+// Whole launches of the application object on real files in the test's home
+// folder: the preferences file and the data file where the program keeps them.
+
+#include "app/App.h"
+#include "app/DBCModule.h"
+#include "platform/Dictionary.h"
+#include "platform/Exceptions.h"
+#include "platform/RC4MBS.h"
+#include "platform/Screen.h"
+#include "platform/SpecialFolder.h"
+#include "storage/EncryptedXmlFile.h"
+#include "storage/XMLDictionary.h"
+#include "support/Seams.h"
+#include "support/TestEnvironment.h"
+#include "windows/main/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace LaunchSupport {
+
+// The application object, quitting as soon as its start-up is over. WhenOpen runs
+// between the two when the launch went on.
+class LaunchedApp : public App {
+public:
+    std::function<void(LaunchedApp &)> WhenOpen;
+    bool ShownAtOpen = false;
+    int Prompts = 0;
+
+    // Stands for the password prompt: counts its showings and answers.
+    void AnswerPrompt(bool passed)
+    {
+        LaunchPrompt = [this, passed](App &app) {
+            ++Prompts;
+            if (!passed)
+                app.Kill = true;
+        };
+    }
+
+protected:
+    void Event_Open() override
+    {
+        App::Event_Open();
+        ShownAtOpen = mWin() && mWin()->Visible();
+        if (!Quitting() && !HasQuit() && WhenOpen)
+            WhenOpen(*this);
+        Quit();
+    }
+};
+
+inline QString DataPath()
+{
+    return SpecialFolder::ApplicationSupport() + QStringLiteral("/Tessary/Shadebox/Application Settings");
+}
+
+inline QString PrefsPath()
+{
+    return SpecialFolder::Preferences() + QStringLiteral("/Tessary/Shadebox/Preferences");
+}
+
+inline QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+inline QByteArray Encipher(const QByteArray &bytes, const QByteArray &key = EncryptedXmlFile::kDefaultCipherKey)
+{
+    RC4MBS rc4;
+    rc4.Init(key);
+    return rc4.Crypt(bytes);
+}
+
+// The data file as the program writes it, holding the dictionary.
+inline void WriteDataFile(const DictionaryRef &d)
+{
+    WriteBytes(DataPath(), Encipher(XMLDictionary::ExportXML(d, false)->ToUtf8()));
+}
+
+// The dictionary in the data file; nil when it does not read.
+inline DictionaryRef ReadDataFile()
+{
+    auto d = NewDictionary();
+    try {
+        if (XMLDictionary::LoadXML(*d, XmlDocument(Encipher(ReadBytes(DataPath())))))
+            return d;
+    } catch (const XmlException &) {
+    }
+    return nullptr;
+}
+
+inline DictionaryRef Frame(int left, int top, int width, int height)
+{
+    auto position = NewDictionary();
+    position->SetValue("kLeft", left);
+    position->SetValue("kTop", top);
+    auto dimension = NewDictionary();
+    dimension->SetValue("kWidth", width);
+    dimension->SetValue("kHeight", height);
+    auto state = NewDictionary();
+    state->SetValue("kPosition", position);
+    state->SetValue("kDimension", dimension);
+    return state;
+}
+
+inline DictionaryRef DataDictionary(const QString &password, const DictionaryRef &state)
+{
+    auto d = NewDictionary();
+    d->SetValue("kPassword", password);
+    d->SetValue("kWindowSet", state);
+    return d;
+}
+
+inline std::vector<QString> Keys(const Dictionary &d)
+{
+    std::vector<QString> keys;
+    for (const Variant &k : d.Keys())
+        keys.push_back(k.StringValue());
+    return keys;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QString &value) : mName(name)
+    {
+        if (const char *old = std::getenv(name))
+            mOld = QByteArray(old);
+        ::setenv(name, value.toLocal8Bit().constData(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (mOld.isNull())
+            ::unsetenv(mName);
+        else
+            ::setenv(mName, mOld.constData(), 1);
+    }
+
+private:
+    const char *mName;
+    QByteArray mOld;
+};
+
+// Fresh folders, one main screen of known size, dialogs answered and recorded.
+struct LaunchTest : ::testing::Test {
+    DialogScript dialogs;
+    Watchdog watchdog{30000};
+
+    void SetUp() override
+    {
+        TestEnvironment::ResetFolders();
+        Screen s;
+        s.Width = s.AvailableWidth = 1440;
+        s.Height = 900;
+        s.AvailableTop = 25;
+        s.AvailableHeight = 875;
+        Screen::SetLayoutForTesting({s});
+    }
+    void TearDown() override
+    {
+        Screen::SetLayoutForTesting({});
+        DBCModule::LogExceptionsToConsole = false;
+        EXPECT_FALSE(watchdog.Fired);
+    }
+};
+
+} // namespace LaunchSupport

@@ -1,0 +1,265 @@
+#include "LaunchSupport.h"
+
+#include "platform/Timer.h"
+#include "storage/QuordaPrefs.h"
+
+#include <sys/stat.h>
+
+using namespace LaunchSupport;
+
+namespace {
+struct PrefsFileTest : LaunchTest {};
+
+FolderItemRef prefsFile()
+{
+    return FolderItem::FromPath(PrefsPath());
+}
+
+// Bytes whose layout the preferences store does not accept.
+const QByteArray kDamaged("\x00\x01 not a preferences file \xff\xff\xff\x02", 30);
+
+// Every setting with the value the test gives it and the key it is stored under.
+struct Setting {
+    const char *key;
+    std::function<void(App &)> set;
+    std::function<void(App &, const QuordaPrefs &)> check;   // the app against the file
+};
+
+template <class T>
+Setting intSetting(const char *key, T App::*field, T value)
+{
+    return {key, [=](App &a) { a.*field = value; },
+            [=](App &a, const QuordaPrefs &p) {
+                EXPECT_EQ(a.*field, value) << key;
+                EXPECT_EQ(p.getIntValue(QString::fromLatin1(key)), value) << key;
+            }};
+}
+
+Setting boolSetting(const char *key, bool App::*field, bool value)
+{
+    return {key, [=](App &a) { a.*field = value; },
+            [=](App &a, const QuordaPrefs &p) {
+                EXPECT_EQ(a.*field, value) << key;
+                EXPECT_EQ(p.getBoolValue(QString::fromLatin1(key)), value) << key;
+            }};
+}
+}
+
+TEST_F(PrefsFileTest, AFirstLaunchShowsTheEmptyWindowAndItsQuitWritesTheFirstRunValues)
+{
+    LaunchedApp first;
+    int timerMode = -1;
+    first.WhenOpen = [&](LaunchedApp &a) { timerMode = a.checktimer->GetMode(); };
+    first.Run();
+
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_TRUE(first.ShownAtOpen);
+    EXPECT_FALSE(first.Kill);
+    EXPECT_EQ(first.Prompts, 0);
+    EXPECT_TRUE(first.mWin()->Inited);
+    EXPECT_EQ(first.mWin()->ObjectsCount(), 0);
+    EXPECT_EQ(first.mWin()->Width(), MainWindow::kDesignedWidth);
+    EXPECT_EQ(first.mWin()->Height(), MainWindow::kDesignedHeight);
+    EXPECT_EQ(timerMode, Timer::ModeMultiple);
+
+    // The file and its folders are the user's alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(PrefsPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(PrefsPath()).path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    {
+        const QuordaPrefs p(prefsFile(), QStringLiteral("101"));
+        EXPECT_EQ(p.getIntValue("KeyLaunchedTimes"), 1);
+        EXPECT_TRUE(p.getBoolValue("KeyShowUpdateReminder"));
+        EXPECT_TRUE(p.getBoolValue("KeyAutoCheckForUpdates"));
+        EXPECT_EQ(p.getDblValue("KeyLastUpdateCheck"), 0.0);
+        EXPECT_FALSE(p.getBoolValue("KeyAllVisibleAtOpen"));
+        EXPECT_FALSE(p.getBoolValue("KeyAllInvisibleAtQuit"));
+        EXPECT_FALSE(p.getBoolValue("KeyShowOnDoubleClick"));
+        EXPECT_EQ(p.getIntValue("KeyPrefsWinLeft"), -20000);
+        EXPECT_EQ(p.getIntValue("KeyPrefsWinTop"), -20000);
+        EXPECT_EQ(p.read->Count(), 18);
+    }
+
+    LaunchedApp second;
+    second.Run();
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_EQ(second.launchedTimes, 1);
+    EXPECT_TRUE(second.showupdatereminder);
+    EXPECT_TRUE(second.autocheckforupdates);
+    EXPECT_EQ(second.PrefsWinLeft, -20000);
+    EXPECT_EQ(second.PrefsWinTop, -20000);
+    EXPECT_EQ(second.checktimer->GetMode(), Timer::ModeMultiple);
+    EXPECT_EQ(QuordaPrefs(prefsFile(), QStringLiteral("101")).getIntValue("KeyLaunchedTimes"), 2);
+}
+
+TEST_F(PrefsFileTest, EverySettingComesBackExactlyAndUnknownKeysSurvive)
+{
+    const std::vector<Setting> settings = {
+        boolSetting("KeyAutoCheckForUpdates", &App::autocheckforupdates, false),
+        boolSetting("KeyAllVisibleAtOpen", &App::AllVisibleAtOpen, true),
+        boolSetting("KeyAllInvisibleAtQuit", &App::AllInvisibleAtQuit, true),
+        boolSetting("KeyShowOnDoubleClick", &App::ShowOnDoubleClick, true),
+        intSetting("KeyOptionsWinLeft", &App::OptionsWinLeft, 11),
+        intSetting("KeyOptionsWinTop", &App::OptionsWinTop, -12),
+        intSetting("KeyInfoWinLeft", &App::InfoWinLeft, 13),
+        intSetting("KeyInfoWinTop", &App::InfoWinTop, 14),
+        intSetting("KeyInfoWinWidth", &App::InfoWinWidth, 315),
+        intSetting("KeyInfoWinHeight", &App::InfoWinHeight, 416),
+        intSetting("KeyPrefsWinLeft", &App::PrefsWinLeft, 17),
+        intSetting("KeyPrefsWinTop", &App::PrefsWinTop, 18),
+        intSetting("KeyPrefsWinPane", &App::PrefsWinPane, 1),
+    };
+    // A key of a later version of the program, in this version's section.
+    {
+        LaunchedApp earlier;
+        earlier.Run();
+        QuordaPrefs p(prefsFile(), QStringLiteral("101"));
+        p.setValue(QStringLiteral("KeyOfALaterVersion"), 77);
+        p.writeToFile();
+    }
+
+    LaunchedApp first;
+    first.WhenOpen = [&](LaunchedApp &a) {
+        for (const Setting &s : settings)
+            s.set(a);
+        a.lastupdatecheck = Date(1700000000.625);
+    };
+    first.Run();
+    EXPECT_TRUE(dialogs.Shown.empty());
+
+    LaunchedApp second;
+    second.Run();
+    EXPECT_EQ(second.launchedTimes, 2);
+    EXPECT_EQ(second.lastupdatecheck.TotalSeconds, 1700000000.625);
+    EXPECT_EQ(second.checktimer->GetMode(), Timer::ModeOff);   // checks are off
+    const QuordaPrefs p(prefsFile(), QStringLiteral("101"));
+    // (Whether the floating windows were open is recorded from the windows
+    // themselves when quitting begins.)
+    for (const Setting &s : settings)
+        s.check(second, p);
+    EXPECT_EQ(p.getIntValue("KeyOfALaterVersion"), 77);
+    EXPECT_EQ(p.getIntValue("KeyLaunchedTimes"), 3);
+}
+
+TEST_F(PrefsFileTest, TheOlderVersionsSectionIsUsedAndCopiedAtOnce)
+{
+    {
+        QuordaPrefs older(prefsFile(), QStringLiteral("100"));
+        older.setValue(QStringLiteral("KeyLaunchedTimes"), 4);
+        older.setValue(QStringLiteral("KeyAllInvisibleAtQuit"), true);
+        older.setValue(QStringLiteral("KeyPrefsWinLeft"), 33);
+        older.writeToFile();
+    }
+    LaunchedApp app;
+    int copiedLaunches = -1;
+    app.WhenOpen = [&](LaunchedApp &) {
+        copiedLaunches = QuordaPrefs(prefsFile(), QStringLiteral("101")).getIntValue("KeyLaunchedTimes");
+    };
+    app.Run();
+    EXPECT_EQ(copiedLaunches, 4);
+    EXPECT_EQ(app.launchedTimes, 4);
+    EXPECT_TRUE(app.AllInvisibleAtQuit);
+    EXPECT_EQ(app.PrefsWinLeft, 33);
+    EXPECT_FALSE(app.autocheckforupdates);   // stored values are read as they are
+    EXPECT_EQ(QuordaPrefs(prefsFile(), QStringLiteral("100")).getIntValue("KeyLaunchedTimes"), 4);
+}
+
+TEST_F(PrefsFileTest, AFileWithoutValuesForThisProgramTurnsChecksOnAndNothingElse)
+{
+    {
+        QuordaPrefs other(prefsFile(), QStringLiteral("99"));
+        other.setValue(QStringLiteral("KeyPrefsWinLeft"), 5);
+        other.writeToFile();
+    }
+    LaunchedApp app;
+    app.Run();
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_TRUE(app.autocheckforupdates);
+    EXPECT_EQ(app.checktimer->GetMode(), Timer::ModeMultiple);
+    EXPECT_EQ(app.PrefsWinLeft, 0);   // not the first-run -20000
+    EXPECT_EQ(app.PrefsWinTop, 0);
+    EXPECT_EQ(app.launchedTimes, 0);
+}
+
+TEST_F(PrefsFileTest, ADamagedFileIsReplacedWhetherMetAtLaunchOrAtQuit)
+{
+    for (bool atLaunch : {true, false}) {
+        SCOPED_TRACE(atLaunch ? "at launch" : "at quit");
+        TestEnvironment::ResetFolders();
+        if (atLaunch)
+            WriteBytes(PrefsPath(), kDamaged);
+
+        LaunchedApp app;
+        bool goneAtOpen = false;
+        app.WhenOpen = [&](LaunchedApp &a) {
+            goneAtOpen = !QFile::exists(PrefsPath());
+            a.AllVisibleAtOpen = true;
+            if (!atLaunch)
+                WriteBytes(PrefsPath(), kDamaged);
+        };
+        app.Run();
+
+        EXPECT_TRUE(dialogs.Shown.empty());
+        EXPECT_TRUE(goneAtOpen);
+        EXPECT_TRUE(app.autocheckforupdates);
+        const QuordaPrefs p(prefsFile(), QStringLiteral("101"));
+        EXPECT_EQ(p.getIntValue("KeyLaunchedTimes"), 1);
+        EXPECT_TRUE(p.getBoolValue("KeyAllVisibleAtOpen"));
+        EXPECT_TRUE(p.getBoolValue("KeyAutoCheckForUpdates"));
+    }
+}
+
+TEST_F(PrefsFileTest, WithoutItsFolderTheSettingsKeepTheirValuesAndTheDataFileStillWorks)
+{
+    const QString blocker = TestEnvironment::Home() + QStringLiteral("/blocker");
+    WriteBytes(blocker, "not a folder");
+    ScopedEnv config("XDG_CONFIG_HOME", blocker + QStringLiteral("/config"));
+
+    LaunchedApp app;
+    QStringList atLaunch;
+    bool saved = false;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        atLaunch = dialogs.Messages();
+        dialogs.Shown.clear();
+        saved = a.mWin()->SaveWinSet();
+    };
+    app.Run();
+    QFile::remove(blocker);
+
+    EXPECT_EQ(atLaunch, QStringList({"Preferences file can't be managed", "Can't read from preferences file."}));
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList({"Preferences file can't be managed", "Can't write to preferences file."}));
+    EXPECT_FALSE(app.autocheckforupdates);
+    EXPECT_EQ(app.PrefsWinLeft, 0);
+    EXPECT_EQ(app.checktimer->GetMode(), Timer::ModeOff);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(QFile::exists(DataPath()));
+}
+
+namespace {
+struct PrefsFileUnprivilegedTest : LaunchTest {};
+}
+
+TEST_F(PrefsFileUnprivilegedTest, ADamagedFileThatCannotBeDeletedLeavesTheValuesAndIsReportedAtQuit)
+{
+    if (TestEnvironment::RunningAsRoot())
+        GTEST_SKIP() << "root may delete files from read-only folders; run as an unprivileged user";
+    WriteBytes(PrefsPath(), kDamaged);
+    const QString folder = QFileInfo(PrefsPath()).path();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    LaunchedApp app;
+    QStringList atLaunch;
+    app.WhenOpen = [&](LaunchedApp &) { atLaunch = dialogs.Messages(); };
+    app.Run();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_TRUE(atLaunch.isEmpty());
+    EXPECT_TRUE(app.ShownAtOpen);
+    EXPECT_FALSE(app.autocheckforupdates);   // the values at creation
+    EXPECT_EQ(dialogs.Messages(), QStringList({"Can't write to preferences file."}));
+    EXPECT_EQ(ReadBytes(PrefsPath()), kDamaged);
+}
