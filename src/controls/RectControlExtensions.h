@@ -1,0 +1,21 @@
+#pragma once
+
+class RectControl;
+class Window;
+
+// Where a control lies relative to the window that holds it and on the screen.
+// One level of container control is taken into account: a control placed on a
+// window, or inside a container control placed on a window. Nothing is cached,
+// so a moved window gives the new position at once. A control that no window
+// holds raises NilObjectException for the screen positions.
+namespace RectControlExtensions {
+// The control's position in the content area of its window.
+int pLeft(const RectControl &control);
+int pTop(const RectControl &control);
+// The control's position on the screen.
+int AbsoluteLeft(const RectControl &control);
+int AbsoluteTop(const RectControl &control);
+// The window that holds the control, also through a container control; nil
+// for a control that no window holds.
+::Window *pWindow(const RectControl &control);
+}

@@ -1,0 +1,185 @@
+#include "platform/Canvas.h"
+#include "platform/Console.h"
+#include "platform/ContainerControl.h"
+#include "platform/Exceptions.h"
+#include "platform/Graphics.h"
+#include "platform/UnhandledExceptionHook.h"
+#include "platform/Window.h"
+#include "support/ControlEvents.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace ControlEvents;
+
+namespace {
+// Records its events; MouseDown answers as told, and can fail on request.
+class RecordingCanvas : public Canvas {
+public:
+    using Canvas::Canvas;
+    bool acceptPress = true;
+    bool failInPaint = false;
+    bool failInMouseDown = false;
+    QStringList events;
+
+protected:
+    void Open() override { events << QStringLiteral("open"); }
+    void Paint(Graphics &g) override
+    {
+        events << QStringLiteral("paint");
+        if (failInPaint)
+            throw OutOfBoundsException(QStringLiteral("paint"));
+        g.ForeColor = Color::FromInteger(0x2060A0);
+        g.FillRect(0, 0, g.Width(), g.Height());
+    }
+    bool MouseDown(int x, int y) override
+    {
+        events << QStringLiteral("down %1,%2").arg(x).arg(y);
+        if (failInMouseDown)
+            throw NilObjectException(QStringLiteral("press"));
+        return acceptPress;
+    }
+    void MouseDrag(int x, int y) override { events << QStringLiteral("drag %1,%2").arg(x).arg(y); }
+    void MouseUp(int x, int y) override { events << QStringLiteral("up %1,%2").arg(x).arg(y); }
+    bool KeyDown(const QString &key) override
+    {
+        events << QStringLiteral("key %1").arg(key.isEmpty() ? -1 : key.at(0).unicode());
+        return key == QStringLiteral("a");
+    }
+};
+
+// Collects what reaches the unhandled-exception hook.
+struct CaughtFailures {
+    QStringList types;
+    UnhandledExceptionHook::Handler before;
+    CaughtFailures()
+    {
+        before = UnhandledExceptionHook::SetHandler([this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception &ex) {
+                types << ExceptionTypeName(ex);
+            }
+        });
+    }
+    ~CaughtFailures() { UnhandledExceptionHook::SetHandler(before); }
+};
+}
+
+TEST(CanvasTest, OpensOnceThroughMakeAndSitsInItsWindow)
+{
+    Window window;
+    auto canvas = RectControl::Make<RecordingCanvas>(&window);
+    canvas->SetBounds(10, 4, 40, 20);
+    EXPECT_EQ(canvas->events, QStringList{QStringLiteral("open")});
+    EXPECT_EQ(canvas->Window(), &window);
+    EXPECT_EQ(canvas->Container(), nullptr);
+    EXPECT_EQ(canvas->Left(), 10);
+    EXPECT_EQ(canvas->Top(), 4);
+    EXPECT_EQ(canvas->Width(), 40);
+    EXPECT_EQ(canvas->Height(), 20);
+    EXPECT_TRUE(canvas->Visible());
+    canvas->SetVisible(false);
+    EXPECT_FALSE(canvas->Visible());
+}
+
+TEST(CanvasTest, DragsAndReleaseFollowOnlyAnAcceptedPressAlsoOutside)
+{
+    auto canvas = RectControl::Make<RecordingCanvas>();
+    canvas->SetBounds(0, 0, 30, 20);
+    canvas->events.clear();
+
+    press(*canvas, 5, 6);
+    drag(*canvas, 50, -3);
+    release(*canvas, 60, 40);
+    EXPECT_EQ(canvas->events, (QStringList{QStringLiteral("down 5,6"), QStringLiteral("drag 50,-3"),
+                                           QStringLiteral("up 60,40")}));
+
+    canvas->events.clear();
+    canvas->acceptPress = false;
+    press(*canvas, 5, 6);
+    drag(*canvas, 7, 8);
+    release(*canvas, 7, 8);
+    EXPECT_EQ(canvas->events, QStringList{QStringLiteral("down 5,6")});
+}
+
+TEST(CanvasTest, ADisabledCanvasStillReceivesPresses)
+{
+    auto canvas = RectControl::Make<RecordingCanvas>();
+    canvas->SetBounds(0, 0, 30, 20);
+    canvas->SetEnabled(false);
+    EXPECT_FALSE(canvas->Enabled());
+    canvas->events.clear();
+    click(*canvas, 3, 3);
+    EXPECT_EQ(canvas->events, (QStringList{QStringLiteral("down 3,3"), QStringLiteral("up 3,3")}));
+}
+
+TEST(CanvasTest, FailuresInEventsGoToTheHookAndNotIntoQt)
+{
+    CaughtFailures caught;
+    auto canvas = RectControl::Make<RecordingCanvas>();
+    canvas->SetBounds(0, 0, 30, 20);
+    canvas->failInPaint = true;
+    canvas->failInMouseDown = true;
+    snapshot(*canvas);
+    press(*canvas, 1, 1);
+    drag(*canvas, 2, 2);
+    // A press whose handler failed is not accepted.
+    EXPECT_FALSE(canvas->events.contains(QStringLiteral("drag 2,2")));
+    EXPECT_EQ(caught.types, (QStringList{QStringLiteral("OutOfBoundsException"), QStringLiteral("NilObjectException")}));
+}
+
+TEST(CanvasTest, WithoutAHandlerFailuresAreWrittenToTheConsole)
+{
+    QStringList lines;
+    Console::SetSinkForTesting([&](const QString &line) { lines << line; });
+    UnhandledExceptionHook::Handler before = UnhandledExceptionHook::SetHandler({});
+    EXPECT_FALSE(UnhandledExceptionHook::GuardEntry([] { throw KeyNotFoundException(); }));
+    UnhandledExceptionHook::SetHandler(before);
+    Console::SetSinkForTesting({});
+    EXPECT_EQ(lines, QStringList{QStringLiteral("Unhandled exception: KeyNotFoundException")});
+}
+
+TEST(CanvasTest, PaintsThroughItsGraphics)
+{
+    auto canvas = RectControl::Make<RecordingCanvas>();
+    canvas->SetBounds(0, 0, 8, 6);
+    const QImage image = snapshot(*canvas);
+    EXPECT_EQ(image.pixel(4, 3), qRgb(0x20, 0x60, 0xA0));
+}
+
+TEST(CanvasTest, KeysArriveAsTextWithTheProgramsCodesForSpecialKeys)
+{
+    auto canvas = RectControl::Make<RecordingCanvas>();
+    canvas->SetAcceptFocus(true);
+    EXPECT_TRUE(canvas->AcceptFocus());
+    canvas->events.clear();
+    EXPECT_TRUE(key(*canvas, Qt::Key_A, QStringLiteral("a")));
+    EXPECT_FALSE(key(*canvas, Qt::Key_Left));
+    key(*canvas, Qt::Key_Down);
+    key(*canvas, Qt::Key_Return);
+    key(*canvas, Qt::Key_Delete);
+    EXPECT_EQ(canvas->events, (QStringList{QStringLiteral("key 97"), QStringLiteral("key 28"),
+                                           QStringLiteral("key 31"), QStringLiteral("key 13"),
+                                           QStringLiteral("key 127")}));
+}
+
+TEST(CanvasTest, ControlsOutliveTheirWidgetWithoutCrashing)
+{
+    auto window = std::make_unique<Window>();
+    auto canvas = RectControl::Make<RecordingCanvas>(window.get());
+    window.reset();
+    EXPECT_THROW(canvas->Width(), NilObjectException);
+}
+
+TEST(CanvasTest, WindowsCompositeUnlessToldOtherwise)
+{
+    Window window;
+    ContainerControl container(&window);
+    auto inside = RectControl::Make<RecordingCanvas>(&container);
+    EXPECT_TRUE(inside->HolderComposites());
+    SetWindowComposites(window, false);
+    EXPECT_FALSE(inside->HolderComposites());
+    EXPECT_FALSE(container.Composite());
+    EXPECT_THROW(WindowComposites(nullptr), NilObjectException);
+}
