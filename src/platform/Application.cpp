@@ -105,9 +105,12 @@ Window *Application::FrontWindow() const
     return nullptr;
 }
 
-void Application::SetMenuBar(std::shared_ptr<::MenuBar> bar)
+void Application::SetMenuBar(std::shared_ptr<::MenuBar> bar, const QString &applicationName)
 {
     mMenuBar = std::move(bar);
+    if (mMenuBar)
+        mMenuBar->PlaceApplicationItems(applicationName.isEmpty() ? QCoreApplication::applicationName()
+                                                                    : applicationName);
 }
 
 void Application::_AddMenuHandler(const QString &itemName, std::function<bool()> handler)

@@ -49,7 +49,9 @@ public:
 
     // The menu bar that the program's windows show; nil until one is set.
     ::MenuBar *MenuBar() const { return mMenuBar.get(); }
-    void SetMenuBar(std::shared_ptr<::MenuBar> bar);
+    // The bar's application menu takes the given caption (the process's
+    // application name when none is given).
+    void SetMenuBar(std::shared_ptr<::MenuBar> bar, const QString &applicationName = {});
 
     // Binds a menu item's name to a handler of the application, which a chosen
     // command reaches last, after the focused control and the front window.

@@ -1,6 +1,9 @@
 #include "platform/MenuBar.h"
 
+#include "platform/AppleMenuItem.h"
 #include "platform/Application.h"
+#include "platform/PrefsMenuItem.h"
+#include "platform/QuitMenuItem.h"
 #include "platform/Guard.h"
 #include "platform/RectControl.h"
 #include "platform/Window.h"
@@ -173,6 +176,33 @@ bool MenuBar::HandleCommand(const QString &itemName)
     if (front && front->HandleMenuCommand(itemName))
         return true;
     return app->HandleMenuCommand(itemName);
+}
+
+void MenuBar::PlaceApplicationItems(const QString &applicationName)
+{
+    if (mApplicationMenu)
+        return;
+    std::vector<MenuItemRef> apple, prefs, quit;
+    forEachItem(*this, [&](MenuItem &item) {
+        const MenuItemRef ref = std::static_pointer_cast<MenuItem>(item.shared_from_this());
+        if (dynamic_cast<AppleMenuItem *>(&item))
+            apple.push_back(ref);
+        else if (dynamic_cast<PrefsMenuItem *>(&item))
+            prefs.push_back(ref);
+        else if (dynamic_cast<QuitMenuItem *>(&item))
+            quit.push_back(ref);
+    });
+    mApplicationMenu = MenuItem::Create(applicationName);
+    mApplicationMenu->Name = QStringLiteral("ApplicationMenu");
+    Insert(0, mApplicationMenu);
+    for (const auto &group : {apple, prefs})
+        for (const MenuItemRef &item : group)
+            mApplicationMenu->Append(item);
+    for (const MenuItemRef &item : quit) {
+        auto separator = MenuItem::Create(QStringLiteral("-"));
+        mApplicationMenu->Append(separator);
+        mApplicationMenu->Append(item);
+    }
 }
 
 void MenuBar::MakeSubmenu(MenuItem &item)

@@ -37,6 +37,14 @@ public:
     // Offers the command of the named item to the handlers bound to its name.
     bool HandleCommand(const QString &itemName);
 
+    // Gathers the application's items (AppleMenuItem, PrefsMenuItem, QuitMenuItem)
+    // from the menus they were added to into an application menu, put first on
+    // the bar and captioned with the application's name: the AppleMenuItems in
+    // their order, the Preferences item, a separator and Quit. The application
+    // object does this when it takes the bar; a bar is arranged once.
+    void PlaceApplicationItems(const QString &applicationName);
+    MenuItemRef ApplicationMenu() const { return mApplicationMenu; }
+
     // Makes the item show as a submenu, also while it holds no items yet.
     static void MakeSubmenu(MenuItem &item);
 
@@ -54,6 +62,7 @@ private:
     bool holdsShortcut(int keyCombination) const;
 
     std::unique_ptr<ShortcutWatch> mWatch;
+    MenuItemRef mApplicationMenu;
 };
 
 // Handlers of the menu commands and of the enabling pass bound to a control:

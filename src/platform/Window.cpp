@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Application.h"
+#include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 #include "platform/Guard.h"
 #include "platform/MenuBar.h"
@@ -431,4 +432,36 @@ void Window::SetShape(const std::shared_ptr<Picture> &picture)
     const QImage alpha = picture->ToQImage().convertToFormat(QImage::Format_ARGB32);
     const QBitmap shape = QBitmap::fromImage(alpha.createAlphaMask(Qt::ThresholdAlphaDither));
     mWidget->setMask(shape);
+}
+
+namespace {
+QList<QWidget *> controlWidgets(QWidget *content)
+{
+    return content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QWidget *controlWidget(QWidget *content, int index)
+{
+    const QList<QWidget *> controls = controlWidgets(content);
+    if (index < 0 || index >= controls.size())
+        throw OutOfBoundsException();
+    return controls.at(index);
+}
+}
+
+int Window::ControlCount() const
+{
+    return int(controlWidgets(mWidget->centralWidget()).size());
+}
+
+QRect Window::ControlBounds(int index) const
+{
+    return controlWidget(mWidget->centralWidget(), index)->geometry();
+}
+
+bool Window::ControlEnabled(int index) const
+{
+    const QWidget *control = controlWidget(mWidget->centralWidget(), index);
+    const QVariant enabled = control->property("shadeboxEnabled");
+    return enabled.isValid() ? enabled.toBool() : control->isEnabled();
 }

@@ -124,6 +124,12 @@ public:
     void SetBorderless(bool value);
     void SetShape(const std::shared_ptr<Picture> &picture);
 
+    // The controls placed directly on the window, in the order they were made;
+    // their bounds in content coordinates and whether they are enabled.
+    int ControlCount() const;
+    QRect ControlBounds(int index) const;
+    bool ControlEnabled(int index) const;
+
     // While a press is delivered to Event_MouseDown: whether it asks for a
     // contextual menu (the right button, or the left with Control held).
     bool IsContextualClick() const { return mContextualClick; }

@@ -1,10 +1,11 @@
 #include "windows/main/MainWindow.h"
 
+#include "app/App.h"
 #include "platform/Screen.h"
 
 #include <QRect>
 
-MainWindow::MainWindow() : Window(Kind::Document)
+MainWindow::MainWindow()
 {
     SetTitle(QStringLiteral("Shadebox"));
     SetMinWidth(kDesignedWidth);
@@ -17,4 +18,17 @@ MainWindow::MainWindow() : Window(Kind::Document)
     SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kDesignedWidth) / 2,
                     main.AvailableTop + (main.AvailableHeight - kDesignedHeight) / 2,
                     kDesignedWidth, kDesignedHeight));
+    AddMenuHandlers();
+}
+
+void MainWindow::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose(); });
+}
+
+void MainWindow::Event_MenuWindowClose()
+{
+    auto *app = dynamic_cast<App *>(Application::Current());
+    if (app && !app->Kill && !app->Quitting())
+        app->Quit();
 }
