@@ -203,6 +203,7 @@ void MenuBar::PlaceApplicationItems(const QString &applicationName)
         mApplicationMenu->Append(separator);
         mApplicationMenu->Append(item);
     }
+    watchMenus();
 }
 
 void MenuBar::MakeSubmenu(MenuItem &item)

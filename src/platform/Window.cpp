@@ -233,11 +233,18 @@ void Window::SetHeight(int height)
 int Window::MinWidth() const { return mWidget->minimumWidth(); }
 int Window::MinHeight() const { return std::max(0, mWidget->minimumHeight() - menuBarHeight()); }
 int Window::MaxWidth() const { return mWidget->maximumWidth(); }
-int Window::MaxHeight() const { return mWidget->maximumHeight() - menuBarHeight(); }
+int Window::MaxHeight() const
+{
+    const int outer = mWidget->maximumHeight();
+    return outer >= QWIDGETSIZE_MAX ? outer : outer - menuBarHeight();
+}
 void Window::SetMinWidth(int value) { mWidget->setMinimumWidth(value); }
 void Window::SetMinHeight(int value) { mWidget->setMinimumHeight(value + menuBarHeight()); }
 void Window::SetMaxWidth(int value) { mWidget->setMaximumWidth(value); }
-void Window::SetMaxHeight(int value) { mWidget->setMaximumHeight(value + menuBarHeight()); }
+void Window::SetMaxHeight(int value)
+{
+    mWidget->setMaximumHeight(value >= QWIDGETSIZE_MAX - menuBarHeight() ? QWIDGETSIZE_MAX : value + menuBarHeight());
+}
 
 void Window::Show()
 {
