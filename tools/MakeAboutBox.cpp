@@ -39,13 +39,13 @@ QImage picture()
     p.fillPath(panel(), body);
 
     // A band of dusk across the top: the shade that hides things.
-    QPainterPath band;
-    band.addRoundedRect(QRectF(kPanel.left(), kPanel.top(), kPanel.width(), 92), 18, 18);
-    band.addRect(QRectF(kPanel.left(), kPanel.top() + 40, kPanel.width(), 52));
+    p.save();
+    p.setClipPath(panel());
     QLinearGradient dusk(0, kPanel.top(), 0, kPanel.top() + 92);
     dusk.setColorAt(0, QColor(52, 62, 96));
     dusk.setColorAt(1, QColor(104, 122, 170));
-    p.fillPath(band.simplified(), dusk);
+    p.fillRect(QRectF(kPanel.left(), kPanel.top(), kPanel.width(), 92), dusk);
+    p.restore();
     QRadialGradient moon(QPointF(330, 44), 26);
     moon.setColorAt(0, QColor(255, 248, 220));
     moon.setColorAt(0.8, QColor(255, 240, 200, 220));
