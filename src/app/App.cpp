@@ -5,6 +5,8 @@
 #include "platform/LocalizedStrings.h"
 
 #include "app/DBCModule.h"
+#include "app/TessaryAbout.h"
+#include "app/myCarbonEvents.h"
 #include "app/Quorda_Error_Hadling.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageDialog.h"
@@ -54,8 +56,8 @@ void App::Event_Open()
 
 void App::InitApp()
 {
-    // The listener for the desktop's application events is made here once the menu
-    // work brings it.
+    Events = std::make_shared<myCarbonEvents>();
+    Events->Listen();
     DBCModule::LogExceptionsToConsole = true;
 
     auto window = Window::Make<MainWindow>();
@@ -169,5 +171,70 @@ int App::CurrentScreen(const Window &window)
 void App::GoHome(bool)
 {
     // Every caller passes false; the support page is opened from the Help menu.
-    System::ShowURL(QString::fromLatin1(kMakerSite) + QStringLiteral("/"));
+    ShowMakerPage(kHomePagePath);
+}
+
+void App::ShowMakerPage(const char *path)
+{
+    System::ShowURL(QString::fromLatin1(kMakerSite) + QString::fromLatin1(path));
+}
+
+QString App::ShortVersion()
+{
+    return QStringLiteral(SHADEBOX_VERSION);
+}
+
+void App::ShowPrefs(int pane)
+{
+    if (pane < 0)
+        pane = PrefsWinPane;
+    (void)pane;
+}
+
+void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator>, bool)
+{
+    // Marking a check as under way without a checker to end it would stop every
+    // automatic check for the rest of the run; the flag is set with the checker.
+}
+
+bool App::_AppPreferences_Action()
+{
+    ShowPrefs(-1);
+    return false;
+}
+
+bool App::_AppCheckUpdates_Action()
+{
+    CheckVersion(nullptr, false);
+    return false;
+}
+
+bool App::_AppleAbout_Action()
+{
+    TessaryAbout::Instance()->Show();
+    return false;
+}
+
+bool App::_AppVisit_Action()
+{
+    GoHome(false);
+    return false;
+}
+
+bool App::_MenuHelpSupport_Action()
+{
+    ShowMakerPage(kSupportPagePath);
+    return true;
+}
+
+bool App::_MenuHelpManual_Action()
+{
+    ShowMakerPage(kHelpPagePath);
+    return true;
+}
+
+bool App::_MenuHelpHomePage_Action()
+{
+    ShowMakerPage(kHomePagePath);
+    return true;
 }

@@ -12,6 +12,8 @@
 
 class InfoWindow;
 class MainWindow;
+class myCarbonEvents;
+class VersionCheckEventNotificator;
 class Picture;
 class PrefsWindow;
 class Timer;
@@ -27,8 +29,13 @@ public:
     App();
     ~App() override;
 
-    // The maker's web site (GoHome opens its root).
+    // The maker's web site (GoHome opens its root) and its pages.
     static constexpr const char *kMakerSite = "https://www.tessary.com";
+    static constexpr const char *kHomePagePath = "/";
+    static constexpr const char *kHelpPagePath = "/shadebox/help/";
+    static constexpr const char *kSupportPagePath = "/shadebox/support/";
+    // The product's name, as the application menu and the about window show it.
+    static constexpr const char *kProductName = "Shadebox";
 
     bool autocheckforupdates = false;
     std::shared_ptr<Timer> checktimer;
@@ -58,6 +65,7 @@ public:
     bool AllInvisibleAtQuit = false;
     bool ShowOnDoubleClick = false;
     std::shared_ptr<PrefsWindow> mPrefsWin;
+    std::shared_ptr<myCarbonEvents> Events;
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;
@@ -118,6 +126,27 @@ public:
 
     // Opens the maker's home page in the browser.
     virtual void GoHome(bool support);
+    // Opens a page of the maker's web site (a path such as kHelpPagePath).
+    static void ShowMakerPage(const char *path);
+    // The product's short version, as the about window shows it.
+    static QString ShortVersion();
+
+    // Opens the preferences window on a pane (below 0: the pane shown last), or
+    // brings it forward. The window itself comes with the preferences window's
+    // work; until then only the pane is chosen.
+    virtual void ShowPrefs(int pane);
+    // Starts one update check. The checker itself comes with the update checker's
+    // work; until then nothing is started.
+    virtual void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background);
+
+    // The application's menu commands.
+    virtual bool _AppPreferences_Action();
+    virtual bool _AppCheckUpdates_Action();
+    virtual bool _AppleAbout_Action();
+    virtual bool _AppVisit_Action();
+    virtual bool _MenuHelpSupport_Action();
+    virtual bool _MenuHelpManual_Action();
+    virtual bool _MenuHelpHomePage_Action();
 
 protected:
     void Event_Open() override;

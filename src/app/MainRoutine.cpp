@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/InitFileTypes.h"
+#include "app/MainMenu.h"
 #include "platform/Guard.h"
 
 #include <memory>
@@ -13,9 +14,30 @@ int MainRoutine()
     Guard::Run([&] {
         InitFileTypes();
         app = std::make_unique<App>();
-        // The menu bar and the application's menu commands are set up here once
-        // the menus exist.
+        app->SetMenuBar(MainMenu::Instance(), QString::fromLatin1(App::kProductName));
+        _ApplicationAddMenuHandlers();
         exitCode = app->Run();
     });
     return exitCode;
+}
+
+void _ApplicationAddMenuHandlers()
+{
+    App &app = TheApp();
+    const struct {
+        const char *itemName;
+        bool (App::*handler)();
+    } bindings[] = {
+        {"AppPreferences", &App::_AppPreferences_Action},
+        {"AppCheckUpdates", &App::_AppCheckUpdates_Action},
+        {"AppleAbout", &App::_AppleAbout_Action},
+        {"AppVisit", &App::_AppVisit_Action},
+        {"MenuHelpSupport", &App::_MenuHelpSupport_Action},
+        {"MenuHelpManual", &App::_MenuHelpManual_Action},
+        {"MenuHelpHomePage", &App::_MenuHelpHomePage_Action},
+    };
+    for (const auto &binding : bindings) {
+        const auto handler = binding.handler;
+        app._AddMenuHandler(QLatin1String(binding.itemName), [handler] { return (TheApp().*handler)(); });
+    }
 }

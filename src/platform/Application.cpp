@@ -3,6 +3,7 @@
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
 #include "platform/Guard.h"
+#include "platform/MenuBar.h"
 #include "platform/Window.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,37 @@ Window *Application::WindowAt(int index) const
     if (index < 0 || index >= int(mWindows.size()))
         throw OutOfBoundsException();
     return mWindows[size_t(index)];
+}
+
+Window *Application::FrontWindow() const
+{
+    for (Window *w : mWindows)
+        if (w->IsOpen() && w->Visible() && w->WindowKind() == Window::Kind::Document)
+            return w;
+    return nullptr;
+}
+
+void Application::SetMenuBar(std::shared_ptr<::MenuBar> bar, const QString &applicationName)
+{
+    mMenuBar = std::move(bar);
+    if (mMenuBar)
+        mMenuBar->PlaceApplicationItems(applicationName.isEmpty() ? QCoreApplication::applicationName()
+                                                                    : applicationName);
+}
+
+void Application::_AddMenuHandler(const QString &itemName, std::function<bool()> handler)
+{
+    mMenuHandlers[itemName] = std::move(handler);
+}
+
+bool Application::HandleMenuCommand(const QString &itemName)
+{
+    // A handler may bind others while it runs; call a copy of it.
+    auto it = mMenuHandlers.find(itemName);
+    if (it == mMenuHandlers.end())
+        return false;
+    const std::function<bool()> handler = it->second;
+    return handler();
 }
 
 Window *Application::firstOpenWindow() const

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <exception>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+class MenuBar;
 class QObject;
 class Window;
 
@@ -39,6 +43,23 @@ public:
     int WindowCount() const { return int(mWindows.size()); }
     Window *WindowAt(int index) const;
 
+    // The window that menu commands go to: the frontmost visible document
+    // window (palettes and dialogs are passed over); nil when there is none.
+    Window *FrontWindow() const;
+
+    // The menu bar that the program's windows show; nil until one is set.
+    ::MenuBar *MenuBar() const { return mMenuBar.get(); }
+    // The bar's application menu takes the given caption (the process's
+    // application name when none is given).
+    void SetMenuBar(std::shared_ptr<::MenuBar> bar, const QString &applicationName = {});
+
+    // Binds a menu item's name to a handler of the application, which a chosen
+    // command reaches last, after the focused control and the front window.
+    void _AddMenuHandler(const QString &itemName, std::function<bool()> handler);
+    bool HandleMenuCommand(const QString &itemName);
+    // Raised first in the menu bar's enabling pass.
+    void EnableMenuItems() { Event_EnableMenuItems(); }
+
     // Where a guarded entry hands what escaped: Event_UnhandledException decides; when it
     // does not handle the failure, it goes to the console and the program quits.
     void ReportUnhandledException(std::exception_ptr error);
@@ -49,6 +70,7 @@ protected:
     virtual bool Event_CancelClose() { return false; }   // true vetoes the quit
     virtual void Event_Close() {}
     virtual bool Event_UnhandledException(std::exception_ptr error);   // true: handled
+    virtual void Event_EnableMenuItems() {}
 
 private:
     friend class Window;
@@ -67,5 +89,7 @@ private:
     std::vector<Window *> mWindows;
     std::vector<std::shared_ptr<Window>> mKeptOpen;
     std::vector<std::shared_ptr<Window>> mReleased;
+    std::shared_ptr<::MenuBar> mMenuBar;
+    std::map<QString, std::function<bool()>> mMenuHandlers;
     std::unique_ptr<QObject> mContext;   // owns queued calls; they die with us
 };

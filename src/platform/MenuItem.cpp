@@ -184,7 +184,15 @@ void MenuItem::chosen()
     // Qt flips a checkable action by itself; the check mark is the program's.
     syncAction();
     const std::shared_ptr<Object> keep = weak_from_this().lock();
-    Guard::Run([this] { Action(); });
+    Guard::Run([this] {
+        if (!Action() && mParent)
+            mParent->Route(*this);
+    });
+}
+
+bool MenuItem::Route(MenuItem &chosen)
+{
+    return mParent ? mParent->Route(chosen) : false;
 }
 
 MenuItemRef MenuItem::PopUp(int x, int y)

@@ -45,6 +45,9 @@ public:
     void SetChecked(bool value);
     QString KeyboardShortcut() const { return mShortcut; }
     void SetKeyboardShortcut(const QString &shortcut);
+    // In a menu bar: the bar's enabling pass enables the item by itself when on
+    // and disables it when off, before the program's code may change that.
+    bool AutoEnable = true;
 
     // The items it holds, from 0.
     int Count() const { return int(mChildren.size()); }
@@ -83,6 +86,10 @@ public:
 protected:
     virtual bool Action() { return false; }
     virtual void EnableMenu() {}
+    // Offers a chosen item whose own Action answered false to the handlers bound
+    // to its name; a menu passes it up to the menu that holds it, and a menu bar
+    // answers (MenuBar). True: handled.
+    virtual bool Route(MenuItem &chosen);
 
 private:
     void chosen();

@@ -100,6 +100,9 @@ void RectControl::SetBounds(int left, int top, int width, int height)
 void RectControl::SetEnabled(bool value)
 {
     mEnabled = value;
+    // The window reads it from the widget (Window::ControlEnabled): a canvas
+    // keeps its widget enabled.
+    Widget().setProperty("shadeboxEnabled", value);
     ApplyEnabled(value);
 }
 

@@ -4,9 +4,13 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
+#include <map>
 #include <memory>
 
 class Application;
+class Graphics;
+class Picture;
 class QEventLoop;
 class QWidget;
 class WindowWidget;
@@ -22,6 +26,9 @@ class WindowWidget;
 // complete. A window is made hidden; Show puts it on screen. While it is open the
 // application object keeps it alive and lists it (Application::WindowAt); after
 // Close it is let go from the event loop.
+//
+// A window may carry the application's menu bar (ShowMenuBar); the frame stays
+// the content area below it.
 class Window : public Object {
 public:
     enum class Kind {
@@ -83,6 +90,50 @@ public:
     // The widget for the platform layer's own use (dialog parents, painting).
     QWidget *Widget() const;
 
+    // A number that names this window among the open windows of the process.
+    int ReferenceNumber() const { return mReferenceNumber; }
+
+    // Menu commands: the handler bound to a menu item's name runs when the item
+    // is chosen while this window is in front; true ends the search for a handler.
+    void AddMenuHandler(const QString &itemName, std::function<bool()> handler);
+    bool HandleMenuCommand(const QString &itemName);
+    // Raised by the menu bar's enabling pass while this window is in front.
+    void EnableMenuItems() { Event_EnableMenuItems(); }
+
+    // Shows the application's menu bar at the top of the window (shown), or only
+    // takes its keyboard shortcuts (not shown). The frame keeps its content area.
+    void ShowMenuBar(bool shown);
+    bool MenuBarShown() const;
+
+    // The window system's handling of the window.
+    void Minimize();
+    bool Minimized() const;
+    bool Minimizable() const;
+    bool HasZoomButton() const { return mZoomButton; }
+    void SetHasZoomButton(bool value) { mZoomButton = value; }
+    // Puts the window above the program's other windows without activating it.
+    void Raise();
+    // The height of the title bar that the window manager puts above the content.
+    int TitleBarHeight() const;
+    // Whether the window system lets the program place its windows (Wayland does
+    // not: positions are the compositor's).
+    static bool CanPlaceWindows();
+
+    // A window without title bar and borders, shaped by the picture's mask: only
+    // its opaque pixels belong to the window, the desktop shows through the rest.
+    void SetBorderless(bool value);
+    void SetShape(const std::shared_ptr<Picture> &picture);
+
+    // The controls placed directly on the window, in the order they were made;
+    // their bounds in content coordinates and whether they are enabled.
+    int ControlCount() const;
+    QRect ControlBounds(int index) const;
+    bool ControlEnabled(int index) const;
+
+    // While a press is delivered to Event_MouseDown: whether it asks for a
+    // contextual menu (the right button, or the left with Control held).
+    bool IsContextualClick() const { return mContextualClick; }
+
 protected:
     // The window's events. Event_CancelClose returns true to keep the window open;
     // appQuitting tells that the close is part of quitting the application.
@@ -97,10 +148,24 @@ protected:
     virtual void Event_Deactivate() {}
     virtual void Event_Moved() {}
     virtual void Event_Resized() {}
+    virtual void Event_EnableMenuItems() {}
+    // A press on the content that no control took; true asks for Event_MouseDrag
+    // and Event_MouseUp until the button is released. Coordinates are the
+    // content's.
+    virtual bool Event_MouseDown(int x, int y)
+    {
+        (void)x, (void)y;
+        return false;
+    }
+    virtual void Event_MouseDrag(int x, int y) { (void)x, (void)y; }
+    virtual void Event_MouseUp(int x, int y) { (void)x, (void)y; }
+    // Paints the content's background; controls draw over it.
+    virtual void Event_Paint(Graphics &g) { (void)g; }
 
 private:
     friend class Application;
     friend class WindowWidget;
+    friend class WindowContentWidget;
     enum class State { Open, Closing, Closed };
 
     void opened(std::shared_ptr<Window> self);
@@ -109,10 +174,16 @@ private:
     void activationChanged(bool active);
     void moved();
     void resized();
+    int menuBarHeight() const;
+    void attachMenuBar();
 
     Kind mKind;
     State mState = State::Open;
     Application *mApplication = nullptr;
     QEventLoop *mModalLoop = nullptr;
     std::unique_ptr<WindowWidget> mWidget;
+    int mReferenceNumber;
+    std::map<QString, std::function<bool()>> mMenuHandlers;
+    bool mZoomButton;
+    bool mContextualClick = false;
 };

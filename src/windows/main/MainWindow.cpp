@@ -7,7 +7,7 @@
 
 #include <QRect>
 
-MainWindow::MainWindow() : Window(Kind::Document), Busy(std::make_shared<CriticalSection>())
+MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
 {
     SetTitle(QStringLiteral("Shadebox"));
     SetMinWidth(kDesignedWidth);
@@ -20,6 +20,19 @@ MainWindow::MainWindow() : Window(Kind::Document), Busy(std::make_shared<Critica
     SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kDesignedWidth) / 2,
                     main.AvailableTop + (main.AvailableHeight - kDesignedHeight) / 2,
                     kDesignedWidth, kDesignedHeight));
+    AddMenuHandlers();
+}
+
+void MainWindow::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose(); });
+}
+
+void MainWindow::Event_MenuWindowClose()
+{
+    auto *app = dynamic_cast<App *>(Application::Current());
+    if (app && !app->Kill && !app->Quitting())
+        app->Quit();
 }
 
 void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)

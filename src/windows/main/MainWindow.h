@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/MenuWindow.h"
 #include "platform/CriticalSection.h"
 #include "platform/Dictionary.h"
-#include "platform/Window.h"
 
 #include <QString>
 #include <memory>
@@ -10,9 +10,9 @@
 class WindowSet;
 
 // The one document window of the program, which holds the managed items. For now
-// it is the bare window: its title, its designed size and place, and the saving
-// and restoring of its state.
-class MainWindow : public Window {
+// it is the bare window: its title, its designed size and place, its place in the
+// Window menu and File > Close, and the saving and restoring of its state.
+class MainWindow : public MenuWindow {
 public:
     static constexpr int kDesignedWidth = 515;
     static constexpr int kDesignedHeight = 400;
@@ -56,7 +56,13 @@ public:
     void SetPasswordCheck(bool ticked) { mPasswordCheck = ticked; }
     bool PasswordCheck() const { return mPasswordCheck; }
 
+protected:
+    // Closing the main window quits the application.
+    void Event_MenuWindowClose() override;
+
 private:
+    void AddMenuHandlers();
+
     DictionaryRef mContainerDictionary = NewDictionary();
     bool mPasswordCheck = false;
 };

@@ -1,0 +1,203 @@
+#include "app/TessaryAbout.h"
+
+#include "app/AbstractMenuHandler.h"
+#include "app/App.h"
+#include "app/AppAlertIconClass.h"
+#include "app/CreditsWin.h"
+#include "app/GlobalLocales.h"
+#include "platform/Application.h"
+#include "platform/Canvas.h"
+#include "platform/Graphics.h"
+#include "platform/PushButton.h"
+#include "platform/Screen.h"
+#include "platform/StaticText.h"
+
+namespace {
+std::weak_ptr<TessaryAbout> gOpen;
+
+const Color kGrey = Color::FromRGB(153, 153, 153);
+const Color kLinkBlue = Color::FromRGB(102, 153, 255);
+constexpr int kOkRightMargin = TessaryAbout::kDesignWidth - 280;   // from its left edge
+constexpr int kOkBottomMargin = TessaryAbout::kDesignHeight - 250;
+
+QString copyrightNotice()
+{
+    return QStringLiteral("© 2024 Tessary. All rights reserved.\r\rCredits…");
+}
+
+// The maker's web address as the link shows it: the site without its scheme.
+QString homeAddress()
+{
+    QString site = QString::fromLatin1(App::kMakerSite);
+    const int scheme = site.indexOf(QStringLiteral("://"));
+    return scheme >= 0 ? site.mid(scheme + 3) : site;
+}
+
+class CreditsHotArea : public Canvas {
+public:
+    CreditsHotArea(TessaryAbout *owner) : Canvas(owner), mOwner(owner) {}
+
+protected:
+    bool MouseDown(int, int) override { return true; }
+    void MouseUp(int, int) override { mOwner->CreditsButtonMouseUp(); }
+
+private:
+    TessaryAbout *mOwner;
+};
+
+class HomeLink : public StaticText {
+public:
+    HomeLink(TessaryAbout *owner) : StaticText(owner), mOwner(owner) {}
+
+protected:
+    bool MouseDown(int, int) override { return true; }
+    void MouseUp(int, int) override { mOwner->AppHomeTextMouseUp(); }
+    void MouseEnter() override { mOwner->AppHomeTextMouseEnter(); }
+
+private:
+    TessaryAbout *mOwner;
+};
+
+class OkButtonClass : public PushButton {
+public:
+    OkButtonClass(TessaryAbout *owner) : PushButton(owner), mOwner(owner) {}
+
+protected:
+    void Action() override { mOwner->OkButtonAction(); }
+
+private:
+    TessaryAbout *mOwner;
+};
+
+std::shared_ptr<StaticText> greyText(TessaryAbout *owner, int left, int top, int width, int height, int size)
+{
+    auto text = RectControl::Make<StaticText>(owner);
+    text->SetBounds(left, top, width, height);
+    text->SetTextSize(size);
+    text->SetTextColor(kGrey);
+    return text;
+}
+}
+
+TessaryAbout::TessaryAbout()
+{
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+}
+
+TessaryAbout::~TessaryAbout() = default;
+
+std::shared_ptr<TessaryAbout> TessaryAbout::Instance()
+{
+    std::shared_ptr<TessaryAbout> window = gOpen.lock();
+    if (!window || !window->IsOpen()) {
+        window = Window::Make<TessaryAbout>();
+        gOpen = window;
+    }
+    return window;
+}
+
+void TessaryAbout::Layout()
+{
+    SetTitle(QStringLiteral("About"));
+    // No title bar and no borders: the picture is the window. Its shortcuts
+    // still work, without a menu bar on the picture.
+    ShowMenuBar(false);
+    SetBorderless(true);
+    SetHasZoomButton(false);
+    SetMinWidth(64);
+    SetMinHeight(64);
+    SetMaxWidth(32000);
+    SetMaxHeight(32000);
+    SetBounds(QRect(0, 0, kDesignWidth, kDesignHeight));
+}
+
+void TessaryAbout::CreateControls()
+{
+    AppAlertIconClass1 = RectControl::Make<AppAlertIconClass>(this);
+    AppAlertIconClass1->SetBounds(28, 114, 65, 65);
+
+    AppNameText = greyText(this, 107, 114, 241, 24, 18);
+    AppNameText->SetText(QString::fromLatin1(App::kProductName));
+
+    AppVersionText = greyText(this, 107, 136, 238, 20, 0);
+    AppVersionText->SetText(App::ShortVersion());
+
+    AppCopyrightText = greyText(this, 107, 159, 271, 40, 10);
+    AppCopyrightText->SetMultiline(true);
+    AppCopyrightText->SetText(copyrightNotice());
+
+    // Made after the notice, so that it lies over the word "Credits…".
+    CreditsButton = RectControl::Make<CreditsHotArea>(this);
+    CreditsButton->SetBounds(105, 183, 48, 13);
+
+    AppHomeText = RectControl::Make<HomeLink>(this);
+    AppHomeText->SetBounds(107, 212, 121, 20);
+    AppHomeText->SetText(homeAddress());
+    AppHomeText->SetTextColor(kLinkBlue);
+    AppHomeText->SetUnderline(true);
+
+    OkButton = RectControl::Make<OkButtonClass>(this);
+    OkButton->SetBounds(280, 250, 90, 22);
+    OkButton->SetCaption(GlobalLocales::kOk());
+    OkButton->SetDefault(true);
+}
+
+void TessaryAbout::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose(); });
+}
+
+void TessaryAbout::Event_MenuWindowOpen()
+{
+    p = Picture::Named(QStringLiteral("TessaryAboutBox"));
+    if (!p)
+        return;
+    if (const PictureRef mask = Picture::Named(QStringLiteral("TessaryAboutBoxMask")))
+        p->Mask()->Graphics().DrawPicture(mask, 0, 0);
+    SetShape(p);
+
+    // Centred on the screen of the frontmost window, at the picture's size.
+    int screen = 0;
+    if (Window *front = AbstractMenuHandler::FrontmostWindow(); front && front != this)
+        if (auto *app = dynamic_cast<App *>(Application::Current()))
+            screen = app->CurrentScreen(*front);
+    const Screen s = Screen::At(screen);
+    SetBounds(QRect(s.AvailableLeft + (s.AvailableWidth - p->Width()) / 2,
+                    s.AvailableTop + (s.AvailableHeight - p->Height()) / 2, p->Width(), p->Height()));
+    placeOkButton();
+}
+
+void TessaryAbout::placeOkButton()
+{
+    OkButton->SetLeft(Width() - kOkRightMargin);
+    OkButton->SetTop(Height() - kOkBottomMargin);
+}
+
+void TessaryAbout::Event_Paint(Graphics &g)
+{
+    g.ClearRect(0, 0, Width(), Height());
+    if (p)
+        g.DrawPicture(p, 0, 0);
+}
+
+void TessaryAbout::OkButtonAction()
+{
+    Close();
+}
+
+void TessaryAbout::CreditsButtonMouseUp()
+{
+    CreditsWin::Instance()->ShowModal();
+}
+
+void TessaryAbout::AppHomeTextMouseUp()
+{
+    TheApp().GoHome(false);
+}
+
+void TessaryAbout::AppHomeTextMouseEnter()
+{
+    AppHomeText->SetMouseCursor(StaticText::MouseCursor::FingerPointer);
+}
