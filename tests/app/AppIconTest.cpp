@@ -15,6 +15,6 @@ TEST(AppIcon, TheCopyCarriesTheIconAndItsMask)
     ASSERT_TRUE(icon->HasMask());
     // The corners lie outside the rounded tile: transparent. The middle is opaque.
     EXPECT_EQ(icon->Mask()->RGBSurface().Pixel(0, 0), Color::FromRGB(255, 255, 255));
-    EXPECT_EQ(icon->Mask()->RGBSurface().Pixel(64, 64), Color::FromRGB(0, 0, 0));
-    EXPECT_EQ(icon->RGBSurface().Pixel(64, 90), original->RGBSurface().Pixel(64, 90));
+    EXPECT_EQ(icon->Mask()->RGBSurface().Pixel(32, 32), Color::FromRGB(0, 0, 0));
+    EXPECT_EQ(icon->RGBSurface().Pixel(32, 45), original->RGBSurface().Pixel(32, 45));
 }
