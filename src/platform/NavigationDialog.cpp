@@ -93,8 +93,10 @@ void NavigationDialog::finish(std::optional<std::vector<FolderItemRef>> chosen)
         return;
     const std::shared_ptr<Object> keep = weak_from_this().lock();
     mResult = chosen ? std::make_shared<NavigationDialogResult>(std::move(*chosen)) : nullptr;
+    mFinishing = true;
     Close();
     Event_Closed();
+    mFinishing = false;
 }
 
 void NavigationDialog::Close()
@@ -105,7 +107,11 @@ void NavigationDialog::Close()
         mSheet.clear();
         sheet->Detach();
         sheet->hide();
-        // The sheet may be the one calling: it goes once it has returned.
-        sheet->deleteLater();
+        // While the sheet reports its end it is still on the stack: it goes
+        // once it has returned.
+        if (mFinishing)
+            sheet->deleteLater();
+        else
+            delete sheet;
     }
 }

@@ -98,6 +98,7 @@ private:
     void answerFromResponder();
 
     bool mOpen = false;
+    bool mFinishing = false;   // Event_Closed is under way
     std::shared_ptr<NavigationDialogResult> mResult;
     std::unique_ptr<QObject> mContext;   // owns the pending test answer
     QPointer<NavigationSheet> mSheet;   // Qt deletes it with its parent window

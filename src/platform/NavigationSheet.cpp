@@ -106,12 +106,25 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
         }
     });
 
-    const QString start = setup.StartFolder.isEmpty() ? QDir::homePath() : setup.StartFolder;
-    const QModelIndex startIndex = mModel->index(start);
-    mTree->expand(startIndex);
-    mTree->scrollTo(startIndex, QAbstractItemView::PositionAtTop);
-    mTree->selectionModel()->setCurrentIndex(startIndex, QItemSelectionModel::NoUpdate);
+    // The tree is read in the background: the start folder is opened and
+    // scrolled to as each folder on its way arrives.
+    mStart = QDir::cleanPath(setup.StartFolder.isEmpty() ? QDir::homePath() : setup.StartFolder);
+    connect(mModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) { showStart(path); });
+    showStart(QString());
     updateActionButton();
+}
+
+void NavigationSheet::showStart(const QString &loaded)
+{
+    if (mStartShown)
+        return;
+    const QModelIndex start = mModel->index(mStart);
+    if (!start.isValid())
+        return;
+    mTree->expand(start);
+    mTree->scrollTo(start, QAbstractItemView::PositionAtTop);
+    mTree->selectionModel()->setCurrentIndex(start, QItemSelectionModel::NoUpdate);
+    mStartShown = QDir::cleanPath(loaded) == mStart;
 }
 
 void NavigationSheet::updateActionButton()

@@ -23,6 +23,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool Refused(const QModelIndex &index) const;
+    // The filter's owner has gone: nothing is refused any more.
+    void ClearFilter() { mRefuses = nullptr; }
 
 private:
     Filter mRefuses;
@@ -47,16 +49,23 @@ public:
 
     NavigationSheet(QWidget *parent, const Setup &setup, ChooserModel::Filter refuses, Finished finished);
     // The owner has gone: nothing is reported any more.
-    void Detach() { mFinished = nullptr; }
+    void Detach()
+    {
+        mFinished = nullptr;
+        mModel->ClearFilter();
+    }
 
 private:
     void choose();
     void updateActionButton();
     FolderItemRef itemAt(const QModelIndex &index) const;
+    void showStart(const QString &loadedFolder);
 
     Setup mSetup;
     ChooserModel *mModel = nullptr;
     QTreeView *mTree = nullptr;
     QPushButton *mAction = nullptr;
     Finished mFinished;
+    QString mStart;
+    bool mStartShown = false;
 };
