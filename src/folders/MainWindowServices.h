@@ -8,9 +8,10 @@ class ManagedFolder;
 class Window;
 
 // What the managed items ask of the main window: the window their messages
-// appear over, the items already listed, and a redraw after a change. The main
-// window registers itself while it exists; without one, messages are
-// application-modal and changes redraw nothing.
+// appear over, the items already listed, redraws after a change, and taking in
+// the items chosen in the choose-items sheet. The main window registers itself
+// while it exists; without one, messages are application-modal and changes
+// redraw nothing.
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
@@ -23,6 +24,18 @@ public:
     // The record's item changed on disk: redraw it if it is selected and update
     // the information window.
     virtual void FolderChanged(ManagedFolder &record) = 0;
+    // Redraws the item container (the window's control "FoldersContainer") in
+    // its current view.
+    virtual void RefreshContainer() = 0;
+    // Shows the selection anew in the information window, when it is open.
+    virtual void UpdateInfoWindow() = 0;
+
+    // Checks and takes in new items, placed from (x, y) onward, or from the
+    // view's default origin when x or y is -1.
+    virtual void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) = 0;
+    // The choose-items sheet has ended: the window lets go of its chooser and
+    // accepts drops again.
+    virtual void ClearChooser() = 0;
 
     static MainWindowServices *Current();
     static void SetCurrent(MainWindowServices *window);   // nil when it closes

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "folders/DragObjectInterface.h"
 #include "platform/Date.h"
 #include "platform/Dictionary.h"
 #include "platform/FolderItem.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/Object.h"
 
 #include <QByteArray>
@@ -10,16 +12,23 @@
 #include <memory>
 #include <optional>
 
+class DraggableObject;
 class MyFolderNotification;
 class Picture;
+class RuntimeException;
 
 // The record of one managed file or folder. It finds its item again after a
 // rename through an alias record, knows whether the item is missing and whether
 // the user has been told, keeps what the views and the information window show,
-// hides and shows the item, and is told when the item changes on disk.
-class ManagedFolder : public Object {
+// hides and shows the item, and is told when the item changes on disk. It is
+// the model behind one item of the views.
+class ManagedFolder : public Object, public DragObjectInterface {
 public:
     explicit ManagedFolder(FolderItemRef item);
+    // A record rebuilt from its stored form (toDictionary). A section of the
+    // form that lacks a key is read as far as it goes; a value of the wrong type
+    // raises. A picture or alias record that does not decode counts as absent.
+    explicit ManagedFolder(const DictionaryRef &stored);
     ~ManagedFolder() override;
     ManagedFolder(const ManagedFolder &) = delete;
     ManagedFolder &operator=(const ManagedFolder &) = delete;
@@ -102,7 +111,61 @@ public:
     // Resolutions counted over all records; every tenth resolves with option 1.
     static int Attempts();
 
+    // The stored form, and what is done with a failure met while reading one:
+    // by its ErrorNumber, below 0 the message is shown and the program quits,
+    // 0 goes to the last-resort alert, 1 (an incomplete section) is ignored,
+    // above 1 the message is shown.
+    DictionaryRef toDictionary() override;
+    virtual void HandleError(const RuntimeException &error);
+
+    // Icons. Picture gives the icon-view picture for an area (16, 32 or 128
+    // pixels, translucent while hidden); SetFolderIcon builds the icon and its
+    // translucent copy at a size; GenericIcon and MissingIcon are the program's
+    // own pictures of the item (1 big, 2 small, other: the large image).
+    PictureRef Picture(int width, int height) override;
+    void SetFolderIcon(int size);
+    PictureRef GenericIcon(int selector);
+    PictureRef MissingIcon(int selector);
+    static PictureRef TransparentMask(const PictureRef &picture);
+    PictureRef SmallIcon() override;
+    PictureRef BigIcon() override;
+
+    // The texts of the status and of the sort labels.
+    static QString kVisible() { return text("kVisible", "Visible"); }
+    static QString kInvisible() { return text("kInvisible", "Invisible"); }
+    static QString kMissing() { return text("kMissing", "Missing"); }
+    static QString kNameLabel() { return text("kNameLabel", "Name"); }
+    static QString kModificationLabel() { return text("kModificationLabel", "Date Modified"); }
+    static QString kCreationLabel() { return text("kCreationLabel", "Date Created"); }
+    static QString kSizeLabel() { return text("kSizeLabel", "Size"); }
+    static QString kKindLabel() { return text("kKindLabel", "Kind"); }
+    static QString kLabelLabel() { return text("kLabelLabel", "Label"); }
+
+    // What the views ask of the item.
+    QString Name() override;
+    void SetName(const QString &value) override;
+    void SetPicture(const PictureRef &value) override;
+    DictionaryRef DragData() override;
+    void SetDragData(const DictionaryRef &value) override;
+    Variant SortData(int index) override;
+    int SortIndex(const QString &label) override;
+    QString SortLabel(int index);
+    DictionaryRef SortLabels();
+    DictionaryRef ListData() override;
+    QString Status();
+    // The size as text, as "1.5 KB" (the stored FolderSize is the bytes).
+    QString FolderSizeText();
+    bool CancelRemove(DraggableObject *item) override;
+    void OpenKey(DraggableObject *item) override;
+    void DoubleClick(DraggableObject *item) override;
+    void OpenObject(DraggableObject *item);
+    bool Visible() override;
+
 private:
+    static QString text(const char *name, const char *english)
+    {
+        return LocalizedStrings::Get(QStringLiteral("ManagedFolder.") + QLatin1String(name), QString::fromUtf8(english));
+    }
     bool differsFrom(const FolderItemRef &found);
     int refusedBeforeRenaming(const FolderItemRef &item, bool silent);
     int renameFailed(const FolderItemRef &item);
@@ -110,9 +173,16 @@ private:
     void takeRenamedItem();
     int askFinder(bool reveal);
 
-    // Icons: rebuilt at a size, and the width of the current icon.
-    void SetFolderIcon(int size);
     int folderIconWidth() const;
+    PictureRef bundlePicture(const QString &name, const QString &maskName);
+    void readStatus(const DictionaryRef &stored);
+    void readUIElements(const DictionaryRef &stored);
+    void readFolderInfo(const DictionaryRef &stored);
+    void readFolderIcons(const DictionaryRef &stored);
+    void readSection(const DictionaryRef &stored, void (ManagedFolder::*read)(const DictionaryRef &),
+                     const QString &message);
+    DictionaryRef iconsDictionary();
+    void measureSize();
 
     QString mFolderTitle;
     FolderItemRef mFolder;
@@ -125,6 +195,7 @@ private:
     bool mNoticeMissingFolder = false;
     std::shared_ptr<::Picture> mBigIcon;
     std::shared_ptr<::Picture> mSmallIcon;
+    int mIconSize = 0;   // the size the icon was last built at
 };
 
 using ManagedFolderRef = std::shared_ptr<ManagedFolder>;

@@ -1,16 +1,144 @@
 #include "folders/ManagedFolder.h"
 
-// The record's icons are drawn once the picture layer is in place; until then
-// a record holds no icon, so there is no width to keep and only the list icons
-// are dropped when the icon is rebuilt.
+#include "folders/GraphicModule.h"
+#include "folders/IconGetter.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
 
-void ManagedFolder::SetFolderIcon(int /*size*/)
+namespace {
+constexpr int kDepth = 32;
+// The icon size when none was asked for yet.
+constexpr int kNoIconWidth = 64;
+const Color kTranslucentGrey = Color::FromInteger(0x606060);
+const Color kWhite = Color::FromInteger(0xFFFFFF);
+
+// The icon-view sizes: 16, 32, or 128 for anything larger (and for nothing).
+int iconSizeFor(int width, int height)
 {
-    mBigIcon.reset();
-    mSmallIcon.reset();
+    const int s = std::max(width, height);
+    if (s > 0 && s <= 16)
+        return 16;
+    if (s > 16 && s <= 32)
+        return 32;
+    return 128;
+}
+
+struct BundleNames {
+    const char *picture;
+    const char *mask;
+};
+
+// The program's own pictures by selector: 1 big, 2 small, any other the large
+// image.
+BundleNames bySelector(int selector, BundleNames big, BundleNames small, BundleNames large)
+{
+    return selector == 1 ? big : selector == 2 ? small : large;
+}
 }
 
 int ManagedFolder::folderIconWidth() const
 {
-    return 64;
+    return FolderIcon ? FolderIcon->Width() : kNoIconWidth;
+}
+
+PictureRef ManagedFolder::Picture(int width, int height)
+{
+    const int size = iconSizeFor(width, height);
+    if (!FolderIcon || FolderIcon->Width() != size)
+        SetFolderIcon(size);
+    return FolderVisible() ? FolderIcon : FolderIconDimmed;
+}
+
+void ManagedFolder::SetFolderIcon(int size)
+{
+    mIconSize = size;
+    FolderItemRef item = Folder();
+    if (item && item->Exists()) {
+        FolderIcon = IconGetter().Icon(item, size, true);
+    } else if (!FolderIcon) {
+        // An item that cannot be found shows the missing picture once the user
+        // has been told, the generic one until then; a kept icon stays as it is.
+        const PictureRef picture = FolderMissing && NoticeMissingFolder() ? MissingIcon(0) : GenericIcon(0);
+        FolderIcon = GraphicModule::ScalePict(picture, size, size, true, false, QString());
+    }
+    FolderIconDimmed = FolderIcon ? TransparentMask(FolderIcon) : nullptr;
+    mBigIcon.reset();
+    mSmallIcon.reset();
+}
+
+// Where the picture is opaque the copy is 159 of 255 opaque; where it is
+// transparent the copy is too.
+PictureRef ManagedFolder::TransparentMask(const PictureRef &picture)
+{
+    const int w = picture->Width(), h = picture->Height();
+    auto result = ::Picture::Create(w, h, kDepth);
+    auto layer = ::Picture::Create(w, h, kDepth);
+    result->Graphics().DrawPicture(picture, 0, 0);
+    Graphics &grey = layer->Graphics();
+    grey.ForeColor = kTranslucentGrey;
+    grey.FillRect(0, 0, w, h);
+    // A picture without a mask is opaque, as the layer's new mask already is.
+    if (const PictureRef mask = picture->ExistingMask())
+        layer->Mask()->Graphics().DrawPicture(mask, 0, 0);
+    Graphics &resultMask = result->Mask()->Graphics();
+    resultMask.ForeColor = kWhite;
+    resultMask.FillRect(0, 0, w, h);
+    resultMask.DrawPicture(layer, 0, 0);
+    return result;
+}
+
+PictureRef ManagedFolder::bundlePicture(const QString &name, const QString &maskName)
+{
+    const PictureRef colour = ::Picture::Named(QStringLiteral("items/") + name);
+    if (!colour)
+        return nullptr;
+    auto picture = ::Picture::Create(colour->Width(), colour->Height(), kDepth);
+    picture->Graphics().DrawPicture(colour, 0, 0);
+    if (const PictureRef mask = ::Picture::Named(QStringLiteral("items/") + maskName))
+        picture->Mask()->Graphics().DrawPicture(mask, 0, 0);
+    return FolderVisible() ? picture : GraphicModule::DimPicture(picture);
+}
+
+PictureRef ManagedFolder::GenericIcon(int selector)
+{
+    const BundleNames names = FolderKind == QLatin1String("Folder")
+        ? bySelector(selector, {"BigFolderIcon", "BigFolderIconMask"}, {"SmallFolderIcon", "SmallFolderIconMask"},
+                     {"FolderImage", "FolderImageMask"})
+        : bySelector(selector, {"BigFileIcon", "BigFileIconMask"}, {"SmallFileIcon", "SmallFileIconMask"},
+                     {"FileIcon", "FileIconMask"});
+    return bundlePicture(QLatin1String(names.picture), QLatin1String(names.mask));
+}
+
+PictureRef ManagedFolder::MissingIcon(int selector)
+{
+    const BundleNames names = FolderKind == QLatin1String("Folder")
+        ? bySelector(selector, {"BigMissingFolderIcon", "BigMissingFolderIconMask"},
+                     {"SmallMissingFolderIcon", "SmallMissingFolderIconMask"}, {"MissingFolder", "MissingFolderMask"})
+        : bySelector(selector, {"BigMissingFileIcon", "BigFileIconMask"}, {"SmallMissingFileIcon", "SmallFileIconMask"},
+                     {"FileMissingIcon", "FileIconMask"});
+    return bundlePicture(QLatin1String(names.picture), QLatin1String(names.mask));
+}
+
+PictureRef ManagedFolder::SmallIcon()
+{
+    if (!mSmallIcon) {
+        FolderItemRef item = Folder();
+        if (item && item->Exists())
+            mSmallIcon = IconGetter().SmallIcon(item, FolderVisible());
+        else
+            mSmallIcon = FolderMissing && NoticeMissingFolder() ? MissingIcon(2) : GenericIcon(2);
+    }
+    return mSmallIcon;
+}
+
+PictureRef ManagedFolder::BigIcon()
+{
+    if (!mBigIcon) {
+        FolderItemRef item = Folder();
+        if (item && item->Exists())
+            mBigIcon = IconGetter().BigIcon(item, FolderVisible());
+        else
+            mBigIcon = FolderMissing && NoticeMissingFolder() ? MissingIcon(1) : GenericIcon(1);
+    }
+    return mBigIcon;
 }

@@ -164,6 +164,12 @@ bool FolderItem::IsVolume() const
         && (stx.stx_dev_major != parent.stx_dev_major || stx.stx_dev_minor != parent.stx_dev_minor);
 }
 
+bool FolderItem::Alias() const
+{
+    struct stat st;
+    return ::lstat(encoded(mPath).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::optional<Date> FolderItem::CreationDate() const
 {
     struct statx stx;

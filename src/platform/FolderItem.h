@@ -49,6 +49,8 @@ public:
     bool IsReadable() const;
     // A mount point (the root of a mounted file system), "/" included.
     bool IsVolume() const;
+    // An alias file: on Linux, a symbolic link (judged as the link itself).
+    bool Alias() const;
 
     // The birth time where the file system records one, else the modification
     // time; nothing for an item that does not exist.

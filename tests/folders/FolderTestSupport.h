@@ -10,16 +10,29 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-// A main window as the managed items see it: the items it lists and the
-// records it was told about.
+// A main window as the managed items see it: the items it lists, and what it
+// was asked to do.
 class RecordingMainWindow : public MainWindowServices {
 public:
     Window *ModalWindow() override { return nullptr; }
     std::vector<FolderItemRef> Folders() override { return Listed; }
     void FolderChanged(ManagedFolder &record) override { Changed.push_back(&record); }
+    void RefreshContainer() override { ++ContainerRefreshes; }
+    void UpdateInfoWindow() override { ++InfoUpdates; }
+    void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) override
+    {
+        Added.push_back(items);
+        AddedAt = {x, y};
+    }
+    void ClearChooser() override { ++ChooserCleared; }
 
     std::vector<FolderItemRef> Listed;
     std::vector<ManagedFolder *> Changed;
+    int ContainerRefreshes = 0;
+    int InfoUpdates = 0;
+    std::vector<std::vector<FolderItemRef>> Added;
+    std::pair<int, int> AddedAt{0, 0};
+    int ChooserCleared = 0;
 };
 
 // One dialog as the user would have seen it.

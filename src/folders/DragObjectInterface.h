@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Dictionary.h"
+#include "platform/Picture.h"
+#include "platform/Variant.h"
+
+#include <QString>
+#include <memory>
+
+class DraggableObject;
+
+// What the icon view and the list view ask of the model behind each of their
+// items: its name, pictures, drag data, sort values, list row, stored form,
+// whether it may be removed, what opening it does, and whether it is visible.
+// The calling view item passes itself where an operation takes one.
+class DragObjectInterface {
+public:
+    virtual ~DragObjectInterface() = default;
+
+    virtual QString Name() = 0;
+    virtual DictionaryRef DragData() = 0;
+    // The picture for an area of width x height pixels.
+    virtual PictureRef Picture(int width, int height) = 0;
+    virtual void SetName(const QString &value) = 0;
+    virtual void SetPicture(const PictureRef &value) = 0;
+    virtual void SetDragData(const DictionaryRef &value) = 0;
+    // The value by which views order items on the sort key `index`; an empty
+    // Variant for a key the model has no value for.
+    virtual Variant SortData(int index) = 0;
+    virtual DictionaryRef toDictionary() = 0;
+    // True when the item must stay in the window.
+    virtual bool CancelRemove(DraggableObject *item) = 0;
+    virtual void OpenKey(DraggableObject *item) = 0;
+    // The texts of the item's list row, keyed by column heading.
+    virtual DictionaryRef ListData() = 0;
+    // The sort key whose label is `label`.
+    virtual int SortIndex(const QString &label) = 0;
+    virtual PictureRef SmallIcon() = 0;
+    virtual PictureRef BigIcon() = 0;
+    virtual void DoubleClick(DraggableObject *item) = 0;
+    virtual bool Visible() = 0;
+};
+
+using DragObjectRef = std::shared_ptr<DragObjectInterface>;

@@ -1,0 +1,65 @@
+#include "folders/IconGetter.h"
+
+#include "folders/FoldersManagement.h"
+#include "folders/GraphicModule.h"
+#include "platform/Graphics.h"
+#include "platform/ItemIcon.h"
+
+namespace {
+constexpr int kDepth = 32;
+constexpr int kMaskSource = 128;
+}
+
+PictureRef IconGetter::SmallIcon(const FolderItemRef &item, bool enabled)
+{
+    return fixedSize(item, 16, enabled);
+}
+
+PictureRef IconGetter::BigIcon(const FolderItemRef &item, bool enabled)
+{
+    return fixedSize(item, 32, enabled);
+}
+
+PictureRef IconGetter::HugeIcon(const FolderItemRef &item, bool enabled)
+{
+    return drawn(item, 64, enabled);
+}
+
+PictureRef IconGetter::ThumbNail(const FolderItemRef &item, bool enabled)
+{
+    return fixedSize(item, 128, enabled);
+}
+
+PictureRef IconGetter::IconImage(const FolderItemRef &item, int size)
+{
+    auto picture = Picture::Create(size, size, kDepth);
+    picture->Graphics().DrawPicture(ItemIcon::IconImage(*item, size), 0, 0);
+    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(*item, size), 0, 0);
+    return picture;
+}
+
+PictureRef IconGetter::fixedSize(const FolderItemRef &item, int size, bool enabled)
+{
+    PictureRef picture = IconImage(item, size);
+    return enabled ? picture : GraphicModule::DimPicture(picture);
+}
+
+PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled)
+{
+    if (item->Alias() || FoldersManagement::isLocked(item))
+        return fixedSize(item, size, enabled);
+    return drawn(item, size, enabled);
+}
+
+PictureRef IconGetter::drawn(const FolderItemRef &item, int size, bool enabled)
+{
+    auto picture = Picture::Create(size, size, kDepth);
+    ItemIcon icon(*item);
+    if (enabled)
+        icon.DrawIcon(picture->Graphics(), 0, 0, size, size);
+    else
+        icon.DrawIcon(picture->Graphics(), 0, 0, size, size, 0, ItemIcon::kTransformDisabled);
+    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(*item, kMaskSource), 0, 0, size, size, 0, 0,
+                                            kMaskSource, kMaskSource);
+    return picture;
+}

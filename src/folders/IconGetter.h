@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+#include "platform/Picture.h"
+
+// Draws the desktop's icon of a file or folder at a size, in the normal look
+// or in the disabled one (enabled false). Made for one request and dropped.
+class IconGetter {
+public:
+    PictureRef SmallIcon(const FolderItemRef &item, bool enabled);   // 16 pixels
+    PictureRef BigIcon(const FolderItemRef &item, bool enabled);     // 32 pixels
+    PictureRef HugeIcon(const FolderItemRef &item, bool enabled);    // 64 pixels
+    PictureRef ThumbNail(const FolderItemRef &item, bool enabled);   // 128 pixels
+    // The icon's image and mask at that size.
+    PictureRef IconImage(const FolderItemRef &item, int size);
+    // Any size: a link or a locked item from its icon image (lightened when
+    // disabled); any other item drawn by the theme, in its disabled look when
+    // not enabled, with the mask of the 128-pixel icon scaled to the size.
+    PictureRef Icon(const FolderItemRef &item, int size, bool enabled);
+
+private:
+    PictureRef fixedSize(const FolderItemRef &item, int size, bool enabled);
+    PictureRef drawn(const FolderItemRef &item, int size, bool enabled);
+};

@@ -1,0 +1,226 @@
+#include "folders/ManagedFolder.h"
+
+#include "app/Quorda_Error_Hadling.h"
+#include "folders/MyFolderNotification.h"
+#include "platform/AliasRecord.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/Graphics.h"
+#include "platform/MessageDialog.h"
+#include "platform/Picture.h"
+#include "storage/XMLDictionary.h"
+
+// The stored form: "kInterfaceid" (1, a managed item) and four sections, each
+// read on its own so that a missing key loses only the rest of its section.
+// Pictures are kept as PNG, the alias record as its bytes.
+
+namespace {
+constexpr int kInterfaceId = 1;
+constexpr int kIncompleteSection = 1;
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// The section under name; a section that is there but empty of an object is a
+// fault of the stored form, not a missing key.
+DictionaryRef sectionOf(const DictionaryRef &stored, const char *name)
+{
+    DictionaryRef section = stored->Value(key(name)).As<Dictionary>();
+    if (!section)
+        throw NilObjectException(QStringLiteral("The stored section %1 is empty").arg(key(name)));
+    return section;
+}
+
+MemoryBlock bytesOf(const QByteArray &bytes)
+{
+    return XMLDictionary::String2MemoryBlock(bytes);
+}
+
+QByteArray bytesIn(const Variant &value)
+{
+    return XMLDictionary::MemoryBlock2String(value.MemoryBlockValue());
+}
+
+// A picture that does not decode is no picture.
+PictureRef pictureIn(const Variant &value)
+{
+    return Picture::FromPNG(bytesIn(value));
+}
+
+// An alias record that is not one of ours is no alias record: the record is
+// then missing, as one stored without an alias is.
+QByteArray aliasIn(const Variant &value)
+{
+    const QByteArray bytes = bytesIn(value);
+    AliasRecord probe;
+    return probe.SetRecord(bytes) ? bytes : QByteArray();
+}
+
+Variant dateValue(const std::optional<Date> &date)
+{
+    return date ? Variant(*date) : Variant();
+}
+
+std::optional<Date> dateIn(const Variant &value)
+{
+    if (value.IsNull())
+        return std::nullopt;
+    return value.DateValue();
+}
+
+void drawMaskInto(const PictureRef &picture, const PictureRef &mask)
+{
+    if (picture && mask)
+        picture->Mask()->Graphics().DrawPicture(mask, 0, 0);
+}
+}
+
+DictionaryRef ManagedFolder::toDictionary()
+{
+    auto stored = NewDictionary();
+    stored->SetValue(key("kInterfaceid"), kInterfaceId);
+
+    auto status = NewDictionary();
+    status->SetValue(key("kFolderKind"), FolderKind);
+    status->SetValue(key("kFolderDirectory"), FolderDirectory);
+    status->SetValue(key("kFolderPath"), FolderPath);
+    status->SetValue(key("kFolderAliasRecord"), bytesOf(FolderAliasRecord));
+    status->SetValue(key("kPassword"), Password);
+    status->SetValue(key("kFolderTitle"), FolderTitle());
+    status->SetValue(key("kFolderVisible"), FolderVisible());
+    stored->SetValue(key("kFolderStatus"), status);
+
+    auto ui = NewDictionary();
+    ui->SetValue(key("kStatusText"), StatusText);
+    ui->SetValue(key("kActionButtonCaption"), ActionButtonCaption);
+    ui->SetValue(key("kActionButtonEnabled"), ActionButtonEnabled);
+    stored->SetValue(key("kUIElements"), ui);
+
+    auto info = NewDictionary();
+    info->SetValue(key("kCreationDate"), CreationDate);
+    info->SetValue(key("kModificationDate"), ModificationDate);
+    info->SetValue(key("kFolderCreationDate"), dateValue(FolderCreationDate()));
+    info->SetValue(key("kFolderModificationDate"), dateValue(FolderModificationDate()));
+    info->SetValue(key("kFoldersText"), FoldersText);
+    info->SetValue(key("kFoldersLongText"), FoldersLongText);
+    info->SetValue(key("kFilesText"), FilesText);
+    info->SetValue(key("kFilesLongText"), FilesLongText);
+    info->SetValue(key("kFolderSize"), FolderSize);
+    stored->SetValue(key("kFolderInfo"), info);
+
+    if (DictionaryRef icons = iconsDictionary())
+        stored->SetValue(key("kFolderIcons"), icons);
+    return stored;
+}
+
+// Hiding and showing drop the icon until it is asked for again; it is built
+// anew at the size it had, so the stored form keeps the item's look. When no
+// icon can be had, the section is left out and the reader builds the icons on
+// their first request.
+DictionaryRef ManagedFolder::iconsDictionary()
+{
+    if (!FolderIcon)
+        SetFolderIcon(mIconSize > 0 ? mIconSize : folderIconWidth());
+    if (!FolderIcon)
+        return nullptr;
+    const PictureRef dimmed = FolderIconDimmed ? FolderIconDimmed : TransparentMask(FolderIcon);
+    auto icons = NewDictionary();
+    icons->SetValue(key("kFolderIcon"), bytesOf(FolderIcon->ToPNG()));
+    icons->SetValue(key("kFolderIconDimmed"), bytesOf(dimmed->ToPNG()));
+    icons->SetValue(key("kFolderIconMask"), bytesOf(FolderIcon->Mask()->ToPNG()));
+    return icons;
+}
+
+ManagedFolder::ManagedFolder(const DictionaryRef &stored)
+{
+    if (!stored)
+        throw NilObjectException(QStringLiteral("No stored form to read"));
+    readSection(stored, &ManagedFolder::readStatus, QStringLiteral("Invalid Folder Status"));
+    readSection(stored, &ManagedFolder::readUIElements, QStringLiteral("Invalid UI info"));
+    readSection(stored, &ManagedFolder::readFolderInfo, QStringLiteral("Invalid Folder info"));
+    readSection(stored, &ManagedFolder::readFolderIcons, QStringLiteral("Invalid Folder Icons"));
+
+    mDragData = NewDictionary();
+    mDragData->SetValue(key("Text"), FolderTitle());
+    SetFolder(GetFolder());
+    mDragData->SetValue(key("FolderItem"), Folder());
+}
+
+// A missing key ends its section with the section's message and number 1;
+// every other failure leaves the constructor.
+void ManagedFolder::readSection(const DictionaryRef &stored, void (ManagedFolder::*read)(const DictionaryRef &),
+                                const QString &message)
+{
+    try {
+        (this->*read)(stored);
+    } catch (KeyNotFoundException &e) {
+        e.Message = message;
+        e.ErrorNumber = kIncompleteSection;
+        HandleError(e);
+    }
+}
+
+void ManagedFolder::readStatus(const DictionaryRef &stored)
+{
+    const DictionaryRef d = sectionOf(stored, "kFolderStatus");
+    FolderKind = d->Value(key("kFolderKind")).StringValue();
+    FolderDirectory = d->Lookup(key("kFolderDirectory"), false).BooleanValue();
+    FolderPath = d->Value(key("kFolderPath")).StringValue();
+    FolderAliasRecord = aliasIn(d->Value(key("kFolderAliasRecord")));
+    Password = d->Value(key("kPassword")).StringValue();
+    SetFolderTitle(d->Value(key("kFolderTitle")).StringValue());
+    SetFolderVisible(d->Value(key("kFolderVisible")).BooleanValue());
+}
+
+void ManagedFolder::readUIElements(const DictionaryRef &stored)
+{
+    const DictionaryRef d = sectionOf(stored, "kUIElements");
+    StatusText = d->Value(key("kStatusText")).StringValue();
+    ActionButtonCaption = d->Value(key("kActionButtonCaption")).StringValue();
+    ActionButtonEnabled = d->Value(key("kActionButtonEnabled")).BooleanValue();
+}
+
+void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
+{
+    const DictionaryRef d = sectionOf(stored, "kFolderInfo");
+    CreationDate = d->Value(key("kCreationDate")).StringValue();
+    ModificationDate = d->Value(key("kModificationDate")).StringValue();
+    SetFolderCreationDate(dateIn(d->Value(key("kFolderCreationDate"))));
+    SetFolderModificationDate(dateIn(d->Value(key("kFolderModificationDate"))));
+    FoldersText = d->Value(key("kFoldersText")).StringValue();
+    FoldersLongText = d->Value(key("kFoldersLongText")).StringValue();
+    FilesText = d->Value(key("kFilesText")).StringValue();
+    FilesLongText = d->Value(key("kFilesLongText")).StringValue();
+    FolderSize = d->Value(key("kFolderSize")).DoubleValue();
+}
+
+// The mask is kept apart and laid into both pictures; the dimmed picture gets
+// its translucency from it again. The icons are then built for the item, from
+// the item itself when it is found.
+void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
+{
+    const DictionaryRef d = sectionOf(stored, "kFolderIcons");
+    FolderIconMask = pictureIn(d->Value(key("kFolderIconMask")));
+    FolderIcon = pictureIn(d->Value(key("kFolderIcon")));
+    drawMaskInto(FolderIcon, FolderIconMask);
+    FolderIconDimmed = pictureIn(d->Value(key("kFolderIconDimmed")));
+    drawMaskInto(FolderIconDimmed, FolderIconMask);
+    if (FolderIconDimmed)
+        FolderIconDimmed = TransparentMask(FolderIconDimmed);
+    SetFolderIcon(folderIconWidth());
+}
+
+void ManagedFolder::HandleError(const RuntimeException &error)
+{
+    if (error.ErrorNumber < 0) {
+        MsgBox(error.Message);
+        if (Application *app = Application::Current())
+            app->Quit();
+    } else if (error.ErrorNumber == 0) {
+        Quorda_Error_Hadling::CatchAndHandleTheError(error);
+    } else if (error.ErrorNumber > kIncompleteSection) {
+        MsgBox(error.Message);
+    }
+}

@@ -1,0 +1,205 @@
+#include "folders/ManagedFolder.h"
+
+#include "app/App.h"
+#include "folders/FolderResult.h"
+#include "folders/FoldersManagement.h"
+#include "folders/MainWindowServices.h"
+#include "platform/CooperativeYield.h"
+#include "platform/DirectorySize.h"
+#include "views/icons/DraggableObject.h"
+
+#include <cmath>
+
+namespace {
+enum SortKey { kName = 0, kStatus = 1, kModified = 2, kCreated = 3, kSize = 4, kKind = 5, kLabel = 6 };
+
+// The time one measurement of a folder may take, in sixtieths of a second.
+constexpr int kMeasureTicks = 30;
+// Linux has no Finder labels: every item carries "none".
+constexpr int kNoLabel = 0;
+
+const QString kStatusLabel = QStringLiteral("Status");
+}
+
+QString ManagedFolder::Name()
+{
+    return FolderTitle();
+}
+
+// A view cannot rename the item nor replace its icon.
+void ManagedFolder::SetName(const QString &)
+{
+}
+
+void ManagedFolder::SetPicture(const PictureRef &)
+{
+}
+
+DictionaryRef ManagedFolder::DragData()
+{
+    return mDragData;
+}
+
+void ManagedFolder::SetDragData(const DictionaryRef &value)
+{
+    mDragData = value;
+}
+
+bool ManagedFolder::Visible()
+{
+    return FolderVisible();
+}
+
+Variant ManagedFolder::SortData(int index)
+{
+    switch (index) {
+    case kName: return Name();
+    case kStatus: return FolderVisible() ? 1 : 0;
+    case kModified: return ModificationDate;
+    case kCreated: return CreationDate;
+    case kSize:
+        measureSize();
+        return FolderSize;
+    case kKind: return FolderKind;
+    case kLabel: return Folder() ? Variant(kNoLabel) : Variant();
+    default: return Variant();
+    }
+}
+
+// A size once known is kept until the item is found anew; a folder that takes
+// longer than its budget stays unmeasured and is measured from the start on
+// the next request.
+void ManagedFolder::measureSize()
+{
+    if (InfoProcessed() || SizeCalculated || FolderMissing)
+        return;
+    FolderItemRef item = Folder();
+    if (!item)
+        return;
+    if (item->Directory()) {
+        DirectorySize size;
+        if (size.Update(*item, true, kMeasureTicks)) {
+            FolderSize = double(size.PhysicalTotalSize());
+            SizeCalculated = true;
+        }
+    } else {
+        FolderSize = double(DirectorySize::PhysicalFileTotalLength(*item));
+        SizeCalculated = true;
+    }
+}
+
+DictionaryRef ManagedFolder::SortLabels()
+{
+    if (!Labels) {
+        Labels = NewDictionary();
+        Labels->SetValue(int(kName), kNameLabel());
+        Labels->SetValue(int(kStatus), kStatusLabel);
+        Labels->SetValue(int(kModified), kModificationLabel());
+        Labels->SetValue(int(kCreated), kCreationLabel());
+        Labels->SetValue(int(kSize), kSizeLabel());
+        Labels->SetValue(int(kKind), kKindLabel());
+    }
+    return Labels;
+}
+
+// A text that is no label sorts by name.
+int ManagedFolder::SortIndex(const QString &label)
+{
+    const DictionaryRef labels = SortLabels();
+    for (int i = 0; i < labels->Count(); ++i) {
+        const bool found = labels->ValueAt(i).StringValue() == label;
+        YieldToOtherThreads();
+        if (found)
+            return labels->Key(i).Int32Value();
+    }
+    return kName;
+}
+
+QString ManagedFolder::SortLabel(int index)
+{
+    return SortLabels()->Lookup(index, QString()).StringValue();
+}
+
+DictionaryRef ManagedFolder::ListData()
+{
+    auto row = NewDictionary();
+    row->SetValue(kNameLabel(), Name());
+    row->SetValue(kStatusLabel, Status());
+    return row;
+}
+
+QString ManagedFolder::Status()
+{
+    if (FolderMissing && NoticeMissingFolder())
+        return kMissing();
+    return FolderVisible() ? kVisible() : kInvisible();
+}
+
+// KB up to 1024 KB, then MB up to 1024 MB, then GB; two decimals at most,
+// without trailing zeros.
+QString ManagedFolder::FolderSizeText()
+{
+    double amount = FolderSize / 1024;
+    QString unit = QStringLiteral(" KB");
+    if (amount > 1024) {
+        amount /= 1024;
+        unit = QStringLiteral(" MB");
+        if (amount > 1024) {
+            amount /= 1024;
+            unit = QStringLiteral(" GB");
+        }
+    }
+    const double rounded = std::round(amount * 100) / 100;
+    return QString::number(rounded == 0 ? 0.0 : rounded, 'g', 15) + unit;
+}
+
+void ManagedFolder::DoubleClick(DraggableObject *item)
+{
+    OpenObject(item);
+}
+
+void ManagedFolder::OpenKey(DraggableObject *item)
+{
+    OpenObject(item);
+}
+
+// A hidden item is shown first when the setting asks for it. After a show or
+// a message the view item, the container and the information window are drawn
+// anew; a visible item that simply opened changes nothing in the window.
+void ManagedFolder::OpenObject(DraggableObject *item)
+{
+    int code = FolderResult::Done;
+    bool showAttempted = false;
+    if (!FolderVisible() && TheApp().ShowOnDoubleClick) {
+        code = Show(false);
+        showAttempted = true;
+    }
+    if (code == FolderResult::Done)
+        code = OpenInFinder();
+    if (code != FolderResult::Done)
+        FoldersManagement::FolderError(FolderTitle(), code, FolderContext::Opening);
+    if (code == FolderResult::Done && !showAttempted)
+        return;
+    if (!item)
+        return;
+    item->UpdateImage();
+    if (MainWindowServices *window = MainWindowServices::Current()) {
+        window->RefreshContainer();
+        window->UpdateInfoWindow();
+    }
+}
+
+// A visible item may go. A hidden item still on disk never leaves the window;
+// a hidden item that is missing goes when the user confirms.
+bool ManagedFolder::CancelRemove(DraggableObject *item)
+{
+    if (FolderVisible())
+        return false;
+    if (FolderMissing) {
+        if (item)
+            item->UpdateImage();
+        return !FoldersManagement::FolderError(FolderTitle(), FolderResult::ConfirmRemoveMissing, FolderContext::Other);
+    }
+    FoldersManagement::FolderError(FolderTitle(), FolderResult::Hidden, FolderContext::Removing);
+    return true;
+}

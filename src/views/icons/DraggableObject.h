@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Object.h"
+
+// One item of the icon view and the list view. So far this is only what the
+// models ask of the item that shows them; the icon view makes the item whole
+// (position, label, selection, pictures and its stored form).
+class DraggableObject : public Object {
+public:
+    // Draws the item's plain and selected pictures anew from its model.
+    virtual void UpdateImage() = 0;
+};

@@ -1,0 +1,322 @@
+#include "FolderTestSupport.h"
+
+#include "folders/FolderResult.h"
+#include "folders/ManagedFolder.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/XmlDocument.h"
+#include "storage/XMLDictionary.h"
+#include "support/PictureFixtures.h"
+#include "views/icons/ObjectCanvasModule.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace PictureFixtures;
+using StoredForm = FolderFixture;
+
+namespace {
+// The stored form as the data file carries it: written as XML text and read
+// back.
+DictionaryRef throughXml(const DictionaryRef &stored)
+{
+    const QByteArray text = XMLDictionary::ExportXML(stored, false)->ToUtf8();
+    auto read = NewDictionary();
+    EXPECT_TRUE(XMLDictionary::LoadXML(*read, XmlDocument(text)));
+    return read;
+}
+
+DictionaryRef section(const DictionaryRef &stored, const char *name)
+{
+    return stored->Value(QString::fromLatin1(name)).As<Dictionary>();
+}
+
+// Every text, flag and number the record carries, set to values of its own.
+void fillTexts(ManagedFolder &record)
+{
+    record.Password = QStringLiteral("pw");
+    record.StatusText = QStringLiteral("status text");
+    record.ActionButtonCaption = QStringLiteral("Act");
+    record.ActionButtonEnabled = true;
+    record.CreationDate = QStringLiteral("Monday");
+    record.ModificationDate = QStringLiteral("Tuesday");
+    record.FoldersText = QStringLiteral("3 folders");
+    record.FoldersLongText = QStringLiteral("three folders");
+    record.FilesText = QStringLiteral("7 files");
+    record.FilesLongText = QStringLiteral("seven files");
+    record.FolderSize = 123456789.0;
+}
+
+void expectSameTexts(ManagedFolder &read, ManagedFolder &written)
+{
+    EXPECT_EQ(read.Password, written.Password);
+    EXPECT_EQ(read.StatusText, written.StatusText);
+    EXPECT_EQ(read.ActionButtonCaption, written.ActionButtonCaption);
+    EXPECT_EQ(read.ActionButtonEnabled, written.ActionButtonEnabled);
+    EXPECT_EQ(read.CreationDate, written.CreationDate);
+    EXPECT_EQ(read.ModificationDate, written.ModificationDate);
+    EXPECT_EQ(read.FoldersText, written.FoldersText);
+    EXPECT_EQ(read.FoldersLongText, written.FoldersLongText);
+    EXPECT_EQ(read.FilesText, written.FilesText);
+    EXPECT_EQ(read.FilesLongText, written.FilesLongText);
+    EXPECT_EQ(read.FolderSize, written.FolderSize);
+    EXPECT_EQ(read.FolderKind, written.FolderKind);
+    EXPECT_EQ(read.FolderDirectory, written.FolderDirectory);
+    EXPECT_EQ(read.FolderPath, written.FolderPath);
+    EXPECT_EQ(read.FolderAliasRecord, written.FolderAliasRecord);
+    EXPECT_EQ(read.FolderTitle(), written.FolderTitle());
+    EXPECT_EQ(read.FolderVisible(), written.FolderVisible());
+}
+
+// The stored form with one key (or one whole section) taken out.
+DictionaryRef without(const DictionaryRef &stored, const char *sectionName, const char *key)
+{
+    if (!key) {
+        stored->Remove(QString::fromLatin1(sectionName));
+        return stored;
+    }
+    section(stored, sectionName)->Remove(QString::fromLatin1(key));
+    return stored;
+}
+}
+
+TEST_F(StoredForm, HasItsKeysInTheirOrder)
+{
+    auto record = std::make_shared<ManagedFolder>(MakeFolder(QStringLiteral("Projects")));
+    const DictionaryRef stored = record->toDictionary();
+    const QStringList top = {"kInterfaceid", "kFolderStatus", "kUIElements", "kFolderInfo", "kFolderIcons"};
+    ASSERT_EQ(stored->Count(), top.size());
+    for (int i = 0; i < top.size(); ++i)
+        EXPECT_EQ(stored->Key(i).StringValue(), top[i]);
+    EXPECT_EQ(stored->Value(QStringLiteral("kInterfaceid")).Int32Value(), 1);
+    const QStringList status = {"kFolderKind", "kFolderDirectory", "kFolderPath", "kFolderAliasRecord",
+                                "kPassword", "kFolderTitle", "kFolderVisible"};
+    const QStringList info = {"kCreationDate", "kModificationDate", "kFolderCreationDate",
+                              "kFolderModificationDate", "kFoldersText", "kFoldersLongText", "kFilesText",
+                              "kFilesLongText", "kFolderSize"};
+    const QStringList icons = {"kFolderIcon", "kFolderIconDimmed", "kFolderIconMask"};
+    for (const auto &[name, keys] : {std::pair{"kFolderStatus", status}, std::pair{"kFolderInfo", info},
+                                     std::pair{"kFolderIcons", icons}}) {
+        const DictionaryRef d = section(stored, name);
+        ASSERT_EQ(d->Count(), keys.size()) << name;
+        for (int i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(d->Key(i).StringValue(), keys[i]) << name;
+    }
+    EXPECT_EQ(section(stored, "kFolderStatus")->Value(QStringLiteral("kFolderAliasRecord")).type(),
+              Variant::Type::MemoryBlock);
+    EXPECT_EQ(section(stored, "kFolderInfo")->Value(QStringLiteral("kFolderSize")).type(), Variant::Type::Double);
+    // Pictures travel as PNG.
+    const MemoryBlock png = section(stored, "kFolderIcons")->Value(QStringLiteral("kFolderIcon")).MemoryBlockValue();
+    EXPECT_TRUE(png.Bytes().startsWith("\x89PNG"));
+}
+
+TEST_F(StoredForm, AnItemOnDiskComesBackAsItWas)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "file");
+        const QString name = folder ? QStringLiteral("Folder A") : QStringLiteral("report.pdf");
+        auto written = std::make_shared<ManagedFolder>(folder ? MakeFolder(name) : MakeFile(name));
+        fillTexts(*written);
+        written->Picture(32, 32);
+        auto read = std::make_shared<ManagedFolder>(throughXml(written->toDictionary()));
+        expectSameTexts(*read, *written);
+        EXPECT_FALSE(read->FolderMissing);
+        EXPECT_EQ(read->Folder()->NativePath(), Path(name));
+        EXPECT_DOUBLE_EQ(read->FolderModificationDate()->TotalSeconds, written->FolderModificationDate()->TotalSeconds);
+        EXPECT_DOUBLE_EQ(read->FolderCreationDate()->TotalSeconds, written->FolderCreationDate()->TotalSeconds);
+        EXPECT_TRUE(SamePixels(*read->FolderIcon, *written->FolderIcon));
+        EXPECT_TRUE(SamePixels(*read->FolderIconDimmed, *written->FolderIconDimmed));
+        EXPECT_TRUE(SamePixels(*read->FolderIconMask, *written->FolderIcon->Mask()));
+        // The drag data is made again for the item.
+        EXPECT_EQ(read->DragData()->Value(QStringLiteral("Text")).StringValue(), name);
+        EXPECT_EQ(read->DragData()->Value(QStringLiteral("FolderItem")).As<FolderItem>()->NativePath(), Path(name));
+        // Nothing of the work in progress is stored.
+        EXPECT_FALSE(read->SizeCalculated);
+        EXPECT_FALSE(read->NoticeMissingFolder());
+        EXPECT_EQ(read->Labels, nullptr);
+    }
+}
+
+TEST_F(StoredForm, AMissingItemComesBackWithItsTextsDatesAndIcons)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "visible");
+        const QString name = QStringLiteral("gone.txt");
+        auto written = std::make_shared<ManagedFolder>(MakeFile(name));
+        if (hidden) {
+            ASSERT_EQ(written->Hide(false), FolderResult::Done);
+        }
+        fillTexts(*written);
+        written->Picture(32, 32);
+        const auto created = written->FolderCreationDate();
+        const auto modified = written->FolderModificationDate();
+        ASSERT_TRUE(QFile::remove(written->Folder()->NativePath()));
+
+        const DictionaryRef stored = throughXml(written->toDictionary());
+        ASSERT_TRUE(written->FolderMissing);
+        auto read = std::make_shared<ManagedFolder>(stored);
+        EXPECT_TRUE(read->FolderMissing);
+        EXPECT_EQ(read->Folder(), nullptr);
+        expectSameTexts(*read, *written);
+        EXPECT_NEAR(read->FolderCreationDate()->TotalSeconds, created->TotalSeconds, 1.0);
+        EXPECT_NEAR(read->FolderModificationDate()->TotalSeconds, modified->TotalSeconds, 1.0);
+        // The icon it had is kept, at its own size, with its mask.
+        EXPECT_TRUE(SamePixels(*read->FolderIcon, *written->FolderIcon));
+        EXPECT_TRUE(SamePixels(*read->FolderIcon->Mask(), *written->FolderIcon->Mask()));
+        EXPECT_TRUE(SamePixels(*read->FolderIconDimmed, *ManagedFolder::TransparentMask(written->FolderIcon)));
+        EXPECT_TRUE(SamePixels(*read->Picture(32, 32), hidden ? *read->FolderIconDimmed : *read->FolderIcon));
+        QFile::remove(Path(QStringLiteral(".gone.txt")));
+    }
+}
+
+TEST_F(StoredForm, AnItemHiddenWhileTheProgramWasNotRunningComesBackHidden)
+{
+    auto written = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("doc.txt")));
+    const DictionaryRef stored = throughXml(written->toDictionary());
+    ASSERT_TRUE(section(stored, "kFolderStatus")->Value(QStringLiteral("kFolderVisible")).BooleanValue());
+    written.reset();
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("doc.txt")), Path(QStringLiteral(".doc.txt"))));
+    auto read = std::make_shared<ManagedFolder>(stored);
+    EXPECT_FALSE(read->FolderMissing);
+    EXPECT_EQ(read->FolderTitle(), QStringLiteral("doc.txt"));
+    EXPECT_FALSE(read->FolderVisible());
+    EXPECT_EQ(read->Folder()->Name(), QStringLiteral(".doc.txt"));
+}
+
+TEST_F(StoredForm, ARecordWithoutAnIconBuildsOneBeforeItIsStored)
+{
+    auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("a.txt")));
+    record->Picture(16, 16);
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+    ASSERT_EQ(record->FolderIcon, nullptr);
+    const DictionaryRef icons = section(record->toDictionary(), "kFolderIcons");
+    ASSERT_TRUE(icons);
+    const PictureRef stored = Picture::FromPNG(icons->Value(QStringLiteral("kFolderIcon")).MemoryBlockValue().Bytes());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Width(), 16) << "built again at the size it had";
+}
+
+TEST_F(StoredForm, AnIncompleteSectionEndsOnlyItselfAndSaysNothing)
+{
+    MakeFile(QStringLiteral("item.txt"));
+    const auto fresh = [this] {
+        auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("item.txt")));
+        fillTexts(*record);
+        return throughXml(record->toDictionary());
+    };
+
+    // Without the folder flag the rest of the status is still read.
+    auto noFlag = std::make_shared<ManagedFolder>(without(fresh(), "kFolderStatus", "kFolderDirectory"));
+    EXPECT_EQ(noFlag->Password, QStringLiteral("pw"));
+    EXPECT_FALSE(noFlag->FolderMissing);
+
+    // Without the path, the status stops there: no alias record, so missing,
+    // with an empty title; the other sections are read.
+    auto noPath = std::make_shared<ManagedFolder>(without(fresh(), "kFolderStatus", "kFolderPath"));
+    EXPECT_FALSE(noPath->FolderKind.isEmpty());
+    EXPECT_TRUE(noPath->FolderAliasRecord.isEmpty());
+    EXPECT_TRUE(noPath->Password.isEmpty());
+    EXPECT_TRUE(noPath->FolderMissing);
+    EXPECT_TRUE(noPath->FolderTitle().isEmpty());
+    EXPECT_EQ(noPath->StatusText, QStringLiteral("status text"));
+    EXPECT_EQ(noPath->FilesLongText, QStringLiteral("seven files"));
+    EXPECT_TRUE(noPath->FolderIcon);
+
+    // A section stops at its first missing key and keeps what came before.
+    auto noSize = std::make_shared<ManagedFolder>(without(fresh(), "kFolderInfo", "kFilesText"));
+    EXPECT_EQ(noSize->FoldersLongText, QStringLiteral("three folders"));
+    EXPECT_TRUE(noSize->FilesText.isEmpty());
+    EXPECT_EQ(noSize->FolderSize, 0.0);
+
+    // Without icons, the icons are built on their first request.
+    auto noIcons = std::make_shared<ManagedFolder>(without(fresh(), "kFolderIcons", nullptr));
+    EXPECT_EQ(noIcons->FolderIcon, nullptr);
+    EXPECT_EQ(noIcons->Picture(32, 32)->Width(), 32);
+
+    auto noUi = std::make_shared<ManagedFolder>(without(fresh(), "kUIElements", nullptr));
+    EXPECT_FALSE(noUi->ActionButtonEnabled);
+    EXPECT_EQ(noUi->FolderSize, 123456789.0);
+
+    EXPECT_TRUE(mDialogs.empty());
+}
+
+TEST_F(StoredForm, PicturesAndAliasRecordsThatDoNotDecodeCountAsAbsent)
+{
+    auto written = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("x.txt")));
+    fillTexts(*written);
+    written->Picture(32, 32);
+    const DictionaryRef stored = throughXml(written->toDictionary());
+    const DictionaryRef icons = section(stored, "kFolderIcons");
+    icons->SetValue(QStringLiteral("kFolderIcon"), MemoryBlock());
+    icons->SetValue(QStringLiteral("kFolderIconMask"), MemoryBlock(QByteArray("not a picture")));
+    section(stored, "kFolderStatus")->SetValue(QStringLiteral("kFolderAliasRecord"), MemoryBlock(QByteArray("junk")));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("x.txt"))));
+
+    auto read = std::make_shared<ManagedFolder>(stored);
+    EXPECT_TRUE(read->FolderMissing);
+    EXPECT_TRUE(read->FolderAliasRecord.isEmpty());
+    EXPECT_EQ(read->FolderTitle(), QStringLiteral("x.txt"));
+    EXPECT_EQ(read->FilesText, QStringLiteral("7 files"));
+    ASSERT_TRUE(read->FolderIcon);
+    EXPECT_EQ(read->FolderIcon->Width(), 64) << "the generic picture at the default size";
+    EXPECT_TRUE(mDialogs.empty());
+}
+
+TEST_F(StoredForm, AValueOfTheWrongKindIsAFailureOfTheCaller)
+{
+    MakeFile(QStringLiteral("y.txt"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("y.txt")));
+    DictionaryRef stored = record->toDictionary();
+    stored->SetValue(QStringLiteral("kFolderStatus"), QStringLiteral("text"));
+    EXPECT_THROW(ManagedFolder{stored}, TypeMismatchException);
+    stored = record->toDictionary();
+    stored->SetValue(QStringLiteral("kUIElements"), Variant());
+    EXPECT_THROW(ManagedFolder{stored}, NilObjectException);
+    stored = record->toDictionary();
+    section(stored, "kFolderInfo")->SetValue(QStringLiteral("kFolderCreationDate"), MemoryBlock(QByteArray("x")));
+    EXPECT_THROW(ManagedFolder{stored}, TypeMismatchException);
+}
+
+TEST_F(StoredForm, TheViewsRebuildAManagedItemFromItsKind)
+{
+    auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("z.txt")));
+    DictionaryRef stored = record->toDictionary();
+    auto made = std::dynamic_pointer_cast<ManagedFolder>(ObjectCanvasModule::CreateDragObject(stored));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->FolderTitle(), QStringLiteral("z.txt"));
+    stored->Remove(QStringLiteral("kInterfaceid"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ManagedFolder>(ObjectCanvasModule::CreateDragObject(stored)));
+    stored->SetValue(QStringLiteral("kInterfaceid"), 2);
+    EXPECT_EQ(ObjectCanvasModule::CreateDragObject(stored), nullptr);
+}
+
+TEST_F(StoredForm, ErrorsAreHandledByTheirNumber)
+{
+    auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("e.txt")));
+    const struct {
+        int number;
+        bool shown;
+        QString message;
+        bool quits;
+    } cases[] = {
+        {2, true, QStringLiteral("Tell the user"), false},
+        {1, false, QString(), false},
+        {-1, true, QStringLiteral("Fatal"), true},
+        {0, true, QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occured."),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        Application app;
+        mDialogs.clear();
+        NilObjectException error(QStringLiteral("Fatal"), c.number);
+        if (c.number > 0)
+            error.Message = QStringLiteral("Tell the user");
+        record->HandleError(error);
+        ASSERT_EQ(mDialogs.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(mDialogs[0].Message, c.message);
+        }
+        EXPECT_EQ(app.HasQuit(), c.quits);
+    }
+}

@@ -1,0 +1,330 @@
+#include "FolderTestSupport.h"
+
+#include "app/App.h"
+#include "folders/FolderResult.h"
+#include "folders/ManagedFolder.h"
+#include "platform/CooperativeYield.h"
+#include "platform/Finder.h"
+#include "views/icons/DraggableObject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+// A view item that counts how often its model asked it to redraw.
+class CountingViewItem : public DraggableObject {
+public:
+    void UpdateImage() override { ++Updates; }
+    int Updates = 0;
+};
+
+// The apparent size of a tree as du counts it.
+double duBytes(const QString &path)
+{
+    QProcess du;
+    du.start(QStringLiteral("du"), {QStringLiteral("-sb"), path});
+    if (!du.waitForFinished(30000) || du.exitCode() != 0)
+        return -1;
+    return QString::fromLocal8Bit(du.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toDouble();
+}
+}
+
+// A main window with its settings, files that open into a recording desktop.
+class ViewOperations : public FolderFixture {
+protected:
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        Finder::SetHandlerForTesting([this](Finder::Request r, const QString &path) {
+            if (r != Finder::Request::Activate)
+                mOpened.push_back(path);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        Finder::SetHandlerForTesting({});
+        FolderFixture::TearDown();
+    }
+
+    std::shared_ptr<ManagedFolder> Record(const QString &name, bool folder = false)
+    {
+        return std::make_shared<ManagedFolder>(folder ? MakeFolder(name) : MakeFile(name));
+    }
+    // A record whose item is gone and which has noticed it or not.
+    std::shared_ptr<ManagedFolder> MissingRecord(const QString &name, bool visible, bool noticed)
+    {
+        auto record = Record(visible ? name : QLatin1Char('.') + name);
+        record->FolderVisible();
+        EXPECT_TRUE(QFile::remove(record->Folder()->NativePath()));
+        record->GetFolder();
+        if (noticed)
+            record->OpenInFinder();
+        EXPECT_TRUE(record->FolderMissing);
+        EXPECT_EQ(record->NoticeMissingFolder(), noticed);
+        return record;
+    }
+
+    App mApp;
+    std::vector<QString> mOpened;
+};
+
+TEST_F(ViewOperations, NamePicturesAndDragDataCannotBeChangedByAView)
+{
+    auto record = Record(QStringLiteral("Letter.txt"));
+    EXPECT_EQ(record->Name(), QStringLiteral("Letter.txt"));
+    const PictureRef icon = record->Picture(32, 32);
+    record->SetName(QStringLiteral("Other"));
+    record->SetPicture(Picture::Create(8, 8));
+    EXPECT_EQ(record->Name(), QStringLiteral("Letter.txt"));
+    EXPECT_EQ(record->Picture(32, 32), icon);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Letter.txt"))));
+
+    const DictionaryRef drag = record->DragData();
+    EXPECT_EQ(drag->Value(QStringLiteral("Text")).StringValue(), QStringLiteral("Letter.txt"));
+    EXPECT_EQ(drag->Value(QStringLiteral("FolderItem")).As<FolderItem>()->NativePath(), Path(QStringLiteral("Letter.txt")));
+    auto replacement = NewDictionary();
+    record->SetDragData(replacement);
+    EXPECT_EQ(record->DragData(), replacement);
+
+    EXPECT_TRUE(record->Visible());
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+    EXPECT_FALSE(record->Visible());
+    EXPECT_EQ(record->Name(), QStringLiteral("Letter.txt"));
+}
+
+TEST_F(ViewOperations, SortValuesHaveTheirKinds)
+{
+    auto record = Record(QStringLiteral("data.bin"));
+    QFile::resize(Path(QStringLiteral("data.bin")), 5000);
+    record->ModificationDate = QStringLiteral("2 May");
+    record->CreationDate = QStringLiteral("1 May");
+
+    const struct {
+        int index;
+        Variant::Type type;
+        Variant value;
+    } cases[] = {
+        {0, Variant::Type::String, QStringLiteral("data.bin")},
+        {1, Variant::Type::Int32, 1},
+        {2, Variant::Type::String, QStringLiteral("2 May")},
+        {3, Variant::Type::String, QStringLiteral("1 May")},
+        {4, Variant::Type::Double, 5000.0},
+        {5, Variant::Type::String, record->FolderKind},
+        {6, Variant::Type::Int32, 0},
+        {7, Variant::Type::Nil, Variant()},
+        {-1, Variant::Type::Nil, Variant()},
+    };
+    for (const auto &c : cases) {
+        const Variant v = record->SortData(c.index);
+        EXPECT_EQ(v.type(), c.type) << "key " << c.index;
+        EXPECT_TRUE(v == c.value) << "key " << c.index;
+    }
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+    EXPECT_EQ(record->SortData(1).Int32Value(), 0);
+}
+
+TEST_F(ViewOperations, AFileIsMeasuredOnceUntilItIsFoundAnew)
+{
+    auto record = Record(QStringLiteral("grow.txt"));
+    QFile::resize(Path(QStringLiteral("grow.txt")), 100);
+    EXPECT_EQ(record->SortData(4).DoubleValue(), 100.0);
+    EXPECT_TRUE(record->SizeCalculated);
+    QFile::resize(Path(QStringLiteral("grow.txt")), 200);
+    EXPECT_EQ(record->SortData(4).DoubleValue(), 100.0);
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("grow.txt")), Path(QStringLiteral("grown.txt"))));
+    ASSERT_TRUE(record->RefreshFolder());
+    EXPECT_EQ(record->SortData(4).DoubleValue(), 200.0);
+}
+
+TEST_F(ViewOperations, AFolderIsMeasuredAsDuCountsIt)
+{
+    MakeFolder(QStringLiteral("Tree/a/b"));
+    MakeFile(QStringLiteral("Tree/one.txt"), QByteArray(1234, 'x'));
+    MakeFile(QStringLiteral("Tree/a/two.txt"), QByteArray(99999, 'y'));
+    MakeFile(QStringLiteral("Tree/a/b/.hidden"), QByteArray(7, 'z'));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("Tree/a/two.txt")), Path(QStringLiteral("Tree/link"))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("Tree/a")), Path(QStringLiteral("Tree/folder-link"))));
+    ASSERT_EQ(::link(QFile::encodeName(Path(QStringLiteral("Tree/one.txt"))).constData(),
+                     QFile::encodeName(Path(QStringLiteral("Tree/a/hard.txt"))).constData()),
+              0);
+    auto record = Record(QStringLiteral("Tree"), true);
+    const double du = duBytes(Path(QStringLiteral("Tree")));
+    if (du < 0)
+        GTEST_SKIP() << "du is not available";
+    EXPECT_EQ(record->SortData(4).DoubleValue(), du);
+    EXPECT_TRUE(record->SizeCalculated);
+    MakeFile(QStringLiteral("Tree/later.txt"), QByteArray(500, 'w'));
+    EXPECT_EQ(record->SortData(4).DoubleValue(), du) << "a measured folder keeps its size";
+}
+
+TEST_F(ViewOperations, AMissingItemGivesItsStoredSizeAndNoLabel)
+{
+    auto record = MissingRecord(QStringLiteral("lost.txt"), true, false);
+    record->FolderSize = 777;
+    EXPECT_EQ(record->SortData(4).DoubleValue(), 777.0);
+    EXPECT_FALSE(record->SizeCalculated);
+    EXPECT_TRUE(record->SortData(6).IsNull());
+    EXPECT_EQ(record->SortData(0).StringValue(), QStringLiteral("lost.txt"));
+}
+
+TEST_F(ViewOperations, LabelsAndIndexesFindEachOther)
+{
+    auto record = Record(QStringLiteral("l.txt"));
+    const DictionaryRef labels = record->SortLabels();
+    EXPECT_EQ(record->SortLabels(), labels);
+    ASSERT_EQ(labels->Count(), 6);
+    const QStringList expected = {"Name", "Status", "Date Modified", "Date Created", "Size", "Kind"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(labels->Key(i).Int32Value(), i);
+        EXPECT_EQ(record->SortLabel(i), expected[i]);
+        EXPECT_EQ(record->SortIndex(expected[i]), i);
+    }
+    EXPECT_EQ(record->SortLabel(6), QString());
+    EXPECT_EQ(record->SortLabel(100), QString());
+    EXPECT_EQ(record->SortLabel(-1), QString());
+    EXPECT_EQ(record->SortIndex(QStringLiteral("Label")), 0);
+    EXPECT_EQ(record->SortIndex(QStringLiteral("no such column")), 0);
+    EXPECT_EQ(record->SortIndex(QString()), 0);
+
+    int yields = 0;
+    auto old = SetYieldHandler([&] { ++yields; });
+    record->SortIndex(QStringLiteral("Kind"));
+    SetYieldHandler(old);
+    EXPECT_EQ(yields, 6);
+}
+
+TEST_F(ViewOperations, TheListRowHasNameAndStatus)
+{
+    auto record = Record(QStringLiteral("row.txt"));
+    const DictionaryRef row = record->ListData();
+    ASSERT_EQ(row->Count(), 2);
+    EXPECT_EQ(row->Key(0).StringValue(), QStringLiteral("Name"));
+    EXPECT_EQ(row->ValueAt(0).StringValue(), QStringLiteral("row.txt"));
+    EXPECT_EQ(row->Key(1).StringValue(), QStringLiteral("Status"));
+    EXPECT_EQ(row->ValueAt(1).StringValue(), QStringLiteral("Visible"));
+}
+
+TEST_F(ViewOperations, TheStatusTellsVisibleHiddenAndNoticedMissing)
+{
+    auto visible = Record(QStringLiteral("v.txt"));
+    EXPECT_EQ(visible->Status(), QStringLiteral("Visible"));
+    ASSERT_EQ(visible->Hide(false), FolderResult::Done);
+    EXPECT_EQ(visible->Status(), QStringLiteral("Invisible"));
+
+    EXPECT_EQ(MissingRecord(QStringLiteral("m1.txt"), true, false)->Status(), QStringLiteral("Visible"));
+    EXPECT_EQ(MissingRecord(QStringLiteral("m2.txt"), false, false)->Status(), QStringLiteral("Invisible"));
+    auto told = MissingRecord(QStringLiteral("m3.txt"), true, false);
+    EXPECT_EQ(told->OpenInFinder(), FolderResult::Missing);
+    EXPECT_EQ(told->Status(), QStringLiteral("Missing"));
+}
+
+TEST_F(ViewOperations, TheSizeTextHasItsUnit)
+{
+    auto record = Record(QStringLiteral("s.txt"));
+    const struct {
+        double bytes;
+        const char *text;
+    } cases[] = {
+        {0, "0 KB"},           {4, "0 KB"},           {500, "0.49 KB"},        {1536, "1.5 KB"},
+        {1048576, "1024 KB"},  {1048577, "1 MB"},     {123456789, "117.74 MB"}, {5368709120.0, "5 GB"},
+        {3298534883328.0, "3072 GB"},
+    };
+    for (const auto &c : cases) {
+        record->FolderSize = c.bytes;
+        EXPECT_EQ(record->FolderSizeText(), QString::fromLatin1(c.text)) << c.bytes;
+    }
+}
+
+TEST_F(ViewOperations, OpeningAVisibleItemOnlyOpensIt)
+{
+    auto record = Record(QStringLiteral("open.txt"));
+    CountingViewItem item;
+    for (const bool key : {false, true}) {
+        mOpened.clear();
+        key ? record->OpenKey(&item) : record->DoubleClick(&item);
+        ASSERT_EQ(mOpened.size(), 1u);
+        EXPECT_EQ(mOpened[0], Path(QStringLiteral("open.txt")));
+    }
+    EXPECT_EQ(item.Updates, 0);
+    EXPECT_EQ(mWindow.ContainerRefreshes, 0);
+    EXPECT_EQ(mWindow.InfoUpdates, 0);
+    EXPECT_TRUE(mDialogs.empty());
+}
+
+TEST_F(ViewOperations, OpeningAHiddenItemTellsWhyUnlessTheSettingShowsItFirst)
+{
+    auto record = Record(QStringLiteral("h.txt"));
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+    CountingViewItem item;
+
+    mApp.ShowOnDoubleClick = false;
+    record->DoubleClick(&item);
+    EXPECT_TRUE(mOpened.empty());
+    ASSERT_EQ(mDialogs.size(), 1u);
+    EXPECT_EQ(mDialogs[0].Message, QStringLiteral("You can't open the item \u201Ch.txt\u201D because it is hidden."));
+    EXPECT_EQ(mDialogs[0].Explanation, QStringLiteral("You must make this item visible before opening it."));
+    EXPECT_EQ(item.Updates, 1);
+    EXPECT_EQ(mWindow.ContainerRefreshes, 1);
+    EXPECT_EQ(mWindow.InfoUpdates, 1);
+
+    mApp.ShowOnDoubleClick = true;
+    record->OpenKey(&item);
+    EXPECT_TRUE(record->FolderVisible());
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("h.txt"))));
+    ASSERT_EQ(mOpened.size(), 1u);
+    EXPECT_EQ(mOpened[0], Path(QStringLiteral("h.txt")));
+    EXPECT_EQ(mDialogs.size(), 1u);
+    EXPECT_EQ(item.Updates, 2);
+    EXPECT_EQ(mWindow.ContainerRefreshes, 2);
+    EXPECT_EQ(mWindow.InfoUpdates, 2);
+
+    // Without a view item there is nothing to redraw.
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+    mApp.ShowOnDoubleClick = false;
+    record->DoubleClick(nullptr);
+    EXPECT_EQ(mDialogs.size(), 2u);
+    EXPECT_EQ(mWindow.ContainerRefreshes, 2);
+}
+
+TEST_F(ViewOperations, OpeningAMissingItemMarksItNoticed)
+{
+    mApp.ShowOnDoubleClick = true;
+    auto record = MissingRecord(QStringLiteral("away.txt"), false, false);
+    CountingViewItem item;
+    record->DoubleClick(&item);
+    EXPECT_TRUE(record->NoticeMissingFolder());
+    ASSERT_EQ(mDialogs.size(), 1u);
+    EXPECT_EQ(mDialogs[0].Message, QStringLiteral("Cannot find the item \u201Caway.txt\u201D."));
+    EXPECT_EQ(item.Updates, 1);
+    EXPECT_EQ(record->Status(), QStringLiteral("Missing"));
+}
+
+TEST_F(ViewOperations, OnlyVisibleItemsAndConfirmedMissingOnesLeaveTheWindow)
+{
+    CountingViewItem item;
+    EXPECT_FALSE(Record(QStringLiteral("free.txt"))->CancelRemove(&item));
+    EXPECT_TRUE(mDialogs.empty());
+
+    auto hidden = Record(QStringLiteral("stay.txt"));
+    ASSERT_EQ(hidden->Hide(false), FolderResult::Done);
+    EXPECT_TRUE(hidden->CancelRemove(&item));
+    ASSERT_EQ(mDialogs.size(), 1u);
+    EXPECT_EQ(mDialogs[0].Message, QStringLiteral("You can't remove the item \u201Cstay.txt\u201D because it is hidden."));
+    EXPECT_EQ(item.Updates, 0);
+
+    for (const bool remove : {true, false}) {
+        mDialogs.clear();
+        auto missing = MissingRecord(remove ? QStringLiteral("a.txt") : QStringLiteral("b.txt"), false, false);
+        mAnswerWithReturn = !remove;
+        mAnswer = MessageDialog::Answer::Action;
+        const int updatesBefore = item.Updates;
+        EXPECT_EQ(missing->CancelRemove(&item), !remove);
+        ASSERT_EQ(mDialogs.size(), 1u);
+        EXPECT_EQ(mDialogs[0].ActionCaption, QStringLiteral("Remove"));
+        EXPECT_TRUE(mDialogs[0].CancelVisible);
+        EXPECT_EQ(mDialogs[0].OnReturn, MessageDialog::Answer::Cancel);
+        EXPECT_EQ(item.Updates, updatesBefore + 1);
+    }
+}

@@ -1,0 +1,120 @@
+#include "platform/CooperativeYield.h"
+#include "platform/DirectorySize.h"
+#include "platform/FolderItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+void writeFile(const QString &path, int bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(QByteArray(bytes, 'x'));
+}
+
+std::int64_t duBytes(const QString &path)
+{
+    QProcess du;
+    du.start(QStringLiteral("du"), {QStringLiteral("-sb"), path});
+    if (!du.waitForFinished(30000) || du.exitCode() != 0)
+        return -1;
+    return QString::fromLocal8Bit(du.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toLongLong();
+}
+}
+
+class DirectorySizeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDir.isValid());
+        QDir(mDir.path()).mkpath(QStringLiteral("t/a/b/c"));
+        writeFile(Path("t/one"), 1000);
+        writeFile(Path("t/a/two"), 20000);
+        writeFile(Path("t/a/b/.three"), 3);
+        writeFile(Path("t/a/b/c/four"), 0);
+        // Links count as themselves; a hard-linked file counts once.
+        ASSERT_TRUE(QFile::link(Path("t/a/two"), Path("t/a/b/link")));
+        ASSERT_TRUE(QFile::link(Path("t/a"), Path("t/folder-link")));
+        ASSERT_EQ(::link(QFile::encodeName(Path("t/a/two")).constData(), QFile::encodeName(Path("t/hard")).constData()), 0);
+    }
+    QString Path(const char *relative) const { return mDir.filePath(QString::fromLatin1(relative)); }
+    QTemporaryDir mDir;
+};
+
+TEST_F(DirectorySizeTest, CountsAsDuDoes)
+{
+    DirectorySize size;
+    ASSERT_TRUE(size.Update(*FolderItem::FromPath(Path("t")), true, 30));
+    const std::int64_t du = duBytes(Path("t"));
+    if (du < 0)
+        GTEST_SKIP() << "du is not available";
+    EXPECT_EQ(size.PhysicalTotalSize(), du);
+    EXPECT_EQ(size.FolderCount(), 4);
+    EXPECT_EQ(size.FileCount(), 6) << "one, two, .three, four and the two links";
+}
+
+TEST_F(DirectorySizeTest, WithoutRecursionOnlyTheFolderAndItsEntriesCount)
+{
+    DirectorySize size;
+    ASSERT_TRUE(size.Update(*FolderItem::FromPath(Path("t")), false, 30));
+    EXPECT_EQ(size.FolderCount(), 2);
+    EXPECT_EQ(size.FileCount(), 3);
+}
+
+TEST_F(DirectorySizeTest, AFileIsItsLength)
+{
+    EXPECT_EQ(DirectorySize::PhysicalFileTotalLength(*FolderItem::FromPath(Path("t/a/two"))), 20000);
+    EXPECT_EQ(DirectorySize::PhysicalFileTotalLength(*FolderItem::FromPath(Path("nothing"))), 0);
+    DirectorySize size;
+    EXPECT_TRUE(size.Update(*FolderItem::FromPath(Path("t/one")), true, 30));
+    EXPECT_EQ(size.PhysicalTotalSize(), 1000);
+}
+
+TEST_F(DirectorySizeTest, GivesUpPastItsBudgetAndYieldsOnTheWay)
+{
+    for (int i = 0; i < 3000; ++i)
+        writeFile(mDir.filePath(QStringLiteral("t/a/b/c/f%1").arg(i)), 1);
+    int turns = 0;
+    auto old = SetYieldHandler([&] { ++turns; });
+    DirectorySize size;
+    EXPECT_FALSE(size.Update(*FolderItem::FromPath(Path("t")), true, 0));
+    EXPECT_EQ(size.PhysicalTotalSize(), 0) << "nothing is reported of an unfinished measurement";
+    turns = 0;
+    EXPECT_TRUE(size.Update(*FolderItem::FromPath(Path("t")), true, 600));
+    SetYieldHandler(old);
+    EXPECT_GE(turns, 5);
+    EXPECT_EQ(size.FileCount(), 3006);
+}
+
+TEST_F(DirectorySizeTest, TimeOtherThreadsTakeIsNotCharged)
+{
+    for (int i = 0; i < 2000; ++i)
+        writeFile(mDir.filePath(QStringLiteral("t/f%1").arg(i)), 1);
+    auto old = SetYieldHandler([] { ::usleep(300000); });
+    DirectorySize size;
+    // Three turns of 0.3 s each, against a budget of 0.5 s of the walk's own.
+    EXPECT_TRUE(size.Update(*FolderItem::FromPath(Path("t")), true, 30));
+    SetYieldHandler(old);
+}
+
+TEST(DirectorySizeUnprivileged, AFolderThatCannotBeReadCountsWithWhatCanBe)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("t/closed")));
+    writeFile(dir.filePath(QStringLiteral("t/open")), 10);
+    writeFile(dir.filePath(QStringLiteral("t/closed/inside")), 1000);
+    QFile::setPermissions(dir.filePath(QStringLiteral("t/closed")), QFileDevice::WriteOwner);
+    DirectorySize size;
+    EXPECT_TRUE(size.Update(*FolderItem::FromPath(dir.filePath(QStringLiteral("t"))), true, 30));
+    EXPECT_EQ(size.FileCount(), 1);
+    EXPECT_EQ(size.FolderCount(), 2);
+    QFile::setPermissions(dir.filePath(QStringLiteral("t/closed")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}

@@ -1,0 +1,182 @@
+#include "platform/NavigationDialog.h"
+#include "platform/Window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+bool waitFor(const std::function<bool()> &condition, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A dialog that refuses one name in its list and notes its end.
+class RecordingDialog : public NavigationDialog {
+public:
+    QString Refused;
+    int Closings = 0;
+
+protected:
+    bool Event_FilterItem(const FolderItem &item, int mode) override
+    {
+        return mode == kBrowserList && item.Name() == Refused;
+    }
+    void Event_Closed() override { ++Closings; }
+};
+}
+
+// The real sheet, driven through its widgets.
+class NavigationSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDir.isValid());
+        for (const char *file : {"a.txt", "b.txt", ".hidden"}) {
+            QFile f(mDir.filePath(QString::fromLatin1(file)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QDir(mDir.path()).mkdir(QStringLiteral("sub")));
+        ASSERT_TRUE(QFile::link(mDir.filePath(QStringLiteral("a.txt")), mDir.filePath(QStringLiteral("link"))));
+        mDialog = std::make_shared<RecordingDialog>();
+        mDialog->Refused = QStringLiteral("b.txt");
+        mDialog->StartLocation = FolderItem::FromPath(mDir.path());
+    }
+
+    // Shows the dialog and waits until its tree lists the test folder.
+    void Show(int expectedRows)
+    {
+        mDialog->ShowChooseObjectDialog();
+        ASSERT_TRUE(mDialog->Widget());
+        ASSERT_TRUE(mDialog->Widget()->isVisible());
+        mTree = mDialog->Widget()->findChild<QTreeView *>();
+        ASSERT_TRUE(mTree);
+        mModel = qobject_cast<QFileSystemModel *>(mTree->model());
+        ASSERT_TRUE(mModel);
+        const QModelIndex folder = mModel->index(mDir.path());
+        ASSERT_TRUE(waitFor([&] { return mModel->rowCount(folder) == expectedRows; }))
+            << "rows: " << mModel->rowCount(folder);
+    }
+
+    QModelIndex Row(const QString &name) const { return mModel->index(mDir.filePath(name)); }
+
+    void Select(const QString &name)
+    {
+        mTree->selectionModel()->select(Row(name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QPushButton *ActionButton() const
+    {
+        for (QAbstractButton *b : mDialog->Widget()->findChild<QDialogButtonBox *>()->buttons())
+            if (mDialog->Widget()->findChild<QDialogButtonBox *>()->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                return qobject_cast<QPushButton *>(b);
+        return nullptr;
+    }
+
+    QStringList ChosenPaths() const
+    {
+        QStringList paths;
+        if (auto result = mDialog->Result())
+            for (int i = 0; i < result->SelectionCount(); ++i)
+                paths << result->Selection(i)->NativePath();
+        return paths;
+    }
+
+    QTemporaryDir mDir;
+    std::shared_ptr<RecordingDialog> mDialog;
+    QTreeView *mTree = nullptr;
+    QFileSystemModel *mModel = nullptr;
+};
+
+TEST_F(NavigationSheetTest, ChoosesFilesAndFoldersTogetherInTheOrderSelected)
+{
+    mDialog->Options.ActionButtonLabel = QStringLiteral("Add");
+    mDialog->Options.Message = QStringLiteral("Pick some");
+    Show(4);
+    QPushButton *action = ActionButton();
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->text(), QStringLiteral("Add"));
+    EXPECT_FALSE(action->isEnabled()) << "nothing chosen yet";
+    // The refused item is greyed and cannot be selected.
+    EXPECT_FALSE(mModel->flags(Row(QStringLiteral("b.txt"))) & Qt::ItemIsSelectable);
+    EXPECT_TRUE(mModel->flags(Row(QStringLiteral("a.txt"))) & Qt::ItemIsSelectable);
+
+    Select(QStringLiteral("sub"));
+    Select(QStringLiteral("a.txt"));
+    EXPECT_TRUE(action->isEnabled());
+    action->click();
+    ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 1; }));
+    EXPECT_FALSE(mDialog->IsOpen());
+    EXPECT_EQ(ChosenPaths(), QStringList({mDir.filePath(QStringLiteral("sub")), mDir.filePath(QStringLiteral("a.txt"))}));
+    waitFor([&] { return mDialog->Widget() == nullptr; }, 200);
+    EXPECT_EQ(mDialog->Widget(), nullptr);
+}
+
+TEST_F(NavigationSheetTest, HiddenItemsAreListedOnRequest)
+{
+    mDialog->Options.Flags |= NavigationDialogOptions::kAllowInvisibleItems;
+    Show(5);
+    EXPECT_TRUE(Row(QStringLiteral(".hidden")).isValid());
+    mDialog->Close();
+}
+
+TEST_F(NavigationSheetTest, ALinkIsChosenAsItselfOnlyWhenAliasesAreNotResolved)
+{
+    for (const bool resolve : {true, false}) {
+        SCOPED_TRACE(resolve ? "resolved" : "as itself");
+        mDialog = std::make_shared<RecordingDialog>();
+        mDialog->StartLocation = FolderItem::FromPath(mDir.path());
+        if (!resolve)
+            mDialog->Options.Flags |= NavigationDialogOptions::kDontResolveAliases;
+        Show(4);
+        Select(QStringLiteral("link"));
+        ActionButton()->click();
+        ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 1; }));
+        EXPECT_EQ(ChosenPaths(), QStringList(mDir.filePath(resolve ? QStringLiteral("a.txt") : QStringLiteral("link"))));
+    }
+}
+
+TEST_F(NavigationSheetTest, CancelEndsWithoutAResult)
+{
+    Show(4);
+    Select(QStringLiteral("a.txt"));
+    qobject_cast<QDialog *>(mDialog->Widget())->reject();
+    ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 1; }));
+    EXPECT_EQ(mDialog->Result(), nullptr);
+    mDialog->Close();
+    mDialog->Close();
+    EXPECT_EQ(mDialog->Closings, 1);
+}
+
+TEST_F(NavigationSheetTest, IsASheetOnItsParentWindow)
+{
+    auto parent = Window::Make<Window>();
+    parent->Show();
+    mDialog->Options.ParentWindow = parent.get();
+    mDialog->Options.Modality = NavigationDialogOptions::kWindowModal;
+    mDialog->Options.Flags = 0;
+    Show(4);
+    EXPECT_EQ(mDialog->Widget()->parentWidget(), parent->Widget());
+    EXPECT_EQ(mDialog->Widget()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(mTree->selectionMode(), QAbstractItemView::SingleSelection);
+    mDialog->Close();
+    parent->Close();
+}
