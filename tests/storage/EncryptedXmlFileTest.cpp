@@ -8,22 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/FileBytes.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 mode_t modeOf(const QString &path)
 {

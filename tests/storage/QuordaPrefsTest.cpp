@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "support/FileBytes.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -50,18 +52,6 @@ QByteArray boolEntry(const QByteArray &key, bool v)
     return pstring(key) + char(11) + char(v ? 1 : 0);
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class QuordaPrefsFixture : public ::testing::Test {
 protected:
