@@ -84,13 +84,12 @@ MessageDialog::Answer MessageDialog::run(Window *parent)
     struct Made {
         QPushButton *button;
         Answer answer;
-        const MessageDialogButton *spec;
     };
     std::vector<Made> made;
-    auto add = [&](const MessageDialogButton &spec, Answer answer, QMessageBox::ButtonRole role) {
-        if (!spec.Visible)
+    auto add = [&](const MessageDialogButton &button, Answer answer, QMessageBox::ButtonRole role) {
+        if (!button.Visible)
             return;
-        made.push_back({box.addButton(spec.Caption, role), answer, &spec});
+        made.push_back({box.addButton(button.Caption, role), answer});
     };
     add(ActionButton, Answer::Action, QMessageBox::AcceptRole);
     add(AlternateActionButton, Answer::Alternate, QMessageBox::DestructiveRole);
