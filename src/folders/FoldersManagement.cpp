@@ -26,6 +26,11 @@ bool FoldersManagement::isLocked(const FolderItemRef &item)
     return item && item->Locked();
 }
 
+bool FoldersManagement::isLocked(const FolderItemRef &item, const FolderItem::Status &look)
+{
+    return item && item->Locked(look);
+}
+
 namespace {
 FolderItemRef privateChild(const FolderItemRef &folder, const QString &name)
 {

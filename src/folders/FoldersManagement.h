@@ -23,6 +23,8 @@ bool Equal(const FolderItemRef &a, const FolderItemRef &b);
 
 // The item carries the immutable or append-only flag; nil is not locked.
 bool isLocked(const FolderItemRef &item);
+// The same as of a look just taken at the item.
+bool isLocked(const FolderItemRef &item, const FolderItem::Status &look);
 
 // The data file, "Application Settings" in Tessary/Shadebox of the data folder
 // (else of the configuration folder); its folders are created, readable by the

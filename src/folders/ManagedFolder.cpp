@@ -5,6 +5,8 @@
 #include "folders/MyFolderNotification.h"
 #include "platform/AliasRecord.h"
 
+#include <utility>
+
 namespace {
 // Resolutions with an alias record, counted over all records.
 int gAttempts = 0;
@@ -29,7 +31,9 @@ int ManagedFolder::Attempts()
 
 FolderItemRef ManagedFolder::Folder()
 {
-    if (!mFolder || !mFolder->Exists())
+    if (mFolder)
+        mLook = mFolder->Look();
+    if (!mFolder || !mLook.Exists)
         SetFolder(GetFolder());
     return mFolder;
 }
@@ -96,18 +100,31 @@ bool ManagedFolder::RefreshFolder()
 
 QByteArray ManagedFolder::GetAlias(const FolderItemRef &item, bool fresh)
 {
-    if (fresh && item) {
-        AliasRecord alias;
-        if (alias.Create(*item) == 0)
-            return alias.GetRecord();
-    }
+    if (fresh && item)
+        return freshAlias(*item, item->FileIdentity());
+    return FolderAliasRecord;
+}
+
+QByteArray ManagedFolder::freshAlias(const FolderItem &item, const FolderItem::Identity &id)
+{
+    AliasRecord alias;
+    if (alias.Create(item, id) == 0)
+        return alias.GetRecord();
     // A record that cannot be made anew never loses the old one.
     return FolderAliasRecord;
 }
 
 void ManagedFolder::UpdateFolder()
 {
-    if (!mFolder || !mFolder->Exists()) {
+    updateFolder(mFolder ? mFolder->Look() : FolderItem::Status());
+}
+
+// One look at the item answers whether it exists, its identity for the alias
+// record and the watch, and whether it is a folder.
+void ManagedFolder::updateFolder(const FolderItem::Status &look)
+{
+    mLook = look;
+    if (!mLook.Exists) {
         FolderMissing = true;
         if (fn) {
             fn->Unsubscribe();
@@ -121,12 +138,31 @@ void ManagedFolder::UpdateFolder()
     // watch.
     if (!fn)
         fn = std::make_unique<MyFolderNotification>(this);
-    fn->Subscribe(*mFolder);
-    FolderAliasRecord = GetAlias(mFolder, true);
+    fn->Subscribe(*mFolder, mLook.Id);
+    FolderAliasRecord = freshAlias(*mFolder, mLook.Id);
     FolderPath = mFolder->Parent()->NativePath();
     SetFolderTitle(mFolder->Name());
-    FolderKind = mFolder->Kind();
-    FolderDirectory = mFolder->Directory();
+    FolderKind = kindOf(*mFolder, mLook.Directory);
+    FolderDirectory = mLook.Directory;
+}
+
+// Hiding and showing turn the name back and forth between two names, and what
+// a name alone says of the kind does not change: the kinds of the last two
+// names are kept for the way back. A kind read from the contents is never
+// kept, since the contents may change.
+QString ManagedFolder::kindOf(const FolderItem &item, bool directory)
+{
+    if (directory)
+        return item.Kind(true);
+    const QString name = item.Name();
+    for (const NamedKind &known : mNamedKinds)
+        if (known.Name == name)
+            return known.Kind;
+    const QString byName = item.KindByName();
+    if (byName.isEmpty())
+        return item.Kind(false);
+    mNamedKinds[1] = std::exchange(mNamedKinds[0], NamedKind{name, byName});
+    return byName;
 }
 
 void ManagedFolder::Changed()

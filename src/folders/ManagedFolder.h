@@ -166,10 +166,13 @@ private:
     {
         return LocalizedStrings::Get(QStringLiteral("ManagedFolder.") + QLatin1String(name), QString::fromUtf8(english));
     }
+    QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
     int refusedBeforeRenaming(const FolderItemRef &item, bool silent);
     int renameFailed(const FolderItemRef &item);
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, int &code);
+    void updateFolder(const FolderItem::Status &look);
+    QString kindOf(const FolderItem &item, bool directory);
     void takeRenamedItem();
     int askFinder(bool reveal);
 
@@ -186,6 +189,15 @@ private:
 
     QString mFolderTitle;
     FolderItemRef mFolder;
+    // The last look at mFolder, taken by Folder and UpdateFolder, so that one
+    // operation asks the file system once for what it needs to know.
+    FolderItem::Status mLook;
+    // The kinds that the last two names gave by themselves (see kindOf).
+    struct NamedKind {
+        QString Name;
+        QString Kind;
+    };
+    NamedKind mNamedKinds[2];
     bool mFolderVisible = false;
     std::optional<Date> mFolderCreationDate;
     std::optional<Date> mFolderModificationDate;

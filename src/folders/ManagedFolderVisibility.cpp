@@ -21,7 +21,8 @@ int ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent)
             SetNoticeMissingFolder(true);
         return FolderResult::Missing;
     }
-    if (FoldersManagement::isLocked(item))
+    // Folder has just looked at the item: that look tells the lock flags.
+    if (FoldersManagement::isLocked(item, mLook))
         return FolderResult::Locked;
     if (!FoldersManagement::GetFolderPermissions(item))
         return FolderResult::NoPermission;
@@ -35,10 +36,13 @@ int ManagedFolder::renameFailed(const FolderItemRef &item)
 }
 
 // The record takes its item under the new name and its icons are made anew in
-// the new look on the next request.
+// the new look on the next request. Folder looked at the item when the
+// operation began; a rename moves that same inode, unchanged, so the look
+// still tells its identity and type, and the rename has just shown that it
+// exists under the new name.
 void ManagedFolder::takeRenamedItem()
 {
-    UpdateFolder();
+    updateFolder(mLook);
     UpdateFinder();
     mBigIcon.reset();
     mSmallIcon.reset();

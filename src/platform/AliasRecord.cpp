@@ -42,6 +42,13 @@ int AliasRecord::Create(const FolderItem &item)
     const FolderItem::Identity id = item.FileIdentity();
     if (!id.Valid)
         return errno ? errno : ENOENT;
+    return Create(item, id);
+}
+
+int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id)
+{
+    if (!id.Valid)
+        return ENOENT;
     mPath = item.NativePath();
     mIdentity = id;
     mNeedsUpdate = false;

@@ -17,6 +17,8 @@ public:
     // Makes a record of the item; 0 on success, else an errno (the record is
     // left as it was).
     int Create(const FolderItem &item);
+    // The same with the item's identity as the caller has just read it.
+    int Create(const FolderItem &item, const FolderItem::Identity &id);
 
     // The found item, or nil. The option is accepted for the callers that vary
     // it; resolution never asks the user anything, so every option resolves

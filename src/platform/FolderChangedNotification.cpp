@@ -28,11 +28,19 @@ public:
         return hub;
     }
 
-    void Subscribe(FolderChangedNotification *n, const QString &path)
+    void Subscribe(FolderChangedNotification *n, const QString &path, const FolderItem::Identity &id)
     {
+        // The watch belongs to the inode: a subscriber that follows the same
+        // object under a new name keeps it as it is. A watch that the system
+        // ended meanwhile is made again on this path when its end is read.
+        if (n->mWatch >= 0 && n->mWatched.SameObject(id)) {
+            n->mPath = path;
+            return;
+        }
         const int old = n->mWatch;
         n->mPath = path;
         n->mWatch = watch(path);
+        n->mWatched = n->mWatch >= 0 ? id : FolderItem::Identity();
         if (n->mWatch >= 0)
             mSubscribers[n->mWatch].append(n);
         // A renamed item keeps its inode and so its watch: only a watch that
@@ -47,6 +55,7 @@ public:
         if (n->mWatch >= 0)
             leave(n, n->mWatch);
         n->mWatch = -1;
+        n->mWatched = FolderItem::Identity();
         n->mPath.clear();
     }
 
@@ -123,6 +132,7 @@ private:
         const QList<FolderChangedNotification *> subscribers = mSubscribers.take(wd);
         for (FolderChangedNotification *n : subscribers) {
             n->mWatch = watch(n->mPath);
+            n->mWatched = FolderItem::Identity();
             if (n->mWatch < 0) {
                 mOrphans.append(n);
                 continue;
@@ -165,7 +175,12 @@ FolderChangedNotification::~FolderChangedNotification()
 
 void FolderChangedNotification::Subscribe(const FolderItem &item)
 {
-    FolderChangedHub::Instance().Subscribe(this, item.NativePath());
+    FolderChangedHub::Instance().Subscribe(this, item.NativePath(), FolderItem::Identity());
+}
+
+void FolderChangedNotification::Subscribe(const FolderItem &item, const FolderItem::Identity &id)
+{
+    FolderChangedHub::Instance().Subscribe(this, item.NativePath(), id);
 }
 
 void FolderChangedNotification::Unsubscribe()

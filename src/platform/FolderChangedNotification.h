@@ -22,6 +22,10 @@ public:
 
     // Watches the item under its current path, ending any earlier subscription.
     void Subscribe(const FolderItem &item);
+    // The same for a caller that has just read the item's identity: when the
+    // watch already held is on that very object (the item was only renamed),
+    // it is kept without asking the system again.
+    void Subscribe(const FolderItem &item, const FolderItem::Identity &id);
     void Unsubscribe();
     bool Subscribed() const { return !mPath.isEmpty(); }
     QString SubscribedPath() const { return mPath; }
@@ -35,4 +39,5 @@ private:
     friend class FolderChangedHub;
     QString mPath;
     int mWatch = -1;   // the inotify watch descriptor, -1 while none
+    FolderItem::Identity mWatched;   // the object under mWatch, when known
 };

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QMutex>
 #include <QMimeDatabase>
 #include <cerrno>
 #include <dirent.h>
@@ -24,6 +27,20 @@ bool statxOf(const QString &path, unsigned mask, struct statx &out, int flags = 
     return ::statx(AT_FDCWD, encoded(path).constData(), flags | AT_STATX_SYNC_AS_STAT, mask, &out) == 0;
 }
 
+FolderItem::Identity identityOf(const struct statx &stx)
+{
+    FolderItem::Identity id;
+    id.Valid = true;
+    id.Device = (std::uint64_t(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
+    id.Inode = stx.stx_ino;
+    id.HasBirth = stx.stx_mask & STATX_BTIME;
+    if (id.HasBirth) {
+        id.BirthSeconds = stx.stx_btime.tv_sec;
+        id.BirthNanoseconds = stx.stx_btime.tv_nsec;
+    }
+    return id;
+}
+
 Date dateOf(const struct statx_timestamp &t)
 {
     return Date(double(t.tv_sec) + double(t.tv_nsec) / 1e9, Clock::LocalOffsetHours());
@@ -42,6 +59,27 @@ bool lockedByIoctl(const QString &path)
     const bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     ::close(fd);
     return ok && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+}
+
+const QMimeDatabase &mimeDatabase()
+{
+    static const QMimeDatabase db;
+    return db;
+}
+
+// The description of a content type in the user's language. The database
+// works it out anew at every call, which costs more than finding the type;
+// the descriptions are kept per language and type.
+QString commentOf(const QMimeType &type)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> comments;
+    const QString key = QLocale().name() + QLatin1Char(' ') + type.name();
+    const QMutexLocker lock(&mutex);
+    auto it = comments.constFind(key);
+    if (it == comments.constEnd())
+        it = comments.insert(key, type.comment());
+    return *it;
 }
 
 bool isElfExecutable(const QString &path, const struct stat &st)
@@ -73,7 +111,7 @@ QString FolderItem::Name() const
 {
     if (mPath == QLatin1String("/"))
         return mPath;
-    return mPath.section(QLatin1Char('/'), -1);
+    return mPath.mid(mPath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool FolderItem::Exists() const
@@ -93,7 +131,7 @@ FolderItemRef FolderItem::Parent() const
     if (mPath == QLatin1String("/"))
         return nullptr;
     const int slash = int(mPath.lastIndexOf(QLatin1Char('/')));
-    return FromPath(slash <= 0 ? QStringLiteral("/") : mPath.left(slash));
+    return FolderItemRef(new FolderItem(slash <= 0 ? QStringLiteral("/") : mPath.left(slash), CleanPath()));
 }
 
 FolderItemRef FolderItem::Child(const QString &name) const
@@ -126,13 +164,16 @@ bool FolderItem::Visible() const
 
 bool FolderItem::Locked() const
 {
-    struct statx stx;
-    if (!statxOf(mPath, STATX_TYPE, stx))
+    return Locked(Look());
+}
+
+bool FolderItem::Locked(const Status &look) const
+{
+    if (!look.Exists)
         return false;
-    const std::uint64_t lockBits = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
-    if ((stx.stx_attributes_mask & lockBits) == lockBits)
-        return stx.stx_attributes & lockBits;
-    if (!S_ISREG(stx.stx_mode) && !S_ISDIR(stx.stx_mode))
+    if (look.LockFlags)
+        return *look.LockFlags;
+    if (!S_ISREG(look.Mode) && !S_ISDIR(look.Mode))
         return false;
     return lockedByIoctl(mPath);
 }
@@ -188,15 +229,23 @@ std::optional<Date> FolderItem::ModificationDate() const
 
 QString FolderItem::Kind() const
 {
-    if (Directory())
+    return Kind(Directory());
+}
+
+QString FolderItem::Kind(bool directory) const
+{
+    if (directory)
         return QStringLiteral("Folder");
     // The name tells the kind of most files without reading them; only a name
     // that says nothing has its contents looked at.
-    static const QMimeDatabase db;
-    const QList<QMimeType> byName = db.mimeTypesForFileName(Name());
-    if (!byName.isEmpty())
-        return byName.first().comment();
-    return db.mimeTypeForFile(mPath).comment();
+    const QString byName = KindByName();
+    return byName.isEmpty() ? commentOf(mimeDatabase().mimeTypeForFile(mPath)) : byName;
+}
+
+QString FolderItem::KindByName() const
+{
+    const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(Name());
+    return types.isEmpty() ? QString() : commentOf(types.first());
 }
 
 QString FolderItem::Type() const
@@ -236,19 +285,30 @@ int FolderItem::Count() const
 
 FolderItem::Identity FolderItem::FileIdentity() const
 {
-    Identity id;
     struct statx stx;
     if (!statxOf(mPath, STATX_INO | STATX_BTIME, stx))
-        return id;
-    id.Valid = true;
-    id.Device = (std::uint64_t(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
-    id.Inode = stx.stx_ino;
-    id.HasBirth = stx.stx_mask & STATX_BTIME;
-    if (id.HasBirth) {
-        id.BirthSeconds = stx.stx_btime.tv_sec;
-        id.BirthNanoseconds = stx.stx_btime.tv_nsec;
+        return {};
+    return identityOf(stx);
+}
+
+FolderItem::Status FolderItem::Look() const
+{
+    Status look;
+    struct statx stx;
+    if (!statxOf(mPath, STATX_TYPE | STATX_MODE | STATX_INO | STATX_BTIME, stx))
+        return look;
+    look.Exists = true;
+    look.Mode = stx.stx_mode;
+    look.Id = identityOf(stx);
+    look.Directory = S_ISDIR(stx.stx_mode);
+    if (S_ISLNK(stx.stx_mode)) {
+        struct stat target;
+        look.Directory = ::stat(encoded(mPath).constData(), &target) == 0 && S_ISDIR(target.st_mode);
     }
-    return id;
+    const std::uint64_t lockBits = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    if ((stx.stx_attributes_mask & lockBits) == lockBits)
+        look.LockFlags = (stx.stx_attributes & lockBits) != 0;
+    return look;
 }
 
 bool FolderItem::Identity::SameObject(const Identity &o) const

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class FolderItem;
@@ -59,6 +60,11 @@ public:
 
     // "Folder" for a folder, else the description of its content type.
     QString Kind() const;
+    // The same, for a caller that already knows whether the item is a folder.
+    QString Kind(bool directory) const;
+    // The kind of a file as its name alone gives it; empty when the name says
+    // nothing (Kind then reads the contents).
+    QString KindByName() const;
     // "AppType" for an application (a .desktop file, an AppImage, an executable
     // ELF file, a folder named *.app), else "AnyType".
     QString Type() const;
@@ -82,7 +88,27 @@ public:
     };
     Identity FileIdentity() const;   // of the item itself, links not followed
 
+    // What one look at the item tells, for callers with several questions
+    // about it at once: each field answers as the function of its name would.
+    struct Status {
+        bool Exists = false;
+        bool Directory = false;          // links followed, as Directory()
+        Identity Id;                     // as FileIdentity()
+        std::uint16_t Mode = 0;          // of the item itself, links not followed
+        // The immutable and append-only flags, when the file system reports
+        // them with the look; otherwise Locked(status) reads them apart.
+        std::optional<bool> LockFlags;
+    };
+    // One system call; two for a symbolic link, whose target decides Directory.
+    Status Look() const;
+    // Locked() as of a look at this item.
+    bool Locked(const Status &look) const;
+
 protected:
+    // For a path that is already absolute and clean (the parent of one).
+    struct CleanPath {};
+    FolderItem(QString cleanAbsolutePath, CleanPath) : mPath(std::move(cleanAbsolutePath)) {}
+
     QString mPath;
     mutable int mLastError = 0;
 };

@@ -144,6 +144,35 @@ TEST_F(ManagedRecord, AMissingFolderKeepsItsKind)
     EXPECT_TRUE(record->FolderDirectory);
 }
 
+// Some names say more than their dotted form ("CMakeLists.txt" is a CMake
+// file, ".CMakeLists.txt" plain text; ".Makefile" says nothing, so its
+// contents decide): the kind follows the name through every hide and show,
+// and a kind read from the contents follows the contents.
+TEST_F(ManagedRecord, TheKindFollowsTheNameThroughHidingAndShowing)
+{
+    for (const char *name : {"CMakeLists.txt", "Makefile"}) {
+        const QString plain = QString::fromUtf8(name);
+        const QString dotted = QLatin1Char('.') + plain;
+        MakeFile(plain, "#!/bin/sh\necho\n");
+        auto record = std::make_shared<ManagedFolder>(Item(plain));
+        const QString plainKind = record->FolderKind;
+        ASSERT_EQ(record->Hide(false), FolderResult::Done);
+        const QString dottedKind = record->FolderKind;
+        EXPECT_EQ(dottedKind, Item(dotted)->Kind()) << name;
+        EXPECT_NE(dottedKind, plainKind) << name;
+        for (int turn = 0; turn < 2; ++turn) {
+            ASSERT_EQ(record->Show(false), FolderResult::Done);
+            EXPECT_EQ(record->FolderKind, plainKind) << name;
+            ASSERT_EQ(record->Hide(false), FolderResult::Done);
+            EXPECT_EQ(record->FolderKind, dottedKind) << name;
+        }
+        ASSERT_EQ(record->Show(false), FolderResult::Done);
+        MakeFile(plain, "\x89PNG\r\n\x1a\n");
+        ASSERT_EQ(record->Hide(false), FolderResult::Done);
+        EXPECT_EQ(record->FolderKind, Item(dotted)->Kind()) << name;
+    }
+}
+
 TEST_F(ManagedRecord, ResolutionsAreCountedAcrossRecords)
 {
     MakeFile(QStringLiteral("one"));

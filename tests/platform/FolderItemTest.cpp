@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 class FolderItemFiles : public ::testing::Test {
@@ -87,6 +91,78 @@ TEST_F(FolderItemFiles, IdentityIsTheObjectNotTheName)
     EXPECT_TRUE(a->FileIdentity().SameObject(before));
     EXPECT_FALSE(make(QStringLiteral("other"))->FileIdentity().SameObject(before));
     EXPECT_FALSE(FolderItem::FromPath(path(QStringLiteral("none")))->FileIdentity().Valid);
+}
+
+namespace {
+// Sets or clears the immutable flag; false where the file system or the
+// user's rights do not allow it.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+}
+
+// One look answers every question as the single questions do, links judged as
+// they judge them: existence and identity of the link itself, the folder flag
+// of its target.
+TEST_F(FolderItemFiles, ALookAnswersAsTheSingleQuestions)
+{
+    make(QStringLiteral("file.txt"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("folder"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("folder")), path(QStringLiteral("to-folder"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("file.txt")), path(QStringLiteral("to-file"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("none")), path(QStringLiteral("broken"))));
+    make(QStringLiteral("locked"));
+    const bool lockable = setImmutable(path(QStringLiteral("locked")), true);
+
+    const struct {
+        const char *name;
+        bool exists;
+        bool directory;
+        bool locked;
+    } cases[] = {
+        {"file.txt", true, false, false}, {"folder", true, true, false},
+        {"to-folder", true, true, false}, {"to-file", true, false, false},
+        {"broken", true, false, false},   {"none", false, false, false},
+        {"locked", true, false, lockable},
+    };
+    for (const auto &c : cases) {
+        const FolderItemRef item = FolderItem::FromPath(path(QString::fromUtf8(c.name)));
+        const FolderItem::Status look = item->Look();
+        EXPECT_EQ(look.Exists, c.exists) << c.name;
+        EXPECT_EQ(look.Exists, item->Exists()) << c.name;
+        EXPECT_EQ(look.Directory, c.directory) << c.name;
+        EXPECT_EQ(look.Directory, item->Directory()) << c.name;
+        EXPECT_EQ(item->Locked(look), c.locked) << c.name;
+        EXPECT_EQ(item->Locked(), c.locked) << c.name;
+        EXPECT_EQ(look.Id.Valid, c.exists) << c.name;
+        if (c.exists) {
+            EXPECT_TRUE(look.Id.SameObject(item->FileIdentity())) << c.name;
+        }
+    }
+    EXPECT_FALSE(FolderItem::FromPath(path(QStringLiteral("to-folder")))
+                     ->Look().Id.SameObject(FolderItem::FromPath(path(QStringLiteral("folder")))->FileIdentity()));
+    if (lockable)
+        setImmutable(path(QStringLiteral("locked")), false);
+}
+
+TEST_F(FolderItemFiles, TheKindByNameIsTheKindWhenTheNameTellsIt)
+{
+    FolderItemRef text = make(QStringLiteral("notes.txt"));
+    EXPECT_EQ(text->KindByName(), text->Kind());
+    EXPECT_EQ(text->Kind(false), text->Kind());
+    EXPECT_EQ(text->Kind(true), QStringLiteral("Folder"));
+    FolderItemRef unnamed = make(QStringLiteral("zq7x"), "#!/bin/sh\necho\n");
+    EXPECT_TRUE(unnamed->KindByName().isEmpty());
+    EXPECT_FALSE(unnamed->Kind().isEmpty());   // read from the contents
 }
 
 using AliasRecords = FolderItemFiles;

@@ -1,0 +1,150 @@
+#include "platform/FolderChangedNotification.h"
+#include "platform/FolderItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+class CountingNotification : public FolderChangedNotification {
+public:
+    int Calls = 0;
+
+protected:
+    void DirectoryChanged(int, int) override { ++Calls; }
+};
+
+class Subscriptions : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return mDir.path() + QLatin1Char('/') + name; }
+    FolderItemRef make(const QString &name, const QByteArray &content = "x")
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return FolderItem::FromPath(path(name));
+    }
+    void append(const QString &name)
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("more");
+    }
+    // Lets the events already queued reach the subscribers; true as soon as
+    // the condition holds.
+    static bool waitFor(const std::function<bool()> &condition, int milliseconds = 3000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > milliseconds)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
+    }
+    static void settle() { waitFor([] { return false; }, 150); }
+
+    // The inodes under the process's inotify watches, as the system lists them.
+    static QSet<quint64> watchedInodes()
+    {
+        QSet<quint64> inodes;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            char target[64] = {};
+            const ssize_t length = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target,
+                                              sizeof target - 1);
+            if (length <= 0 || std::strcmp(target, "anon_inode:inotify") != 0)
+                continue;
+            QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+            if (!info.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList lines = QString::fromLatin1(info.readAll()).split(QLatin1Char('\n'));
+            for (const QString &line : lines) {
+                if (!line.startsWith(QLatin1String("inotify wd:")))
+                    continue;
+                for (const QString &field : line.split(QLatin1Char(' ')))
+                    if (field.startsWith(QLatin1String("ino:")))
+                        inodes.insert(field.mid(4).toULongLong(nullptr, 16));
+            }
+        }
+        return inodes;
+    }
+
+    QTemporaryDir mDir;
+    CountingNotification mNote;
+};
+}
+
+TEST_F(Subscriptions, ARenamedItemKeepsItsWatchUnderTheNewName)
+{
+    FolderItemRef item = make(QStringLiteral("a.txt"));
+    mNote.Subscribe(*item, item->FileIdentity());
+    ASSERT_TRUE(item->SetName(QStringLiteral(".a.txt")));
+    mNote.Subscribe(*item, item->FileIdentity());
+    EXPECT_EQ(mNote.SubscribedPath(), path(QStringLiteral(".a.txt")));
+    EXPECT_TRUE(watchedInodes().contains(item->FileIdentity().Inode));
+    settle();
+    mNote.Calls = 0;
+    append(QStringLiteral(".a.txt"));
+    EXPECT_TRUE(waitFor([&] { return mNote.Calls > 0; }));
+}
+
+// The watch is kept only for the very object: another item, or a file saved
+// anew at the same path before its old watch's end has been read, is watched
+// afresh.
+TEST_F(Subscriptions, AnotherObjectIsWatchedAfresh)
+{
+    FolderItemRef first = make(QStringLiteral("first"));
+    FolderItemRef second = make(QStringLiteral("second"));
+    mNote.Subscribe(*first, first->FileIdentity());
+    mNote.Subscribe(*second, second->FileIdentity());
+    EXPECT_TRUE(watchedInodes().contains(second->FileIdentity().Inode));
+    EXPECT_FALSE(watchedInodes().contains(first->FileIdentity().Inode));
+    settle();
+    mNote.Calls = 0;
+    append(QStringLiteral("first"));
+    settle();
+    EXPECT_EQ(mNote.Calls, 0);
+    append(QStringLiteral("second"));
+    EXPECT_TRUE(waitFor([&] { return mNote.Calls > 0; }));
+
+    make(QStringLiteral("second.new"), "new");
+    ASSERT_EQ(std::rename(QFile::encodeName(path(QStringLiteral("second.new"))).constData(),
+                          QFile::encodeName(path(QStringLiteral("second"))).constData()),
+              0);
+    mNote.Subscribe(*second, second->FileIdentity());   // no event read in between
+    EXPECT_TRUE(watchedInodes().contains(second->FileIdentity().Inode));
+    settle();
+    mNote.Calls = 0;
+    append(QStringLiteral("second"));
+    EXPECT_TRUE(waitFor([&] { return mNote.Calls > 0; }));
+}
+
+TEST_F(Subscriptions, WithoutAnIdentityEverySubscriptionWatchesAfresh)
+{
+    FolderItemRef item = make(QStringLiteral("plain"));
+    mNote.Subscribe(*item, FolderItem::Identity());
+    mNote.Subscribe(*item);
+    EXPECT_TRUE(mNote.Subscribed());
+    settle();
+    mNote.Calls = 0;
+    append(QStringLiteral("plain"));
+    EXPECT_TRUE(waitFor([&] { return mNote.Calls > 0; }));
+    mNote.Unsubscribe();
+    settle();
+    mNote.Calls = 0;
+    append(QStringLiteral("plain"));
+    settle();
+    EXPECT_EQ(mNote.Calls, 0);
+}
