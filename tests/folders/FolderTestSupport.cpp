@@ -109,18 +109,6 @@ void FolderFixture::RequireFlag(const QString &relative, int flags)
                      << why.toStdString();
 }
 
-bool WaitFor(const std::function<bool()> &condition, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 void FolderFixture::ExpectMessageShown(int code, const QString &name, int context)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EventWaiting.h"
+
 #include "folders/MainWindowServices.h"
 #include "platform/FolderItem.h"
 #include "platform/MessageDialog.h"
@@ -86,5 +88,3 @@ protected:
             return;                                                                \
     } while (false)
 
-// Process events until the condition holds or the time runs out.
-bool WaitFor(const std::function<bool()> &condition, int milliseconds = 3000);

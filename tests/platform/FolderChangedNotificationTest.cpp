@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include "support/EventWaiting.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -43,15 +45,7 @@ protected:
     // the condition holds.
     static bool waitFor(const std::function<bool()> &condition, int milliseconds = 3000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-        return true;
+        return WaitFor(condition, milliseconds);
     }
     static void settle() { waitFor([] { return false; }, 150); }
 

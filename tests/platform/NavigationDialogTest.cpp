@@ -13,20 +13,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
+#include "support/EventWaiting.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 bool waitFor(const std::function<bool()> &condition, int milliseconds = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return WaitFor(condition, milliseconds);
 }
 
 // A dialog that refuses one name in its list and notes its end.
