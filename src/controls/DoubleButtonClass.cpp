@@ -1,5 +1,7 @@
 #include "controls/DoubleButtonClass.h"
 
+#include "controls/PressTracking.h"
+
 #include "controls/ControlPictures.h"
 #include "folders/GraphicModule.h"
 #include "platform/Graphics.h"
@@ -322,14 +324,8 @@ bool DoubleButtonClass::MouseDown(int x, int)
 
 void DoubleButtonClass::MouseDrag(int x, int y)
 {
-    const bool in = inside(x, y);
-    if (in && state == 1) {
-        state = 2;
+    if (TrackPress(state, inside(x, y)))
         redraw();
-    } else if (!in && state == 2) {
-        state = 1;
-        redraw();
-    }
 }
 
 void DoubleButtonClass::MouseUp(int x, int y)

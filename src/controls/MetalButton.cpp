@@ -1,5 +1,7 @@
 #include "controls/MetalButton.h"
 
+#include "controls/PressTracking.h"
+
 #include "controls/ControlPictures.h"
 #include "controls/RectControlExtensions.h"
 #include "platform/Graphics.h"
@@ -335,14 +337,8 @@ bool MetalButton::MouseDown(int, int)
 
 void MetalButton::MouseDrag(int x, int y)
 {
-    const bool in = inside(x, y);
-    if (in && state == 1) {
-        state = 2;
+    if (TrackPress(state, inside(x, y)))
         redraw();
-    } else if (!in && state == 2) {
-        state = 1;
-        redraw();
-    }
 }
 
 void MetalButton::MouseUp(int x, int y)
