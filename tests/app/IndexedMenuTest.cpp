@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QStringList>
+#include "support/CaughtFailures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,20 +80,13 @@ TEST(IndexedMenuTest, AnItemTheTargetDisabledCannotBeChosen)
 
 TEST(IndexedMenuTest, AnItemWithoutATargetFailsWithNilObject)
 {
-    QStringList caught;
-    auto before = Guard::SetHandlerForTesting([&](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception &ex) {
-            caught << ExceptionTypeName(ex);
-        }
-    });
+    CaughtFailures failures;
     auto target = std::make_shared<RecordingTarget>();
     auto menu = MenuItem::Create();
     menu->Append(IndexedMenu::Create(target, 0));
     target.reset();
     choose(*menu, 0);
-    Guard::SetHandlerForTesting(before);
+    const QStringList caught = failures.types;
     // Once while enabling, once while choosing.
     EXPECT_EQ(caught, (QStringList{QStringLiteral("NilObjectException"), QStringLiteral("NilObjectException")}));
 

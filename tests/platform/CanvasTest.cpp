@@ -8,6 +8,8 @@
 #include "support/ControlEvents.h"
 
 #include <QStringList>
+#include "support/CaughtFailures.h"
+
 #include <gtest/gtest.h>
 
 using namespace ControlEvents;
@@ -48,22 +50,6 @@ protected:
     }
 };
 
-// Collects what reaches the unhandled-exception hook.
-struct CaughtFailures {
-    QStringList types;
-    Guard::Handler before;
-    CaughtFailures()
-    {
-        before = Guard::SetHandlerForTesting([this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception &ex) {
-                types << ExceptionTypeName(ex);
-            }
-        });
-    }
-    ~CaughtFailures() { Guard::SetHandlerForTesting(before); }
-};
 }
 
 TEST(CanvasTest, OpensOnceThroughMakeAndSitsInItsWindow)

@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QTimer>
+#include "support/CaughtFailures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,14 +147,7 @@ TEST(MenuItemTest, ADisabledItemOrNoChoiceDeliversNothing)
 
 TEST(MenuItemTest, AFailingActionIsReportedAndAnItemMayRemoveItselfWhileChosen)
 {
-    QStringList caught;
-    auto before = Guard::SetHandlerForTesting([&](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception &ex) {
-            caught << ExceptionTypeName(ex);
-        }
-    });
+    CaughtFailures failures;
     auto menu = MenuItem::Create();
     menu->Append(item("A"));
     auto a = std::static_pointer_cast<CountingItem>(menu->Item(0));
@@ -162,7 +157,7 @@ TEST(MenuItemTest, AFailingActionIsReportedAndAnItemMayRemoveItselfWhileChosen)
     a.reset();
     Responder responder([](MenuItem &m, int, int) { return m.Item(0); });
     menu->PopUp(0, 0);
-    Guard::SetHandlerForTesting(before);
+    const QStringList caught = failures.types;
     EXPECT_EQ(caught, QStringList{QStringLiteral("TypeMismatchException")});
     EXPECT_EQ(menu->Count(), 0);
     EXPECT_TRUE(watch.expired());
