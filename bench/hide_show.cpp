@@ -5,7 +5,7 @@
 
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,8 +4,8 @@
 //
 //   bench_size_walk [files]   (default 100000)
 
-#include "platform/DirectorySize.h"
-#include "platform/FolderItem.h"
+#include "platform/files/DirectorySize.h"
+#include "platform/files/FolderItem.h"
 
 #include <QCoreApplication>
 #include <QDir>

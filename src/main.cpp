@@ -1,5 +1,5 @@
 #include "app/MainRoutine.h"
-#include "platform/Runtime.h"
+#include "platform/ui/Runtime.h"
 
 int main(int argc, char **argv)
 {

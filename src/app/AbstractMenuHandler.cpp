@@ -3,7 +3,7 @@
 #include "app/DBCModule.h"
 #include "app/MenuWindow.h"
 #include "app/NotifyingMenuItem.h"
-#include "platform/Application.h"
+#include "platform/ui/Application.h"
 
 bool AbstractMenuHandler::PerformAction(NotifyingMenuItem *item)
 {

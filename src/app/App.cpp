@@ -1,18 +1,18 @@
 #include "app/App.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
-#include "platform/LocalizedStrings.h"
+#include "platform/core/LocalizedStrings.h"
 
 #include "app/DBCModule.h"
 #include "app/TessaryAbout.h"
 #include "app/myCarbonEvents.h"
-#include "app/Quorda_Error_Hadling.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageDialog.h"
-#include "platform/Screen.h"
-#include "platform/System.h"
-#include "platform/Timer.h"
+#include "app/Quorda_Error_Handling.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/graphics/Screen.h"
+#include "platform/ui/System.h"
+#include "platform/threads/Timer.h"
 #include "storage/WindowSet.h"
 #include "windows/main/MainWindow.h"
 
@@ -131,7 +131,7 @@ void App::Event_Close()
 
 bool App::Event_UnhandledException(std::exception_ptr error)
 {
-    Quorda_Error_Hadling::CatchAndHandleTheError(error);
+    Quorda_Error_Handling::CatchAndHandleTheError(error);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Date.h"
-#include "platform/FolderItem.h"
+#include "platform/ui/Application.h"
+#include "platform/core/Date.h"
+#include "platform/files/FolderItem.h"
 
 #include <QByteArray>
 #include <QString>

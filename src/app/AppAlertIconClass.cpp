@@ -1,7 +1,7 @@
 #include "app/AppAlertIconClass.h"
 
 #include "app/App.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 void AppAlertIconClass::Paint(Graphics &g)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Canvas.h"
+#include "platform/ui/Canvas.h"
 
 // A canvas that paints the application's icon at its top-left corner, at the
 // icon's own size, through the icon's mask.

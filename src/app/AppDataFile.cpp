@@ -3,11 +3,11 @@
 
 #include "app/App.h"
 
-#include "app/Quorda_Error_Hadling.h"
+#include "app/Quorda_Error_Handling.h"
 #include "folders/FoldersManagement.h"
-#include "platform/Dictionary.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageDialog.h"
+#include "platform/core/Dictionary.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/MessageDialog.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
@@ -41,7 +41,7 @@ void App::InitStorage()
         Quit();
     });
     WindowSet::SetLastResortHandler(
-        [](const RuntimeException &e) { Quorda_Error_Hadling::CatchAndHandleTheError(e); });
+        [](const RuntimeException &e) { Quorda_Error_Handling::CatchAndHandleTheError(e); });
 }
 
 void App::ReadData()

@@ -3,11 +3,11 @@
 
 #include "app/App.h"
 
-#include "platform/Exceptions.h"
-#include "platform/FileIO.h"
-#include "platform/MessageDialog.h"
-#include "platform/SpecialFolder.h"
-#include "platform/Timer.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/FileIO.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/threads/Timer.h"
 #include "storage/QuordaPrefs.h"
 
 #include <QFile>

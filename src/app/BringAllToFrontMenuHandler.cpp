@@ -2,8 +2,8 @@
 
 #include "app/DBCModule.h"
 #include "app/NotifyingMenuItem.h"
-#include "platform/Application.h"
-#include "platform/Window.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 
 bool BringAllToFrontMenuHandler::Action(NotifyingMenuItem &)
 {

@@ -1,10 +1,10 @@
 #include "app/CreditsWin.h"
 
 #include "app/GlobalLocales.h"
-#include "platform/Application.h"
-#include "platform/Canvas.h"
-#include "platform/Graphics.h"
-#include "platform/PushButton.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/PushButton.h"
 
 #include <array>
 

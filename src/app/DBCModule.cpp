@@ -1,6 +1,6 @@
 #include "app/DBCModule.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 
 #include <new>
 #include <stdexcept>

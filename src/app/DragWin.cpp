@@ -1,6 +1,6 @@
 #include "app/DragWin.h"
 
-#include "platform/Screen.h"
+#include "platform/graphics/Screen.h"
 
 #include <algorithm>
 

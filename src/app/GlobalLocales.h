@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LocalizedStrings.h"
+#include "platform/core/LocalizedStrings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/IndexedMenu.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 IndexedMenu::IndexedMenu(const std::shared_ptr<MenuTarget> &target, int index) : idx(index), mTarget(target) {}
 

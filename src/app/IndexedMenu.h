@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MenuTarget.h"
-#include "platform/MenuItem.h"
+#include "platform/ui/MenuItem.h"
 
 #include <memory>
 

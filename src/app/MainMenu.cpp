@@ -2,11 +2,11 @@
 
 #include "app/MenuLocales.h"
 #include "app/WindowMenuItem.h"
-#include "platform/AppleMenuItem.h"
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/PrefsMenuItem.h"
-#include "platform/QuitMenuItem.h"
+#include "platform/ui/ApplicationMenuItem.h"
+#include "platform/ui/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/PrefsMenuItem.h"
+#include "platform/ui/QuitMenuItem.h"
 
 namespace {
 std::weak_ptr<MainMenu> gInstance;
@@ -106,11 +106,11 @@ void MainMenu::Untitled3()
     window->SetText(MenuLocales::kMenuWindow());
     Append(window);
     const MenuItemRef menu = FindItem(QStringLiteral("WindowMenu"));
-    menu->Append(item<AppleMenuItem>(QStringLiteral("AppleAbout"), MenuLocales::kMenuAppAbout(), {}, true));
-    menu->Append(separator<AppleMenuItem>(QStringLiteral("UntitledItem")));
-    menu->Append(item<AppleMenuItem>(QStringLiteral("AppVisit"), MenuLocales::kMenuVisitTessary(), {}, true));
-    menu->Append(item<AppleMenuItem>(QStringLiteral("AppCheckUpdates"), MenuLocales::kMenuCheckForUpdates(), {}, true));
-    menu->Append(separator<AppleMenuItem>(QStringLiteral("AppSeparator2")));
+    menu->Append(item<ApplicationMenuItem>(QStringLiteral("AppleAbout"), MenuLocales::kMenuAppAbout(), {}, true));
+    menu->Append(separator<ApplicationMenuItem>(QStringLiteral("UntitledItem")));
+    menu->Append(item<ApplicationMenuItem>(QStringLiteral("AppVisit"), MenuLocales::kMenuVisitTessary(), {}, true));
+    menu->Append(item<ApplicationMenuItem>(QStringLiteral("AppCheckUpdates"), MenuLocales::kMenuCheckForUpdates(), {}, true));
+    menu->Append(separator<ApplicationMenuItem>(QStringLiteral("AppSeparator2")));
     menu->Append(item<PrefsMenuItem>(QStringLiteral("AppPreferences"), MenuLocales::kMenuPreferences(), QStringLiteral("Cmd+,"), true));
 }
 

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/InitFileTypes.h"
 #include "app/MainMenu.h"
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "app/DBCModule.h"
 #include "app/WindowMenuItem.h"
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/MenuBar.h"
+#include "platform/ui/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/MenuBar.h"
 
 MenuWindow::MenuWindow(Kind kind) : Window(kind)
 {

@@ -2,7 +2,7 @@
 
 #include "app/DBCModule.h"
 #include "app/NotifyingMenuItem.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 MinimizeWindowMenuHandler::MinimizeWindowMenuHandler(Window *w)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MenuItem.h"
+#include "platform/ui/MenuItem.h"
 
 #include <memory>
 #include <vector>

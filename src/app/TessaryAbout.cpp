@@ -5,12 +5,12 @@
 #include "app/AppAlertIconClass.h"
 #include "app/CreditsWin.h"
 #include "app/GlobalLocales.h"
-#include "platform/Application.h"
-#include "platform/Canvas.h"
-#include "platform/Graphics.h"
-#include "platform/PushButton.h"
-#include "platform/Screen.h"
-#include "platform/StaticText.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/PushButton.h"
+#include "platform/graphics/Screen.h"
+#include "platform/ui/StaticText.h"
 
 namespace {
 std::weak_ptr<TessaryAbout> gOpen;

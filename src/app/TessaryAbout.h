@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DragWin.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "app/DBCModule.h"
 #include "app/NotifyingMenuItem.h"
 #include "app/WindowMenuItem.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 WindowListMenuHandler::WindowListMenuHandler(Window *w)
 {

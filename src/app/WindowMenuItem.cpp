@@ -6,7 +6,7 @@
 #include "app/NotifyingMenuItem.h"
 #include "app/WindowListMenuHandler.h"
 #include "app/ZoomWindowMenuHandler.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace {
 std::shared_ptr<NotifyingMenuItem> makeItem(const QString &name, const QString &caption)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LocalizedStrings.h"
-#include "platform/MenuItem.h"
+#include "platform/core/LocalizedStrings.h"
+#include "platform/ui/MenuItem.h"
 
 #include <memory>
 #include <utility>

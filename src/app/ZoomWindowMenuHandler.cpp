@@ -2,8 +2,8 @@
 
 #include "app/DBCModule.h"
 #include "app/NotifyingMenuItem.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/graphics/Screen.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 

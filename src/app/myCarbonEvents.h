@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/CarbonApplicationEventsMBS.h"
+#include "platform/ui/MenuOpeningListener.h"
 
 #include <vector>
 
 // The application's listener for the desktop's application events. The program
 // needs none of them: filling a menu is left to the menu bar's own enabling pass.
-class myCarbonEvents : public CarbonApplicationEventsMBS {
+class myCarbonEvents : public MenuOpeningListener {
 public:
     std::vector<int> DiamondItems;
     void ResetDiamonds() { DiamondItems.clear(); }

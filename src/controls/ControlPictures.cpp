@@ -1,6 +1,6 @@
 #include "controls/ControlPictures.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QFile>
 #include <QHash>

@@ -4,8 +4,8 @@
 
 #include "controls/ControlPictures.h"
 #include "folders/GraphicModule.h"
-#include "platform/Graphics.h"
-#include "platform/PixelMath.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/PixelMath.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Canvas.h"
-#include "platform/Picture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/graphics/Picture.h"
 
 #include <QString>
 

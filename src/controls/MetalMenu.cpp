@@ -1,8 +1,8 @@
 #include "controls/MetalMenu.h"
 
 #include "controls/RectControlExtensions.h"
-#include "platform/CooperativeYield.h"
-#include "platform/Exceptions.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/core/Exceptions.h"
 
 namespace {
 constexpr int kMenuGap = 6;

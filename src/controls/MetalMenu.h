@@ -3,8 +3,8 @@
 #include "app/IndexedMenu.h"
 #include "app/MenuTarget.h"
 #include "controls/MetalButton.h"
-#include "platform/MenuItem.h"
-#include "platform/Variant.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/core/Variant.h"
 
 // A skinned push button that pops up its menu when pressed, 6 pixels below
 // itself. Its items are IndexedMenu items whose index is their position and

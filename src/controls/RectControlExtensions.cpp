@@ -1,8 +1,8 @@
 #include "controls/RectControlExtensions.h"
 
-#include "platform/ContainerControl.h"
-#include "platform/Exceptions.h"
-#include "platform/RectControl.h"
+#include "platform/ui/ContainerControl.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/RectControl.h"
 
 namespace {
 const ::Window &holdingWindow(const RectControl &control)

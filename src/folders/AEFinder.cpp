@@ -1,7 +1,7 @@
 #include "folders/AEFinder.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Finder.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/Finder.h"
 
 // Each step runs only when the one before it went out; a request that stops
 // early leaves Sent as it was.

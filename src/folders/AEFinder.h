@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 // Asks the desktop's file manager to open an item or to show it selected in
 // its folder. A new object serves one request; Sent tells afterwards whether

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FolderItem.h"
-#include "platform/Object.h"
+#include "platform/files/FolderItem.h"
+#include "platform/core/Object.h"
 
 #include <QString>
 #include <memory>

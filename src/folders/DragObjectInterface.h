@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Dictionary.h"
-#include "platform/Picture.h"
-#include "platform/Variant.h"
+#include "platform/core/Dictionary.h"
+#include "platform/graphics/Picture.h"
+#include "platform/core/Variant.h"
 
 #include <QString>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "app/GlobalLocales.h"
 #include "folders/FolderResult.h"
 #include "folders/MainWindowServices.h"
-#include "platform/MessageDialog.h"
+#include "platform/ui/MessageDialog.h"
 
 namespace {
 struct Texts {

@@ -1,8 +1,8 @@
 #include "folders/FoldersManagement.h"
 
-#include "platform/Exceptions.h"
-#include "platform/MessageDialog.h"
-#include "platform/SpecialFolder.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/files/SpecialFolder.h"
 
 bool FoldersManagement::GetFolderPermissions(const FolderItemRef &item)
 {

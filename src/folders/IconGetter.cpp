@@ -2,8 +2,8 @@
 
 #include "folders/FoldersManagement.h"
 #include "folders/GraphicModule.h"
-#include "platform/Graphics.h"
-#include "platform/ItemIcon.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ItemIcon.h"
 
 namespace {
 constexpr int kDepth = 32;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/graphics/Picture.h"
 
 // Draws the desktop's icon of a file or folder at a size, in the normal look
 // or in the disabled one (enabled false). Made for one request and dropped.

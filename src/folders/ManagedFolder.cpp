@@ -3,7 +3,7 @@
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
 #include "folders/MyFolderNotification.h"
-#include "platform/AliasRecord.h"
+#include "platform/files/AliasRecord.h"
 
 #include <utility>
 

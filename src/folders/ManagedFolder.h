@@ -1,11 +1,11 @@
 #pragma once
 
 #include "folders/DragObjectInterface.h"
-#include "platform/Date.h"
-#include "platform/Dictionary.h"
-#include "platform/FolderItem.h"
-#include "platform/LocalizedStrings.h"
-#include "platform/Object.h"
+#include "platform/core/Date.h"
+#include "platform/core/Dictionary.h"
+#include "platform/files/FolderItem.h"
+#include "platform/core/LocalizedStrings.h"
+#include "platform/core/Object.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "folders/AEFinder.h"
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 
 int ManagedFolder::OpenInFinder()
 {

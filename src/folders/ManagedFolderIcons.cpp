@@ -2,8 +2,8 @@
 
 #include "folders/GraphicModule.h"
 #include "folders/IconGetter.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 namespace {
 constexpr int kDepth = 32;

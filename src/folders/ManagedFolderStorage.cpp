@@ -1,13 +1,13 @@
 #include "folders/ManagedFolder.h"
 
-#include "app/Quorda_Error_Hadling.h"
+#include "app/Quorda_Error_Handling.h"
 #include "folders/MyFolderNotification.h"
-#include "platform/AliasRecord.h"
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
-#include "platform/MessageDialog.h"
-#include "platform/Picture.h"
+#include "platform/files/AliasRecord.h"
+#include "platform/ui/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/graphics/Picture.h"
 #include "storage/XMLDictionary.h"
 
 // The stored form: "kInterfaceid" (1, a managed item) and four sections, each
@@ -219,7 +219,7 @@ void ManagedFolder::HandleError(const RuntimeException &error)
         if (Application *app = Application::Current())
             app->Quit();
     } else if (error.ErrorNumber == 0) {
-        Quorda_Error_Hadling::CatchAndHandleTheError(error);
+        Quorda_Error_Handling::CatchAndHandleTheError(error);
     } else if (error.ErrorNumber > kIncompleteSection) {
         MsgBox(error.Message);
     }

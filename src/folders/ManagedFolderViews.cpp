@@ -4,8 +4,8 @@
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
-#include "platform/CooperativeYield.h"
-#include "platform/DirectorySize.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/files/DirectorySize.h"
 #include "views/icons/DraggableObject.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FolderChangedNotification.h"
+#include "platform/files/FolderChangedNotification.h"
 
 class ManagedFolder;
 

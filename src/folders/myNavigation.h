@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NavigationDialog.h"
+#include "platform/ui/NavigationDialog.h"
 
 #include <memory>
 

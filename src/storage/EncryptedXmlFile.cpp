@@ -1,9 +1,9 @@
 #include "storage/EncryptedXmlFile.h"
 
-#include "platform/Exceptions.h"
-#include "platform/FileIO.h"
-#include "platform/MessageDialog.h"
-#include "platform/RC4MBS.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/FileIO.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/core/Rc4.h"
 
 namespace {
 QByteArray &cipherKey()
@@ -14,7 +14,7 @@ QByteArray &cipherKey()
 
 QByteArray crypt(const QByteArray &bytes)
 {
-    RC4MBS rc4;
+    Rc4 rc4;
     rc4.Init(cipherKey());
     return rc4.Crypt(bytes);
 }
@@ -27,7 +27,7 @@ QByteArray EncryptedXmlFile::CipherKey()
 
 void EncryptedXmlFile::SetCipherKey(const QByteArray &key)
 {
-    RC4MBS().Init(key);   // refuses a key that RC4 cannot take
+    Rc4().Init(key);   // refuses a key that RC4 cannot take
     cipherKey() = key;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FolderItem.h"
-#include "platform/XmlDocument.h"
+#include "platform/files/FolderItem.h"
+#include "platform/core/XmlDocument.h"
 
 #include <QByteArray>
 

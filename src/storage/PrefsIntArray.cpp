@@ -1,6 +1,6 @@
 #include "storage/PrefsIntArray.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 PrefsIntArray::~PrefsIntArray()
 {

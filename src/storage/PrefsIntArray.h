@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BinaryStream.h"
-#include "platform/Object.h"
+#include "platform/core/BinaryStream.h"
+#include "platform/core/Object.h"
 
 #include <cstdint>
 #include <memory>

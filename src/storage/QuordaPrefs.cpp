@@ -1,10 +1,10 @@
 #include "storage/QuordaPrefs.h"
 
-#include "platform/BinaryStream.h"
-#include "platform/Console.h"
-#include "platform/Exceptions.h"
-#include "platform/FileIO.h"
-#include "platform/MacRoman.h"
+#include "platform/core/BinaryStream.h"
+#include "platform/core/Console.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/FileIO.h"
+#include "platform/core/MacRoman.h"
 
 #include <cerrno>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Date.h"
-#include "platform/Dictionary.h"
-#include "platform/FolderItem.h"
+#include "platform/core/Date.h"
+#include "platform/core/Dictionary.h"
+#include "platform/files/FolderItem.h"
 #include "storage/PrefsIntArray.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "storage/WindowSet.h"
 
-#include "platform/Console.h"
-#include "platform/MessageDialog.h"
+#include "platform/core/Console.h"
+#include "platform/ui/MessageDialog.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Dictionary.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Dictionary.h"
+#include "platform/core/Exceptions.h"
 
 #include <QString>
 #include <cstdint>

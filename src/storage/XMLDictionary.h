@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Dictionary.h"
-#include "platform/MemoryBlock.h"
-#include "platform/Variant.h"
-#include "platform/XmlDocument.h"
+#include "platform/core/Dictionary.h"
+#include "platform/core/MemoryBlock.h"
+#include "platform/core/Variant.h"
+#include "platform/core/XmlDocument.h"
 
 #include <QByteArray>
 #include <QString>

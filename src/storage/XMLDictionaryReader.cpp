@@ -1,9 +1,9 @@
 #include "storage/XMLDictionary.h"
 
-#include "platform/Collection.h"
-#include "platform/CooperativeYield.h"
-#include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
+#include "platform/core/Collection.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/FolderItem.h"
 
 #include <QDir>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "platform/Picture.h"
-#include "platform/RGBSurface.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/RGBSurface.h"
 
 #include <gtest/gtest.h>
 

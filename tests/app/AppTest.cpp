@@ -1,8 +1,8 @@
 #include "app/App.h"
 #include "app/DBCModule.h"
-#include "platform/Exceptions.h"
-#include "platform/System.h"
-#include "platform/Timer.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/System.h"
+#include "platform/threads/Timer.h"
 #include "support/Seams.h"
 #include "windows/main/MainWindow.h"
 

@@ -1,6 +1,6 @@
 #include "LaunchSupport.h"
 
-#include "platform/Collection.h"
+#include "platform/core/Collection.h"
 #include "storage/WindowSet.h"
 #include "windows/password/PasswordDigest.h"
 

@@ -1,7 +1,7 @@
 #include "app/CommonTypes.h"
 #include "app/ImageFileTypes.h"
 #include "app/InitFileTypes.h"
-#include "platform/FileType.h"
+#include "platform/files/FileType.h"
 
 #include <QMap>
 #include <QStringList>

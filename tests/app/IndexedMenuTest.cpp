@@ -1,7 +1,7 @@
 #include "app/IndexedMenu.h"
 #include "app/MenuTarget.h"
-#include "platform/Exceptions.h"
-#include "platform/Guard.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Guard.h"
 
 #include <QAction>
 #include <QStringList>

@@ -5,11 +5,11 @@
 
 #include "app/App.h"
 #include "app/DBCModule.h"
-#include "platform/Dictionary.h"
-#include "platform/Exceptions.h"
-#include "platform/RC4MBS.h"
-#include "platform/Screen.h"
-#include "platform/SpecialFolder.h"
+#include "platform/core/Dictionary.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Rc4.h"
+#include "platform/graphics/Screen.h"
+#include "platform/files/SpecialFolder.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/XMLDictionary.h"
 #include "support/Seams.h"
@@ -80,7 +80,7 @@ inline void WriteBytes(const QString &path, const QByteArray &bytes)
 
 inline QByteArray Encipher(const QByteArray &bytes, const QByteArray &key = EncryptedXmlFile::kDefaultCipherKey)
 {
-    RC4MBS rc4;
+    Rc4 rc4;
     rc4.Init(key);
     return rc4.Crypt(bytes);
 }

@@ -1,7 +1,7 @@
 #include "MenuFixture.h"
 
 #include "app/NotifyingMenuItem.h"
-#include "platform/Canvas.h"
+#include "platform/ui/Canvas.h"
 
 #include <QKeySequence>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/MainRoutine.h"
-#include "platform/FileType.h"
+#include "platform/files/FileType.h"
 #include "support/Seams.h"
 #include "windows/main/MainWindow.h"
 

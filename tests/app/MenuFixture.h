@@ -9,8 +9,8 @@
 #include "app/MainMenu.h"
 #include "app/MainRoutine.h"
 #include "app/MenuWindow.h"
-#include "platform/MenuBar.h"
-#include "platform/System.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/System.h"
 #include "support/Seams.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "LaunchSupport.h"
 
-#include "platform/Timer.h"
+#include "platform/threads/Timer.h"
 #include "storage/QuordaPrefs.h"
 
 #include <sys/stat.h>

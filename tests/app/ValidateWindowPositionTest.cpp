@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/graphics/Screen.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 

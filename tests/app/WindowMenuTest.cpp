@@ -4,7 +4,7 @@
 #include "app/NotifyingMenuItem.h"
 #include "app/WindowMenuItem.h"
 #include "app/ZoomWindowMenuHandler.h"
-#include "platform/Screen.h"
+#include "platform/graphics/Screen.h"
 
 namespace {
 struct WindowMenuTest : MenuFixture {

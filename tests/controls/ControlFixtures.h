@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/core/Color.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 
 #include <QImage>
 

@@ -2,8 +2,8 @@
 #include "controls/ControlPictures.h"
 #include "controls/DoubleButtonClass.h"
 #include "folders/GraphicModule.h"
-#include "platform/Graphics.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/Window.h"
 #include "support/ControlEvents.h"
 #include "support/PictureFixtures.h"
 

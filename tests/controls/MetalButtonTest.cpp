@@ -1,9 +1,9 @@
 #include "controls/ControlPictures.h"
 #include "controls/MetalButton.h"
 #include "controls/ControlFixtures.h"
-#include "platform/Graphics.h"
-#include "platform/PixelMath.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/PixelMath.h"
+#include "platform/ui/Window.h"
 #include "support/ControlEvents.h"
 #include "support/PictureFixtures.h"
 

@@ -1,7 +1,7 @@
 #include "controls/ControlFixtures.h"
 #include "controls/MetalMenu.h"
-#include "platform/Exceptions.h"
-#include "platform/Window.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Window.h"
 #include "support/ControlEvents.h"
 
 #include <QApplication>

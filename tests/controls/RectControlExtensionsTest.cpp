@@ -1,8 +1,8 @@
 #include "controls/RectControlExtensions.h"
-#include "platform/Canvas.h"
-#include "platform/ContainerControl.h"
-#include "platform/Exceptions.h"
-#include "platform/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ContainerControl.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Window.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "folders/ChooseFolderItems.h"
 #include "folders/myNavigation.h"
-#include "platform/NavigationDialog.h"
+#include "platform/ui/NavigationDialog.h"
 
 #include <optional>
 

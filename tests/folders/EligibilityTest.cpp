@@ -2,8 +2,8 @@
 
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
-#include "platform/Exceptions.h"
-#include "platform/SpecialFolder.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/SpecialFolder.h"
 
 #include <QDir>
 #include <QFile>

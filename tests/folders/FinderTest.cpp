@@ -4,7 +4,7 @@
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
 #include "folders/ManagedFolder.h"
-#include "platform/Finder.h"
+#include "platform/files/Finder.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "ExpectedMessages.h"
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
-#include "platform/LocalizedStrings.h"
+#include "platform/core/LocalizedStrings.h"
 
 using FolderMessages = FolderFixture;
 

@@ -2,7 +2,7 @@
 
 #include "ExpectedMessages.h"
 #include "folders/FoldersManagement.h"
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 
 #include <QCoreApplication>
 #include <QDir>

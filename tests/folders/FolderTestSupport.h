@@ -3,8 +3,8 @@
 #include "support/EventWaiting.h"
 
 #include "folders/MainWindowServices.h"
-#include "platform/FolderItem.h"
-#include "platform/MessageDialog.h"
+#include "platform/files/FolderItem.h"
+#include "platform/ui/MessageDialog.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "folders/GraphicModule.h"
 #include "folders/IconGetter.h"
 #include "folders/ManagedFolder.h"
-#include "platform/RGBSurface.h"
+#include "platform/graphics/RGBSurface.h"
 #include "support/PictureFixtures.h"
 
 #include <QDir>

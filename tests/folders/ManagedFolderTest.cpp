@@ -2,7 +2,7 @@
 
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
-#include "platform/AliasRecord.h"
+#include "platform/files/AliasRecord.h"
 
 #include <QDir>
 #include <QFile>

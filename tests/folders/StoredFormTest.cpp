@@ -2,9 +2,9 @@
 
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/XmlDocument.h"
+#include "platform/ui/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/XmlDocument.h"
 #include "storage/XMLDictionary.h"
 #include "support/PictureFixtures.h"
 #include "views/icons/ObjectCanvasModule.h"

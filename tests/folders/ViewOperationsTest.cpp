@@ -3,8 +3,8 @@
 #include "app/App.h"
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
-#include "platform/CooperativeYield.h"
-#include "platform/Finder.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/files/Finder.h"
 #include "views/icons/DraggableObject.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/ui/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/threads/Timer.h"
+#include "platform/ui/Window.h"
 #include "support/Seams.h"
 
 #include <QStringList>

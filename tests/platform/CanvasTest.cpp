@@ -1,10 +1,10 @@
-#include "platform/Canvas.h"
-#include "platform/Console.h"
-#include "platform/ContainerControl.h"
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
-#include "platform/Guard.h"
-#include "platform/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Console.h"
+#include "platform/ui/ContainerControl.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/core/Guard.h"
+#include "platform/ui/Window.h"
 #include "support/ControlEvents.h"
 
 #include <QStringList>

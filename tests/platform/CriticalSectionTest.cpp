@@ -1,7 +1,7 @@
 #include "ThreadTesting.h"
 
-#include "platform/CriticalSection.h"
-#include "platform/Exceptions.h"
+#include "platform/threads/CriticalSection.h"
+#include "platform/core/Exceptions.h"
 
 using CriticalSectionTest = ThreadFixture;
 

@@ -1,6 +1,6 @@
-#include "platform/CooperativeYield.h"
-#include "platform/DirectorySize.h"
-#include "platform/FolderItem.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/files/DirectorySize.h"
+#include "platform/files/FolderItem.h"
 
 #include <QDir>
 #include <QFile>

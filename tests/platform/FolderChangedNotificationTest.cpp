@@ -1,5 +1,5 @@
-#include "platform/FolderChangedNotification.h"
-#include "platform/FolderItem.h"
+#include "platform/files/FolderChangedNotification.h"
+#include "platform/files/FolderItem.h"
 
 #include <QCoreApplication>
 #include <QDir>

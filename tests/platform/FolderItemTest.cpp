@@ -1,5 +1,5 @@
-#include "platform/AliasRecord.h"
-#include "platform/FolderItem.h"
+#include "platform/files/AliasRecord.h"
+#include "platform/files/FolderItem.h"
 
 #include <QDir>
 #include <QFile>

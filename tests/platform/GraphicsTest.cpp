@@ -1,8 +1,8 @@
-#include "platform/CooperativeYield.h"
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
-#include "platform/PixelMath.h"
-#include "platform/RGBSurface.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/PixelMath.h"
+#include "platform/graphics/RGBSurface.h"
 #include "support/PictureFixtures.h"
 
 #include <QFontInfo>

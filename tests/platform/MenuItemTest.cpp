@@ -1,6 +1,6 @@
-#include "platform/Exceptions.h"
-#include "platform/MenuItem.h"
-#include "platform/Guard.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/core/Guard.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/NavigationDialog.h"
-#include "platform/Window.h"
+#include "platform/ui/NavigationDialog.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
-#include "platform/RGBSurface.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/FolderItem.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/RGBSurface.h"
 #include "support/PictureFixtures.h"
 
 #include <QFile>

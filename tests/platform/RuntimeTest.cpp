@@ -1,4 +1,4 @@
-#include "platform/Runtime.h"
+#include "platform/ui/Runtime.h"
 
 #include <QDirIterator>
 #include <QIcon>

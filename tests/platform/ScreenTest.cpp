@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
-#include "platform/Screen.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ThreadTesting.h"
 
-#include "platform/CriticalSection.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageDialog.h"
+#include "platform/threads/CriticalSection.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/MessageDialog.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Console.h"
-#include "platform/Thread.h"
-#include "platform/ThreadScheduler.h"
+#include "platform/core/Console.h"
+#include "platform/threads/Thread.h"
+#include "platform/threads/ThreadScheduler.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

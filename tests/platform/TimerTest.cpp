@@ -1,4 +1,4 @@
-#include "platform/Timer.h"
+#include "platform/threads/Timer.h"
 #include "support/Seams.h"
 
 #include <QElapsedTimer>

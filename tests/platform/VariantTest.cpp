@@ -1,7 +1,7 @@
-#include "platform/Collection.h"
-#include "platform/Dictionary.h"
-#include "platform/Exceptions.h"
-#include "platform/Variant.h"
+#include "platform/core/Collection.h"
+#include "platform/core/Dictionary.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Variant.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Application.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/ui/Application.h"
+#include "platform/threads/Timer.h"
+#include "platform/ui/Window.h"
 #include "support/Seams.h"
 
 #include <QApplication>

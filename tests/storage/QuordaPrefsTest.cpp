@@ -1,8 +1,8 @@
-#include "platform/BinaryStream.h"
-#include "platform/Clock.h"
-#include "platform/Console.h"
-#include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
+#include "platform/core/BinaryStream.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Console.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/FolderItem.h"
 #include "storage/QuordaPrefs.h"
 #include "support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
-#include "platform/Collection.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageDialog.h"
+#include "platform/core/Collection.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/MessageDialog.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 

@@ -1,6 +1,6 @@
-#include "platform/Collection.h"
-#include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
+#include "platform/core/Collection.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/FolderItem.h"
 #include "storage/XMLDictionary.h"
 
 #include <QFile>

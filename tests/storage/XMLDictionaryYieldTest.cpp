@@ -1,6 +1,6 @@
-#include "platform/CooperativeYield.h"
-#include "platform/Dictionary.h"
-#include "platform/MemoryBlock.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/core/Dictionary.h"
+#include "platform/core/MemoryBlock.h"
 #include "storage/XMLDictionary.h"
 
 #include <gtest/gtest.h>

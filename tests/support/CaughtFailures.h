@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Exceptions.h"
-#include "platform/Guard.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Guard.h"
 
 #include <QStringList>
 #include <exception>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Picture.h"
-#include "platform/RectControl.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/RectControl.h"
 
 #include <QCoreApplication>
 #include <QDir>

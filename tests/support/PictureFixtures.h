@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
-#include "platform/RGBSurface.h"
+#include "platform/core/Color.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/RGBSurface.h"
 
 #include <QString>
 #include <cstdlib>

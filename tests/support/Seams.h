@@ -3,9 +3,9 @@
 // Small RAII helpers around the platform's test seams: each installs its seam for
 // the life of the object and removes it again.
 
-#include "platform/Beep.h"
-#include "platform/Console.h"
-#include "platform/MessageDialog.h"
+#include "platform/ui/Beep.h"
+#include "platform/core/Console.h"
+#include "platform/ui/MessageDialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

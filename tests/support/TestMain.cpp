@@ -1,6 +1,6 @@
 #include "support/TestEnvironment.h"
 
-#include "platform/Runtime.h"
+#include "platform/ui/Runtime.h"
 
 #include <gtest/gtest.h>
 

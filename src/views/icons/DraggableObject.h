@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 // One item of the icon view and the list view. So far this is only what the
 // models ask of the item that shows them; the icon view makes the item whole

@@ -1,7 +1,7 @@
 #include "views/icons/ObjectCanvasModule.h"
 
 #include "folders/ManagedFolder.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 namespace {
 constexpr int kManagedFolder = 1;

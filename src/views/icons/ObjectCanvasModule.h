@@ -1,7 +1,7 @@
 #pragma once
 
 #include "folders/DragObjectInterface.h"
-#include "platform/Dictionary.h"
+#include "platform/core/Dictionary.h"
 
 // Turns the stored form of a view item's model back into a model.
 namespace ObjectCanvasModule {

@@ -1,8 +1,8 @@
 #include "windows/main/MainWindow.h"
 
 #include "app/App.h"
-#include "platform/Collection.h"
-#include "platform/Screen.h"
+#include "platform/core/Collection.h"
+#include "platform/graphics/Screen.h"
 #include "storage/WindowSet.h"
 
 #include <QRect>

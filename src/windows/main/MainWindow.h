@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/MenuWindow.h"
-#include "platform/CriticalSection.h"
-#include "platform/Dictionary.h"
+#include "platform/threads/CriticalSection.h"
+#include "platform/core/Dictionary.h"
 
 #include <QString>
 #include <memory>

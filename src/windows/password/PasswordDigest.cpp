@@ -1,6 +1,6 @@
 #include "windows/password/PasswordDigest.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QByteArray>
 #include <sodium.h>

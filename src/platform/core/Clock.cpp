@@ -1,0 +1,40 @@
+#include "platform/core/Clock.h"
+
+#include <QDateTime>
+#include <chrono>
+
+namespace {
+std::function<double()> &override_()
+{
+    static std::function<double()> f;
+    return f;
+}
+const auto kStart = std::chrono::steady_clock::now();
+}
+
+double Clock::Now()
+{
+    if (override_())
+        return override_()();
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+double Clock::LocalOffsetHours()
+{
+    return QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+}
+
+double Clock::Microseconds()
+{
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - kStart).count();
+}
+
+long long Clock::Ticks()
+{
+    return (long long)(Microseconds() * 60.0 / 1e6);
+}
+
+void Clock::SetNowForTesting(std::function<double()> now)
+{
+    override_() = std::move(now);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/Variant.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// Key/value pairs that keep the order in which their keys were first set.
+// Keys compare as Variant's operator== says (numbers by value, texts exactly).
+class Dictionary : public Object {
+public:
+    int Count() const { return int(mEntries.size()); }
+    bool HasKey(const Variant &key) const;
+    // The value under key; KeyNotFoundException when there is none.
+    Variant Value(const Variant &key) const;
+    Variant Lookup(const Variant &key, const Variant &defaultValue) const;
+    // Sets the value; a new key goes last, an existing one keeps its place.
+    void SetValue(const Variant &key, const Variant &value);
+    // KeyNotFoundException when there is no such key.
+    void Remove(const Variant &key);
+    void Clear();
+
+    // The key and the value at an enumeration index from 0 (OutOfBoundsException).
+    Variant Key(int index) const;
+    Variant ValueAt(int index) const;
+    std::vector<Variant> Keys() const;
+    std::vector<Variant> Values() const;
+
+private:
+    struct KeyHash {
+        std::size_t operator()(const Variant &v) const { return v.Hash(); }
+    };
+    struct Entry {
+        Variant key;
+        Variant value;
+    };
+    std::vector<Entry> mEntries;
+    std::unordered_map<Variant, std::size_t, KeyHash> mIndex;
+};
+
+using DictionaryRef = std::shared_ptr<Dictionary>;
+inline DictionaryRef NewDictionary() { return std::make_shared<Dictionary>(); }

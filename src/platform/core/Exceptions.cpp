@@ -1,0 +1,30 @@
+#include "platform/core/Exceptions.h"
+
+#include <new>
+#include <stdexcept>
+
+RuntimeException::RuntimeException(QString message, int errorNumber)
+    : Message(std::move(message)), ErrorNumber(errorNumber)
+{
+}
+
+const char *RuntimeException::what() const noexcept
+{
+    try {
+        mWhat = (TypeName() + QStringLiteral(": ") + Message).toStdString();
+    } catch (...) {
+        return "RuntimeException";
+    }
+    return mWhat.c_str();
+}
+
+QString ExceptionTypeName(const std::exception &e)
+{
+    if (auto *r = dynamic_cast<const RuntimeException *>(&e))
+        return r->TypeName();
+    if (dynamic_cast<const std::bad_alloc *>(&e))
+        return QStringLiteral("OutOfMemoryException");
+    if (dynamic_cast<const std::out_of_range *>(&e))
+        return QStringLiteral("OutOfBoundsException");
+    return QStringLiteral("RuntimeException");
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/Date.h"
+#include "platform/core/MemoryBlock.h"
+#include "platform/core/Object.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <variant>
+
+// The dynamic value of the program: nothing, a number, a flag, a text, a date, a
+// block of bytes, a colour or a reference to an object. The getters are checked:
+// a value that cannot be read as the asked type raises TypeMismatchException.
+class Variant {
+public:
+    enum class Type { Nil, Int32, Int64, Boolean, Double, String, Date, MemoryBlock, Color, Object };
+
+    Variant() = default;
+    Variant(std::nullptr_t) {}
+    Variant(int v) : mValue(std::int32_t(v)) {}
+    Variant(std::int64_t v) : mValue(v) {}
+    Variant(bool v) : mValue(v) {}
+    Variant(double v) : mValue(v) {}
+    Variant(const QString &v) : mValue(v) {}
+    Variant(const char *v) : mValue(QString::fromUtf8(v)) {}
+    Variant(const ::Date &v) : mValue(v) {}
+    Variant(const ::MemoryBlock &v) : mValue(v) {}
+    Variant(const ::Color &v) : mValue(v) {}
+    template <typename T, typename = std::enable_if_t<std::is_base_of_v<::Object, T>>>
+    Variant(std::shared_ptr<T> v)
+    {
+        if (v)
+            mValue = ObjectRef(std::move(v));
+    }
+
+    Type type() const { return Type(mValue.index()); }
+    bool IsNull() const { return type() == Type::Nil; }
+    bool IsNumeric() const;
+
+    std::int32_t Int32Value() const;
+    std::int64_t Int64Value() const;
+    bool BooleanValue() const;
+    double DoubleValue() const;
+    QString StringValue() const;
+    ::Date DateValue() const;
+    ::MemoryBlock MemoryBlockValue() const;
+    ::Color ColorValue() const;
+    ObjectRef ObjectValue() const;
+
+    // The held object as T; nil for nothing, TypeMismatchException for another kind.
+    template <typename T>
+    std::shared_ptr<T> As() const
+    {
+        ObjectRef o = ObjectValue();
+        if (!o)
+            return nullptr;
+        auto t = std::dynamic_pointer_cast<T>(o);
+        if (!t)
+            throwMismatch("object");
+        return t;
+    }
+    // The held object as T, or nil when it is something else.
+    template <typename T>
+    std::shared_ptr<T> TryAs() const
+    {
+        if (type() != Type::Object)
+            return nullptr;
+        return std::dynamic_pointer_cast<T>(std::get<ObjectRef>(mValue));
+    }
+
+    // Equality as dictionary keys use it: numbers by value, texts exactly, objects
+    // by identity.
+    bool operator==(const Variant &o) const;
+    bool operator!=(const Variant &o) const { return !(*this == o); }
+    // Ordering as the views sort: numbers numerically, texts by locale-aware
+    // case-insensitive comparison; nothing sorts first.
+    static int Compare(const Variant &a, const Variant &b);
+    std::size_t Hash() const;
+
+private:
+    [[noreturn]] void throwMismatch(const char *wanted) const;
+
+    std::variant<std::monostate, std::int32_t, std::int64_t, bool, double, QString, ::Date,
+                 ::MemoryBlock, ::Color, ObjectRef>
+        mValue;
+};

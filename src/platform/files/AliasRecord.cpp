@@ -1,0 +1,150 @@
+#include "platform/files/AliasRecord.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+
+namespace {
+// Layout of a stored record, all numbers little-endian:
+// "SBAL", version byte, device u64, inode u64, has-birth byte, birth seconds
+// i64, birth nanoseconds u32, path length u32, path bytes.
+constexpr char kMagic[4] = {'S', 'B', 'A', 'L'};
+constexpr quint8 kVersion = 1;
+constexpr int kFixedSize = 4 + 1 + 8 + 8 + 1 + 8 + 4 + 4;
+constexpr quint32 kMaxPath = 64 * 1024;
+
+template <typename T>
+void put(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+template <typename T>
+T take(const char *&p)
+{
+    T value = qFromLittleEndian<T>(p);
+    p += sizeof(T);
+    return value;
+}
+
+QString toggledDot(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.')) ? name.mid(1) : QLatin1Char('.') + name;
+}
+}
+
+int AliasRecord::Create(const FolderItem &item)
+{
+    const FolderItem::Identity id = item.FileIdentity();
+    if (!id.Valid)
+        return errno ? errno : ENOENT;
+    return Create(item, id);
+}
+
+int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id)
+{
+    if (!id.Valid)
+        return ENOENT;
+    mPath = item.NativePath();
+    mIdentity = id;
+    mNeedsUpdate = false;
+    return 0;
+}
+
+FolderItemRef AliasRecord::Resolve(int /*option*/)
+{
+    mNeedsUpdate = false;
+    if (mPath.isEmpty())
+        return nullptr;
+    FolderItemRef stored = FolderItem::FromPath(mPath);
+    if (stored->Exists()) {
+        mNeedsUpdate = !stored->FileIdentity().SameObject(mIdentity);
+        return stored;
+    }
+    FolderItemRef folder = stored->Parent();
+    if (!folder)
+        return nullptr;
+    mNeedsUpdate = true;
+    FolderItemRef toggled = folder->Child(toggledDot(stored->Name()));
+    const FolderItem::Identity toggledId = toggled->FileIdentity();
+    if (toggledId.SameObject(mIdentity))
+        return toggled;
+    if (FolderItemRef found = findInFolder(folder))
+        return found;
+    if (toggledId.Valid)
+        return toggled;
+    mNeedsUpdate = false;
+    return nullptr;
+}
+
+FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder) const
+{
+    if (!mIdentity.Valid)
+        return nullptr;
+    DIR *dir = ::opendir(QFile::encodeName(folder->NativePath()).constData());
+    if (!dir)
+        return nullptr;
+    FolderItemRef found;
+    while (const dirent *entry = ::readdir(dir)) {
+        // The inode number of the entry comes with it; only a match is asked
+        // for its device and birth time.
+        if (entry->d_ino != mIdentity.Inode)
+            continue;
+        FolderItemRef candidate = folder->Child(QFile::decodeName(entry->d_name));
+        if (candidate->FileIdentity().SameObject(mIdentity)) {
+            found = candidate;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+int AliasRecord::Update(const FolderItem &found)
+{
+    return Create(found) == 0 ? 1 : 0;
+}
+
+QByteArray AliasRecord::GetRecord() const
+{
+    if (mPath.isEmpty())
+        return {};
+    const QByteArray path = QFile::encodeName(mPath);
+    QByteArray out;
+    out.append(kMagic, 4);
+    out.append(char(kVersion));
+    put<quint64>(out, mIdentity.Device);
+    put<quint64>(out, mIdentity.Inode);
+    out.append(char(mIdentity.HasBirth ? 1 : 0));
+    put<qint64>(out, mIdentity.BirthSeconds);
+    put<quint32>(out, mIdentity.BirthNanoseconds);
+    put<quint32>(out, quint32(path.size()));
+    out.append(path);
+    return out;
+}
+
+bool AliasRecord::SetRecord(const QByteArray &bytes)
+{
+    *this = AliasRecord();
+    if (bytes.size() < kFixedSize || std::memcmp(bytes.constData(), kMagic, 4) != 0
+        || quint8(bytes.at(4)) != kVersion)
+        return false;
+    const char *p = bytes.constData() + 5;
+    FolderItem::Identity id;
+    id.Device = take<quint64>(p);
+    id.Inode = take<quint64>(p);
+    id.HasBirth = *p++ != 0;
+    id.BirthSeconds = take<qint64>(p);
+    id.BirthNanoseconds = take<quint32>(p);
+    const quint32 length = take<quint32>(p);
+    if (length == 0 || length > kMaxPath || quint32(bytes.size() - kFixedSize) != length || *p != '/')
+        return false;
+    id.Valid = true;
+    mPath = QFile::decodeName(QByteArray(p, int(length)));
+    mIdentity = id;
+    return true;
+}

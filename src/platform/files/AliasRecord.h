@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+
+#include <QByteArray>
+#include <QString>
+
+// A record that finds a file or folder again after it has been renamed: the
+// item's path with its device, inode and birth time. Resolution tries, in this
+// order, the stored path; the same name with a leading "." added or removed, when
+// it is the same object; a scan of the stored folder for the same object; and
+// last the dotted or undotted name even when its inode has changed (a program
+// that saves by writing a new file). An item moved to another folder is not
+// searched for.
+class AliasRecord {
+public:
+    // Makes a record of the item; 0 on success, else an errno (the record is
+    // left as it was).
+    int Create(const FolderItem &item);
+    // The same with the item's identity as the caller has just read it.
+    int Create(const FolderItem &item, const FolderItem::Identity &id);
+
+    // The found item, or nil. The option is accepted for the callers that vary
+    // it; resolution never asks the user anything, so every option resolves
+    // alike.
+    FolderItemRef Resolve(int option);
+    // After a resolution: the item was found, but not as recorded (another name,
+    // or the object at the stored path changed), so the record should be made
+    // again with Update.
+    bool NeedsUpdate() const { return mNeedsUpdate; }
+    // Makes the record anew from the found item; 1 when it did, 0 when it
+    // could not (the record stays as it was).
+    int Update(const FolderItem &found);
+
+    // The record as bytes, and back. A block that is not a record of ours
+    // gives an empty record, which resolves to nothing.
+    QByteArray GetRecord() const;
+    bool SetRecord(const QByteArray &bytes);
+
+    QString Path() const { return mPath; }
+
+private:
+    FolderItemRef findInFolder(const FolderItemRef &folder) const;
+
+    QString mPath;
+    FolderItem::Identity mIdentity;
+    bool mNeedsUpdate = false;
+};

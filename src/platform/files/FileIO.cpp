@@ -1,0 +1,151 @@
+#include "platform/files/FileIO.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+[[noreturn]] void fail(const QString &what, const QString &path, int error)
+{
+    throw IOException(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))),
+                      error);
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : mFd(fd) {}
+    ~Fd()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return mFd; }
+    int release() { return std::exchange(mFd, -1); }
+
+private:
+    int mFd;
+};
+
+void writeAll(int fd, const QByteArray &bytes, const QString &path)
+{
+    const char *at = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, std::size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Can't write"), path, errno);
+        }
+        at += n;
+        left -= n;
+    }
+}
+
+void syncFolder(const QByteArray &folder)
+{
+    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());   // best effort: the rename itself has happened
+}
+}
+
+QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
+{
+    const QByteArray native = QFile::encodeName(path);
+    Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        fail(QStringLiteral("Can't open"), path, errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        fail(QStringLiteral("Can't read"), path, errno);
+    if (!S_ISREG(st.st_mode))
+        fail(QStringLiteral("Not a file:"), path, EINVAL);
+    if (st.st_size > maxSize)
+        fail(QStringLiteral("Too large:"), path, EFBIG);
+
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Can't read"), path, errno);
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > maxSize)
+            fail(QStringLiteral("Too large:"), path, EFBIG);
+        bytes.append(buffer, n);
+    }
+    return bytes;
+}
+
+void FileIO::MakeFolders(const QString &path)
+{
+    const QString clean = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(clean).isDir())
+        return;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean)
+        MakeFolders(parent);
+    if (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST)
+        fail(QStringLiteral("Can't create the folder"), clean, errno);
+    if (!QFileInfo(clean).isDir())
+        fail(QStringLiteral("Not a folder:"), clean, ENOTDIR);
+}
+
+void FileIO::WriteAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    MakeFolders(folder);
+
+    QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    Fd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        fail(QStringLiteral("Can't create a file in"), folder, errno);
+    const QString temporary = QFile::decodeName(pattern);
+    try {
+        if (::fchmod(fd.get(), 0600) != 0)
+            fail(QStringLiteral("Can't set the permissions of"), temporary, errno);
+        writeAll(fd.get(), bytes, temporary);
+        if (::fsync(fd.get()) != 0)
+            fail(QStringLiteral("Can't flush"), temporary, errno);
+        if (::close(fd.release()) != 0)
+            fail(QStringLiteral("Can't close"), temporary, errno);
+        if (::rename(pattern.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+            fail(QStringLiteral("Can't replace"), path, errno);
+    } catch (...) {
+        ::unlink(pattern.constData());
+        throw;
+    }
+    syncFolder(QFile::encodeName(folder));
+}
+
+bool FileIO::Unlock(const QString &path)
+{
+    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return true;   // nothing there to unlock
+    int flags = 0;
+    if (::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0)
+        return true;   // the file system keeps no such flags
+    const int locks = FS_IMMUTABLE_FL | FS_APPEND_FL;
+    if ((flags & locks) == 0)
+        return true;
+    flags &= ~locks;
+    return ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
+}

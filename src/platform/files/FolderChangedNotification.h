@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+
+#include <QString>
+
+// Tells its owner when a watched file or folder changes: a file's contents, a
+// folder's entries, or the item's own name, attributes or existence. One
+// subscription at a time; ending it (or destroying the object) stops the calls.
+//
+// All subscriptions share one inotify channel, and a watch belongs to the
+// item's inode rather than its path: subscribing again after the item was
+// renamed keeps the watch it had, so renaming thousands of items costs no
+// watch removals. A watch that the system ends because its inode went away
+// (a file saved anew under the same name) is made again on the same path.
+class FolderChangedNotification {
+public:
+    FolderChangedNotification() = default;
+    virtual ~FolderChangedNotification();
+    FolderChangedNotification(const FolderChangedNotification &) = delete;
+    FolderChangedNotification &operator=(const FolderChangedNotification &) = delete;
+
+    // Watches the item under its current path, ending any earlier subscription.
+    void Subscribe(const FolderItem &item);
+    // The same for a caller that has just read the item's identity: when the
+    // watch already held is on that very object (the item was only renamed),
+    // it is kept without asking the system again.
+    void Subscribe(const FolderItem &item, const FolderItem::Identity &id);
+    void Unsubscribe();
+    bool Subscribed() const { return !mPath.isEmpty(); }
+    QString SubscribedPath() const { return mPath; }
+
+protected:
+    // Called on the event loop after a change. The platform's message and flags
+    // carry nothing on Linux and are 0.
+    virtual void DirectoryChanged(int message, int flags) = 0;
+
+private:
+    friend class FolderChangedHub;
+    QString mPath;
+    int mWatch = -1;   // the inotify watch descriptor, -1 while none
+    FolderItem::Identity mWatched;   // the object under mWatch, when known
+};

@@ -1,0 +1,321 @@
+#include "platform/files/FolderItem.h"
+
+#include "platform/core/Clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QMutex>
+#include <QMimeDatabase>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool statxOf(const QString &path, unsigned mask, struct statx &out, int flags = AT_SYMLINK_NOFOLLOW)
+{
+    return ::statx(AT_FDCWD, encoded(path).constData(), flags | AT_STATX_SYNC_AS_STAT, mask, &out) == 0;
+}
+
+FolderItem::Identity identityOf(const struct statx &stx)
+{
+    FolderItem::Identity id;
+    id.Valid = true;
+    id.Device = (std::uint64_t(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
+    id.Inode = stx.stx_ino;
+    id.HasBirth = stx.stx_mask & STATX_BTIME;
+    if (id.HasBirth) {
+        id.BirthSeconds = stx.stx_btime.tv_sec;
+        id.BirthNanoseconds = stx.stx_btime.tv_nsec;
+    }
+    return id;
+}
+
+Date dateOf(const struct statx_timestamp &t)
+{
+    return Date(double(t.tv_sec) + double(t.tv_nsec) / 1e9, Clock::LocalOffsetHours());
+}
+
+// Reads the inode flags the old way, for file systems whose statx does not
+// report them. Only regular files and folders are opened: opening a device or a
+// pipe could have effects of its own.
+bool lockedByIoctl(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    const bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+}
+
+const QMimeDatabase &mimeDatabase()
+{
+    static const QMimeDatabase db;
+    return db;
+}
+
+// The description of a content type in the user's language. The database
+// works it out anew at every call, which costs more than finding the type;
+// the descriptions are kept per language and type.
+QString commentOf(const QMimeType &type)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> comments;
+    const QString key = QLocale().name() + QLatin1Char(' ') + type.name();
+    const QMutexLocker lock(&mutex);
+    auto it = comments.constFind(key);
+    if (it == comments.constEnd())
+        it = comments.insert(key, type.comment());
+    return *it;
+}
+
+bool isElfExecutable(const QString &path, const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode) || !(st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
+        return false;
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char magic[4] = {};
+    const bool elf = ::read(fd, magic, 4) == 4 && magic[0] == 0x7f && magic[1] == 'E'
+        && magic[2] == 'L' && magic[3] == 'F';
+    ::close(fd);
+    return elf;
+}
+}
+
+FolderItem::FolderItem(QString absolutePath)
+    : mPath(QDir::cleanPath(QDir(absolutePath).absolutePath()))
+{
+}
+
+FolderItemRef FolderItem::FromPath(const QString &path)
+{
+    return std::make_shared<FolderItem>(path);
+}
+
+QString FolderItem::Name() const
+{
+    if (mPath == QLatin1String("/"))
+        return mPath;
+    return mPath.mid(mPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool FolderItem::Exists() const
+{
+    struct stat st;
+    return ::lstat(encoded(mPath).constData(), &st) == 0;
+}
+
+bool FolderItem::Directory() const
+{
+    struct stat st;
+    return ::stat(encoded(mPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FolderItemRef FolderItem::Parent() const
+{
+    if (mPath == QLatin1String("/"))
+        return nullptr;
+    const int slash = int(mPath.lastIndexOf(QLatin1Char('/')));
+    return FolderItemRef(new FolderItem(slash <= 0 ? QStringLiteral("/") : mPath.left(slash), CleanPath()));
+}
+
+FolderItemRef FolderItem::Child(const QString &name) const
+{
+    return FromPath(mPath == QLatin1String("/") ? QLatin1Char('/') + name : mPath + QLatin1Char('/') + name);
+}
+
+bool FolderItem::SetName(const QString &newName)
+{
+    if (mPath == QLatin1String("/") || newName.isEmpty() || newName.contains(QLatin1Char('/'))
+        || newName == QLatin1String(".") || newName == QLatin1String("..")) {
+        mLastError = EINVAL;
+        return false;
+    }
+    const QString target = mPath.left(mPath.lastIndexOf(QLatin1Char('/')) + 1) + newName;
+    if (::renameat2(AT_FDCWD, encoded(mPath).constData(), AT_FDCWD, encoded(target).constData(),
+                    RENAME_NOREPLACE) != 0) {
+        mLastError = errno;
+        return false;
+    }
+    mLastError = 0;
+    mPath = target;
+    return true;
+}
+
+bool FolderItem::Visible() const
+{
+    return !Name().startsWith(QLatin1Char('.'));
+}
+
+bool FolderItem::Locked() const
+{
+    return Locked(Look());
+}
+
+bool FolderItem::Locked(const Status &look) const
+{
+    if (!look.Exists)
+        return false;
+    if (look.LockFlags)
+        return *look.LockFlags;
+    if (!S_ISREG(look.Mode) && !S_ISDIR(look.Mode))
+        return false;
+    return lockedByIoctl(mPath);
+}
+
+bool FolderItem::IsWriteable() const
+{
+    const bool ok = ::faccessat(AT_FDCWD, encoded(mPath).constData(), W_OK,
+                                AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+    mLastError = ok ? 0 : errno;
+    return ok;
+}
+
+bool FolderItem::IsReadable() const
+{
+    return ::faccessat(AT_FDCWD, encoded(mPath).constData(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool FolderItem::IsVolume() const
+{
+    if (mPath == QLatin1String("/"))
+        return true;
+    struct statx stx;
+    if (!statxOf(mPath, STATX_BASIC_STATS, stx))
+        return false;
+    if (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        return stx.stx_attributes & STATX_ATTR_MOUNT_ROOT;
+    struct statx parent;
+    return statxOf(Parent()->NativePath(), STATX_BASIC_STATS, parent, 0)
+        && (stx.stx_dev_major != parent.stx_dev_major || stx.stx_dev_minor != parent.stx_dev_minor);
+}
+
+bool FolderItem::Alias() const
+{
+    struct stat st;
+    return ::lstat(encoded(mPath).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::optional<Date> FolderItem::CreationDate() const
+{
+    struct statx stx;
+    if (!statxOf(mPath, STATX_BTIME | STATX_MTIME, stx))
+        return std::nullopt;
+    return dateOf((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);
+}
+
+std::optional<Date> FolderItem::ModificationDate() const
+{
+    struct statx stx;
+    if (!statxOf(mPath, STATX_MTIME, stx))
+        return std::nullopt;
+    return dateOf(stx.stx_mtime);
+}
+
+QString FolderItem::Kind() const
+{
+    return Kind(Directory());
+}
+
+QString FolderItem::Kind(bool directory) const
+{
+    if (directory)
+        return QStringLiteral("Folder");
+    // The name tells the kind of most files without reading them; only a name
+    // that says nothing has its contents looked at.
+    const QString byName = KindByName();
+    return byName.isEmpty() ? commentOf(mimeDatabase().mimeTypeForFile(mPath)) : byName;
+}
+
+QString FolderItem::KindByName() const
+{
+    const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(Name());
+    return types.isEmpty() ? QString() : commentOf(types.first());
+}
+
+QString FolderItem::Type() const
+{
+    struct stat st;
+    if (::stat(encoded(mPath).constData(), &st) != 0)
+        return QStringLiteral("AnyType");
+    const QString name = Name();
+    const bool application = S_ISDIR(st.st_mode)
+        ? name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
+        : name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive)
+            || isElfExecutable(mPath, st);
+    return application ? QStringLiteral("AppType") : QStringLiteral("AnyType");
+}
+
+std::vector<FolderItemRef> FolderItem::Children() const
+{
+    std::vector<FolderItemRef> items;
+    DIR *dir = ::opendir(encoded(mPath).constData());
+    if (!dir)
+        return items;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *n = entry->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        items.push_back(Child(QFile::decodeName(n)));
+    }
+    ::closedir(dir);
+    return items;
+}
+
+int FolderItem::Count() const
+{
+    return int(Children().size());
+}
+
+FolderItem::Identity FolderItem::FileIdentity() const
+{
+    struct statx stx;
+    if (!statxOf(mPath, STATX_INO | STATX_BTIME, stx))
+        return {};
+    return identityOf(stx);
+}
+
+FolderItem::Status FolderItem::Look() const
+{
+    Status look;
+    struct statx stx;
+    if (!statxOf(mPath, STATX_TYPE | STATX_MODE | STATX_INO | STATX_BTIME, stx))
+        return look;
+    look.Exists = true;
+    look.Mode = stx.stx_mode;
+    look.Id = identityOf(stx);
+    look.Directory = S_ISDIR(stx.stx_mode);
+    if (S_ISLNK(stx.stx_mode)) {
+        struct stat target;
+        look.Directory = ::stat(encoded(mPath).constData(), &target) == 0 && S_ISDIR(target.st_mode);
+    }
+    const std::uint64_t lockBits = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    if ((stx.stx_attributes_mask & lockBits) == lockBits)
+        look.LockFlags = (stx.stx_attributes & lockBits) != 0;
+    return look;
+}
+
+bool FolderItem::Identity::SameObject(const Identity &o) const
+{
+    if (!Valid || !o.Valid || Device != o.Device || Inode != o.Inode)
+        return false;
+    if (HasBirth && o.HasBirth)
+        return BirthSeconds == o.BirthSeconds && BirthNanoseconds == o.BirthNanoseconds;
+    return true;
+}

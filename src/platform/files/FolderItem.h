@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/core/Date.h"
+#include "platform/core/Object.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class FolderItem;
+using FolderItemRef = std::shared_ptr<FolderItem>;
+
+// A file or folder of the file system, named by its absolute path. The object
+// does not hold the item open: every question goes to the file system.
+class FolderItem : public Object {
+public:
+    explicit FolderItem(QString absolutePath);
+    static FolderItemRef FromPath(const QString &path);
+
+    // The absolute path, without a trailing slash (except "/").
+    QString NativePath() const { return mPath; }
+    // The last component of the path.
+    QString Name() const;
+    bool Exists() const;
+    bool Directory() const;
+    // The containing folder; nil for "/".
+    FolderItemRef Parent() const;
+    // The item of that name inside this folder (existing or not).
+    FolderItemRef Child(const QString &name) const;
+
+    bool operator==(const FolderItem &o) const { return mPath == o.mPath; }
+
+    // Renames the item inside its folder. An existing item of the new name is
+    // never replaced: the rename then fails with EEXIST. On success this object
+    // names the renamed item; on failure LastErrorCode() holds the errno.
+    bool SetName(const QString &newName);
+    int LastErrorCode() const { return mLastError; }
+
+    // Linux has no invisible flag apart from the name: an item is visible when
+    // its name does not begin with ".".
+    bool Visible() const;
+    // The immutable or append-only inode flag ("chattr +i" / "+a").
+    bool Locked() const;
+    // Whether the current user may write to the item itself (a symbolic link is
+    // judged as the link, not as its target).
+    bool IsWriteable() const;
+    bool IsReadable() const;
+    // A mount point (the root of a mounted file system), "/" included.
+    bool IsVolume() const;
+    // An alias file: on Linux, a symbolic link (judged as the link itself).
+    bool Alias() const;
+
+    // The birth time where the file system records one, else the modification
+    // time; nothing for an item that does not exist.
+    std::optional<Date> CreationDate() const;
+    std::optional<Date> ModificationDate() const;
+
+    // "Folder" for a folder, else the description of its content type.
+    QString Kind() const;
+    // The same, for a caller that already knows whether the item is a folder.
+    QString Kind(bool directory) const;
+    // The kind of a file as its name alone gives it; empty when the name says
+    // nothing (Kind then reads the contents).
+    QString KindByName() const;
+    // "AppType" for an application (a .desktop file, an AppImage, an executable
+    // ELF file, a folder named *.app), else "AnyType".
+    QString Type() const;
+
+    // The items inside a folder, hidden ones included; none for a file.
+    int Count() const;
+    std::vector<FolderItemRef> Children() const;
+
+    // What makes an item the same file-system object under any name: device,
+    // inode and, where the file system records it, the birth time.
+    struct Identity {
+        bool Valid = false;
+        std::uint64_t Device = 0;
+        std::uint64_t Inode = 0;
+        bool HasBirth = false;
+        std::int64_t BirthSeconds = 0;
+        std::uint32_t BirthNanoseconds = 0;
+
+        // Same device and inode, and the same birth time when both know one.
+        bool SameObject(const Identity &o) const;
+    };
+    Identity FileIdentity() const;   // of the item itself, links not followed
+
+    // What one look at the item tells, for callers with several questions
+    // about it at once: each field answers as the function of its name would.
+    struct Status {
+        bool Exists = false;
+        bool Directory = false;          // links followed, as Directory()
+        Identity Id;                     // as FileIdentity()
+        std::uint16_t Mode = 0;          // of the item itself, links not followed
+        // The immutable and append-only flags, when the file system reports
+        // them with the look; otherwise Locked(status) reads them apart.
+        std::optional<bool> LockFlags;
+    };
+    // One system call; two for a symbolic link, whose target decides Directory.
+    Status Look() const;
+    // Locked() as of a look at this item.
+    bool Locked(const Status &look) const;
+
+protected:
+    // For a path that is already absolute and clean (the parent of one).
+    struct CleanPath {};
+    FolderItem(QString cleanAbsolutePath, CleanPath) : mPath(std::move(cleanAbsolutePath)) {}
+
+    QString mPath;
+    mutable int mLastError = 0;
+};

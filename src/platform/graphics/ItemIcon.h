@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/graphics/Picture.h"
+
+#include <QIcon>
+
+class FolderItem;
+class Graphics;
+
+// The desktop's icon of a file or folder, from the icon theme (the theme that
+// Runtime chooses, hicolor as its fallback). Where the theme has no icon for an
+// item, the program's own file and folder pictures stand in, so every item has
+// an icon.
+class ItemIcon {
+public:
+    // Read when it is made: the icon of the item as it is at that moment.
+    explicit ItemIcon(const FolderItem &item);
+
+    // The transform of the disabled look.
+    static constexpr int kTransformDisabled = 1;
+
+    // Draws the icon into g, blended through its transparency, scaled to fit the
+    // rectangle and centred in it. With the transform kTransformDisabled the
+    // theme's disabled (greyed) look is drawn; any other transform draws the
+    // normal look. The alignment is accepted for the callers that pass one; the
+    // icon is always centred.
+    void DrawIcon(Graphics &g, int x, int y, int width, int height);
+    void DrawIcon(Graphics &g, int x, int y, int width, int height, int alignment, int transform);
+
+    // The icon at size x size pixels as two pictures without masks: its colours
+    // (black where it is wholly transparent), and its mask as grey levels (white
+    // transparent, black opaque).
+    static PictureRef IconImage(const FolderItem &item, int size);
+    static PictureRef IconMask(const FolderItem &item, int size);
+
+private:
+    QImage render(int width, int height, QIcon::Mode mode) const;
+
+    QIcon mIcon;
+};

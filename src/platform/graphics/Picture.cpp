@@ -1,0 +1,237 @@
+#include "platform/graphics/Picture.h"
+
+#include <QFile>
+
+#include "platform/core/Exceptions.h"
+#include "platform/files/FolderItem.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/RGBSurface.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace {
+constexpr int kMaskDepth = 8;
+constexpr int kJpegQuality = 90;
+
+bool validDepth(int depth)
+{
+    switch (depth) {
+    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QImage newPlane(int width, int height, QRgb fill)
+{
+    QImage plane(width, height, QImage::Format_RGB32);
+    if (plane.isNull())
+        throw RuntimeException(QStringLiteral("Not enough memory for a picture of %1 x %2").arg(width).arg(height));
+    plane.fill(fill);
+    return plane;
+}
+
+// A mask pixel's opacity: black is opaque, white transparent.
+int opacityOfMask(QRgb maskPixel)
+{
+    return 255 - qGray(maskPixel);
+}
+
+QRgb maskPixelOfOpacity(int alpha)
+{
+    const int grey = 255 - alpha;
+    return qRgb(grey, grey, grey);
+}
+
+QRgb pixelAt(const QImage &plane, int x, int y)
+{
+    return reinterpret_cast<const QRgb *>(plane.constScanLine(y))[x] | 0xFF000000u;
+}
+}
+
+Picture::Picture(int width, int height, int depth)
+{
+    if (width < 1 || height < 1)
+        throw InvalidArgumentException(QStringLiteral("A picture needs a size of at least 1 x 1, not %1 x %2")
+                                           .arg(width).arg(height));
+    if (!validDepth(depth))
+        throw InvalidArgumentException(QStringLiteral("No picture has a depth of %1 bits").arg(depth));
+    mPlane = newPlane(width, height, qRgb(255, 255, 255));
+    mDepth = depth;
+    mGraphics = std::make_unique<::Graphics>(mPlane);
+    mSurface = std::make_unique<::RGBSurface>(mPlane);
+}
+
+Picture::Picture(QImage plane, int depth, bool isMask, bool withGraphics)
+    : mPlane(std::move(plane)), mDepth(depth), mIsMask(isMask)
+{
+    if (withGraphics)
+        mGraphics = std::make_unique<::Graphics>(mPlane);
+    mSurface = std::make_unique<::RGBSurface>(mPlane);
+}
+
+Picture::~Picture() = default;
+
+PictureRef Picture::Create(int width, int height, int depth)
+{
+    return std::make_shared<Picture>(width, height, depth);
+}
+
+::Graphics &Picture::Graphics()
+{
+    if (!mGraphics)
+        throw NilObjectException(QStringLiteral("This picture has no drawing context"));
+    return *mGraphics;
+}
+
+PictureRef Picture::Mask()
+{
+    if (mIsMask)
+        throw UnsupportedOperationException(QStringLiteral("A mask has no mask of its own"));
+    if (!mMask)
+        mMask = PictureRef(new Picture(newPlane(Width(), Height(), qRgb(0, 0, 0)), kMaskDepth, true, true));
+    return mMask;
+}
+
+::RGBSurface &Picture::RGBSurface()
+{
+    return *mSurface;
+}
+
+QImage Picture::CompositeImage(const QRect &source) const
+{
+    QImage out(source.size(), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    const QRect inside = source.intersected(mPlane.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y - source.y()));
+        const auto *colour = reinterpret_cast<const QRgb *>(mPlane.constScanLine(y));
+        const auto *mask = mMask ? reinterpret_cast<const QRgb *>(mMask->mPlane.constScanLine(y)) : nullptr;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int alpha = mask ? opacityOfMask(mask[x]) : 255;
+            row[x - source.x()] = qRgba(qRed(colour[x]), qGreen(colour[x]), qBlue(colour[x]), alpha);
+        }
+    }
+    return out;
+}
+
+QImage Picture::ToQImage() const
+{
+    if (mMask)
+        return CompositeImage(mPlane.rect());
+    return mPlane.copy();
+}
+
+PictureRef Picture::FromQImage(const QImage &image)
+{
+    if (image.isNull())
+        return nullptr;
+    auto picture = Create(image.width(), image.height());
+    if (!image.hasAlphaChannel()) {
+        picture->mPlane = image.convertToFormat(QImage::Format_RGB32);
+        return picture;
+    }
+    const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+    PictureRef mask = picture->Mask();
+    for (int y = 0; y < straight.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+        auto *colour = reinterpret_cast<QRgb *>(picture->mPlane.scanLine(y));
+        auto *grey = reinterpret_cast<QRgb *>(mask->mPlane.scanLine(y));
+        for (int x = 0; x < straight.width(); ++x) {
+            colour[x] = in[x] | 0xFF000000u;
+            grey[x] = maskPixelOfOpacity(qAlpha(in[x]));
+        }
+    }
+    return picture;
+}
+
+QByteArray Picture::ToPNG() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(ToQImage()))
+        throw IOException(writer.errorString());
+    return bytes;
+}
+
+PictureRef Picture::FromPNG(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return FromQImage(reader.read());
+}
+
+void Picture::SaveAsPicture(const FolderItem &file, int /*format*/) const
+{
+    QImageWriter writer(file.NativePath(), "png");
+    if (!writer.write(ToQImage()))
+        throw IOException(writer.errorString());
+}
+
+void Picture::SaveAsJPEG(const FolderItem &file) const
+{
+    QImage flat = newPlane(Width(), Height(), qRgb(255, 255, 255));
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, ToQImage());
+    }
+    QImageWriter writer(file.NativePath(), "jpeg");
+    writer.setQuality(kJpegQuality);
+    if (!writer.write(flat))
+        throw IOException(writer.errorString());
+}
+
+PictureRef Picture::OpenAsPicture(const FolderItem &file)
+{
+    QImageReader reader(file.NativePath());
+    PictureRef read = FromQImage(reader.read());
+    if (!read)
+        return nullptr;
+    // A picture read from a file keeps the file's pixels: it has no drawing
+    // context of its own (its mask still has one).
+    read->mGraphics.reset();
+    return read;
+}
+
+QString Picture::FirstDifference(const Picture &a, const Picture &b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return QStringLiteral("size %1 x %2 against %3 x %4").arg(a.Width()).arg(a.Height()).arg(b.Width()).arg(b.Height());
+    const auto maskAt = [](const Picture &p, int x, int y) {
+        return p.mMask ? pixelAt(p.mMask->mPlane, x, y) : qRgb(0, 0, 0);
+    };
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const QRgb ca = pixelAt(a.mPlane, x, y), cb = pixelAt(b.mPlane, x, y);
+            if (ca != cb)
+                return QStringLiteral("colour at (%1, %2): #%3 against #%4").arg(x).arg(y)
+                    .arg(ca & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(cb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+            const QRgb ma = maskAt(a, x, y), mb = maskAt(b, x, y);
+            if (ma != mb)
+                return QStringLiteral("mask at (%1, %2): #%3 against #%4").arg(x).arg(y)
+                    .arg(ma & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(mb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        }
+    }
+    return {};
+}
+
+bool Picture::PixelsEqual(const Picture &a, const Picture &b)
+{
+    return FirstDifference(a, b).isEmpty();
+}
+
+PictureRef Picture::Named(const QString &name)
+{
+    QFile file(QStringLiteral(":/%1.png").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return FromPNG(file.readAll());
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/Object.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+class FolderItem;
+class Graphics;
+class Picture;
+class RGBSurface;
+using PictureRef = std::shared_ptr<Picture>;
+
+// A picture: a colour plane and, when it has one, a mask of the same size. The
+// mask is a grey picture of its own: white leaves a pixel fully transparent,
+// black makes it opaque and a grey partly opaque, the darker the more opaque. A
+// picture without a mask is opaque. Drawing a picture into a Graphics blends it
+// through its mask, also when the target is itself a mask.
+//
+// A new picture is white; its mask is made on first use, all black, so asking
+// for the mask never changes how the picture draws. Pictures read from a file
+// (OpenAsPicture) have no drawing context, as their pixels are the file's.
+class Picture : public Object {
+public:
+    // width and height of at least 1 pixel; depth is the colour depth the
+    // caller asked for (1, 2, 4, 8, 16, 24 or 32 bits). The planes are kept at
+    // 32 bits whatever the depth, so colours read back as they were written.
+    Picture(int width, int height, int depth = 32);
+    ~Picture() override;
+    Picture(const Picture &) = delete;
+    Picture &operator=(const Picture &) = delete;
+
+    static PictureRef Create(int width, int height, int depth = 32);
+
+    int Width() const { return mPlane.width(); }
+    int Height() const { return mPlane.height(); }
+    int Depth() const { return mDepth; }
+
+    // The drawing context of the colour plane; NilObjectException for a
+    // picture that has none.
+    bool HasGraphics() const { return mGraphics != nullptr; }
+    ::Graphics &Graphics();
+
+    // The mask, made on first use (8 bits deep, all black). A mask has no mask
+    // of its own: asking one for it raises UnsupportedOperationException.
+    bool HasMask() const { return mMask != nullptr; }
+    bool IsMask() const { return mIsMask; }
+    PictureRef Mask();
+    // The mask when there is one, else nil; never makes one.
+    PictureRef ExistingMask() const { return mMask; }
+
+    // Pixel access to the colour plane.
+    ::RGBSurface &RGBSurface();
+
+    // The picture with its mask as alpha (fully transparent where the mask is
+    // white); without a mask, an opaque image with no alpha channel.
+    QImage ToQImage() const;
+    // A picture from an image; an alpha channel becomes the mask. Nil for a
+    // null image.
+    static PictureRef FromQImage(const QImage &image);
+
+    // A picture of the program's own, resources/<name>.png built into the
+    // program (as in "AppIcon" or "controls/button"); nil when there is none.
+    static PictureRef Named(const QString &name);
+
+    // PNG bytes of ToQImage, and back; nil for bytes that are not a picture.
+    QByteArray ToPNG() const;
+    static PictureRef FromPNG(const QByteArray &bytes);
+
+    // Writing to and reading from files. SaveAsPicture writes PNG, which keeps
+    // the mask; JPEG has no transparency, so SaveAsJPEG writes the picture as it
+    // would show over white. Failures to write raise IOException.
+    // OpenAsPicture gives nil for a file that cannot be read as a picture.
+    void SaveAsPicture(const FolderItem &file, int format = 0) const;
+    void SaveAsJPEG(const FolderItem &file) const;
+    static PictureRef OpenAsPicture(const FolderItem &file);
+
+    // Equality of size, colour plane and mask, pixel by pixel (a missing mask
+    // counts as all black). FirstDifference names the first pixel that differs,
+    // or gives an empty text; tests print it.
+    static bool PixelsEqual(const Picture &a, const Picture &b);
+    static QString FirstDifference(const Picture &a, const Picture &b);
+
+    // For the platform: the colour plane itself (RGB32), and the part of the
+    // picture at source as an image with the mask's transparency as alpha.
+    QImage &Plane() { return mPlane; }
+    const QImage &Plane() const { return mPlane; }
+    QImage CompositeImage(const QRect &source) const;
+
+private:
+    Picture(QImage plane, int depth, bool isMask, bool withGraphics);
+
+    QImage mPlane;
+    int mDepth = 32;
+    bool mIsMask = false;
+    std::unique_ptr<::Graphics> mGraphics;
+    std::unique_ptr<::RGBSurface> mSurface;
+    PictureRef mMask;
+};

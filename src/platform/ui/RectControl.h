@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <QPointer>
+#include <memory>
+#include <utility>
+
+class ContainerControl;
+class QWidget;
+class Window;
+
+// What directly holds a control: a window, a container control, or nothing (the
+// control is then a top-level widget of its own, as in tests and previews).
+struct ControlHolder {
+    ControlHolder(std::nullptr_t = nullptr) {}
+    ControlHolder(::Window *holderWindow) : window(holderWindow) {}
+    ControlHolder(ContainerControl *holderContainer) : container(holderContainer) {}
+
+    ::Window *window = nullptr;
+    ContainerControl *container = nullptr;
+};
+
+// A control that occupies a rectangle of its holder. Left and Top are relative to
+// the content area of what holds it. Controls are made with RectControl::Make,
+// which raises the Open event once the object is complete, so that subclasses
+// see it. The Qt widget behind a control stays inside the platform layer.
+class RectControl : public Object {
+public:
+    ~RectControl() override;
+    RectControl(const RectControl &) = delete;
+    RectControl &operator=(const RectControl &) = delete;
+
+    template <class C, class... Args>
+    static std::shared_ptr<C> Make(Args &&...args)
+    {
+        auto control = std::make_shared<C>(std::forward<Args>(args)...);
+        control->opened();
+        return control;
+    }
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+    void SetBounds(int left, int top, int width, int height);
+
+    bool Enabled() const { return mEnabled; }
+    void SetEnabled(bool value);
+    bool Visible() const;
+    void SetVisible(bool value);
+
+    // Asks for a repaint with the holder's next update (Invalidate) or at once
+    // (Refresh). Qt composes every widget over its holder's background, so the
+    // background is always erased; the flag is kept for the callers' sake.
+    void Invalidate(bool eraseBackground = true);
+    void Refresh(bool eraseBackground = true);
+
+    // The window when the control sits directly on one, and the container control
+    // when it sits in one; nil for the other (and both for a top-level control).
+    ::Window *Window() const { return mHolder.window; }
+    ContainerControl *Container() const { return mHolder.container; }
+    // Whether what directly holds the control composites its drawing.
+    bool HolderComposites() const;
+
+    // For the platform layer; NilObjectException once the holder destroyed it.
+    QWidget &Widget() const;
+    // The widget, or nil once the holder destroyed it.
+    QWidget *WidgetIfAlive() const;
+
+protected:
+    // Takes the widget, places it in the holder and keeps it.
+    RectControl(ControlHolder holder, QWidget *widget);
+
+    // The control's Open event: raised once, by Make, after construction.
+    virtual void Open() {}
+    // How a change of Enabled reaches the widget. A standard control refuses
+    // input while disabled; a canvas receives its mouse events and decides itself.
+    virtual void ApplyEnabled(bool value);
+
+private:
+    void opened();
+
+    ControlHolder mHolder;
+    // Qt destroys the widget with its holder's; the pointer then clears.
+    QPointer<QObject> mWidget;
+    bool mEnabled = true;
+    bool mOpened = false;
+};
+
+// Whether a window composites its drawing: its controls then ask for repaints
+// with Invalidate instead of drawing at once. Windows composite unless told
+// otherwise. A nil window raises NilObjectException.
+bool WindowComposites(const ::Window *window);
+void SetWindowComposites(::Window &window, bool value);
+
+// For the platform: the widget that holds the content of the window, and the
+// screen position of its top-left corner.
+QWidget &WindowContent(const ::Window &window);
+int WindowContentLeft(const ::Window &window);
+int WindowContentTop(const ::Window &window);

@@ -1,0 +1,54 @@
+#include "platform/ui/Runtime.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
+
+namespace {
+QStringList systemIconFolders()
+{
+    QStringList folders;
+    folders << QDir::homePath() + QStringLiteral("/.icons");
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << data + QStringLiteral("/icons");
+    folders << QStringLiteral("/usr/share/icons");
+    return folders;
+}
+
+bool themeExists(const QStringList &searchPaths, const QString &theme)
+{
+    for (const QString &dir : searchPaths)
+        if (QFileInfo::exists(dir + QLatin1Char('/') + theme + QStringLiteral("/index.theme")))
+            return true;
+    return false;
+}
+}
+
+Runtime::Runtime(int &argc, char **argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Shadebox"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SHADEBOX_VERSION));
+    mQt = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    ConfigureIconTheme();
+}
+
+Runtime::~Runtime() = default;
+
+void Runtime::ConfigureIconTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString &dir : systemIconFolders())
+        if (!paths.contains(dir) && QFileInfo(dir).isDir())
+            paths << dir;
+    QIcon::setThemeSearchPaths(paths);
+
+    const QString current = QIcon::themeName();
+    if (current.isEmpty() || current == QStringLiteral("hicolor") || !themeExists(paths, current)) {
+        const QString adwaita = QStringLiteral("Adwaita");
+        QIcon::setThemeName(themeExists(paths, adwaita) ? adwaita : QStringLiteral("hicolor"));
+    }
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+}

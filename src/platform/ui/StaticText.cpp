@@ -1,0 +1,107 @@
+#include "platform/ui/StaticText.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/core/Guard.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+class StaticTextWidget : public QLabel {
+public:
+    explicit StaticTextWidget(StaticText *owner) : mOwner(owner)
+    {
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setTextFormat(Qt::PlainText);
+    }
+    void Detach() { mOwner = nullptr; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        bool accepted = false;
+        const QPoint p = event->position().toPoint();
+        if (mOwner)
+            Guard::Run([&] { accepted = mOwner->MouseDown(p.x(), p.y()); });
+        mPressed = accepted;
+        event->setAccepted(accepted);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!mOwner || !mPressed)
+            return;
+        mPressed = false;
+        const QPoint p = event->position().toPoint();
+        Guard::Run([&] { mOwner->MouseUp(p.x(), p.y()); });
+    }
+    void enterEvent(QEnterEvent *) override
+    {
+        if (mOwner)
+            Guard::Run([this] { mOwner->MouseEnter(); });
+    }
+
+private:
+    StaticText *mOwner;
+    bool mPressed = false;
+};
+
+StaticText::StaticText(ControlHolder holder) : RectControl(holder, new StaticTextWidget(this))
+{
+    applyStyle();
+}
+
+QString StaticText::Text() const
+{
+    return mText;
+}
+
+void StaticText::SetText(const QString &text)
+{
+    mText = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    static_cast<QLabel &>(Widget()).setText(shown);
+}
+
+void StaticText::SetTextSize(int points)
+{
+    mTextSize = points;
+    applyStyle();
+}
+
+void StaticText::SetTextColor(const Color &color)
+{
+    mColor = color;
+    applyStyle();
+}
+
+void StaticText::SetUnderline(bool value)
+{
+    mUnderline = value;
+    applyStyle();
+}
+
+void StaticText::SetBold(bool value)
+{
+    mBold = value;
+    applyStyle();
+}
+
+void StaticText::SetMultiline(bool value)
+{
+    static_cast<QLabel &>(Widget()).setWordWrap(value);
+}
+
+void StaticText::SetMouseCursor(MouseCursor cursor)
+{
+    mCursor = cursor;
+    Widget().setCursor(cursor == MouseCursor::FingerPointer ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void StaticText::applyStyle()
+{
+    QWidget &label = Widget();
+    label.setFont(Graphics::ResolveFont(QStringLiteral("System"), mTextSize, mBold, false, mUnderline));
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, QColor(mColor.Red, mColor.Green, mColor.Blue));
+    label.setPalette(palette);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/ui/RectControl.h"
+
+#include <QString>
+
+// A text label. A carriage return or line feed in the text starts a new line;
+// with Multiline off the text stays on one line. TextSize 0 is the desktop's
+// standard size. The mouse events are virtual functions of subclasses; a press
+// whose MouseDown answered true is followed by its MouseUp, wherever the button
+// is released.
+class StaticText : public RectControl {
+public:
+    enum class MouseCursor { Standard, FingerPointer };
+
+    explicit StaticText(ControlHolder holder = nullptr);
+
+    QString Text() const;
+    void SetText(const QString &text);
+    void SetTextSize(int points);
+    void SetTextColor(const Color &color);
+    void SetUnderline(bool value);
+    void SetBold(bool value);
+    void SetMultiline(bool value);
+    void SetMouseCursor(MouseCursor cursor);
+    MouseCursor CurrentMouseCursor() const { return mCursor; }
+
+protected:
+    virtual bool MouseDown(int x, int y)
+    {
+        (void)x, (void)y;
+        return false;
+    }
+    virtual void MouseUp(int x, int y) { (void)x, (void)y; }
+    virtual void MouseEnter() {}
+
+private:
+    friend class StaticTextWidget;
+    void applyStyle();
+
+    QString mText;
+    int mTextSize = 0;
+    Color mColor = Color::FromRGB(0, 0, 0);
+    bool mUnderline = false;
+    bool mBold = false;
+    MouseCursor mCursor = MouseCursor::Standard;
+};

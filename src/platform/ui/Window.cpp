@@ -1,0 +1,474 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/core/Guard.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/graphics/Picture.h"
+
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+int gNextReferenceNumber = 1;
+}
+
+// The content area: it paints the window's background through the window.
+class WindowContentWidget : public QWidget {
+public:
+    WindowContentWidget(Window *owner, QWidget *parent) : QWidget(parent), mOwner(owner) {}
+    void Detach() { mOwner = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!mOwner)
+            return;
+        Guard::Run([this] {
+            Graphics g(*this);
+            mOwner->Event_Paint(g);
+        });
+    }
+
+private:
+    Window *mOwner;
+};
+
+// The Qt side of a window: it turns Qt's events into the window's events, each
+// through the guard, and never lets Qt close the window behind the program's back.
+class WindowWidget : public QMainWindow {
+public:
+    explicit WindowWidget(Window *owner, Qt::WindowFlags flags) : QMainWindow(nullptr, flags), mOwner(owner)
+    {
+        mContent = new WindowContentWidget(owner, this);
+        setCentralWidget(mContent);
+    }
+    void Detach()
+    {
+        mOwner = nullptr;
+        mContent->Detach();
+    }
+    QPoint ContentPoint(const QPointF &position) const
+    {
+        return mContent->mapFrom(this, position.toPoint());
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!mOwner || mTracking)
+            return;
+        const QPoint p = ContentPoint(event->position());
+        const bool contextual = event->button() == Qt::RightButton ||
+                                (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
+        bool track = false;
+        Guard::Run([&] {
+            mOwner->mContextualClick = contextual;
+            track = mOwner->Event_MouseDown(p.x(), p.y());
+        });
+        if (mOwner)
+            mOwner->mContextualClick = false;
+        mTracking = track;
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!mOwner || !mTracking)
+            return;
+        const QPoint p = ContentPoint(event->position());
+        Guard::Run([&] { mOwner->Event_MouseDrag(p.x(), p.y()); });
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!mOwner || !mTracking)
+            return;
+        mTracking = false;
+        const QPoint p = ContentPoint(event->position());
+        Guard::Run([&] { mOwner->Event_MouseUp(p.x(), p.y()); });
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        if (mOwner)
+            Guard::Run([this] { mOwner->Close(); });
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QMainWindow::changeEvent(event);
+        if (mOwner && event->type() == QEvent::ActivationChange) {
+            const bool active = isActiveWindow();
+            Guard::Run([this, active] { mOwner->activationChanged(active); });
+        }
+    }
+    void moveEvent(QMoveEvent *event) override
+    {
+        QMainWindow::moveEvent(event);
+        if (mOwner && isVisible())
+            Guard::Run([this] { mOwner->moved(); });
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QMainWindow::resizeEvent(event);
+        if (mOwner && isVisible())
+            Guard::Run([this] { mOwner->resized(); });
+    }
+
+private:
+    Window *mOwner;
+    WindowContentWidget *mContent;
+    bool mTracking = false;
+};
+
+namespace {
+Qt::WindowFlags flagsFor(Window::Kind kind)
+{
+    switch (kind) {
+    case Window::Kind::Floating: return Qt::Tool;
+    case Window::Kind::Modal: return Qt::Dialog;
+    case Window::Kind::Document: break;
+    }
+    return Qt::Window;
+}
+}
+
+Window::Window(Kind kind)
+    : mKind(kind), mWidget(std::make_unique<WindowWidget>(this, flagsFor(kind))),
+      mReferenceNumber(gNextReferenceNumber++), mZoomButton(kind == Kind::Document)
+{
+    if (kind == Kind::Modal)
+        mWidget->setWindowModality(Qt::ApplicationModal);
+    mApplication = Application::Current();
+    if (mApplication)
+        mApplication->registerWindow(this);
+    // Palettes take the menu bar's shortcuts, so the commands work while one is
+    // active; a modal dialog takes none.
+    if (kind == Kind::Floating)
+        ShowMenuBar(false);
+}
+
+Window::~Window()
+{
+    mWidget->Detach();
+    if (mModalLoop)
+        mModalLoop->exit();
+    if (mApplication)
+        mApplication->unregisterWindow(this);
+}
+
+void Window::opened(std::shared_ptr<Window> self)
+{
+    if (mApplication)
+        mApplication->keepOpen(std::move(self));
+    Event_Open();
+}
+
+QString Window::Title() const { return mWidget->windowTitle(); }
+void Window::SetTitle(const QString &title) { mWidget->setWindowTitle(title); }
+
+int Window::Left() const { return Bounds().x(); }
+int Window::Top() const { return Bounds().y(); }
+int Window::Width() const { return Bounds().width(); }
+int Window::Height() const { return Bounds().height(); }
+
+QRect Window::Bounds() const
+{
+    return mWidget->geometry().adjusted(0, menuBarHeight(), 0, 0);
+}
+
+void Window::SetBounds(const QRect &bounds)
+{
+    // Qt keeps the size within the minimum and maximum by itself.
+    mWidget->setGeometry(bounds.adjusted(0, -menuBarHeight(), 0, 0));
+}
+
+int Window::menuBarHeight() const
+{
+    QMenuBar *bar = mWidget->menuWidget() ? qobject_cast<QMenuBar *>(mWidget->menuWidget()) : nullptr;
+    if (!bar || bar->isHidden())
+        return 0;
+    // As the window's layout measures it: the bar wraps on a narrow window.
+    const int height = bar->heightForWidth(mWidget->width());
+    return height > 0 ? height : bar->sizeHint().height();
+}
+
+void Window::SetLeft(int left)
+{
+    QRect r = Bounds();
+    r.moveLeft(left);
+    SetBounds(r);
+}
+
+void Window::SetTop(int top)
+{
+    QRect r = Bounds();
+    r.moveTop(top);
+    SetBounds(r);
+}
+
+void Window::SetWidth(int width)
+{
+    QRect r = Bounds();
+    r.setWidth(width);
+    SetBounds(r);
+}
+
+void Window::SetHeight(int height)
+{
+    QRect r = Bounds();
+    r.setHeight(height);
+    SetBounds(r);
+}
+
+int Window::MinWidth() const { return mWidget->minimumWidth(); }
+int Window::MinHeight() const { return std::max(0, mWidget->minimumHeight() - menuBarHeight()); }
+int Window::MaxWidth() const { return mWidget->maximumWidth(); }
+int Window::MaxHeight() const
+{
+    const int outer = mWidget->maximumHeight();
+    return outer >= QWIDGETSIZE_MAX ? outer : outer - menuBarHeight();
+}
+void Window::SetMinWidth(int value) { mWidget->setMinimumWidth(value); }
+void Window::SetMinHeight(int value) { mWidget->setMinimumHeight(value + menuBarHeight()); }
+void Window::SetMaxWidth(int value) { mWidget->setMaximumWidth(value); }
+void Window::SetMaxHeight(int value)
+{
+    mWidget->setMaximumHeight(value >= QWIDGETSIZE_MAX - menuBarHeight() ? QWIDGETSIZE_MAX : value + menuBarHeight());
+}
+
+void Window::Show()
+{
+    if (mState != State::Open)
+        return;
+    mWidget->show();
+    // The offscreen platform (tests) has no stacking order and warns when asked.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        mWidget->raise();
+    mWidget->activateWindow();
+}
+
+void Window::Hide()
+{
+    mWidget->hide();
+    if (mModalLoop)
+        mModalLoop->exit();
+}
+
+bool Window::Visible() const { return mWidget->isVisible(); }
+
+void Window::ShowModal()
+{
+    if (mState != State::Open)
+        return;
+    QEventLoop loop;
+    mModalLoop = &loop;
+    Show();
+    if (Visible())
+        loop.exec(QEventLoop::DialogExec);
+    mModalLoop = nullptr;
+}
+
+void Window::Close()
+{
+    if (mState != State::Open)
+        return;
+    if (Event_CancelClose(false))
+        return;
+    finishClose();
+}
+
+bool Window::closeForQuit()
+{
+    if (mState != State::Open)
+        return true;
+    bool vetoed = false;
+    Guard::Run([&] { vetoed = Event_CancelClose(true); });
+    if (vetoed)
+        return false;
+    Guard::Run([this] { finishClose(); });
+    return true;
+}
+
+void Window::finishClose()
+{
+    mState = State::Closing;
+    // Whatever Event_Close does, the window ends closed and leaves the list.
+    struct Finish {
+        Window *w;
+        ~Finish()
+        {
+            w->mState = State::Closed;
+            if (w->mModalLoop)
+                w->mModalLoop->exit();
+            if (w->mApplication) {
+                w->mApplication->unregisterWindow(w);
+                w->mApplication->releaseSoon(w);
+                w->mApplication = nullptr;
+            }
+        }
+    } finish{this};
+    mWidget->hide();
+    Event_Close();
+}
+
+void Window::activationChanged(bool active)
+{
+    if (active) {
+        if (mApplication)
+            mApplication->bringToFront(this);
+        Event_Activate();
+    } else {
+        Event_Deactivate();
+    }
+}
+
+void Window::moved() { Event_Moved(); }
+void Window::resized() { Event_Resized(); }
+
+QWidget *Window::Widget() const { return mWidget.get(); }
+
+void Window::AddMenuHandler(const QString &itemName, std::function<bool()> handler)
+{
+    mMenuHandlers[itemName] = std::move(handler);
+}
+
+bool Window::HandleMenuCommand(const QString &itemName)
+{
+    auto it = mMenuHandlers.find(itemName);
+    if (it == mMenuHandlers.end())
+        return false;
+    // The handler may close the window, which lets go of its handlers.
+    const std::function<bool()> handler = it->second;
+    return handler();
+}
+
+void Window::ShowMenuBar(bool shown)
+{
+    ::MenuBar *bar = mApplication ? mApplication->MenuBar() : nullptr;
+    if (!bar)
+        return;
+    // The content area keeps its place and size whether a bar is above it or not.
+    const QRect content = Bounds();
+    const int minHeight = MinHeight();
+    const int maxHeight = MaxHeight();
+    if (QWidget *old = mWidget->menuWidget()) {
+        mWidget->setMenuWidget(nullptr);
+        delete old;
+    }
+    for (QAction *action : mWidget->actions())
+        mWidget->removeAction(action);
+    if (shown) {
+        auto *qtBar = new QMenuBar(mWidget.get());
+        qtBar->setNativeMenuBar(false);
+        bar->AddMenusTo(*qtBar);
+        mWidget->setMenuBar(qtBar);
+    } else {
+        bar->AddShortcutsTo(*mWidget);
+    }
+    SetMinHeight(minHeight);
+    SetMaxHeight(maxHeight);
+    SetBounds(content);
+}
+
+bool Window::MenuBarShown() const
+{
+    return mWidget->menuWidget() != nullptr;
+}
+
+void Window::Minimize()
+{
+    mWidget->showMinimized();
+}
+
+bool Window::Minimized() const
+{
+    return mWidget->isMinimized();
+}
+
+bool Window::Minimizable() const
+{
+    // Dialogs and palettes have no minimise button; neither has a borderless window.
+    return mKind == Kind::Document && !(mWidget->windowFlags() & Qt::FramelessWindowHint);
+}
+
+void Window::Raise()
+{
+    // The offscreen platform (tests) has no stacking order and warns when asked.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        mWidget->raise();
+}
+
+int Window::TitleBarHeight() const
+{
+    if (mWidget->windowFlags() & Qt::FramelessWindowHint)
+        return 0;
+    return std::max(0, mWidget->geometry().top() - mWidget->frameGeometry().top());
+}
+
+bool Window::CanPlaceWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+void Window::SetBorderless(bool value)
+{
+    const QRect content = Bounds();
+    mWidget->setWindowFlag(Qt::FramelessWindowHint, value);
+    mWidget->setAttribute(Qt::WA_TranslucentBackground, value);
+    SetBounds(content);
+}
+
+void Window::SetShape(const std::shared_ptr<Picture> &picture)
+{
+    if (!picture) {
+        mWidget->clearMask();
+        return;
+    }
+    // The shape holds every pixel that is at least half opaque; where the
+    // desktop composes windows, the translucent background gives the soft edges.
+    const QImage alpha = picture->ToQImage().convertToFormat(QImage::Format_ARGB32);
+    const QBitmap shape = QBitmap::fromImage(alpha.createAlphaMask(Qt::ThresholdAlphaDither));
+    mWidget->setMask(shape);
+}
+
+namespace {
+QList<QWidget *> controlWidgets(QWidget *content)
+{
+    return content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QWidget *controlWidget(QWidget *content, int index)
+{
+    const QList<QWidget *> controls = controlWidgets(content);
+    if (index < 0 || index >= controls.size())
+        throw OutOfBoundsException();
+    return controls.at(index);
+}
+}
+
+int Window::ControlCount() const
+{
+    return int(controlWidgets(mWidget->centralWidget()).size());
+}
+
+QRect Window::ControlBounds(int index) const
+{
+    return controlWidget(mWidget->centralWidget(), index)->geometry();
+}
+
+bool Window::ControlEnabled(int index) const
+{
+    const QWidget *control = controlWidget(mWidget->centralWidget(), index);
+    const QVariant enabled = control->property("shadeboxEnabled");
+    return enabled.isValid() ? enabled.toBool() : control->isEnabled();
+}

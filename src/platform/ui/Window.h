@@ -1,0 +1,189 @@
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+class Application;
+class Graphics;
+class Picture;
+class QEventLoop;
+class QWidget;
+class WindowWidget;
+
+// A top-level window of the program. The Qt widget behind it stays inside the
+// platform layer; the program's windows derive from this class and receive the
+// window's events through the Event_ functions.
+//
+// The frame (Left, Top, Width, Height) is the window's content area in global
+// screen coordinates, without the title bar and borders the window manager adds.
+//
+// Windows are made with Window::Make, which raises Event_Open once the object is
+// complete. A window is made hidden; Show puts it on screen. While it is open the
+// application object keeps it alive and lists it (Application::WindowAt); after
+// Close it is let go from the event loop.
+//
+// A window may carry the application's menu bar (ShowMenuBar); the frame stays
+// the content area below it.
+class Window : public Object {
+public:
+    enum class Kind {
+        Document,   // an ordinary window of the program
+        Floating,   // a palette that stays above the program's document windows
+        Modal       // a dialog that blocks the rest of the program (ShowModal)
+    };
+
+    explicit Window(Kind kind = Kind::Document);
+    ~Window() override;
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
+
+    template <class W, class... Args>
+    static std::shared_ptr<W> Make(Args &&...args)
+    {
+        auto window = std::make_shared<W>(std::forward<Args>(args)...);
+        window->opened(window);
+        return window;
+    }
+
+    Kind WindowKind() const { return mKind; }
+
+    QString Title() const;
+    void SetTitle(const QString &title);
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+    QRect Bounds() const;
+    void SetBounds(const QRect &bounds);
+
+    int MinWidth() const;
+    int MinHeight() const;
+    int MaxWidth() const;
+    int MaxHeight() const;
+    void SetMinWidth(int value);
+    void SetMinHeight(int value);
+    void SetMaxWidth(int value);
+    void SetMaxHeight(int value);
+
+    // Shows the window and brings it to the front.
+    void Show();
+    void Hide();
+    bool Visible() const;
+    // For a modal window: shows it and returns when it has been hidden or closed.
+    void ShowModal();
+
+    // Closes the window: Event_CancelClose may veto; otherwise the window is hidden
+    // and Event_Close follows. Does nothing for a window that is closing or closed.
+    void Close();
+    bool IsOpen() const { return mState == State::Open; }
+
+    // The widget for the platform layer's own use (dialog parents, painting).
+    QWidget *Widget() const;
+
+    // A number that names this window among the open windows of the process.
+    int ReferenceNumber() const { return mReferenceNumber; }
+
+    // Menu commands: the handler bound to a menu item's name runs when the item
+    // is chosen while this window is in front; true ends the search for a handler.
+    void AddMenuHandler(const QString &itemName, std::function<bool()> handler);
+    bool HandleMenuCommand(const QString &itemName);
+    // Raised by the menu bar's enabling pass while this window is in front.
+    void EnableMenuItems() { Event_EnableMenuItems(); }
+
+    // Shows the application's menu bar at the top of the window (shown), or only
+    // takes its keyboard shortcuts (not shown). The frame keeps its content area.
+    void ShowMenuBar(bool shown);
+    bool MenuBarShown() const;
+
+    // The window system's handling of the window.
+    void Minimize();
+    bool Minimized() const;
+    bool Minimizable() const;
+    bool HasZoomButton() const { return mZoomButton; }
+    void SetHasZoomButton(bool value) { mZoomButton = value; }
+    // Puts the window above the program's other windows without activating it.
+    void Raise();
+    // The height of the title bar that the window manager puts above the content.
+    int TitleBarHeight() const;
+    // Whether the window system lets the program place its windows (Wayland does
+    // not: positions are the compositor's).
+    static bool CanPlaceWindows();
+
+    // A window without title bar and borders, shaped by the picture's mask: only
+    // its opaque pixels belong to the window, the desktop shows through the rest.
+    void SetBorderless(bool value);
+    void SetShape(const std::shared_ptr<Picture> &picture);
+
+    // The controls placed directly on the window, in the order they were made;
+    // their bounds in content coordinates and whether they are enabled.
+    int ControlCount() const;
+    QRect ControlBounds(int index) const;
+    bool ControlEnabled(int index) const;
+
+    // While a press is delivered to Event_MouseDown: whether it asks for a
+    // contextual menu (the right button, or the left with Control held).
+    bool IsContextualClick() const { return mContextualClick; }
+
+protected:
+    // The window's events. Event_CancelClose returns true to keep the window open;
+    // appQuitting tells that the close is part of quitting the application.
+    virtual void Event_Open() {}
+    virtual bool Event_CancelClose(bool appQuitting)
+    {
+        (void)appQuitting;
+        return false;
+    }
+    virtual void Event_Close() {}
+    virtual void Event_Activate() {}
+    virtual void Event_Deactivate() {}
+    virtual void Event_Moved() {}
+    virtual void Event_Resized() {}
+    virtual void Event_EnableMenuItems() {}
+    // A press on the content that no control took; true asks for Event_MouseDrag
+    // and Event_MouseUp until the button is released. Coordinates are the
+    // content's.
+    virtual bool Event_MouseDown(int x, int y)
+    {
+        (void)x, (void)y;
+        return false;
+    }
+    virtual void Event_MouseDrag(int x, int y) { (void)x, (void)y; }
+    virtual void Event_MouseUp(int x, int y) { (void)x, (void)y; }
+    // Paints the content's background; controls draw over it.
+    virtual void Event_Paint(Graphics &g) { (void)g; }
+
+private:
+    friend class Application;
+    friend class WindowWidget;
+    friend class WindowContentWidget;
+    enum class State { Open, Closing, Closed };
+
+    void opened(std::shared_ptr<Window> self);
+    bool closeForQuit();
+    void finishClose();
+    void activationChanged(bool active);
+    void moved();
+    void resized();
+    int menuBarHeight() const;
+    void attachMenuBar();
+
+    Kind mKind;
+    State mState = State::Open;
+    Application *mApplication = nullptr;
+    QEventLoop *mModalLoop = nullptr;
+    std::unique_ptr<WindowWidget> mWidget;
+    int mReferenceNumber;
+    std::map<QString, std::function<bool()>> mMenuHandlers;
+    bool mZoomButton;
+    bool mContextualClick = false;
+};

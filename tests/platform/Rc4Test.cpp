@@ -1,0 +1,57 @@
+#include "platform/core/Exceptions.h"
+#include "platform/core/Rc4.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray rc4Crypt(const QByteArray &key, const QByteArray &data)
+{
+    Rc4 rc4;
+    rc4.Init(key);
+    return rc4.Crypt(data);
+}
+}
+
+TEST(Rc4, MatchesPublishedVectors)
+{
+    struct Case {
+        const char *key;
+        const char *plain;
+        const char *cipherHex;
+    };
+    const Case cases[] = {
+        {"Key", "Plaintext", "bbf316e8d940af0ad3"},
+        {"Wiki", "pedia", "1021bf0420"},
+        {"Secret", "Attack at dawn", "45a01f645fc35b383552544b9bf5"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rc4Crypt(c.key, c.plain).toHex(), QByteArray(c.cipherHex)) << c.key;
+}
+
+TEST(Rc4, KeystreamOfRfc6229StartsAtFirstByte)
+{
+    // RFC 6229, 40-bit key 0x0102030405, keystream at offset 0.
+    const QByteArray key = QByteArray::fromHex("0102030405");
+    EXPECT_EQ(rc4Crypt(key, QByteArray(16, '\0')).toHex(), QByteArray("b2396305f03dc027ccc3524a0a1118a8"));
+}
+
+TEST(Rc4, DecipheringIsEncipheringAndStreamContinues)
+{
+    const QByteArray text("some text that runs over several calls");
+    const QByteArray once = rc4Crypt("rQzVmkeHtL", text);
+    EXPECT_EQ(rc4Crypt("rQzVmkeHtL", once), text);
+
+    Rc4 split;
+    split.Init("rQzVmkeHtL");
+    QByteArray joined = split.Crypt(text.left(10));
+    joined += split.Crypt(text.mid(10));
+    EXPECT_EQ(joined, once);
+}
+
+TEST(Rc4, RefusesUnusableKeysAndUseBeforeInit)
+{
+    Rc4 rc4;
+    EXPECT_THROW(rc4.Crypt("x"), UnsupportedOperationException);
+    EXPECT_THROW(rc4.Init(QByteArray()), InvalidArgumentException);
+    EXPECT_THROW(rc4.Init(QByteArray(257, 'k')), InvalidArgumentException);
+}
