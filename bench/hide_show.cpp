@@ -1,5 +1,7 @@
 // Hides and then shows every file of one folder through the managed-item
-// records, and times the same renames done by a plain loop of renameat2 calls.
+// records, and times the same renames done by a plain loop of renameat2 calls;
+// once in a folder below the working folder (the disk) and once in /dev/shm
+// (tmpfs, where the kernel's share is smallest).
 //
 //   bench_hide_show [count]   (default 10000)
 
@@ -8,10 +10,12 @@
 #include "platform/ui/Beep.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <vector>
@@ -71,28 +75,40 @@ double throughRecords(const QString &folder, int count)
             throw std::runtime_error("show failed");
     return secondsSince(start);
 }
-}
 
-int main(int argc, char **argv)
+// Warms the caches of both paths once, then takes the better of three runs.
+bool measure(const char *where, const QString &base, int count)
 {
-    QApplication app(argc, argv);
-    Beep::SetHandlerForTesting([] {});
-    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    QTemporaryDir dir;
-    if (!dir.isValid() || count <= 0)
-        return 1;
+    QTemporaryDir dir(base + QStringLiteral("/shadebox-bench-XXXXXX"));
+    if (!dir.isValid()) {
+        std::printf("%s: no folder in %s\n", where, qPrintable(base));
+        return false;
+    }
     makeFiles(dir.path(), count);
-
-    // Warm the caches of both paths once, then take the better of three runs.
     plainLoop(dir.path(), count);
     double plain = 1e9, managed = 1e9;
     for (int run = 0; run < 3; ++run) {
         plain = std::min(plain, plainLoop(dir.path(), count));
         managed = std::min(managed, throughRecords(dir.path(), count));
     }
-    std::printf("files: %d (hidden, then shown again)\n", count);
-    std::printf("renameat2 loop:    %.3f s  (%.2f us per rename)\n", plain, plain * 1e6 / (2.0 * count));
-    std::printf("ManagedFolder:     %.3f s  (%.2f us per hide or show)\n", managed, managed * 1e6 / (2.0 * count));
-    std::printf("ratio:             %.2f\n", managed / plain);
-    return 0;
+    std::printf("%s (%s), %d files hidden, then shown again\n", where, qPrintable(base), count);
+    std::printf("  renameat2 loop:  %.3f s  (%.2f us per rename)\n", plain, plain * 1e6 / (2.0 * count));
+    std::printf("  ManagedFolder:   %.3f s  (%.2f us per hide or show)\n", managed, managed * 1e6 / (2.0 * count));
+    std::printf("  ratio %s:%*s%.2f\n", where, int(9 - std::strlen(where)), "", managed / plain);
+    return true;
+}
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Beep::SetHandlerForTesting([] {});
+    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    if (count <= 0)
+        return 1;
+    const bool disk = measure("disk", QDir::currentPath(), count);
+    const bool tmpfs = measure("tmpfs", QStringLiteral("/dev/shm"), count);
+    return disk && tmpfs ? 0 : 1;
 }
