@@ -67,6 +67,7 @@ DictionaryRef texts()
     d->SetValue("controls", units({u'b', 0x07, u'n', 0x00, u'e', 0x1B, u'd', 0x7F, u'v', 0x0B, u'f', 0x0C}));
     d->SetValue("lone surrogates", units({u'h', 0xD800, u'l', 0xDC00, u'r', 0xDC00, 0xD800, u'e', 0xD800}));
     d->SetValue("nonchars", units({0xFFFE, u' ', 0xFFFF, 0xFFFD}));
+    d->SetValue("allowed oddities", units({0x80, 0x85, 0x9F, 0xA0, 0x2028, 0xFEFF, 0xFFFD, 0xE000, u'\t'}));
     d->SetValue("backslashes", QStringLiteral("C:\\path\\u0041 \\\\"));
     d->SetValue("escaped with backslash", units({u'a', u'\\', u'b', 0x01}));
     d->SetValue(units({u'k', 0x02}), QStringLiteral("value"));
