@@ -167,7 +167,7 @@ DictionaryRef storedForm(const std::vector<ManagedFolderRef> &records)
 double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &file)
 {
     const auto start = Clock::now();
-    if (!EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(storedForm(records), false)))
+    if (!EncryptedXmlFile(file).SaveText(XMLDictionary::ExportText(storedForm(records), false)))
         throw std::runtime_error("the save failed");
     return msSince(start);
 }
@@ -176,7 +176,7 @@ double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &f
 int load(const FolderItemRef &file, std::vector<DragObjectRef> &records)
 {
     Dictionary stored;
-    if (!XMLDictionary::LoadXML(stored, *EncryptedXmlFile(file).GetXml()))
+    if (!XMLDictionary::LoadText(stored, EncryptedXmlFile(file).GetText()))
         throw std::runtime_error("the data file does not load");
     WindowSet windowSet(stored.Value(QStringLiteral("kWindowSet")).As<Dictionary>());
     const auto objects =

@@ -51,8 +51,7 @@ void App::ReadData()
 
     if (catalog && catalog->Exists()) {
         Dictionary stored;
-        const XmlDocumentRef document = EncryptedXmlFile(catalog).GetXml();
-        if (!XMLDictionary::LoadXML(stored, *document)) {
+        if (!XMLDictionary::LoadText(stored, EncryptedXmlFile(catalog).GetText())) {
             MsgBox(QStringLiteral("Invalid xml data"));
             Kill = true;
             return;
@@ -114,5 +113,5 @@ bool App::SaveData(MainWindow &window)
         MsgBox(QStringLiteral("Can't create data file."));
         return false;
     }
-    return EncryptedXmlFile(catalog).SaveXml(*XMLDictionary::ExportXML(stored, false));
+    return EncryptedXmlFile(catalog).SaveText(XMLDictionary::ExportText(stored, false));
 }

@@ -27,8 +27,13 @@ public:
     // The document read from File; a new empty document (no root element) when
     // the file is missing, unreadable or does not decipher to XML.
     XmlDocumentRef GetXml() const;
+    // The deciphered text of File, read in one piece; empty when the file is
+    // missing or unreadable.
+    QByteArray GetText() const;
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure shows "Can't save xml file", leaves the old file as it was and
     // answers False.
     bool SaveXml(const XmlDocument &document);
+    // The same for the document's UTF-8 text, enciphered where it lies.
+    bool SaveText(QByteArray text);
 };

@@ -3,6 +3,7 @@
 // what it writes shows up here.
 
 #include "platform/core/Collection.h"
+#include "platform/core/Exceptions.h"
 #include "platform/files/FolderItem.h"
 #include "storage/XMLDictionary.h"
 #include "support/FileBytes.h"
@@ -222,12 +223,88 @@ QString goldenPath(const char *file)
 }
 }
 
-TEST(XMLDictionaryGolden, TheWriterReproducesEveryKeptFileByteForByte)
+TEST(XMLDictionaryGolden, BothWritersReproduceEveryKeptFileByteForByte)
 {
     for (const Golden &g : kGolden) {
         SCOPED_TRACE(g.file);
         const QByteArray kept = readBytes(goldenPath(g.file));
         ASSERT_FALSE(kept.isEmpty());
         EXPECT_EQ(XMLDictionary::ExportXML(g.make(), g.plist)->ToUtf8().toStdString(), kept.toStdString());
+        EXPECT_EQ(XMLDictionary::ExportText(g.make(), g.plist).toStdString(), kept.toStdString());
+    }
+}
+
+// The one-pass reader answers as the tree reader does, on every kept file and
+// on documents that test the corners of the dialect and of XML.
+TEST(XMLDictionaryGolden, BothReadersAnswerAlike)
+{
+    std::vector<QByteArray> documents;
+    for (const Golden &g : kGolden)
+        documents.push_back(readBytes(goldenPath(g.file)));
+    // Dictionaries as deep as allowed and one deeper; XML as deep as allowed
+    // and one deeper, inside a string.
+    const auto nested = [](const QByteArray &open, const QByteArray &close, int levels) {
+        return open.repeated(levels) + close.repeated(levels);
+    };
+    const QByteArray deepDicts = "<xmldict>" + nested("<key>k</key><dict>", "</dict>", XMLDictionary::kMaxDepth - 1);
+    const QByteArray tooDeepDicts = "<xmldict>" + nested("<key>k</key><dict>", "</dict>", XMLDictionary::kMaxDepth);
+    const QByteArray deepXml = "<xmldict><key>k</key><string>" + nested("<a>", "</a>", XmlDocument::kMaxParseDepth - 2);
+    const QByteArray tooDeepXml =
+        "<xmldict><key>k</key><string>" + nested("<a>", "</a>", XmlDocument::kMaxParseDepth - 1);
+    const QByteArray corners[] = {
+        "<xmldict version=\"1.1\"><key>a</key><string>x<b attr=\"1&amp;\">y<!--c--></b>z<!--top--></string></xmldict>",
+        "<xmldict><key>a</key><key>b</key><integer>1</integer><integer>2</integer><key>c</key><true/></xmldict>",
+        "<xmldict><key>u</key><unknown><dict><key>x</key><integer>1</integer></dict></unknown><key>v</key><null>text</null></xmldict>",
+        "<xmldict><?pi data?><key>c</key><string><![CDATA[<raw> & ]]></string><!-- between --><key>n</key><false>x</false></xmldict>",
+        "<xmldict><key escaped=\"1\">k\\u0001</key><string escaped=\"1\">a\\\\b\\u0041\\u00</string>"
+        "<key>e0</key><string escaped=\"0\">\\u0041</string><key>ek</key><integer escaped=\"1\">\\u0041</integer></xmldict>",
+        "<xmldict><key>list</key><array><key>ignored</key><integer>1</integer><dict/><string/></array></xmldict>",
+        "<xmldict><key>i</key><integer> 12abc</integer><key>big</key><integer>99999999999</integer>"
+        "<key>r</key><real>1e5x</real><key>d</key><date>not a date</date><key>c</key><color>#GG</color>"
+        "<key>b</key><data> QU JD\n</data><key>f</key><file>cmVsYXRpdmU=</file><key>f2</key><file>L3Vzcg==</file></xmldict>",
+        "<xmldict version=\"1.1abc\"><key>a</key><integer>1</integer></xmldict>",
+        "<xmldict version=\"1.2\"><key>a</key><integer>1</integer></xmldict>",
+        "<plist version=\"1.0\"><dict><key>a</key><integer>1</integer></dict><dict><key>b</key></dict>tail</plist>",
+        "<plist version=\"1.1\"><dict><key>a</key><integer>1</integer></dict></plist>",
+        "<plist><array/><dict><key>a</key><integer>1</integer></dict></plist>",
+        "<plist>text only</plist>",
+        "<other version=\"1.0\"><key>a</key><integer>1</integer></other>",
+        "<x:dict xmlns:x=\"urn:x\"/>",
+        "<xmldict><key>a</key><x:dict xmlns:x=\"urn:x\"><key>b</key><integer>1</integer></x:dict></xmldict>",
+        "<!DOCTYPE xmldict [<!ENTITY e \"hello\">]><xmldict><key>k</key><string>&e;</string></xmldict>",
+        "<xmldict><key>k</key><string>&undefined;</string></xmldict>",
+        "<xmldict><key>k</key><string>open</xmldict>",
+        "<xmldict><key>k</key><integer>1</integer></xmldict><second/>",
+        "<xmldict><key>k</key><integer>1</integer></xmldict>trailing text",
+        "<xmldict><key>k</key><integer>1</integer>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldict><key>k</key><string>caf\xE9</string></xmldict>",
+        "",
+        "   \n",
+        deepDicts + "</xmldict>",
+        tooDeepDicts + "</xmldict>",
+        deepXml + "</string></xmldict>",
+        tooDeepXml + "</string></xmldict>",
+    };
+    for (const QByteArray &c : corners)
+        documents.push_back(c);
+
+    for (const QByteArray &text : documents) {
+        SCOPED_TRACE(text.left(200).toStdString());
+        Dictionary byTree, byText;
+        byTree.SetValue("before", 1);
+        byText.SetValue("before", 1);
+        XmlDocument document;
+        try {
+            document.LoadXml(text);
+        } catch (const XmlException &) {
+        }
+        const bool tree = XMLDictionary::LoadXML(byTree, document);
+        EXPECT_EQ(XMLDictionary::LoadText(byText, text), tree);
+        auto a = NewDictionary(), b = NewDictionary();
+        for (int i = 0; i < byTree.Count(); ++i)
+            a->SetValue(byTree.Key(i), byTree.ValueAt(i));
+        for (int i = 0; i < byText.Count(); ++i)
+            b->SetValue(byText.Key(i), byText.ValueAt(i));
+        EXPECT_EQ(XMLDictionary::ExportText(b, false).toStdString(), XMLDictionary::ExportText(a, false).toStdString());
     }
 }
