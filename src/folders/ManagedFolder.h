@@ -6,6 +6,7 @@
 #include "platform/files/FolderItem.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Object.h"
+#include "platform/graphics/PngBytes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -208,6 +209,10 @@ private:
     std::shared_ptr<::Picture> mBigIcon;
     std::shared_ptr<::Picture> mSmallIcon;
     int mIconSize = 0;   // the size the icon was last built at
+    // The stored form's pictures as last encoded.
+    PngBytes mIconPng;
+    PngBytes mDimmedPng;
+    PngBytes mMaskPng;
 };
 
 using ManagedFolderRef = std::shared_ptr<ManagedFolder>;
