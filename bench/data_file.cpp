@@ -5,7 +5,9 @@
 // pass of an XML reader over the text. A load runs in a fresh process of this
 // program, so that its peak resident memory is its own.
 //
-//   bench_data_file [count ...]   (default 100 1000 10000)
+//   bench_data_file [--keep] [count ...]   (default 100 1000 10000)
+//   --keep leaves the folders with the items and the data file in place and
+//   names them, for a profiler's run of "bench_data_file --load FILE COUNT".
 
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
@@ -210,11 +212,12 @@ int loadProcess(const QString &path, int count)
     return 0;
 }
 
-void measure(int count, const QString &program)
+void measure(int count, const QString &program, bool keep)
 {
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/shadebox-bench-XXXXXX"));
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");
+    dir.setAutoRemove(!keep);
     const QString items = dir.filePath(QStringLiteral("items"));
     QDir().mkpath(items);
     const QString path = dir.filePath(QStringLiteral("Application Settings"));
@@ -254,6 +257,8 @@ void measure(int count, const QString &program)
     std::printf("  ratio load %d: %.2f\n", count, loaded / loadFloorMs);
     std::printf("  load peak resident memory: %.1f MB (%.1f MB before the load, %.1f MB more: %.2f x the file)\n",
                 peak / 1024.0, before / 1024.0, (peak - before) / 1024.0, (peak - before) * 1024.0 / text.size());
+    if (keep)
+        std::printf("  kept: %s\n", qPrintable(path));
     std::fflush(stdout);
 }
 }
@@ -268,12 +273,17 @@ int main(int argc, char **argv)
         if (argc == 4 && QByteArray(argv[1]) == "--load")
             return loadProcess(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
         std::vector<int> counts;
-        for (int i = 1; i < argc; ++i)
-            counts.push_back(std::atoi(argv[i]));
+        bool keep = false;
+        for (int i = 1; i < argc; ++i) {
+            if (QByteArray(argv[i]) == "--keep")
+                keep = true;
+            else
+                counts.push_back(std::atoi(argv[i]));
+        }
         if (counts.empty())
             counts = {100, 1000, 10000};
         for (int count : counts)
-            measure(count, QCoreApplication::applicationFilePath());
+            measure(count, QCoreApplication::applicationFilePath(), keep);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -112,10 +112,19 @@ Color readColor(const QString &text)
     return Color::FromInteger(value & 0xFFFFFF);
 }
 
+// The text as Latin-1 ("?" for what Latin-1 lacks) without its line breaks,
+// tabs and spaces, decoded.
 QByteArray fromBase64Lines(const QString &text)
 {
-    QByteArray compact = text.toLatin1();
-    compact.removeIf([](char c) { return c == '\n' || c == '\r' || c == '\t' || c == ' '; });
+    QByteArray compact(text.size(), Qt::Uninitialized);
+    char *out = compact.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\n' || u == '\r' || u == '\t' || u == ' ')
+            continue;
+        *out++ = u < 0x100 ? char(u) : '?';
+    }
+    compact.truncate(out - compact.constData());
     return QByteArray::fromBase64(compact);
 }
 
