@@ -76,7 +76,8 @@ double throughRecords(const QString &folder, int count)
     return secondsSince(start);
 }
 
-// Warms the caches of both paths once, then takes the better of three runs.
+// Warms the caches of both paths once, then takes the better of three runs;
+// the first run through new records (names never seen before) is shown too.
 bool measure(const char *where, const QString &base, int count)
 {
     QTemporaryDir dir(base + QStringLiteral("/shadebox-bench-XXXXXX"));
@@ -86,14 +87,18 @@ bool measure(const char *where, const QString &base, int count)
     }
     makeFiles(dir.path(), count);
     plainLoop(dir.path(), count);
-    double plain = 1e9, managed = 1e9;
+    double plain = 1e9, managed = 1e9, first = 0;
     for (int run = 0; run < 3; ++run) {
         plain = std::min(plain, plainLoop(dir.path(), count));
-        managed = std::min(managed, throughRecords(dir.path(), count));
+        const double records = throughRecords(dir.path(), count);
+        if (run == 0)
+            first = records;
+        managed = std::min(managed, records);
     }
     std::printf("%s (%s), %d files hidden, then shown again\n", where, qPrintable(base), count);
     std::printf("  renameat2 loop:  %.3f s  (%.2f us per rename)\n", plain, plain * 1e6 / (2.0 * count));
-    std::printf("  ManagedFolder:   %.3f s  (%.2f us per hide or show)\n", managed, managed * 1e6 / (2.0 * count));
+    std::printf("  ManagedFolder:   %.3f s  (%.2f us per hide or show; first run %.2f us)\n", managed,
+                managed * 1e6 / (2.0 * count), first * 1e6 / (2.0 * count));
     std::printf("  ratio %s:%*s%.2f\n", where, int(9 - std::strlen(where)), "", managed / plain);
     return true;
 }

@@ -40,7 +40,9 @@ public:
     QString ActionButtonCaption;
     bool ActionButtonEnabled = false;
 
-    QByteArray FolderAliasRecord;   // the item's alias record, as bytes
+    // The item's alias record, as bytes. After a hide or show it is made anew
+    // when it is next needed (stored, resolved or asked for by GetAlias).
+    QByteArray FolderAliasRecord;
     QString FolderPath;             // absolute path of the item's folder
     QString FolderKind;             // "Folder", or the kind of file
     bool FolderDirectory = false;
@@ -170,9 +172,12 @@ private:
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
     int refusedBeforeRenaming(const FolderItemRef &item, bool silent);
+    bool renameAsLooked(const QString &newName);
+    void refreshAlias();
     int renameFailed(const FolderItemRef &item);
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, int &code);
-    void updateFolder(const FolderItem::Status &look);
+    void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
+    void takeLook();
     QString kindOf(const FolderItem &item, bool directory);
     void takeRenamedItem();
     int askFinder(bool reveal);
@@ -193,6 +198,13 @@ private:
     // The last look at mFolder, taken by Folder and UpdateFolder, so that one
     // operation asks the file system once for what it needs to know.
     FolderItem::Status mLook;
+    // mLook still tells the item as it is: the look exists and the item's
+    // watch has reported no change since.
+    bool mLookCurrent = false;
+    // FolderAliasRecord is still to be made for mFolder, the item renamed
+    // under mAliasId (see refreshAlias).
+    bool mAliasStale = false;
+    FolderItem::Identity mAliasId;
     // The kinds that the last two names gave by themselves (see kindOf).
     struct NamedKind {
         QString Name;

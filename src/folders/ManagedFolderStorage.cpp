@@ -82,6 +82,7 @@ DictionaryRef ManagedFolder::toDictionary()
     auto stored = NewDictionary();
     stored->SetValue(key("kInterfaceid"), kInterfaceId);
 
+    refreshAlias();
     auto status = NewDictionary();
     status->SetValue(key("kFolderKind"), FolderKind);
     status->SetValue(key("kFolderDirectory"), FolderDirectory);

@@ -4,7 +4,6 @@
 #include "folders/FoldersManagement.h"
 #include "platform/ui/Beep.h"
 
-#include <QFile>
 #include <cerrno>
 
 namespace {
@@ -35,6 +34,18 @@ int ManagedFolder::renameFailed(const FolderItemRef &item)
     return FoldersManagement::isLocked(item->Parent()) ? FolderResult::ParentLocked : FolderResult::Unexpected;
 }
 
+// While the kept look still tells the item as it is, the rename itself is the
+// test: the only check it does not make is the item's own write right, which
+// the look answers. A rename that fails changes nothing, and the operation is
+// then made as it always was, looking at the item and asking the system for
+// each reason in turn, so a refusal is answered just as before.
+bool ManagedFolder::renameAsLooked(const QString &newName)
+{
+    if (!mLookCurrent || !mFolder || FolderMissing || mFolder->IsWriteable(mLook) != true)
+        return false;
+    return mFolder->SetName(newName);
+}
+
 // The record takes its item under the new name and its icons are made anew in
 // the new look on the next request. Folder looked at the item when the
 // operation began; a rename moves that same inode, unchanged, so the look
@@ -42,7 +53,7 @@ int ManagedFolder::renameFailed(const FolderItemRef &item)
 // exists under the new name.
 void ManagedFolder::takeRenamedItem()
 {
-    updateFolder(mLook);
+    updateFolder(mLook, false);
     UpdateFinder();
     mBigIcon.reset();
     mSmallIcon.reset();
@@ -51,11 +62,19 @@ void ManagedFolder::takeRenamedItem()
 
 int ManagedFolder::Hide(bool silent)
 {
+    if (mFolder && mFolder->NameBytes() <= kLongestHideableName) {
+        const QString name = mFolder->Name();
+        if (!name.startsWith(QLatin1Char('.')) && renameAsLooked(QLatin1Char('.') + name)) {
+            SetFolderVisible(false);
+            takeRenamedItem();
+            return FolderResult::Done;
+        }
+    }
     FolderItemRef item = Folder();
     if (const int refused = refusedBeforeRenaming(item, silent))
         return refused;
     const QString name = item->Name();
-    if (QFile::encodeName(name).size() > kLongestHideableName) {
+    if (item->NameBytes() > kLongestHideableName) {
         Beep::Play();
         return FolderResult::Unexpected;
     }
@@ -94,6 +113,14 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
 
 int ManagedFolder::Show(bool silent)
 {
+    if (mFolder) {
+        const QString name = mFolder->Name();
+        if (name.startsWith(QLatin1Char('.')) && renameAsLooked(name.mid(1))) {
+            SetFolderVisible(true);
+            takeRenamedItem();
+            return FolderResult::Done;
+        }
+    }
     FolderItemRef item = Folder();
     if (const int refused = refusedBeforeRenaming(item, silent))
         return refused;

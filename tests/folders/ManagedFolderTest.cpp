@@ -231,3 +231,33 @@ TEST_F(ManagedRecord, NoticeMissingFolderIsClearedWhenTheItemIsFound)
     EXPECT_FALSE(record->NoticeMissingFolder());
     EXPECT_FALSE(record->FolderMissing);
 }
+
+// Hiding and showing leave the alias record to be made when it is needed: what
+// is stored, and what a resolution starts from, names the item as it is now,
+// with the identity it has.
+TEST_F(ManagedRecord, TheAliasRecordNamesTheItemAsHiddenOrShown)
+{
+    MakeFile(QStringLiteral("plan.txt"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("plan.txt")));
+    const FolderItem::Identity id = Item(QStringLiteral("plan.txt"))->FileIdentity();
+    const auto storedAlias = [&record] {
+        const DictionaryRef status = record->toDictionary()->Value(QStringLiteral("kFolderStatus")).As<Dictionary>();
+        AliasRecord alias;
+        EXPECT_TRUE(alias.SetRecord(status->Value(QStringLiteral("kFolderAliasRecord")).MemoryBlockValue().Bytes()));
+        return alias;
+    };
+
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+    EXPECT_EQ(storedAlias().Path(), Path(QStringLiteral(".plan.txt")));
+    AliasRecord fresh;
+    ASSERT_EQ(fresh.Create(*Item(QStringLiteral(".plan.txt")), id), 0);
+    EXPECT_EQ(record->GetAlias(nullptr, false), fresh.GetRecord());
+
+    ASSERT_EQ(record->Show(false), FolderResult::Done);
+    // Moved aside by another program: found from the record made for the
+    // shown name.
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("plan.txt")), Path(QStringLiteral("plan-old.txt"))));
+    EXPECT_TRUE(record->RefreshFolder());
+    EXPECT_EQ(record->Folder()->NativePath(), Path(QStringLiteral("plan-old.txt")));
+    EXPECT_EQ(storedAlias().Path(), Path(QStringLiteral("plan-old.txt")));
+}

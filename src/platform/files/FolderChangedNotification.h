@@ -28,6 +28,8 @@ public:
     void Subscribe(const FolderItem &item, const FolderItem::Identity &id);
     void Unsubscribe();
     bool Subscribed() const { return !mPath.isEmpty(); }
+    // The system watches the item: every change to it will be told.
+    bool Watching() const { return mWatch >= 0; }
     QString SubscribedPath() const { return mPath; }
 
 protected:
