@@ -38,10 +38,14 @@ FolderItemRef ManagedFolder::Folder()
     return mFolder;
 }
 
+// A look taken while the watch is on is vouched for by the watch until it
+// reports a change of the item's attributes.
 void ManagedFolder::takeLook()
 {
     mLook = mFolder->Look();
     mLookCurrent = mLook.Exists && fn && fn->Watching();
+    if (mLookCurrent)
+        fn->MarkLooked();
 }
 
 void ManagedFolder::SetFolder(FolderItemRef item)
@@ -166,9 +170,11 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
         FolderAliasRecord = freshAlias(*mFolder, mLook.Id);
     else
         mAliasId = mLook.Id;
-    FolderPath = mFolder->ParentPath();
-    SetFolderTitle(mFolder->Name());
-    FolderKind = kindOf(*mFolder, mLook.Directory);
+    if (aliasNow)   // a hide or show renames the item inside its folder
+        FolderPath = mFolder->ParentPath();
+    const QString name = mFolder->Name();
+    SetFolderTitle(name);
+    FolderKind = kindOf(*mFolder, name, mLook.Directory);
     FolderDirectory = mLook.Directory;
 }
 
@@ -176,11 +182,10 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
 // a name alone says of the kind does not change: the kinds of the last two
 // names are kept for the way back. A kind read from the contents is never
 // kept, since the contents may change.
-QString ManagedFolder::kindOf(const FolderItem &item, bool directory)
+QString ManagedFolder::kindOf(const FolderItem &item, const QString &name, bool directory)
 {
     if (directory)
         return item.Kind(true);
-    const QString name = item.Name();
     for (const NamedKind &known : mNamedKinds)
         if (known.Name == name)
             return known.Kind;

@@ -178,7 +178,7 @@ private:
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, int &code);
     void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
     void takeLook();
-    QString kindOf(const FolderItem &item, bool directory);
+    QString kindOf(const FolderItem &item, const QString &name, bool directory);
     void takeRenamedItem();
     int askFinder(bool reveal);
 
@@ -198,8 +198,8 @@ private:
     // The last look at mFolder, taken by Folder and UpdateFolder, so that one
     // operation asks the file system once for what it needs to know.
     FolderItem::Status mLook;
-    // mLook still tells the item as it is: the look exists and the item's
-    // watch has reported no change since.
+    // mLook was taken while the item was watched, so the watch tells whether
+    // it still holds (MyFolderNotification::AttributesChanged).
     bool mLookCurrent = false;
     // FolderAliasRecord is still to be made for mFolder, the item renamed
     // under mAliasId (see refreshAlias).

@@ -2,6 +2,7 @@
 
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
+#include "folders/MyFolderNotification.h"
 #include "platform/ui/Beep.h"
 
 #include <cerrno>
@@ -34,14 +35,15 @@ int ManagedFolder::renameFailed(const FolderItemRef &item)
     return FoldersManagement::isLocked(item->Parent()) ? FolderResult::ParentLocked : FolderResult::Unexpected;
 }
 
-// While the kept look still tells the item as it is, the rename itself is the
-// test: the only check it does not make is the item's own write right, which
-// the look answers. A rename that fails changes nothing, and the operation is
+// While the kept look still tells the item as it is (its watch has reported
+// no change of its attributes), the rename itself is the test: the only check
+// it does not make is the item's own write right, which the look answers. A rename that fails changes nothing, and the operation is
 // then made as it always was, looking at the item and asking the system for
 // each reason in turn, so a refusal is answered just as before.
 bool ManagedFolder::renameAsLooked(const QString &newName)
 {
-    if (!mLookCurrent || !mFolder || FolderMissing || mFolder->IsWriteable(mLook) != true)
+    if (!mLookCurrent || !mFolder || FolderMissing || !fn || fn->AttributesChanged()
+        || mFolder->IsWriteable(mLook) != true)
         return false;
     return mFolder->SetName(newName);
 }

@@ -30,6 +30,15 @@ public:
     bool Subscribed() const { return !mPath.isEmpty(); }
     // The system watches the item: every change to it will be told.
     bool Watching() const { return mWatch >= 0; }
+
+    // For an owner that keeps a look at the item between changes. MarkLooked
+    // says a look has just been taken; AttributesChanged reads what the system
+    // has reported so far (one system call, no waiting; the owner is still told
+    // on the event loop as always) and answers whether the item's own
+    // attributes (mode, owner, flags) may have changed since, or its watch
+    // ended. Renames of the item leave them as they were.
+    void MarkLooked() { mAttributesChanged = false; }
+    bool AttributesChanged();
     QString SubscribedPath() const { return mPath; }
 
 protected:
@@ -42,4 +51,5 @@ private:
     QString mPath;
     int mWatch = -1;   // the inotify watch descriptor, -1 while none
     FolderItem::Identity mWatched;   // the object under mWatch, when known
+    bool mAttributesChanged = true;
 };

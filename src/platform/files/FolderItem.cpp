@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QMimeDatabase>
+#include <QStringBuilder>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -166,13 +167,13 @@ bool FolderItem::SetName(const QString &newName)
         mLastError = EINVAL;
         return false;
     }
-    const QByteArray nativeTarget = mNative.left(mNative.lastIndexOf('/') + 1) + encoded(newName);
+    const QByteArray nativeTarget = QByteArrayView(mNative).first(mNative.lastIndexOf('/') + 1) % encoded(newName);
     if (::renameat2(AT_FDCWD, mNative.constData(), AT_FDCWD, nativeTarget.constData(), RENAME_NOREPLACE) != 0) {
         mLastError = errno;
         return false;
     }
     mLastError = 0;
-    mPath = mPath.left(mPath.lastIndexOf(QLatin1Char('/')) + 1) + newName;
+    mPath = QStringView(mPath).left(mPath.lastIndexOf(QLatin1Char('/')) + 1) % newName;
     mNative = nativeTarget;
     return true;
 }
@@ -215,7 +216,8 @@ std::optional<bool> FolderItem::IsWriteable(const Status &look) const
 {
     if (!look.Exists)
         return std::nullopt;
-    const uid_t user = ::geteuid();
+    // The program never changes its user.
+    static const uid_t user = ::geteuid();
     if (user == 0 || (user == look.Owner && (look.Mode & S_IWUSR)))
         return true;
     return std::nullopt;
