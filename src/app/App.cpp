@@ -12,7 +12,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
 #include "platform/threads/Timer.h"
-#include "storage/WindowSet.h"
+#include "storage/StoredRecordError.h"
 #include "windows/main/MainWindow.h"
 
 #include <algorithm>
@@ -31,9 +31,6 @@ App::~App()
 {
     if (&Settings::Current() == this)
         Settings::Publish(nullptr);
-    // The state record's fatal-error handlers point at this object.
-    WindowSet::SetQuitHandler({});
-    WindowSet::SetLastResortHandler({});
 }
 
 App &TheApp()
@@ -134,6 +131,13 @@ void App::Event_Close()
 
 bool App::Event_UnhandledException(std::exception_ptr error)
 {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StoredRecordError &e) {
+        ShowStoredRecordError(e);
+        return true;
+    } catch (...) {
+    }
     Quorda_Error_Handling::CatchAndHandleTheError(error);
     return true;
 }

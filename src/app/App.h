@@ -17,6 +17,7 @@ class MainWindow;
 class VersionCheckEventNotificator;
 class Picture;
 class PrefsWindow;
+class StoredRecordError;
 class Timer;
 class ViewOptionsWindow;
 class Window;
@@ -84,9 +85,12 @@ public:
     // The key of the data file's cipher: the build setting SHADEBOX_DATA_FILE_KEY,
     // else the key the data file has always been written with.
     static QByteArray DataFileKey();
-    // Start-up of the storage: the data file's key, and the state record's fatal
-    // errors wired to this application (Kill and Quit; the last-resort alert).
+    // Start-up of the storage: the data file's key.
     void InitStorage();
+    // Shows a stored record's failure: a fatal one's message, after which the
+    // launch is abandoned (Kill) and the program quits; else the last-resort
+    // alert. Failures that reach the application unhandled come here.
+    void ShowStoredRecordError(const StoredRecordError &error);
 
     // The preferences file "Preferences" in Tessary/Shadebox of the configuration
     // folder, its folders made (owner-only); nil after "Preferences file can't be
