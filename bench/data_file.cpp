@@ -12,9 +12,9 @@
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/ui/Beep.h"
+#include "storage/DataFile.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/WindowSet.h"
-#include "storage/XMLDictionary.h"
 #include "views/icons/ObjectCanvasModule.h"
 
 #include <QApplication>
@@ -148,10 +148,11 @@ std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
     return records;
 }
 
-// What the main window saves: the password and the window set, whose container
-// holds the records' stored forms.
-DictionaryRef storedForm(const std::vector<ManagedFolderRef> &records)
+// What the main window saves: the window set, whose container holds the
+// records' stored forms, with the password.
+double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &file)
 {
+    const auto start = Clock::now();
     auto objects = NewCollection();
     for (const auto &record : records)
         objects->Add(record->toDictionary());
@@ -160,16 +161,7 @@ DictionaryRef storedForm(const std::vector<ManagedFolderRef> &records)
     WindowSet windowSet;
     windowSet.HowManyObjects = int(records.size());
     windowSet.ObjectsContainerDictionary = container;
-    auto stored = NewDictionary();
-    stored->SetValue(QStringLiteral("kPassword"), QString());
-    stored->SetValue(QStringLiteral("kWindowSet"), windowSet.toDictionary());
-    return stored;
-}
-
-double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &file)
-{
-    const auto start = Clock::now();
-    if (!EncryptedXmlFile(file).SaveText(XMLDictionary::ExportText(storedForm(records), false)))
+    if (!DataFile(file).Save(QString(), windowSet))
         throw std::runtime_error("the save failed");
     return msSince(start);
 }
@@ -177,12 +169,12 @@ double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &f
 // The load as the application makes it at launch; answers the records made.
 int load(const FolderItemRef &file, std::vector<DragObjectRef> &records)
 {
-    Dictionary stored;
-    if (!XMLDictionary::LoadText(stored, EncryptedXmlFile(file).GetText()))
+    QString password;
+    std::shared_ptr<WindowSet> windowSet;
+    if (!DataFile(file).Read(password, windowSet))
         throw std::runtime_error("the data file does not load");
-    WindowSet windowSet(stored.Value(QStringLiteral("kWindowSet")).As<Dictionary>());
     const auto objects =
-        windowSet.ObjectsContainerDictionary->Value(QStringLiteral("kObjects")).As<Collection>();
+        windowSet->ObjectsContainerDictionary->Value(QStringLiteral("kObjects")).As<Collection>();
     for (int i = 1; i <= objects->Count(); ++i)
         records.push_back(ObjectCanvasModule::CreateDragObject(objects->Item(i).As<Dictionary>()));
     return int(records.size());

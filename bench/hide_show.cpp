@@ -106,6 +106,7 @@ bool measure(const char *where, const QString &base, int count)
 
 int main(int argc, char **argv)
 {
+    // Runs without a display: the offscreen platform unless one is chosen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

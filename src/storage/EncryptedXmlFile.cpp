@@ -2,7 +2,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
-#include "platform/ui/MessageDialog.h"
 #include "platform/core/Rc4.h"
 
 namespace {
@@ -19,9 +18,9 @@ void crypt(QByteArray &bytes)
     rc4.Crypt(bytes.data(), bytes.size());
 }
 
-void saveFailed()
+StorageResult saveFailed()
 {
-    MsgBox(QStringLiteral("Can't save xml file"));
+    return StorageResult::Failed(QStringLiteral("Can't save xml file"));
 }
 }
 
@@ -60,19 +59,18 @@ QByteArray EncryptedXmlFile::GetText() const
     }
 }
 
-bool EncryptedXmlFile::SaveXml(const XmlDocument &document)
+StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)
 {
     QByteArray text;
     try {
         text = document.ToUtf8();
     } catch (const std::exception &) {
-        saveFailed();
-        return false;
+        return saveFailed();
     }
     return SaveText(std::move(text));
 }
 
-bool EncryptedXmlFile::SaveText(QByteArray text)
+StorageResult EncryptedXmlFile::SaveText(QByteArray text)
 {
     try {
         if (!File)
@@ -80,9 +78,8 @@ bool EncryptedXmlFile::SaveText(QByteArray text)
         // The text is enciphered before the file is touched.
         crypt(text);
         FileIO::WriteAtomically(File->NativePath(), text);
-        return true;
+        return StorageResult::Done();
     } catch (const std::exception &) {
-        saveFailed();
-        return false;
+        return saveFailed();
     }
 }
