@@ -112,12 +112,13 @@ Color readColor(const QString &text)
     return Color::FromInteger(value & 0xFFFFFF);
 }
 
-// The text as Latin-1 ("?" for what Latin-1 lacks) without its line breaks,
-// tabs and spaces, decoded.
-QByteArray fromBase64Lines(const QString &text)
+// Adds the text as Latin-1 ("?" for what Latin-1 lacks) without its line
+// breaks, tabs and spaces: what Base64 is decoded from.
+void appendCompact(QByteArray &compact, QStringView text)
 {
-    QByteArray compact(text.size(), Qt::Uninitialized);
-    char *out = compact.data();
+    const qsizetype from = compact.size();
+    compact.resize(from + text.size());
+    char *out = compact.data() + from;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == '\n' || u == '\r' || u == '\t' || u == ' ')
@@ -125,6 +126,12 @@ QByteArray fromBase64Lines(const QString &text)
         *out++ = u < 0x100 ? char(u) : '?';
     }
     compact.truncate(out - compact.constData());
+}
+
+QByteArray fromBase64Lines(const QString &text)
+{
+    QByteArray compact;
+    appendCompact(compact, text);
     return QByteArray::fromBase64(compact);
 }
 
@@ -430,6 +437,14 @@ private:
             container(storage, depth + 1);
             return storage;
         }
+        if (name == QLatin1String("data")) {
+            // The most of a data file: decoded from the parser's text as it
+            // comes, without a copy of it.
+            known = true;
+            QByteArray compact;
+            contents([&compact](QStringView part) { appendCompact(compact, part); });
+            return MemoryBlock(QByteArray::fromBase64(compact));
+        }
         const bool isEscaped = name == QLatin1String("string") && escaped();
         const Variant value = leafValue(name, isEscaped, [this] { return contents(); }, known);
         if (!readsContents(name))
@@ -442,21 +457,29 @@ private:
     QString contents()
     {
         QString text;
+        contents([&text](QStringView part) { text += part; });
+        return text;
+    }
+
+    // The same handed over piece by piece, up to the element's end.
+    template <typename Take>
+    void contents(Take &&take)
+    {
         const int end = mDepth - 1;
         for (;;) {
             switch (next()) {
             case QXmlStreamReader::Characters:
-                text += mReader.text();
+                take(mReader.text());
                 break;
             case QXmlStreamReader::Comment:
-                text += mScratch.CreateComment(mReader.text().toString())->ToString();
+                take(mScratch.CreateComment(mReader.text().toString())->ToString());
                 break;
             case QXmlStreamReader::StartElement:
-                text += subtree()->ToString();
+                take(subtree()->ToString());
                 break;
             case QXmlStreamReader::EndElement:
                 if (mDepth == end)
-                    return text;
+                    return;
                 break;
             default:
                 break;
