@@ -247,6 +247,27 @@ const XmlNode *topLevelElement(const XmlNode *root)
 }
 }
 
+namespace {
+// The entries are read aside first and taken over only when the whole
+// document was accepted, so that one refused half-way leaves the dictionary
+// as it was.
+template <typename Read>
+bool readAside(Dictionary &dictionary, Read &&read)
+{
+    auto aside = NewDictionary();
+    try {
+        if (!read(Variant(aside)))
+            return false;
+    } catch (const XmlException &) {
+        return false;
+    }
+    dictionary.Clear();
+    for (int i = 0; i < aside->Count(); ++i)
+        dictionary.SetValue(aside->Key(i), aside->ValueAt(i));
+    return true;
+}
+}
+
 bool XMLDictionary::LoadXML(Dictionary &dictionary, const XmlDocument &document)
 {
     const XmlNode *root = document.DocumentElement();
@@ -255,18 +276,10 @@ bool XMLDictionary::LoadXML(Dictionary &dictionary, const XmlDocument &document)
     const XmlNode *top = topLevelElement(root);
     if (!top)
         return false;
-    // Read aside first, so that a document refused half-way leaves the
-    // dictionary as it was.
-    auto read = NewDictionary();
-    try {
-        ParseXML(top, Variant(read));
-    } catch (const XmlException &) {
-        return false;
-    }
-    dictionary.Clear();
-    for (int i = 0; i < read->Count(); ++i)
-        dictionary.SetValue(read->Key(i), read->ValueAt(i));
-    return true;
+    return readAside(dictionary, [top](const Variant &read) {
+        XMLDictionary::ParseXML(top, read);
+        return true;
+    });
 }
 
 void XMLDictionary::ParseXML(const XmlNode *element, const Variant &storage, int depth)
@@ -527,15 +540,5 @@ private:
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
 {
-    auto read = NewDictionary();
-    try {
-        if (!TextReader(xml).Read(Variant(read)))
-            return false;
-    } catch (const XmlException &) {
-        return false;
-    }
-    dictionary.Clear();
-    for (int i = 0; i < read->Count(); ++i)
-        dictionary.SetValue(read->Key(i), read->ValueAt(i));
-    return true;
+    return readAside(dictionary, [&xml](const Variant &read) { return TextReader(xml).Read(read); });
 }
