@@ -37,3 +37,26 @@ TEST(PngBytes, KeepsTheBytesUntilThePictureChangesInAnyWay)
     const PictureRef other = Filled(8, 8, Rgb(0x336699));
     EXPECT_EQ(kept.Of(*other), other->ToPNG());
 }
+
+// Drawing an opaque picture over the whole of one of its size shares its
+// pixels; drawing into either afterwards leaves the other as it was.
+TEST(PictureCopy, AWholeOpaqueDrawIsACopyThatPartsOnTheNextDraw)
+{
+    const PictureRef source = Filled(6, 4, Rgb(0x204060));
+    source->RGBSurface().SetPixel(5, 3, Rgb(0xABCDEF));
+    const PictureRef target = Filled(6, 4, Rgb(0xFFFFFF));
+    target->Graphics().DrawPicture(source, 0, 0);
+    EXPECT_TRUE(SamePixels(*target, *source));
+
+    target->Graphics().ForeColor = Rgb(0xFF0000);
+    target->Graphics().FillRect(0, 0, 1, 1);
+    EXPECT_EQ(source->RGBSurface().Pixel(0, 0), Rgb(0x204060));
+    source->RGBSurface().SetPixel(1, 1, Rgb(0x00FF00));
+    EXPECT_EQ(target->RGBSurface().Pixel(1, 1), Rgb(0x204060));
+    EXPECT_EQ(target->RGBSurface().Pixel(5, 3), Rgb(0xABCDEF));
+
+    // A mask is a plane of its own picture's size.
+    const PictureRef mask = Filled(6, 4, Rgb(0x808080));
+    target->Mask()->Graphics().DrawPicture(mask, 0, 0);
+    EXPECT_TRUE(SamePixels(*target->Mask(), *mask));
+}
