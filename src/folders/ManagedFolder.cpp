@@ -198,7 +198,6 @@ QString ManagedFolder::kindOf(const FolderItem &item, const QString &name, bool 
 
 void ManagedFolder::Changed()
 {
-    mLookCurrent = false;
     SetInfoProcessed(false);
     if (MainWindowServices *window = MainWindowServices::Current())
         window->FolderChanged(*this);

@@ -174,6 +174,7 @@ private:
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);
     bool renameAsLooked(const QString &newName);
+    bool renamed(FolderItem &item, const QString &newName);
     void refreshAlias();
     FolderResult renameFailed(const FolderItemRef &item);
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code);

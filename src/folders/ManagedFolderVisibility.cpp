@@ -45,7 +45,17 @@ bool ManagedFolder::renameAsLooked(const QString &newName)
     if (!mLookCurrent || !mFolder || FolderMissing || !fn || fn->AttributesChanged()
         || mFolder->IsWriteable(mLook) != true)
         return false;
-    return mFolder->SetName(newName);
+    return renamed(*mFolder, newName);
+}
+
+// The item's watch will report the move: it is ours, and tells nothing new.
+bool ManagedFolder::renamed(FolderItem &item, const QString &newName)
+{
+    if (!item.SetName(newName))
+        return false;
+    if (fn)
+        fn->ExpectMove();
+    return true;
 }
 
 // The record takes its item under the new name and its icons are made anew in
@@ -84,7 +94,7 @@ FolderResult ManagedFolder::Hide(bool silent)
         return FolderResult::Done;
     // The rename never replaces an item: a dotted name that exists already,
     // even one made a moment ago, refuses it with EEXIST.
-    if (!item->SetName(QLatin1Char('.') + name))
+    if (!renamed(*item, QLatin1Char('.') + name))
         return item->LastErrorCode() == EEXIST ? FolderResult::NameClash : renameFailed(item);
     SetFolderVisible(false);
     takeRenamedItem();
@@ -102,7 +112,7 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
         extension.prepend(QLatin1Char('.'));
     for (int n = 1; n <= kLastNumber; ++n) {
         const QString candidate = n == 1 ? plainName : base + QLatin1Char(' ') + QString::number(n) + extension;
-        if (item->SetName(candidate))
+        if (renamed(*item, candidate))
             return true;
         if (item->LastErrorCode() != EEXIST) {
             code = renameFailed(item);

@@ -261,3 +261,21 @@ TEST_F(ManagedRecord, TheAliasRecordNamesTheItemAsHiddenOrShown)
     EXPECT_EQ(record->Folder()->NativePath(), Path(QStringLiteral("plan-old.txt")));
     EXPECT_EQ(storedAlias().Path(), Path(QStringLiteral("plan-old.txt")));
 }
+
+// An item moved away by another program and replaced by a new one at its path,
+// with no turn of the event loop between: the record does not go by what it
+// saw before, and takes the new file as a fresh look shows it.
+TEST_F(ManagedRecord, AnItemReplacedUnderItsNameIsLookedAtAgain)
+{
+    MakeFile(QStringLiteral("draft.txt"), "old");
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("draft.txt")));
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("draft.txt")), Path(QStringLiteral("kept.txt"))));
+    MakeFile(QStringLiteral("draft.txt"), "new");
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+
+    AliasRecord expected;
+    const FolderItemRef hidden = Item(QStringLiteral(".draft.txt"));
+    ASSERT_EQ(expected.Create(*hidden, hidden->FileIdentity()), 0);
+    EXPECT_EQ(record->GetAlias(nullptr, false), expected.GetRecord());
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("kept.txt"))));
+}

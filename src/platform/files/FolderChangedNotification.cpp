@@ -42,6 +42,7 @@ public:
         const int old = n->mWatch;
         n->mPath = path;
         n->mAttributesChanged = true;   // a look taken before the watch is not vouched for
+        n->mOwnMoves = 0;
         n->mWatch = watch(path);
         n->mWatched = n->mWatch >= 0 ? id : FolderItem::Identity();
         if (n->mWatch >= 0)
@@ -141,6 +142,8 @@ private:
                 }
                 if ((event->mask & (IN_ATTRIB | IN_DELETE_SELF | IN_UNMOUNT)) && event->len == 0)
                     markChanged(event->wd);
+                if ((event->mask & IN_MOVE_SELF) && event->len == 0)
+                    markMoved(event->wd);
                 if (event->mask & IN_IGNORED)
                     rewatch(event->wd);
                 else
@@ -169,8 +172,22 @@ private:
 
     void markChanged(int wd)
     {
-        for (FolderChangedNotification *n : mSubscribers.value(wd))
+        for (FolderChangedNotification *n : mSubscribers.value(wd)) {
             n->mAttributesChanged = true;
+            n->mOwnMoves = 0;
+        }
+    }
+
+    // A move is each subscriber's own rename while it expects one; for the
+    // others the item has moved under them.
+    void markMoved(int wd)
+    {
+        for (FolderChangedNotification *n : mSubscribers.value(wd)) {
+            if (n->mOwnMoves > 0)
+                --n->mOwnMoves;
+            else
+                n->mAttributesChanged = true;
+        }
     }
 
     void deliver()
@@ -193,6 +210,7 @@ private:
         const QList<FolderChangedNotification *> subscribers = mSubscribers.take(wd);
         for (FolderChangedNotification *n : subscribers) {
             n->mAttributesChanged = true;
+            n->mOwnMoves = 0;
             n->mWatch = watch(n->mPath);
             n->mWatched = FolderItem::Identity();
             if (n->mWatch < 0) {
@@ -246,6 +264,12 @@ void FolderChangedNotification::Subscribe(const FolderItem &item, const FolderIt
 void FolderChangedNotification::Unsubscribe()
 {
     FolderChangedHub::Instance().Unsubscribe(this);
+}
+
+void FolderChangedNotification::ExpectMove()
+{
+    if (mWatch >= 0)
+        ++mOwnMoves;
 }
 
 bool FolderChangedNotification::AttributesChanged()
