@@ -7,12 +7,15 @@
 #include "folders/FoldersManagement.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
+#include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 #include "windows/main/MainWindow.h"
 #include "windows/password/PasswordDigest.h"
+
+#include <cerrno>
 
 namespace {
 const QString kPasswordKey = QStringLiteral("kPassword");
@@ -49,12 +52,20 @@ void App::ReadData()
     const FolderItemRef catalog = FoldersManagement::GetFolderInfoCatalog();
     std::shared_ptr<WindowSet> windowSet;
 
+    if (catalog)
+        FileIO::RemoveLeftovers(catalog->NativePath());
+    // Only a file that is not there means a first run. One that cannot even be
+    // looked at (no right to its folder, an I/O error) must not be taken for
+    // none: the next save would write an empty list over the stored items.
+    if (catalog && !catalog->Exists() && catalog->LastErrorCode() != ENOENT) {
+        RefuseLaunch(QStringLiteral("Invalid xml data"), catalog->NativePath());
+        return;
+    }
     if (catalog && catalog->Exists()) {
         Dictionary stored;
         const XmlDocumentRef document = EncryptedXmlFile(catalog).GetXml();
         if (!XMLDictionary::LoadXML(stored, *document)) {
-            MsgBox(QStringLiteral("Invalid xml data"));
-            Kill = true;
+            RefuseLaunch(QStringLiteral("Invalid xml data"), catalog->NativePath());
             return;
         }
         // The password is taken before the window's state, so that it is known
@@ -70,11 +81,10 @@ void App::ReadData()
             windowSet = std::make_shared<WindowSet>(state);
         } catch (const RuntimeException &) {
             // A missing key, or a value of the wrong kind anywhere in the state.
-            MsgBox(QStringLiteral("Invalid data"));
-            Kill = true;
+            RefuseLaunch(QStringLiteral("Invalid data"), catalog->NativePath());
             return;
         }
-        if (Kill)
+        if (LaunchEnded())
             return;   // the record's own fatal error has ended the launch
     }
 
@@ -87,7 +97,7 @@ void App::ReadData()
             LaunchPrompt(*this);
         else
             Kill = true;   // without a prompt a protected launch cannot go on
-        if (Kill)
+        if (LaunchEnded())
             return;
         window->SetPasswordCheck(true);
     }
