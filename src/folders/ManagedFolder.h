@@ -126,7 +126,7 @@ public:
     void SetFolderIcon(int size);
     PictureRef GenericIcon(int selector);
     PictureRef MissingIcon(int selector);
-    static PictureRef TransparentMask(const PictureRef &picture);
+    static PictureRef TransparentMask(const PictureRef &picture);   // nil: NilObjectException
     PictureRef SmallIcon() override;
     PictureRef BigIcon() override;
 
