@@ -166,6 +166,8 @@ private:
     {
         return LocalizedStrings::Get(QStringLiteral("ManagedFolder.") + QLatin1String(name), QString::fromUtf8(english));
     }
+    // Folder, except that an item known to be missing is not looked for again.
+    FolderItemRef shownFolder();
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
     int refusedBeforeRenaming(const FolderItemRef &item, bool silent);
