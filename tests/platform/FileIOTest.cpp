@@ -1,13 +1,12 @@
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,25 +37,6 @@ int errorOfReading(const QString &path)
     return 0;
 }
 
-// A file-size limit for the life of the object; the signal that would end the
-// process is ignored, so a write beyond the limit fails with EFBIG instead.
-struct FileSizeLimit {
-    struct rlimit old {};
-    void (*oldHandler)(int) = nullptr;
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
 }
 
 TEST_F(FileIOFiles, WhatIsNoRegularFileIsRefusedWithoutWaitingForIt)

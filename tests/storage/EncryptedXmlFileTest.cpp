@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -157,6 +158,25 @@ TEST_F(EncryptedXmlFileTest, AFailedSaveIsReportedAndTouchesNothing)
     messages.clear();
     EXPECT_FALSE(EncryptedXmlFile(nullptr).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+}
+
+TEST_F(EncryptedXmlFileTest, ASaveThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    const FolderItemRef file = fileIn("Application Settings");
+    ASSERT_TRUE(EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    const QByteArray old = readBytes(file->NativePath());
+    auto larger = sample();
+    larger->SetValue("kMore", MemoryBlock(QByteArray(20000, 'm')));
+    bool saved = true;
+    {
+        FileSizeLimit limit(4096);   // the new text stops after some bytes
+        saved = EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(larger, false));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    EXPECT_EQ(readBytes(file->NativePath()), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Application Settings")});
 }
 
 TEST_F(EncryptedXmlFileUnprivileged, ASaveIntoAReadOnlyFolderKeepsTheOldFile)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -268,6 +269,23 @@ TEST_F(QuordaPrefsFormat, WritingOverADamagedFileIsRefusedAndChangesNothing)
     EXPECT_EQ(bytes(), damaged);
     EXPECT_TRUE(p.changed);
     p.changed = false;   // nothing more to write when it goes
+}
+
+TEST_F(QuordaPrefsFormat, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    writeSections({{"100", 1}, {"101", 2}});
+    const QByteArray old = bytes();
+    QuordaPrefs p(file(), "101");
+    p.setValue("Long", QString(20000, QLatin1Char('t')));
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_THROW(p.writeToFile(), IOException);
+    }
+    EXPECT_TRUE(p.changed);
+    p.changed = false;   // nothing more to write when it goes
+    EXPECT_EQ(bytes(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Preferences")});
 }
 
 TEST_F(QuordaPrefsStore, MissingFilesAndSectionsGiveEmptyStores)
