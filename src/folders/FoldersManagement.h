@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/FolderResult.h"
 #include "platform/files/FolderItem.h"
 
 #include <QString>
@@ -12,7 +13,7 @@ namespace FoldersManagement {
 // in the main window, -4 an application, -1 a folder that contains this
 // program, -2 reserved to the system. NilObjectException without a main window
 // or without an item.
-int TestPath(const FolderItemRef &item);
+FolderResult TestPath(const FolderItemRef &item);
 
 // The same test for many items in a row, as the rows of the choose-items
 // sheet: the tables of folders reserved to the system are built once, when the
@@ -24,7 +25,7 @@ public:
     Eligibility(const Eligibility &) = delete;
     Eligibility &operator=(const Eligibility &) = delete;
 
-    int Test(const FolderItemRef &item);
+    FolderResult Test(const FolderItemRef &item);
     // How often the tables were built in this process; for the tests.
     static int TablesBuilt();
 
@@ -53,5 +54,5 @@ FolderItemRef GetFolderInfoCatalog();
 
 // Shows the message of a result or eligibility code over the main window, the
 // name in place of the item; true when the action button closed it.
-bool FolderError(const QString &name, int code, int context);
+bool FolderError(const QString &name, FolderResult code, FolderContext context);
 }

@@ -153,7 +153,7 @@ int FoldersManagement::Eligibility::TablesBuilt()
     return gTablesBuilt;
 }
 
-int FoldersManagement::Eligibility::Test(const FolderItemRef &item)
+FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item)
 {
     if (!item)
         throw NilObjectException();
@@ -174,7 +174,7 @@ int FoldersManagement::Eligibility::Test(const FolderItemRef &item)
     return FolderResult::Eligible;
 }
 
-int FoldersManagement::TestPath(const FolderItemRef &item)
+FolderResult FoldersManagement::TestPath(const FolderItemRef &item)
 {
     return Eligibility().Test(item);
 }

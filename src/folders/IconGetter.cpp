@@ -1,10 +1,10 @@
 #include "folders/IconGetter.h"
 
 #include "folders/FoldersManagement.h"
-#include "folders/GraphicModule.h"
+#include "base/GraphicModule.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/ItemIcon.h"
+#include "platform/ui/ItemIcon.h"
 
 namespace {
 constexpr int kDepth = 32;

@@ -1,7 +1,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/core/Exceptions.h"
 
-#include "folders/GraphicModule.h"
+#include "base/GraphicModule.h"
 #include "folders/IconGetter.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"

@@ -47,7 +47,7 @@ QSet<QString> keysAskedFor(const QString &sourceRoot)
 
 TEST(TranslationTables, EveryShippedTableCoversEveryText)
 {
-    const QString root = QStringLiteral(SHADEBOX_SOURCE_DIR);
+    const QString root = QStringLiteral(SHADEBOX_SOURCE_ROOT);
     const QSet<QString> keys = keysAskedFor(root + QStringLiteral("/src"));
     // The gathering itself works: texts of each kind are found.
     for (const char *known : {"GlobalLocales.kOk", "MenuLocales.kMenuFile", "App.KLanguage", "ManagedFolder.kVisible"})

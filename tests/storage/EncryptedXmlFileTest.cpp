@@ -149,15 +149,19 @@ TEST_F(EncryptedXmlFileTest, AFailedSaveIsReportedAndTouchesNothing)
 {
     // A folder stands where the file should be: the rename cannot replace it.
     ASSERT_TRUE(QDir(dir.path()).mkpath("Application Settings/inside"));
-    EXPECT_FALSE(EncryptedXmlFile(fileIn("Application Settings")).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    const StorageResult blocked =
+        EncryptedXmlFile(fileIn("Application Settings")).SaveXml(*XMLDictionary::ExportXML(sample(), false));
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(blocked.Message(), QStringLiteral("Can't save xml file"));
     EXPECT_TRUE(QFileInfo(dir.filePath("Application Settings")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Application Settings")});
 
-    messages.clear();
-    EXPECT_FALSE(EncryptedXmlFile(nullptr).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    const StorageResult noFile = EncryptedXmlFile(nullptr).SaveXml(*XMLDictionary::ExportXML(sample(), false));
+    EXPECT_FALSE(noFile);
+    EXPECT_EQ(noFile.Message(), QStringLiteral("Can't save xml file"));
+    // The caller shows the message, not the file.
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(EncryptedXmlFileTest, ASaveThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporaryFile)
@@ -167,13 +171,12 @@ TEST_F(EncryptedXmlFileTest, ASaveThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemp
     const QByteArray old = readBytes(file->NativePath());
     auto larger = sample();
     larger->SetValue("kMore", MemoryBlock(QByteArray(20000, 'm')));
-    bool saved = true;
-    {
+    const StorageResult saved = [&] {
         FileSizeLimit limit(4096);   // the new text stops after some bytes
-        saved = EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(larger, false));
-    }
+        return EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(larger, false));
+    }();
     EXPECT_FALSE(saved);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    EXPECT_EQ(saved.Message(), QStringLiteral("Can't save xml file"));
     EXPECT_EQ(readBytes(file->NativePath()), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Application Settings")});
@@ -190,10 +193,11 @@ TEST_F(EncryptedXmlFileUnprivileged, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
 
     auto changed = sample();
     changed->SetValue("kPassword", "new");
-    EXPECT_FALSE(EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(changed, false)));
+    const StorageResult saved = EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(changed, false));
     ::chmod(QFile::encodeName(dir.filePath("data")).constData(), 0700);
 
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Message(), QStringLiteral("Can't save xml file"));
     EXPECT_EQ(readBytes(file->NativePath()), before);
     EXPECT_EQ(QDir(dir.filePath("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Application Settings")});
