@@ -68,8 +68,6 @@ public:
     // means the launch is abandoned. A quit that begins during it abandons the
     // launch (Kill is set first) and nothing more is read or built.
     virtual bool LoadPrefs();
-    // The launch is under way: InitApp has not yet returned.
-    bool Launching() const { return mLaunching; }
 
     // --- The data file and the preferences file (AppDataFile.cpp, AppPrefsFile.cpp)
 
@@ -156,7 +154,7 @@ protected:
     bool Event_UnhandledException(std::exception_ptr error) override;
 
 private:
-    bool mLaunching = false;
+    bool mLaunching = false;   // InitApp has not yet returned
     bool mPrefsUnreadable = false;
 };
 
