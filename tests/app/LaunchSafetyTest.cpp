@@ -187,11 +187,16 @@ TEST_F(LaunchSafetyUnprivilegedTest, ADataFolderThatCannotBeReadEndsTheLaunchAnd
     const QString folder = QFileInfo(DataPath()).path();
     setMode(folder, 0);
 
+    // Readable again once the program runs, as after a passing fault: a launch
+    // that went on empty would now write its empty list over the items.
     LaunchedApp app;
     bool saved = false;
-    app.WhenOpen = [&](LaunchedApp &a) { saved = a.mWin()->SaveWinSet(); };
+    app.WhenOpen = [&](LaunchedApp &a) {
+        setMode(folder, 0700);
+        saved = a.mWin()->SaveWinSet();
+    };
     const int status = app.Run();
-    setMode(folder, 0700);   // readable again, as after a passing fault
+    setMode(folder, 0700);
 
     EXPECT_EQ(dialogs.Messages(), QStringList({"Invalid xml data"}));
     EXPECT_TRUE(consoleSays(QStringLiteral("Invalid xml data")));
