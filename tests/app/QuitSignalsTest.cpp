@@ -49,3 +49,28 @@ TEST(QuitSignals, TheProgramAskedToEndFromOutsideWritesItsSettingsAndEndsNormall
         EXPECT_EQ(QuordaPrefs(FolderItem::FromPath(prefs), QStringLiteral("101")).getIntValue("KeyLaunchedTimes"), 1);
     }
 }
+
+namespace {
+// The desktop asks the program to end as the session ends: Qt's own quit.
+class DesktopQuitApp : public App {
+protected:
+    void Event_Open() override
+    {
+        App::Event_Open();
+        QCoreApplication::quit();
+    }
+};
+}
+
+TEST(QuitSignals, TheDesktopsRequestToEndRunsTheNormalQuit)
+{
+    TestEnvironment::ResetFolders();
+    DialogScript dialogs;
+    Watchdog watchdog;
+    DesktopQuitApp app;
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_FALSE(watchdog.Fired);
+    EXPECT_TRUE(app.HasQuit());
+    EXPECT_FALSE(app.mWin()->IsOpen());
+    EXPECT_EQ(QuordaPrefs(FolderItem::FromPath(LaunchSupport::PrefsPath()), QStringLiteral("101")).getIntValue("KeyLaunchedTimes"), 1);
+}
