@@ -5,7 +5,8 @@
 #include "platform/core/LocalizedStrings.h"
 
 #include "base/DBCModule.h"
-#include "app/TessaryAbout.h"
+#include "windows/about/TessaryAbout.h"
+#include "base/Product.h"
 #include "base/Quorda_Error_Handling.h"
 #include "base/WindowPlacement.h"
 #include "platform/core/Console.h"
@@ -184,17 +185,7 @@ int App::CurrentScreen(const Window &window)
 void App::GoHome(bool)
 {
     // Every caller passes false; the support page is opened from the Help menu.
-    ShowMakerPage(kHomePagePath);
-}
-
-void App::ShowMakerPage(const char *path)
-{
-    System::ShowURL(QString::fromLatin1(kMakerSite) + QString::fromLatin1(path));
-}
-
-QString App::ShortVersion()
-{
-    return QStringLiteral(SHADEBOX_VERSION);
+    Product::ShowMakerPage(Product::kHomePagePath);
 }
 
 void App::ShowPrefs(int pane)
@@ -236,18 +227,18 @@ bool App::AppVisitAction()
 
 bool App::MenuHelpSupportAction()
 {
-    ShowMakerPage(kSupportPagePath);
+    Product::ShowMakerPage(Product::kSupportPagePath);
     return true;
 }
 
 bool App::MenuHelpManualAction()
 {
-    ShowMakerPage(kHelpPagePath);
+    Product::ShowMakerPage(Product::kHelpPagePath);
     return true;
 }
 
 bool App::MenuHelpHomePageAction()
 {
-    ShowMakerPage(kHomePagePath);
+    Product::ShowMakerPage(Product::kHomePagePath);
     return true;
 }

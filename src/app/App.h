@@ -32,14 +32,6 @@ public:
     App();
     ~App() override;
 
-    // The maker's web site (GoHome opens its root) and its pages.
-    static constexpr const char *kMakerSite = "https://www.tessary.com";
-    static constexpr const char *kHomePagePath = "/";
-    static constexpr const char *kHelpPagePath = "/shadebox/help/";
-    static constexpr const char *kSupportPagePath = "/shadebox/support/";
-    // The product's name, as the application menu and the about window show it.
-    static constexpr const char *kProductName = "Shadebox";
-
     std::shared_ptr<Timer> checktimer;
     std::vector<std::shared_ptr<MainWindow>> mWins;
     std::shared_ptr<Picture> Icon;
@@ -113,14 +105,11 @@ public:
 
     // The placing of windows (WindowPlacement).
     void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override;
-    virtual int CurrentScreen(const Window &window);
+    int CurrentScreen(const Window &window) override;
 
     // Opens the maker's home page in the browser.
-    virtual void GoHome(bool support);
-    // Opens a page of the maker's web site (a path such as kHelpPagePath).
-    static void ShowMakerPage(const char *path);
-    // The product's short version, as the about window shows it.
-    static QString ShortVersion();
+    void GoHome(bool support) override;
+    PictureRef ApplicationIcon() const override { return Icon; }
 
     // Opens the preferences window on a pane (below 0: the pane shown last), or
     // brings it forward. The window itself comes with the preferences window's

@@ -4,6 +4,7 @@
 #include "base/InitFileTypes.h"
 #include "app/MainMenu.h"
 #include "base/MenuItemNames.h"
+#include "base/Product.h"
 #include "platform/core/Guard.h"
 #include "platform/core/QuitSignals.h"
 
@@ -21,7 +22,7 @@ int MainRoutine()
     Guard::Run([&] {
         InitFileTypes();
         app = std::make_unique<App>();
-        app->SetMenuBar(MainMenu::Instance(), QString::fromLatin1(App::kProductName));
+        app->SetMenuBar(MainMenu::Instance(), QString::fromLatin1(Product::kName));
         AddApplicationMenuHandlers();
         // Asked to end from outside, the program quits as from its menu.
         const QuitSignals quitSignals([] { TheApp().Quit(); });
