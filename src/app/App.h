@@ -57,14 +57,17 @@ public:
     // A copy of the application icon with its mask, at the main screen's depth.
     static std::shared_ptr<Picture> CopyAppIcon();
     // Reads the preferences and the data file and shows the main window; false
-    // means the launch is abandoned.
+    // means the launch is abandoned. A quit that begins during it abandons the
+    // launch (Kill is set first) and nothing more is read or built.
     virtual bool LoadPrefs();
 
     // --- The data file and the preferences file (AppDataFile.cpp, AppPrefsFile.cpp)
 
     // Reads the data file at launch: the launch password (asking for it when one
     // is stored) and the main window's state, with which it builds the main
-    // window. A file that cannot be used sets Kill after its message.
+    // window. Only a file that is not there means a first run; a file that
+    // cannot be looked at or used sets Kill after its message, which also goes
+    // to standard error.
     virtual void ReadData();
     // Writes the launch password, as a digest, and the window's WinSet (which
     // must be set) to the data file; false when nothing was written, after the
@@ -89,10 +92,11 @@ public:
     // managed" when they cannot be had.
     virtual FolderItemRef GetPrefsFile();
     // Reads the settings from an existing file; a file of unknown layout is
-    // deleted and written anew at quit.
+    // deleted and written anew at quit (a line on standard error says so). A
+    // file that is there but cannot be read leaves the values at creation.
     virtual void ReadAppPrefs(const FolderItemRef &file);
     // Writes the settings at quit; "Can't write to preferences file." when that
-    // fails.
+    // fails. A file that could not be read at launch is left as it was.
     virtual void SavePrefs();
     // Writes every setting to the file; false when it could not be written.
     virtual bool SaveAppPrefs(const FolderItemRef &file);
@@ -125,10 +129,22 @@ public:
     virtual bool MenuHelpHomePageAction();
 
 protected:
+    // Ends the launch with the message, shown and written on standard error.
+    void RefuseLaunch(const QString &message, const QString &path);
+    // Remembers that the preferences file is there but could not be read, so
+    // that the quit does not write the values at creation over it.
+    void PrefsUnreadable(const FolderItemRef &file, int error);
+    // The launch goes no further: abandoned, or a quit has begun.
+    bool LaunchEnded() const { return Kill || Quitting() || HasQuit(); }
+
     void Event_Open() override;
     bool Event_CancelClose() override;
     void Event_Close() override;
     bool Event_UnhandledException(std::exception_ptr error) override;
+
+private:
+    bool mLaunching = false;   // InitApp has not yet returned
+    bool mPrefsUnreadable = false;
 };
 
 // The application object; NilObjectException when none is registered.

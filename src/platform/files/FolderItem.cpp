@@ -62,6 +62,39 @@ bool lockedByIoctl(const QByteArray &path)
     return ok && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
 }
 
+FolderItem::NoReplaceRename &noReplaceRename()
+{
+    static FolderItem::NoReplaceRename rename;
+    return rename;
+}
+
+int renameNoReplace(const char *from, const char *to)
+{
+    if (noReplaceRename())
+        return noReplaceRename()(from, to);
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+// Where the file system cannot rename without replacing (EINVAL: NFS, CIFS,
+// many FUSE mounts), the target is looked at first and a plain rename follows,
+// for this call only. Between the two another program could make the target;
+// no better is to be had there.
+bool renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (renameNoReplace(from.constData(), to.constData()) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT)
+        return false;
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
 const QMimeDatabase &mimeDatabase()
 {
     static const QMimeDatabase db;
@@ -130,7 +163,9 @@ int FolderItem::NameBytes() const
 bool FolderItem::Exists() const
 {
     struct stat st;
-    return ::lstat(mNative.constData(), &st) == 0;
+    const bool exists = ::lstat(mNative.constData(), &st) == 0;
+    mLastError = exists ? 0 : errno;
+    return exists;
 }
 
 bool FolderItem::Directory() const
@@ -168,7 +203,7 @@ bool FolderItem::SetName(const QString &newName)
         return false;
     }
     const QByteArray nativeTarget = QByteArrayView(mNative).first(mNative.lastIndexOf('/') + 1) % encoded(newName);
-    if (::renameat2(AT_FDCWD, mNative.constData(), AT_FDCWD, nativeTarget.constData(), RENAME_NOREPLACE) != 0) {
+    if (!renameWithoutReplacing(mNative, nativeTarget)) {
         mLastError = errno;
         return false;
     }
@@ -176,6 +211,11 @@ bool FolderItem::SetName(const QString &newName)
     mPath = QStringView(mPath).left(mPath.lastIndexOf(QLatin1Char('/')) + 1) % newName;
     mNative = nativeTarget;
     return true;
+}
+
+void FolderItem::SetNoReplaceRenameForTesting(NoReplaceRename rename)
+{
+    noReplaceRename() = std::move(rename);
 }
 
 bool FolderItem::Visible() const

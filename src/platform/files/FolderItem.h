@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -29,6 +30,7 @@ public:
     // system's encoding.
     QString Name() const;
     int NameBytes() const;
+    // LastErrorCode() tells ENOENT (nothing there) from a look that failed.
     bool Exists() const;
     bool Directory() const;
     // The containing folder; nil for "/". ParentPath is its path, empty for "/".
@@ -44,6 +46,10 @@ public:
     // names the renamed item; on failure LastErrorCode() holds the errno.
     bool SetName(const QString &newName);
     int LastErrorCode() const { return mLastError; }
+    // Tests stand in for the system's rename without replacing (its result
+    // and errno as renameat2 gives them); empty: the system's.
+    using NoReplaceRename = std::function<int(const char *from, const char *to)>;
+    static void SetNoReplaceRenameForTesting(NoReplaceRename rename);
 
     // Linux has no invisible flag apart from the name: an item is visible when
     // its name does not begin with ".".
