@@ -165,13 +165,15 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
         fn = std::make_unique<MyFolderNotification>(this);
     fn->Subscribe(*mFolder, mLook.Id);
     mLookCurrent = fn->Watching();
+    // A hide or show renames the item inside its folder, and leaves the alias
+    // record to be made when it is needed.
     mAliasStale = !aliasNow;
-    if (aliasNow)
+    if (aliasNow) {
         FolderAliasRecord = freshAlias(*mFolder, mLook.Id);
-    else
-        mAliasId = mLook.Id;
-    if (aliasNow)   // a hide or show renames the item inside its folder
         FolderPath = mFolder->ParentPath();
+    } else {
+        mAliasId = mLook.Id;
+    }
     const QString name = mFolder->Name();
     SetFolderTitle(name);
     FolderKind = kindOf(*mFolder, name, mLook.Directory);

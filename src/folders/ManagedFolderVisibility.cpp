@@ -36,10 +36,11 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 }
 
 // While the kept look still tells the item as it is (its watch has reported
-// no change of its attributes), the rename itself is the test: the only check
-// it does not make is the item's own write right, which the look answers. A rename that fails changes nothing, and the operation is
-// then made as it always was, looking at the item and asking the system for
-// each reason in turn, so a refusal is answered just as before.
+// no change), the rename itself is the test: the only check it does not make
+// is the item's own write right, which the look answers. A rename that fails
+// changes nothing, and the operation is then made as it always was, looking
+// at the item and asking the system for each reason in turn, so a refusal is
+// answered just as before.
 bool ManagedFolder::renameAsLooked(const QString &newName)
 {
     if (!mLookCurrent || !mFolder || FolderMissing || !fn || fn->AttributesChanged()

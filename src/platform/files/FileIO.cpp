@@ -84,9 +84,10 @@ QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
     QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
-        if (got == bytes.size())
-            bytes.resize(got + 65536);
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, std::size_t(bytes.size() - got));
+        char more[4096];
+        const bool full = got == bytes.size();
+        const ssize_t n = full ? ::read(fd.get(), more, sizeof more)
+                               : ::read(fd.get(), bytes.data() + got, std::size_t(bytes.size() - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -96,6 +97,8 @@ QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
             break;
         if (got + n > maxSize)
             fail(QStringLiteral("Too large:"), path, EFBIG);
+        if (full)
+            bytes.append(more, n);
         got += n;
     }
     bytes.truncate(got);
