@@ -76,6 +76,21 @@ double throughRecords(const QString &folder, int count)
     return secondsSince(start);
 }
 
+// The same plain loop while every file is watched as the records watch their
+// items: the part of the gap that is the kernel's reports of the renames.
+double watchedLoop(const QString &folder, int count)
+{
+    std::vector<ManagedFolderRef> records;
+    records.reserve(count);
+    for (int i = 0; i < count; ++i)
+        records.push_back(std::make_shared<ManagedFolder>(FolderItem::FromPath(folder + QLatin1Char('/') + fileName(i))));
+    const double seconds = plainLoop(folder, count);
+    records.clear();
+    // What the watches reported goes where the event loop would take it.
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
 // Warms the caches of both paths once, then takes the better of three runs;
 // the first run through new records (names never seen before) is shown too.
 bool measure(const char *where, const QString &base, int count)
@@ -87,9 +102,10 @@ bool measure(const char *where, const QString &base, int count)
     }
     makeFiles(dir.path(), count);
     plainLoop(dir.path(), count);
-    double plain = 1e9, managed = 1e9, first = 0;
+    double plain = 1e9, managed = 1e9, first = 0, watched = 1e9;
     for (int run = 0; run < 3; ++run) {
         plain = std::min(plain, plainLoop(dir.path(), count));
+        watched = std::min(watched, watchedLoop(dir.path(), count));
         const double records = throughRecords(dir.path(), count);
         if (run == 0)
             first = records;
@@ -97,6 +113,7 @@ bool measure(const char *where, const QString &base, int count)
     }
     std::printf("%s (%s), %d files hidden, then shown again\n", where, qPrintable(base), count);
     std::printf("  renameat2 loop:  %.3f s  (%.2f us per rename)\n", plain, plain * 1e6 / (2.0 * count));
+    std::printf("  same, watched:   %.3f s  (%.2f us per rename)\n", watched, watched * 1e6 / (2.0 * count));
     std::printf("  ManagedFolder:   %.3f s  (%.2f us per hide or show; first run %.2f us)\n", managed,
                 managed * 1e6 / (2.0 * count), first * 1e6 / (2.0 * count));
     std::printf("  ratio %s:%*s%.2f\n", where, int(9 - std::strlen(where)), "", managed / plain);
