@@ -154,8 +154,10 @@ double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &f
 {
     const auto start = Clock::now();
     auto objects = NewCollection();
-    for (const auto &record : records)
-        objects->Add(record->toDictionary());
+    for (const auto &record : records) {
+        const Variant stored(record->toDictionary());
+        objects->Add(stored);
+    }
     auto container = NewDictionary();
     container->SetValue(QStringLiteral("kObjects"), objects);
     WindowSet windowSet;
