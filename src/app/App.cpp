@@ -23,7 +23,7 @@ constexpr int kCheckPeriod = 300000;   // five minutes
 constexpr int kNoPlace = -20000;
 }
 
-App::App() = default;
+App::App() : LaunchPrompt(&App::ShowLaunchPrompt) {}
 App::~App()
 {
     // The state record's fatal-error handlers point at this object.

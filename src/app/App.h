@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/core/Date.h"
 #include "platform/files/FolderItem.h"
+#include "windows/password/PasswordServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,7 +25,7 @@ class Window;
 // windows, and the two flags that steer start-up and shut-down: Kill (the launch
 // was abandoned: nothing may be written) and InternalCall (the main window's next
 // activation follows a window the program showed itself).
-class App : public Application {
+class App : public Application, public PasswordServices {
 public:
     App();
     ~App() override;
@@ -91,9 +92,12 @@ public:
     // message that says why.
     virtual bool SaveData(MainWindow &window);
     // Shows the launch password prompt modally; its outcome is Kill (set: cancelled
-    // or failed). Until the prompt exists this is empty, and a stored password
-    // then ends the launch as a cancelled prompt would.
+    // or failed). The prompt itself unless a test puts another in its place;
+    // when it is empty, a stored password ends the launch as a cancelled prompt
+    // would.
     std::function<void(App &)> LaunchPrompt;
+    // The launch password prompt: only its accepted end leaves Kill clear.
+    static void ShowLaunchPrompt(App &app);
     // The key of the data file's cipher: the build setting SHADEBOX_DATA_FILE_KEY,
     // else the key the data file has always been written with.
     static QByteArray DataFileKey();
@@ -147,6 +151,12 @@ public:
     virtual bool _MenuHelpSupport_Action();
     virtual bool _MenuHelpManual_Action();
     virtual bool _MenuHelpHomePage_Action();
+
+    // What the password windows ask of the application.
+    QString KeptPassword() const override { return Password; }
+    void KeepPassword(const QString &kept) override { Password = kept; }
+    void AbandonLaunch() override { Kill = true; }
+    void SetInternalCall() override { InternalCall = true; }
 
 protected:
     void Event_Open() override;

@@ -4,6 +4,8 @@
 #include "platform/core/Collection.h"
 #include "platform/graphics/Screen.h"
 #include "storage/WindowSet.h"
+#include "windows/password/EnterPasswordWindow.h"
+#include "windows/password/PasswordServices.h"
 
 #include <QRect>
 
@@ -85,4 +87,25 @@ bool MainWindow::SaveWinSet()
     if (!saved)
         Dirty = true;
     return saved;
+}
+
+void MainWindow::SetPasswordCheck(bool ticked)
+{
+    // A check box raises its Action only when its value changes.
+    if (ticked == mPasswordCheck)
+        return;
+    mPasswordCheck = ticked;
+    PasswordCheck_Action();
+}
+
+void MainWindow::PasswordCheck_Action()
+{
+    if (!Inited)
+        return;
+    if (mPasswordCheck) {
+        Window::Make<EnterPasswordWindow>(*this)->Show();
+    } else if (PasswordServices *services = PasswordServices::Current()) {
+        services->KeepPassword(QString());
+    }
+    Dirty = true;
 }

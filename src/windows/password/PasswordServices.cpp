@@ -1,0 +1,8 @@
+#include "windows/password/PasswordServices.h"
+
+#include "platform/ui/Application.h"
+
+PasswordServices *PasswordServices::Current()
+{
+    return dynamic_cast<PasswordServices *>(Application::Current());
+}

@@ -1,0 +1,193 @@
+#include "windows/password/Passwordwindow.h"
+
+#include "app/GlobalLocales.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/Screen.h"
+#include "platform/threads/Timer.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/EditField.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/StaticText.h"
+#include "windows/password/PadLockCanvas.h"
+#include "windows/password/PasswordDigest.h"
+#include "windows/password/PasswordServices.h"
+
+namespace {
+std::weak_ptr<Passwordwindow> gOpen;
+
+class OkButtonClass : public PushButton {
+public:
+    explicit OkButtonClass(Passwordwindow *owner) : PushButton(owner), mOwner(owner) {}
+
+protected:
+    void Action() override { mOwner->OkButton_Action(); }
+
+private:
+    Passwordwindow *mOwner;
+};
+
+class CancelButtonClass : public PushButton {
+public:
+    explicit CancelButtonClass(Passwordwindow *owner) : PushButton(owner), mOwner(owner) {}
+
+protected:
+    void Action() override { mOwner->CancelButton_Action(); }
+
+private:
+    Passwordwindow *mOwner;
+};
+
+void abandonLaunch()
+{
+    if (PasswordServices *services = PasswordServices::Current())
+        services->AbandonLaunch();
+}
+}
+
+Passwordwindow::Passwordwindow() : Window(Kind::Modal)
+{
+    SetTitle(QStringLiteral("Shadebox"));
+    SetMinWidth(kWidth);
+    SetMaxWidth(kWidth);
+    SetMinHeight(kHeight);
+    SetMaxHeight(kHeight);
+    SetHasCloseButton(false);
+    // Centred on the main screen: nothing else of the program is on screen yet.
+    const Screen main = Screen::At(0);
+    SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kWidth) / 2,
+                    main.AvailableTop + (main.AvailableHeight - kHeight) / 2, kWidth, kHeight));
+    CreateControls();
+}
+
+Passwordwindow::~Passwordwindow() = default;
+
+std::shared_ptr<Passwordwindow> Passwordwindow::Instance()
+{
+    std::shared_ptr<Passwordwindow> window = gOpen.lock();
+    if (!window || !window->IsOpen()) {
+        window = Window::Make<Passwordwindow>();
+        gOpen = window;
+    }
+    return window;
+}
+
+void Passwordwindow::CreateControls()
+{
+    EnterPasswordLabel = RectControl::Make<StaticText>(this);
+    EnterPasswordLabel->SetBounds(114, 29, 315, 20);
+    EnterPasswordLabel->SetText(kEnterPassword());
+
+    PasswordFLD = RectControl::Make<EditField>(this);
+    PasswordFLD->SetBounds(114, 61, 311, 22);
+    PasswordFLD->SetPassword(true);
+
+    OkButton = RectControl::Make<OkButtonClass>(this);
+    OkButton->SetBounds(347, 107, 78, 20);
+    OkButton->SetCaption(QStringLiteral("OK"));   // fixed, unlike the other captions
+    OkButton->SetDefault(true);
+
+    CancelButton = RectControl::Make<CancelButtonClass>(this);
+    CancelButton->SetBounds(266, 107, 69, 20);
+    CancelButton->SetCaption(GlobalLocales::kCancel());
+    CancelButton->SetCancel(true);
+
+    LockIcon = RectControl::Make<PadLockCanvas>(this);
+    LockIcon->SetBounds(27, 29, 64, 64);
+    LockIcon->p = Picture::Named(QString::fromLatin1(PadLockCanvas::kClosed));
+
+    TimerVibra1 = std::make_shared<Timer>();
+    TimerVibra1->SetPeriod(kShakePeriod);
+    TimerVibra1->SetActionHandler([this] { TimerVibra1_Action(); });
+}
+
+void Passwordwindow::Event_Open()
+{
+    attempt = 0;
+    PasswordFLD->SetFocus();
+}
+
+void Passwordwindow::OkButton_Action()
+{
+    const QString entry = PasswordFLD->Text();
+    ++attempt;
+    const PasswordServices *services = PasswordServices::Current();
+    // An empty entry is always wrong, whatever the blank rule would make of it.
+    if (services && !entry.isEmpty() && PasswordDigest::Matches(entry, services->KeptPassword())) {
+        mAccepted = true;
+        Close();
+        return;
+    }
+    Beep::Play();
+    if (attempt < kAttempts) {
+        CostanteLeft = ShakeLeft();
+        TimerVibra1->SetMode(Timer::ModeMultiple);
+        PasswordFLD->SetText(QString());
+        return;
+    }
+    Close();
+    doIncorrect();
+}
+
+void Passwordwindow::doIncorrect()
+{
+    MessageDialog d;
+    d.ActionButton.Caption = GlobalLocales::kOk();
+    d.Message = kIncorrectPasswordMessage();
+    d.Explanation = kIncorrectPasswordExplanation();
+    d.ShowModal();
+    abandonLaunch();
+}
+
+void Passwordwindow::CancelButton_Action()
+{
+    abandonLaunch();
+    Close();
+}
+
+void Passwordwindow::TimerVibra1_Action()
+{
+    if (Vibes >= kShakeMoves) {
+        Vibes = 0;
+        TimerVibra1->SetMode(Timer::ModeOff);
+        return;
+    }
+    ++Vibes;
+    const int left = ShakeLeft();
+    if (left == CostanteLeft)
+        SetShakeLeft(left - kShakeStep);
+    else if (left > CostanteLeft)
+        SetShakeLeft(left - 2 * kShakeStep);
+    else
+        SetShakeLeft(left + 2 * kShakeStep);
+}
+
+int Passwordwindow::ShakeLeft() const
+{
+    return CanPlaceWindows() ? Left() : mContentOffset;
+}
+
+void Passwordwindow::SetShakeLeft(int left)
+{
+    if (CanPlaceWindows()) {
+        SetLeft(left);
+        return;
+    }
+    const int by = left - mContentOffset;
+    mContentOffset = left;
+    for (RectControl *control : {static_cast<RectControl *>(EnterPasswordLabel.get()),
+                                 static_cast<RectControl *>(PasswordFLD.get()), static_cast<RectControl *>(OkButton.get()),
+                                 static_cast<RectControl *>(CancelButton.get()), static_cast<RectControl *>(LockIcon.get())})
+        control->SetLeft(control->Left() + by);
+}
+
+void Passwordwindow::Event_Close()
+{
+    TimerVibra1->SetMode(Timer::ModeOff);
+    PasswordFLD->SetText(QString());
+    // Only the right entry lets the launch go on: Escape, the window manager's
+    // close, a session that ends, all count as Cancel.
+    if (!mAccepted)
+        abandonLaunch();
+}
