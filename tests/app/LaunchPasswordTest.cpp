@@ -3,7 +3,7 @@
 #include "platform/ui/EditField.h"
 #include "platform/ui/PushButton.h"
 #include "windows/password/EnterPasswordWindow.h"
-#include "windows/password/PasswordDigest.h"
+#include "storage/PasswordDigest.h"
 #include "windows/password/Passwordwindow.h"
 
 #include <QApplication>

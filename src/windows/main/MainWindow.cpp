@@ -1,11 +1,11 @@
 #include "windows/main/MainWindow.h"
 
-#include "app/App.h"
 #include "platform/core/Collection.h"
 #include "platform/graphics/Screen.h"
+#include "platform/ui/Application.h"
 #include "storage/WindowSet.h"
+#include "windows/ApplicationServices.h"
 #include "windows/password/EnterPasswordWindow.h"
-#include "windows/password/PasswordServices.h"
 
 #include <QRect>
 
@@ -32,8 +32,9 @@ void MainWindow::AddMenuHandlers()
 
 void MainWindow::Event_MenuWindowClose()
 {
-    auto *app = dynamic_cast<App *>(Application::Current());
-    if (app && !app->Kill && !app->Quitting())
+    ApplicationServices *services = ApplicationServices::Current();
+    Application *app = Application::Current();
+    if (services && !services->Killed() && !app->Quitting())
         app->Quit();
 }
 
@@ -41,7 +42,7 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
 {
     if (ws) {
         WinSet = ws;
-        TheApp().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
+        ApplicationServices::Get().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
         if (ws->ObjectsContainerDictionary)
             mContainerDictionary = ws->ObjectsContainerDictionary;
     }
@@ -79,7 +80,7 @@ bool MainWindow::SaveWinSet()
 
     bool saved = false;
     try {
-        saved = TheApp().SaveData(*this);
+        saved = ApplicationServices::Get().SaveData(*this);
     } catch (...) {
         Dirty = true;
         throw;
@@ -104,7 +105,7 @@ void MainWindow::PasswordCheck_Action()
         return;
     if (mPasswordCheck) {
         Window::Make<EnterPasswordWindow>(*this)->Show();
-    } else if (PasswordServices *services = PasswordServices::Current()) {
+    } else if (ApplicationServices *services = ApplicationServices::Current()) {
         services->KeepPassword(QString());
     }
     Dirty = true;

@@ -1,6 +1,6 @@
 #include "windows/password/EnterPasswordWindow.h"
 
-#include "app/GlobalLocales.h"
+#include "base/GlobalLocales.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/MessageDialog.h"
@@ -8,8 +8,8 @@
 #include "platform/ui/StaticText.h"
 #include "windows/main/MainWindow.h"
 #include "windows/password/PadLockCanvas.h"
-#include "windows/password/PasswordDigest.h"
-#include "windows/password/PasswordServices.h"
+#include "storage/PasswordDigest.h"
+#include "windows/ApplicationServices.h"
 
 namespace {
 class OkBtnClass : public PushButton {
@@ -76,8 +76,8 @@ void EnterPasswordWindow::CreateControls()
 
 void EnterPasswordWindow::Event_Open()
 {
-    if (PasswordServices *services = PasswordServices::Current())
-        services->SetInternalCall();
+    if (ApplicationServices *services = ApplicationServices::Current())
+        services->SetInternalCall(true);
     FirstStep();
 }
 
@@ -124,7 +124,7 @@ void EnterPasswordWindow::OkBtn_Action()
         return;
     }
     // The digest applies the blank rule: "   " is kept as the digest of "\   ".
-    if (PasswordServices *services = PasswordServices::Current())
+    if (ApplicationServices *services = ApplicationServices::Current())
         services->KeepPassword(PasswordDigest::Digest(newpassword));
     // Marked changed now, so that a save made since the tick cannot leave the
     // new password unwritten.

@@ -1,6 +1,6 @@
 #include "windows/password/Passwordwindow.h"
 
-#include "app/GlobalLocales.h"
+#include "base/GlobalLocales.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/Screen.h"
@@ -10,9 +10,9 @@
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
+#include "storage/PasswordDigest.h"
+#include "windows/ApplicationServices.h"
 #include "windows/password/PadLockCanvas.h"
-#include "windows/password/PasswordDigest.h"
-#include "windows/password/PasswordServices.h"
 
 namespace {
 std::weak_ptr<Passwordwindow> gOpen;
@@ -41,7 +41,7 @@ private:
 
 void abandonLaunch()
 {
-    if (PasswordServices *services = PasswordServices::Current())
+    if (ApplicationServices *services = ApplicationServices::Current())
         services->AbandonLaunch();
 }
 }
@@ -112,7 +112,7 @@ void Passwordwindow::OkButton_Action()
 {
     const QString entry = PasswordFLD->Text();
     ++attempt;
-    const PasswordServices *services = PasswordServices::Current();
+    const ApplicationServices *services = ApplicationServices::Current();
     // An empty entry is always wrong, whatever the blank rule would make of it.
     if (services && !entry.isEmpty() && PasswordDigest::Matches(entry, services->KeptPassword())) {
         mAccepted = true;

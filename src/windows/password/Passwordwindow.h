@@ -20,7 +20,7 @@ class Timer;
 // way the prompt can end, abandon the launch silently.
 //
 // The outcome is Accepted(), set only by the right entry, and the application's
-// abandon flag (PasswordServices::AbandonLaunch), set by every other end. The
+// abandon flag (ApplicationServices::AbandonLaunch), set by every other end. The
 // typed text is compared through PasswordDigest and goes nowhere else: the field
 // is emptied after each wrong entry and when the prompt closes.
 class Passwordwindow : public Window {

@@ -4,7 +4,7 @@
 #include "windows/main/MainWindow.h"
 #include "windows/password/EnterPasswordWindow.h"
 #include "windows/password/PadLockCanvas.h"
-#include "windows/password/PasswordDigest.h"
+#include "storage/PasswordDigest.h"
 
 #include <QApplication>
 

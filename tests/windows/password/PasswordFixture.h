@@ -9,7 +9,7 @@
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Window.h"
 #include "support/Seams.h"
-#include "windows/password/PasswordServices.h"
+#include "windows/ApplicationServices.h"
 
 #include <QImage>
 #include <QTest>
@@ -19,16 +19,20 @@
 
 namespace PasswordFixture {
 
-class PasswordApp : public Application, public PasswordServices {
+class PasswordApp : public Application, public ApplicationServices {
 public:
     QString Kept;
     bool Abandoned = false;
     int InternalCalls = 0;
 
+    bool Killed() const override { return Abandoned; }
+    void AbandonLaunch() override { Abandoned = true; }
+    bool IsInternalCall() const override { return InternalCalls > 0; }
+    void SetInternalCall(bool value) override { InternalCalls += value ? 1 : 0; }
     QString KeptPassword() const override { return Kept; }
     void KeepPassword(const QString &kept) override { Kept = kept; }
-    void AbandonLaunch() override { Abandoned = true; }
-    void SetInternalCall() override { ++InternalCalls; }
+    bool SaveData(MainWindow &) override { return false; }
+    void ValidateWindowPosition(Window &, int, int, int, int) override {}
 
     // The open window of the given class, if any.
     template <class W>

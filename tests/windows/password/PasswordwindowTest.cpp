@@ -4,7 +4,7 @@
 #include "platform/threads/Timer.h"
 #include "platform/ui/StaticText.h"
 #include "windows/password/PadLockCanvas.h"
-#include "windows/password/PasswordDigest.h"
+#include "storage/PasswordDigest.h"
 #include "windows/password/Passwordwindow.h"
 
 #include <QApplication>

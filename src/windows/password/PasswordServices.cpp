@@ -1,8 +1,0 @@
-#include "windows/password/PasswordServices.h"
-
-#include "platform/ui/Application.h"
-
-PasswordServices *PasswordServices::Current()
-{
-    return dynamic_cast<PasswordServices *>(Application::Current());
-}
