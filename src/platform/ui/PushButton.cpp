@@ -49,6 +49,12 @@ void PushButton::SetCancel(bool value)
         mEscape = new QShortcut(QKeySequence(Qt::Key_Escape), &Widget(), [this] { Push(); });
 }
 
+void PushButton::Action()
+{
+    if (mHandler)
+        mHandler();
+}
+
 void PushButton::Push()
 {
     auto &button = static_cast<QPushButton &>(Widget());

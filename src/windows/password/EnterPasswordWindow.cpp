@@ -6,34 +6,10 @@
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
-#include "windows/main/MainWindow.h"
-#include "windows/password/PadLockCanvas.h"
 #include "storage/PasswordDigest.h"
 #include "windows/ApplicationServices.h"
-
-namespace {
-class OkBtnClass : public PushButton {
-public:
-    explicit OkBtnClass(EnterPasswordWindow *owner) : PushButton(owner), mOwner(owner) {}
-
-protected:
-    void Action() override { mOwner->OkBtn_Action(); }
-
-private:
-    EnterPasswordWindow *mOwner;
-};
-
-class CancelBtnClass : public PushButton {
-public:
-    explicit CancelBtnClass(EnterPasswordWindow *owner) : PushButton(owner), mOwner(owner) {}
-
-protected:
-    void Action() override { mOwner->CancelBtn_Action(); }
-
-private:
-    EnterPasswordWindow *mOwner;
-};
-}
+#include "windows/main/MainWindow.h"
+#include "windows/password/PadLockCanvas.h"
 
 EnterPasswordWindow::EnterPasswordWindow(MainWindow &caller)
     : Window(Kind::Sheet, &caller),
@@ -57,12 +33,14 @@ void EnterPasswordWindow::CreateControls()
     PasswordFLD->SetBounds(118, 62, 311, 22);
     PasswordFLD->SetPassword(true);
 
-    OkBtn = RectControl::Make<OkBtnClass>(this);
+    OkBtn = RectControl::Make<PushButton>(this);
+    OkBtn->SetActionHandler([this] { OkBtn_Action(); });
     OkBtn->SetBounds(360, 109, 69, 20);
     OkBtn->SetCaption(GlobalLocales::kOk());
     OkBtn->SetDefault(true);
 
-    CancelBtn = RectControl::Make<CancelBtnClass>(this);
+    CancelBtn = RectControl::Make<PushButton>(this);
+    CancelBtn->SetActionHandler([this] { CancelBtn_Action(); });
     CancelBtn->SetBounds(279, 109, 69, 20);
     CancelBtn->SetCaption(GlobalLocales::kCancel());
     CancelBtn->SetCancel(true);

@@ -17,28 +17,6 @@
 namespace {
 std::weak_ptr<Passwordwindow> gOpen;
 
-class OkButtonClass : public PushButton {
-public:
-    explicit OkButtonClass(Passwordwindow *owner) : PushButton(owner), mOwner(owner) {}
-
-protected:
-    void Action() override { mOwner->OkButton_Action(); }
-
-private:
-    Passwordwindow *mOwner;
-};
-
-class CancelButtonClass : public PushButton {
-public:
-    explicit CancelButtonClass(Passwordwindow *owner) : PushButton(owner), mOwner(owner) {}
-
-protected:
-    void Action() override { mOwner->CancelButton_Action(); }
-
-private:
-    Passwordwindow *mOwner;
-};
-
 void abandonLaunch()
 {
     if (ApplicationServices *services = ApplicationServices::Current())
@@ -83,12 +61,14 @@ void Passwordwindow::CreateControls()
     PasswordFLD->SetBounds(114, 61, 311, 22);
     PasswordFLD->SetPassword(true);
 
-    OkButton = RectControl::Make<OkButtonClass>(this);
+    OkButton = RectControl::Make<PushButton>(this);
+    OkButton->SetActionHandler([this] { OkButton_Action(); });
     OkButton->SetBounds(347, 107, 78, 20);
     OkButton->SetCaption(QStringLiteral("OK"));   // fixed, unlike the other captions
     OkButton->SetDefault(true);
 
-    CancelButton = RectControl::Make<CancelButtonClass>(this);
+    CancelButton = RectControl::Make<PushButton>(this);
+    CancelButton->SetActionHandler([this] { CancelButton_Action(); });
     CancelButton->SetBounds(266, 107, 69, 20);
     CancelButton->SetCaption(GlobalLocales::kCancel());
     CancelButton->SetCancel(true);

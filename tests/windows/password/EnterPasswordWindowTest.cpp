@@ -67,18 +67,13 @@ TEST_F(SheetTest, ATickOpensTheSheetInItsFirstStepOverTheMainWindow)
     EXPECT_FALSE(sheet->HasCloseButton());
     EXPECT_EQ(sheet->Bounds(), QRect(main->Left() + (main->Width() - 458) / 2, main->Top(), 458, 149));
 
-    const struct {
-        RectControl *control;
-        QRect bounds;
-    } layout[] = {
+    ExpectLayout({
         {sheet->PasswordFLD.get(), QRect(118, 62, 311, 22)},
         {sheet->OkBtn.get(), QRect(360, 109, 69, 20)},
         {sheet->CancelBtn.get(), QRect(279, 109, 69, 20)},
         {sheet->EnterPasswordLabel.get(), QRect(118, 30, 315, 20)},
         {sheet->LockIcon.get(), QRect(23, 27, 64, 64)},
-    };
-    for (const auto &c : layout)
-        EXPECT_EQ(QRect(c.control->Left(), c.control->Top(), c.control->Width(), c.control->Height()), c.bounds);
+    });
     EXPECT_EQ(sheet->OkBtn->Caption(), QStringLiteral("OK"));
     EXPECT_EQ(sheet->CancelBtn->Caption(), QStringLiteral("Cancel"));
     EXPECT_TRUE(sheet->OkBtn->Default());

@@ -12,10 +12,13 @@
 #include "windows/ApplicationServices.h"
 
 #include <QImage>
+#include <QRect>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
 
 namespace PasswordFixture {
 
@@ -57,6 +60,13 @@ inline void Enter(EditField &field, PushButton &ok, const QString &text)
 {
     Type(field, text);
     ok.Push();
+}
+
+// Each control where the layout puts it: left, top, width and height.
+inline void ExpectLayout(std::initializer_list<std::pair<RectControl *, QRect>> layout)
+{
+    for (const auto &[control, bounds] : layout)
+        EXPECT_EQ(QRect(control->Left(), control->Top(), control->Width(), control->Height()), bounds);
 }
 
 // Whether the picture is the program's picture of that name.

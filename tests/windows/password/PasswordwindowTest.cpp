@@ -47,18 +47,13 @@ TEST_F(PromptTest, ThePromptAsItOpens)
     EXPECT_FALSE(prompt->HasCloseButton());
     EXPECT_EQ(prompt->attempt, 0);
 
-    const struct {
-        RectControl *control;
-        QRect bounds;
-    } layout[] = {
+    ExpectLayout({
         {prompt->EnterPasswordLabel.get(), QRect(114, 29, 315, 20)},
         {prompt->PasswordFLD.get(), QRect(114, 61, 311, 22)},
         {prompt->OkButton.get(), QRect(347, 107, 78, 20)},
         {prompt->CancelButton.get(), QRect(266, 107, 69, 20)},
         {prompt->LockIcon.get(), QRect(27, 29, 64, 64)},
-    };
-    for (const auto &c : layout)
-        EXPECT_EQ(QRect(c.control->Left(), c.control->Top(), c.control->Width(), c.control->Height()), c.bounds);
+    });
 
     EXPECT_EQ(prompt->EnterPasswordLabel->Text(), QStringLiteral("Please enter the password:"));
     EXPECT_TRUE(prompt->PasswordFLD->Password());
