@@ -204,43 +204,43 @@ void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator>, bool)
     // automatic check for the rest of the run; the flag is set with the checker.
 }
 
-bool App::_AppPreferences_Action()
+bool App::AppPreferencesAction()
 {
     ShowPrefs(-1);
     return false;
 }
 
-bool App::_AppCheckUpdates_Action()
+bool App::AppCheckUpdatesAction()
 {
     CheckVersion(nullptr, false);
     return false;
 }
 
-bool App::_AppleAbout_Action()
+bool App::AppAboutAction()
 {
     TessaryAbout::Instance()->Show();
     return false;
 }
 
-bool App::_AppVisit_Action()
+bool App::AppVisitAction()
 {
     GoHome(false);
     return false;
 }
 
-bool App::_MenuHelpSupport_Action()
+bool App::MenuHelpSupportAction()
 {
     ShowMakerPage(kSupportPagePath);
     return true;
 }
 
-bool App::_MenuHelpManual_Action()
+bool App::MenuHelpManualAction()
 {
     ShowMakerPage(kHelpPagePath);
     return true;
 }
 
-bool App::_MenuHelpHomePage_Action()
+bool App::MenuHelpHomePageAction()
 {
     ShowMakerPage(kHomePagePath);
     return true;

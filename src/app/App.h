@@ -137,13 +137,13 @@ public:
     virtual void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background);
 
     // The application's menu commands.
-    virtual bool _AppPreferences_Action();
-    virtual bool _AppCheckUpdates_Action();
-    virtual bool _AppleAbout_Action();
-    virtual bool _AppVisit_Action();
-    virtual bool _MenuHelpSupport_Action();
-    virtual bool _MenuHelpManual_Action();
-    virtual bool _MenuHelpHomePage_Action();
+    virtual bool AppPreferencesAction();
+    virtual bool AppCheckUpdatesAction();
+    virtual bool AppAboutAction();
+    virtual bool AppVisitAction();
+    virtual bool MenuHelpSupportAction();
+    virtual bool MenuHelpManualAction();
+    virtual bool MenuHelpHomePageAction();
 
 protected:
     void Event_Open() override;
