@@ -1,6 +1,7 @@
 #include "windows/password/EnterPasswordWindow.h"
 
 #include "base/GlobalLocales.h"
+#include "platform/core/LocalizedStrings.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/EditField.h"
 #include "platform/ui/MessageDialog.h"
@@ -10,6 +11,18 @@
 #include "windows/ApplicationServices.h"
 #include "windows/main/MainWindow.h"
 #include "windows/password/PadLockCanvas.h"
+
+QString EnterPasswordWindow::kEnterPasswordLabel()
+{
+    return LocalizedStrings::Get(QStringLiteral("EnterPasswordWindow.kEnterPasswordLabel"),
+                                 QStringLiteral("Please enter the new password:"));
+}
+
+QString EnterPasswordWindow::kConfirmPasswordLabel()
+{
+    return LocalizedStrings::Get(QStringLiteral("EnterPasswordWindow.kConfirmPasswordLabel"),
+                                 QStringLiteral("Please re-enter the password:"));
+}
 
 EnterPasswordWindow::EnterPasswordWindow(MainWindow &caller)
     : Window(Kind::Sheet, &caller),

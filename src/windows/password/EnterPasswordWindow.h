@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/LocalizedStrings.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Window.h"
 
@@ -28,8 +27,9 @@ public:
     static constexpr int kWidth = 458;
     static constexpr int kHeight = 149;
 
-    static SHADEBOX_LOCALIZED(EnterPasswordWindow, kEnterPasswordLabel, "Please enter the new password:")
-    static SHADEBOX_LOCALIZED(EnterPasswordWindow, kConfirmPasswordLabel, "Please re-enter the password:")
+    // The prompt lines of the two steps, in the user's language.
+    static QString kEnterPasswordLabel();
+    static QString kConfirmPasswordLabel();
     // Not translated.
     static constexpr const char *kEmptyPasswordMessage = "Password can not be empty.";
 

@@ -3,6 +3,7 @@
 #include "base/GlobalLocales.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/core/LocalizedStrings.h"
 #include "platform/graphics/Screen.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/Beep.h"
@@ -22,6 +23,24 @@ void abandonLaunch()
     if (ApplicationServices *services = ApplicationServices::Current())
         services->AbandonLaunch();
 }
+}
+
+QString Passwordwindow::kEnterPassword()
+{
+    return LocalizedStrings::Get(QStringLiteral("Passwordwindow.kEnterPassword"),
+                                 QStringLiteral("Please enter the password:"));
+}
+
+QString Passwordwindow::kIncorrectPasswordMessage()
+{
+    return LocalizedStrings::Get(QStringLiteral("Passwordwindow.kIncorrectPasswordMessage"),
+                                 QStringLiteral("Sorry, the password you entered is incorrect."));
+}
+
+QString Passwordwindow::kIncorrectPasswordExplanation()
+{
+    return LocalizedStrings::Get(QStringLiteral("Passwordwindow.kIncorrectPasswordExplanation"),
+                                 QStringLiteral("The program will now quit."));
 }
 
 Passwordwindow::Passwordwindow() : Window(Kind::Modal)
@@ -156,9 +175,8 @@ void Passwordwindow::SetShakeLeft(int left)
     }
     const int by = left - mContentOffset;
     mContentOffset = left;
-    for (RectControl *control : {static_cast<RectControl *>(EnterPasswordLabel.get()),
-                                 static_cast<RectControl *>(PasswordFLD.get()), static_cast<RectControl *>(OkButton.get()),
-                                 static_cast<RectControl *>(CancelButton.get()), static_cast<RectControl *>(LockIcon.get())})
+    const std::shared_ptr<RectControl> controls[] = {EnterPasswordLabel, PasswordFLD, OkButton, CancelButton, LockIcon};
+    for (const auto &control : controls)
         control->SetLeft(control->Left() + by);
 }
 

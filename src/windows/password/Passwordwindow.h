@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/LocalizedStrings.h"
 #include "platform/ui/Window.h"
 
 #include <QString>
@@ -30,12 +29,12 @@ public:
     static constexpr int kAttempts = 3;
     static constexpr int kShakePeriod = 10;   // milliseconds between two moves
     static constexpr int kShakeMoves = 10;
-    static constexpr int kShakeStep = 10;     // pixels of the first move
+    static constexpr int kShakeStep = 10;   // pixels of the first move
 
-    static SHADEBOX_LOCALIZED(Passwordwindow, kEnterPassword, "Please enter the password:")
-    static SHADEBOX_LOCALIZED(Passwordwindow, kIncorrectPasswordMessage,
-                              "Sorry, the password you entered is incorrect.")
-    static SHADEBOX_LOCALIZED(Passwordwindow, kIncorrectPasswordExplanation, "The program will now quit.")
+    // The prompt's texts in the user's language.
+    static QString kEnterPassword();
+    static QString kIncorrectPasswordMessage();
+    static QString kIncorrectPasswordExplanation();
 
     Passwordwindow();
     ~Passwordwindow() override;

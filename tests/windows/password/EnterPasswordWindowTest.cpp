@@ -124,9 +124,9 @@ TEST_F(SheetTest, TheEntriesAreComparedAsTypedAndAMismatchKeepsTheFirst)
         const char *mismatch;
         bool mismatchOpensAtLaunch;   // the prompt applies the blank rule
     } cases[] = {
-        {"  ", "\\  ", true},          // the blank rule is not applied to the comparison
-        {"secret", "secret ", false},  // nor any trimming
-        {"Secret", "secret", false},   // letter case counts
+        {"  ", "\\  ", true},           // the blank rule is not applied to the comparison
+        {"secret", "secret ", false},   // nor any trimming
+        {"Secret", "secret", false},    // letter case counts
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);

@@ -97,4 +97,4 @@ struct Test : ::testing::Test {
     }
 };
 
-} // namespace PasswordFixture
+}   // namespace PasswordFixture

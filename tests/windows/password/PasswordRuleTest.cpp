@@ -14,8 +14,8 @@ struct PasswordRuleTest : PasswordFixture::Test {};
 TEST_F(PasswordRuleTest, WhatTheLaunchPromptAcceptsOfAPasswordSetThroughTheSheet)
 {
     const struct {
-        const char *set;     // typed twice in the sheet; nil: kept as an older file's text
-        const char *kept;    // the older file's text
+        const char *set;    // typed twice in the sheet; nil: kept as an older file's text
+        const char *kept;   // the older file's text
         const char *entry;
         bool accepted;
     } cases[] = {

@@ -171,8 +171,8 @@ TEST_F(PromptTest, AShakeSwingsTenTimesAndEndsTenPixelsRight)
     std::vector<int> moves;
     for (int i = 0; i < 10; ++i)
         moves.push_back(Tick());
-    EXPECT_EQ(moves, (std::vector<int>{b - 10, b + 10, b - 10, b + 10, b - 10, b + 10, b - 10, b + 10, b - 10,
-                                       b + 10}));
+    EXPECT_EQ(moves,
+              (std::vector<int>{b - 10, b + 10, b - 10, b + 10, b - 10, b + 10, b - 10, b + 10, b - 10, b + 10}));
     EXPECT_EQ(prompt->TimerVibra1->GetMode(), Timer::ModeMultiple);
     EXPECT_EQ(Tick(), b + 10);   // the eleventh tick only stops it
     EXPECT_EQ(prompt->TimerVibra1->GetMode(), Timer::ModeOff);
