@@ -37,7 +37,8 @@ struct LaunchPasswordTest : LaunchTest {
     {
         app.LaunchPrompt = [&app, answer](App &a) {
             ++app.Prompts;
-            QTimer::singleShot(0, [answer] { answer(*Passwordwindow::Instance()); });
+            const auto prompt = Passwordwindow::Instance();
+            QTimer::singleShot(0, prompt->Widget(), [answer, prompt] { answer(*prompt); });
             App::ShowLaunchPrompt(a);
         };
     }
@@ -118,11 +119,13 @@ TEST_F(LaunchPasswordTest, EveryOtherEndOfThePromptQuitsWithBothFilesUnchanged)
          1},
         {"Escape",
          [](Passwordwindow &p) {
+             QApplication::setActiveWindow(p.Widget());
              ASSERT_TRUE(RunLoopUntil([&] { return QApplication::activeWindow() == p.Widget(); }, 2000));
              QTest::keyClick(p.PasswordFLD->WidgetIfAlive(), Qt::Key_Escape);
          },
          0},
         {"the window manager's close", [](Passwordwindow &p) { p.Widget()->close(); }, 0},
+        {"the session ends", [](Passwordwindow &) { TheApp().Quit(); }, 0},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.what);

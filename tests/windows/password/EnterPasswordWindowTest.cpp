@@ -176,7 +176,7 @@ TEST_F(SheetTest, EveryWayOutButAMatchUnticksTheBoxAndLeavesNoPassword)
         {"Cancel in the confirmation step", true, [](EnterPasswordWindow &s) { s.CancelBtn->Push(); }},
         {"Escape", true,
          [](EnterPasswordWindow &s) {
-             ASSERT_TRUE(RunLoopUntil([&] { return QApplication::activeWindow() == s.Widget(); }, 2000));
+             ASSERT_TRUE(Activate(s));
              QTest::keyClick(s.PasswordFLD->WidgetIfAlive(), Qt::Key_Escape);
          }},
         {"the window manager's close", true, [](EnterPasswordWindow &s) { s.Widget()->close(); }},

@@ -11,6 +11,7 @@
 #include "support/Seams.h"
 #include "windows/ApplicationServices.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QRect>
 #include <QTest>
@@ -74,6 +75,14 @@ inline bool IsPicture(const PictureRef &picture, const char *name)
 {
     const PictureRef expected = Picture::Named(QString::fromLatin1(name));
     return picture && expected && picture->ToQImage() == expected->ToQImage();
+}
+
+// Makes the window the active one, where the keyboard's shortcuts go; true
+// once it is.
+inline bool Activate(Window &w)
+{
+    QApplication::setActiveWindow(w.Widget());
+    return RunLoopUntil([&] { return QApplication::activeWindow() == w.Widget(); }, 2000);
 }
 
 // A press delivered as the window system delivers it, so that a modal window in

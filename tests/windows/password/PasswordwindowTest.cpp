@@ -138,23 +138,19 @@ TEST_F(PromptTest, EscapeAndEveryOtherWayOutCountAsCancel)
     } ways[] = {
         {"Escape", [](Passwordwindow &w) { QTest::keyClick(w.PasswordFLD->WidgetIfAlive(), Qt::Key_Escape); }},
         {"the window manager's close", [](Passwordwindow &w) { w.Widget()->close(); }},
-        {"a quit that ends the event loops", [](Passwordwindow &) { QCoreApplication::exit(0); }},
+        {"the program quitting, as when the session ends", [this](Passwordwindow &) { app.Quit(); }},   // last
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.what);
-        app.Abandoned = false;
         prompt->Close();
         app.Abandoned = false;
         prompt = Passwordwindow::Instance();
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(RunLoopUntil([&] { return QApplication::activeWindow() == prompt->Widget(); }, 2000));
+        QTimer::singleShot(0, prompt->Widget(), [&] {
+            ASSERT_TRUE(Activate(*prompt));
             Type(*prompt->PasswordFLD, QStringLiteral("half-typed"));
             way.end(*prompt);
         });
         prompt->ShowModal();
-        // What the application does when the prompt's loop has ended.
-        if (prompt->IsOpen())
-            prompt->Close();
         EXPECT_FALSE(prompt->IsOpen());
         EXPECT_FALSE(prompt->Accepted());
         EXPECT_TRUE(app.Abandoned);
