@@ -113,12 +113,8 @@ public:
 
     // ---
 
-    // Gives the window the wanted frame, corrected so that at least 20 pixels of it
-    // lie on the screens horizontally and its top lies 21 pixels inside its
-    // screen's usable height. Only the window's minimum size is enforced.
+    // The placing of windows (WindowPlacement).
     void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override;
-    // The screen that holds the window's left edge, else the first one it overlaps
-    // horizontally, else 0.
     virtual int CurrentScreen(const Window &window);
 
     // Opens the maker's home page in the browser.
