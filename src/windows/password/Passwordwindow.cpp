@@ -112,8 +112,7 @@ void Passwordwindow::OkButton_Action()
     const QString entry = PasswordFLD->Text();
     ++attempt;
     const ApplicationServices *services = ApplicationServices::Current();
-    // An empty entry is always wrong, whatever the blank rule would make of it.
-    if (services && !entry.isEmpty() && PasswordDigest::Matches(entry, services->KeptPassword())) {
+    if (services && PasswordDigest::Matches(entry, services->KeptPassword())) {
         mAccepted = true;
         Close();
         return;
