@@ -27,7 +27,7 @@ constexpr int kCheckPeriod = 300000;   // five minutes
 constexpr int kNoPlace = -20000;
 }
 
-App::App()
+App::App() : LaunchPrompt(&App::ShowLaunchPrompt)
 {
     Settings::Publish(this);
 }

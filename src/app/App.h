@@ -44,8 +44,11 @@ public:
     std::shared_ptr<PrefsWindow> mPrefsWin;
 
     bool Killed() const override { return Kill; }
+    void AbandonLaunch() override { Kill = true; }
     bool IsInternalCall() const override { return InternalCall; }
     void SetInternalCall(bool value) override { InternalCall = value; }
+    QString KeptPassword() const override { return Password; }
+    void KeepPassword(const QString &kept) override { Password = kept; }
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;
@@ -74,9 +77,12 @@ public:
     // message that says why.
     bool SaveData(MainWindow &window) override;
     // Shows the launch password prompt modally; its outcome is Kill (set: cancelled
-    // or failed). Until the prompt exists this is empty, and a stored password
-    // then ends the launch as a cancelled prompt would.
+    // or failed). The prompt itself unless a test puts another in its place;
+    // when it is empty, a stored password ends the launch as a cancelled prompt
+    // would.
     std::function<void(App &)> LaunchPrompt;
+    // The launch password prompt: only its accepted end leaves Kill clear.
+    static void ShowLaunchPrompt(App &app);
     // The key of the data file's cipher: the build setting SHADEBOX_DATA_FILE_KEY,
     // else the key the data file has always been written with.
     static QByteArray DataFileKey();

@@ -14,6 +14,7 @@
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
 #include "windows/main/MainWindow.h"
+#include "windows/password/Passwordwindow.h"
 
 #include <cerrno>
 
@@ -77,6 +78,17 @@ void App::ReadData()
     window->InitWin(windowSet);
     if (!catalog)
         MsgBox(QStringLiteral("Can't read from data file."));
+}
+
+void App::ShowLaunchPrompt(App &app)
+{
+    const auto prompt = Passwordwindow::Instance();
+    prompt->ShowModal();
+    // A loop ended from outside (a quit) returns with the prompt still open.
+    if (prompt->IsOpen())
+        prompt->Close();
+    if (!prompt->Accepted())
+        app.Kill = true;
 }
 
 bool App::SaveData(MainWindow &window)
