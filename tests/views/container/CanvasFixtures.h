@@ -10,6 +10,7 @@
 #include "support/QtPrinting.h"
 #include "views/container/CanvasScrollBar.h"
 #include "views/container/DragTrackCanvas.h"
+#include "views/container/DragTrackContainer.h"
 #include "views/container/ScrollTimer.h"
 
 #include <QRect>
@@ -106,6 +107,56 @@ protected:
 
 private:
     ChainSetup mSetup;
+};
+
+// Welcomes drags that carry files, showing the ring as its owner would, and
+// notes what was dropped.
+class FilesCanvas : public ChainCanvas {
+public:
+    using ChainCanvas::ChainCanvas;
+    QStringList dropped;
+
+protected:
+    bool Event_AcceptDrag(const DragItemRef &item, int x, int y) override
+    {
+        ChainCanvas::Event_AcceptDrag(item, x, y);
+        const bool files = item->ItemCount() > 0;
+        if (files)
+            DrawDragFocus(true);
+        return files;
+    }
+    bool Event_HandleDrop(const DragItemRef &item, int x, int y) override
+    {
+        ChainCanvas::Event_HandleDrop(item, x, y);
+        for (int n = 1; n <= item->ItemCount(); ++n)
+            dropped << item->FlavorFileReference(item->ItemID(n))->Name();
+        events << QStringLiteral("tracking %1").arg(mHandled);
+        return true;
+    }
+};
+
+// A window holding a drag tracking container at (20, 30) with a files canvas at
+// (10, 10) and its two bars, over content of 1000 x 1000.
+struct DragPane {
+    Window window;
+    std::shared_ptr<DragTrackContainer> container;
+    std::shared_ptr<FilesCanvas> canvas;
+
+    explicit DragPane(QRect frame)
+    {
+        window.SetBounds(frame);
+        container = RectControl::Make<DragTrackContainer>(&window);
+        container->SetBounds(20, 30, 440, 440);
+        ChainSetup setup;
+        setup.bounds = QRect(10, 10, 404, 404);
+        setup.h = RectControl::Make<CanvasScrollBar>(container.get(), false);
+        setup.v = RectControl::Make<CanvasScrollBar>(container.get(), true);
+        canvas = RectControl::Make<FilesCanvas>(container.get(), setup);
+        canvas->scWidth = canvas->scHeight = 1000;
+        canvas->ResetScrollBars();
+        container->RegisterReceiver(canvas);
+        canvas->events.clear();
+    }
 };
 
 // A window at (100, 80) with a 404 x 404 canvas at (0, 0) and 16-pixel bars.

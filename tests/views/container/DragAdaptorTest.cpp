@@ -1,7 +1,6 @@
 #include "CanvasFixtures.h"
 #include "support/Seams.h"
 
-#include "views/container/DragTrackContainer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,49 +11,11 @@
 #include <QUrl>
 
 namespace {
-// Welcomes drags that carry files, showing the ring as its owner would, and
-// notes what was dropped.
-class FilesCanvas : public ChainCanvas {
-public:
-    using ChainCanvas::ChainCanvas;
-    QStringList dropped;
-
-protected:
-    bool Event_AcceptDrag(const DragItemRef &item, int x, int y) override
-    {
-        ChainCanvas::Event_AcceptDrag(item, x, y);
-        const bool files = item->ItemCount() > 0;
-        if (files)
-            DrawDragFocus(true);
-        return files;
-    }
-    bool Event_HandleDrop(const DragItemRef &item, int x, int y) override
-    {
-        ChainCanvas::Event_HandleDrop(item, x, y);
-        for (int n = 1; n <= item->ItemCount(); ++n)
-            dropped << item->FlavorFileReference(item->ItemID(n))->Name();
-        events << QStringLiteral("tracking %1").arg(mHandled);
-        return true;
-    }
-};
-
 // A window holding a drag tracking container with the canvas and its bars.
 class DragAdaptorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.SetBounds(QRect(100, 80, 500, 500));
-        container = RectControl::Make<DragTrackContainer>(&window);
-        container->SetBounds(20, 30, 440, 440);
-        ChainSetup setup;
-        setup.bounds = QRect(10, 10, 404, 404);
-        setup.h = RectControl::Make<CanvasScrollBar>(container.get(), false);
-        setup.v = RectControl::Make<CanvasScrollBar>(container.get(), true);
-        canvas = RectControl::Make<FilesCanvas>(container.get(), setup);
-        canvas->scWidth = canvas->scHeight = 1000;
-        canvas->ResetScrollBars();
-        container->RegisterReceiver(canvas);
-        canvas->events.clear();
         QFile file(QDir(dir.path()).filePath(QStringLiteral("notes.txt")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         data.setUrls({QUrl(QStringLiteral("http://example.com/a")), QUrl::fromLocalFile(file.fileName()),
@@ -84,9 +45,9 @@ protected:
 
     QTemporaryDir dir;
     QMimeData data;
-    Window window;
-    std::shared_ptr<DragTrackContainer> container;
-    std::shared_ptr<FilesCanvas> canvas;
+    DragPane pane{QRect(100, 80, 500, 500)};
+    std::shared_ptr<DragTrackContainer> container = pane.container;
+    std::shared_ptr<FilesCanvas> canvas = pane.canvas;
 };
 }
 
