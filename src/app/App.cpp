@@ -4,16 +4,15 @@
 
 #include "platform/core/LocalizedStrings.h"
 
-#include "app/DBCModule.h"
+#include "base/DBCModule.h"
 #include "app/TessaryAbout.h"
-#include "app/myCarbonEvents.h"
-#include "app/Quorda_Error_Handling.h"
+#include "base/Quorda_Error_Handling.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
 #include "platform/threads/Timer.h"
-#include "storage/WindowSet.h"
+#include "storage/StoredRecordError.h"
 #include "windows/main/MainWindow.h"
 
 #include <algorithm>
@@ -23,12 +22,15 @@ constexpr int kCheckPeriod = 300000;   // five minutes
 constexpr int kNoPlace = -20000;
 }
 
-App::App() = default;
+App::App()
+{
+    Settings::Publish(this);
+}
+
 App::~App()
 {
-    // The state record's fatal-error handlers point at this object.
-    WindowSet::SetQuitHandler({});
-    WindowSet::SetLastResortHandler({});
+    if (&Settings::Current() == this)
+        Settings::Publish(nullptr);
 }
 
 App &TheApp()
@@ -56,8 +58,6 @@ void App::Event_Open()
 
 void App::InitApp()
 {
-    Events = std::make_shared<myCarbonEvents>();
-    Events->Listen();
     DBCModule::LogExceptionsToConsole = true;
 
     auto window = Window::Make<MainWindow>();
@@ -131,6 +131,13 @@ void App::Event_Close()
 
 bool App::Event_UnhandledException(std::exception_ptr error)
 {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StoredRecordError &e) {
+        ShowStoredRecordError(e);
+        return true;
+    } catch (...) {
+    }
     Quorda_Error_Handling::CatchAndHandleTheError(error);
     return true;
 }
@@ -197,43 +204,43 @@ void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator>, bool)
     // automatic check for the rest of the run; the flag is set with the checker.
 }
 
-bool App::_AppPreferences_Action()
+bool App::AppPreferencesAction()
 {
     ShowPrefs(-1);
     return false;
 }
 
-bool App::_AppCheckUpdates_Action()
+bool App::AppCheckUpdatesAction()
 {
     CheckVersion(nullptr, false);
     return false;
 }
 
-bool App::_AppleAbout_Action()
+bool App::AppAboutAction()
 {
     TessaryAbout::Instance()->Show();
     return false;
 }
 
-bool App::_AppVisit_Action()
+bool App::AppVisitAction()
 {
     GoHome(false);
     return false;
 }
 
-bool App::_MenuHelpSupport_Action()
+bool App::MenuHelpSupportAction()
 {
     ShowMakerPage(kSupportPagePath);
     return true;
 }
 
-bool App::_MenuHelpManual_Action()
+bool App::MenuHelpManualAction()
 {
     ShowMakerPage(kHelpPagePath);
     return true;
 }
 
-bool App::_MenuHelpHomePage_Action()
+bool App::MenuHelpHomePageAction()
 {
     ShowMakerPage(kHomePagePath);
     return true;

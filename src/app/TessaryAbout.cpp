@@ -1,10 +1,11 @@
 #include "app/TessaryAbout.h"
 
-#include "app/AbstractMenuHandler.h"
+#include "base/MenuItemNames.h"
+#include "windows/menu/AbstractMenuHandler.h"
 #include "app/App.h"
 #include "app/AppAlertIconClass.h"
 #include "app/CreditsWin.h"
-#include "app/GlobalLocales.h"
+#include "base/GlobalLocales.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/graphics/Graphics.h"
@@ -146,7 +147,7 @@ void TessaryAbout::CreateControls()
 
 void TessaryAbout::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose(); });
+    AddMenuHandler(MenuItemNames::FileClose, [this] { return FileClose(); });
 }
 
 void TessaryAbout::Event_MenuWindowOpen()

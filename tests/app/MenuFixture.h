@@ -5,10 +5,10 @@
 // program build (preferences, update check) recorded.
 
 #include "app/App.h"
-#include "app/DBCModule.h"
+#include "base/DBCModule.h"
 #include "app/MainMenu.h"
 #include "app/MainRoutine.h"
-#include "app/MenuWindow.h"
+#include "windows/menu/MenuWindow.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/System.h"
 #include "support/Seams.h"
@@ -65,7 +65,7 @@ struct MenuFixture : ::testing::Test {
         DBCModule::LogExceptionsToConsole = false;
         System::SetShowURLHandlerForTesting([this](const QString &url) { urls << url; });
         app.SetMenuBar(MainMenu::Instance(), QStringLiteral("Shadebox"));
-        _ApplicationAddMenuHandlers();
+        AddApplicationMenuHandlers();
     }
     void TearDown() override
     {

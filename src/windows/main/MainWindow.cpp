@@ -1,9 +1,11 @@
 #include "windows/main/MainWindow.h"
 
-#include "app/App.h"
+#include "base/MenuItemNames.h"
 #include "platform/core/Collection.h"
 #include "platform/graphics/Screen.h"
+#include "platform/ui/Application.h"
 #include "storage/WindowSet.h"
+#include "windows/ApplicationServices.h"
 
 #include <QRect>
 
@@ -25,13 +27,14 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
 
 void MainWindow::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose(); });
+    AddMenuHandler(MenuItemNames::FileClose, [this] { return FileClose(); });
 }
 
 void MainWindow::Event_MenuWindowClose()
 {
-    auto *app = dynamic_cast<App *>(Application::Current());
-    if (app && !app->Kill && !app->Quitting())
+    ApplicationServices *services = ApplicationServices::Current();
+    Application *app = Application::Current();
+    if (services && !services->Killed() && !app->Quitting())
         app->Quit();
 }
 
@@ -39,7 +42,7 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
 {
     if (ws) {
         WinSet = ws;
-        TheApp().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
+        ApplicationServices::Get().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
         if (ws->ObjectsContainerDictionary)
             mContainerDictionary = ws->ObjectsContainerDictionary;
     }
@@ -77,7 +80,7 @@ bool MainWindow::SaveWinSet()
 
     bool saved = false;
     try {
-        saved = TheApp().SaveData(*this);
+        saved = ApplicationServices::Get().SaveData(*this);
     } catch (...) {
         Dirty = true;
         throw;
