@@ -9,18 +9,14 @@ bool gRefused = false;
 
 DragReceiver::~DragReceiver()
 {
-    if (mSite)
-        mSite->Remove(this);
+    DragSite::Detach(this, mSite);
 }
 
 bool DragReceiver::AttachWindow(ContainerControl &container)
 {
     if (gRefused)
         return false;
-    if (mSite)
-        mSite->Remove(this);
-    mSite = &DragSite::For(container.Widget());
-    mSite->Add(this);
+    DragSite::Attach(this, mSite, container.Widget());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/DragItem.h"
 
 #include <QObject>
+#include <QPointer>
 #include <vector>
 
 class DragReceiver;
@@ -16,6 +17,23 @@ class QWidget;
 class DragSite : public QObject {
 public:
     static DragSite &For(QWidget &widget);
+
+    // Attaches a tracker or receiver to the widget's site, leaving the site it
+    // was attached to before; and takes it off again.
+    template <class Client>
+    static void Attach(Client *client, QPointer<DragSite> &site, QWidget &widget)
+    {
+        Detach(client, site);
+        site = &For(widget);
+        site->Add(client);
+    }
+    template <class Client>
+    static void Detach(Client *client, QPointer<DragSite> &site)
+    {
+        if (site)
+            site->Remove(client);
+        site = nullptr;
+    }
 
     void Add(DragTracker *tracker);
     void Add(DragReceiver *receiver);

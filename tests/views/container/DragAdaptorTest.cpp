@@ -1,4 +1,5 @@
 #include "CanvasFixtures.h"
+#include "support/ControlEvents.h"
 #include "support/Seams.h"
 
 
@@ -9,6 +10,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 // A window holding a drag tracking container with the canvas and its bars.
@@ -85,4 +87,30 @@ TEST_F(DragAdaptorTest, LeavingTheWindowStopsScrollingAndHidesTheRing)
     EXPECT_EQ(canvas->st->GetMode(), Timer::ModeOff);
     EXPECT_FALSE(canvas->HasFocus);
     EXPECT_FALSE(canvas->mHandled);
+}
+
+TEST_F(DragAdaptorTest, ThePaneScrollsByBarWheelAndACtrlAltHandDrag)
+{
+    const auto v = canvas->vScrollBar.lock();
+    const auto h = canvas->hScrollBar.lock();
+    ASSERT_TRUE(v && h);
+    v->SetValue(100);
+    EXPECT_EQ(canvas->scTop, -100);
+
+    QWidget &w = canvas->Widget();
+    QWheelEvent wheel(QPointF(50, 50), w.mapToGlobal(QPointF(50, 50)), QPoint(0, -30), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&w, &wheel);
+    EXPECT_EQ(v->Value(), 130);
+
+    canvas->CommandScroll = true;
+    HeldModifiers keys(Qt::ControlModifier | Qt::AltModifier);
+    ControlEvents::press(*canvas, 200, 200);
+    ControlEvents::drag(*canvas, 150, 190);
+    ControlEvents::release(*canvas, 150, 190);
+    EXPECT_EQ(h->Value(), 50);
+    EXPECT_EQ(v->Value(), 140);
+    EXPECT_EQ(canvas->scLeft, -50);
+    EXPECT_EQ(canvas->scTop, -140);
+    EXPECT_TRUE(canvas->events.filter("down").isEmpty());
 }
