@@ -4,6 +4,7 @@
 #include "folders/ViewItem.h"
 #include "platform/core/Color.h"
 #include "platform/core/Dictionary.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Object.h"
 #include "platform/core/Variant.h"
 #include "platform/graphics/Picture.h"
@@ -30,6 +31,11 @@ class Graphics;
 class DraggableObject : public Object, public ViewItem {
 public:
     explicit DraggableObject(DragObjectRef model);
+    // The item as toDictionary wrote it, read section by section; a missing key
+    // of a section goes to HandleError with the section's message and number.
+    // An item never exists without its model: a record whose reference, model
+    // or model kind cannot be read ends the reading as a fatal error.
+    explicit DraggableObject(const DictionaryRef &record);
 
     int Left = 0;
     int Top = 0;
@@ -41,7 +47,7 @@ public:
     PictureRef PlainImage;
     QString mFont = QStringLiteral("System");
     int mFontSize = 13;
-    const DragObjectRef DragObject;
+    DragObjectRef DragObject;   // set by the constructor, never changed
     PictureRef SelectedImage;
     QString LabelFirstLine;
     QString LabelSecondLine;
@@ -103,7 +109,15 @@ public:
     virtual PictureRef SmallIcon();
     virtual PictureRef BigIcon();
 
+    virtual DictionaryRef toDictionary();
+    // Above 0: nothing, the reading goes on. 0: the last-resort alert. Below 0:
+    // the message, and the program quits without writing anything. The last
+    // two reach the application as a StoredRecordError.
+    virtual void HandleError(const RuntimeException &error);
+
 private:
+    void readReference(const DictionaryRef &record);
+    void readSections(const DictionaryRef &record);
     void drawLabel(Graphics &g, int dx, int dy) const;
 };
 
