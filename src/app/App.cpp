@@ -5,8 +5,10 @@
 #include "platform/core/LocalizedStrings.h"
 
 #include "base/DBCModule.h"
-#include "app/TessaryAbout.h"
+#include "windows/about/TessaryAbout.h"
+#include "base/Product.h"
 #include "base/Quorda_Error_Handling.h"
+#include "base/WindowPlacement.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
@@ -144,51 +146,18 @@ bool App::Event_UnhandledException(std::exception_ptr error)
 
 void App::ValidateWindowPosition(Window &window, int left, int top, int width, int height)
 {
-    int spanLeft = 0;
-    int spanRight = 0;
-    for (int i = 0; i < Screen::Count(); ++i) {
-        const Screen s = Screen::At(i);
-        spanLeft = std::min(spanLeft, s.Left);
-        spanRight = std::max(spanRight, s.Left + s.Width);
-    }
-
-    const int newWidth = std::max(window.MinWidth(), width);
-    const int newHeight = std::max(window.MinHeight(), height);
-    const int newLeft = std::max(std::min(left, spanRight - 20), spanLeft + 20 - newWidth);
-    window.SetBounds(QRect(newLeft, window.Top(), newWidth, newHeight));
-
-    const Screen s = Screen::At(CurrentScreen(window));
-    window.SetTop(std::max(std::min(top, s.Top + s.Height - 21), s.AvailableTop + 21));
+    WindowPlacement::ValidateWindowPosition(window, left, top, width, height);
 }
 
 int App::CurrentScreen(const Window &window)
 {
-    const int left = window.Left();
-    const int width = window.Width();
-    for (int i = 0; i < Screen::Count(); ++i) {
-        const Screen s = Screen::At(i);
-        if (s.Left <= left && left < s.Left + s.Width)
-            return i;
-        if (s.Left < left + width && left < s.Left + s.Width)
-            return i;
-    }
-    return 0;
+    return WindowPlacement::CurrentScreen(window);
 }
 
 void App::GoHome(bool)
 {
     // Every caller passes false; the support page is opened from the Help menu.
-    ShowMakerPage(kHomePagePath);
-}
-
-void App::ShowMakerPage(const char *path)
-{
-    System::ShowURL(QString::fromLatin1(kMakerSite) + QString::fromLatin1(path));
-}
-
-QString App::ShortVersion()
-{
-    return QStringLiteral(SHADEBOX_VERSION);
+    Product::ShowMakerPage(Product::kHomePagePath);
 }
 
 void App::ShowPrefs(int pane)
@@ -230,18 +199,18 @@ bool App::AppVisitAction()
 
 bool App::MenuHelpSupportAction()
 {
-    ShowMakerPage(kSupportPagePath);
+    Product::ShowMakerPage(Product::kSupportPagePath);
     return true;
 }
 
 bool App::MenuHelpManualAction()
 {
-    ShowMakerPage(kHelpPagePath);
+    Product::ShowMakerPage(Product::kHelpPagePath);
     return true;
 }
 
 bool App::MenuHelpHomePageAction()
 {
-    ShowMakerPage(kHomePagePath);
+    Product::ShowMakerPage(Product::kHomePagePath);
     return true;
 }

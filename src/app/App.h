@@ -32,14 +32,6 @@ public:
     App();
     ~App() override;
 
-    // The maker's web site (GoHome opens its root) and its pages.
-    static constexpr const char *kMakerSite = "https://www.tessary.com";
-    static constexpr const char *kHomePagePath = "/";
-    static constexpr const char *kHelpPagePath = "/shadebox/help/";
-    static constexpr const char *kSupportPagePath = "/shadebox/support/";
-    // The product's name, as the application menu and the about window show it.
-    static constexpr const char *kProductName = "Shadebox";
-
     std::shared_ptr<Timer> checktimer;
     std::vector<std::shared_ptr<MainWindow>> mWins;
     std::shared_ptr<Picture> Icon;
@@ -107,20 +99,13 @@ public:
 
     // ---
 
-    // Gives the window the wanted frame, corrected so that at least 20 pixels of it
-    // lie on the screens horizontally and its top lies 21 pixels inside its
-    // screen's usable height. Only the window's minimum size is enforced.
+    // The placing of windows (WindowPlacement).
     void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override;
-    // The screen that holds the window's left edge, else the first one it overlaps
-    // horizontally, else 0.
-    virtual int CurrentScreen(const Window &window);
+    int CurrentScreen(const Window &window) override;
 
     // Opens the maker's home page in the browser.
-    virtual void GoHome(bool support);
-    // Opens a page of the maker's web site (a path such as kHelpPagePath).
-    static void ShowMakerPage(const char *path);
-    // The product's short version, as the about window shows it.
-    static QString ShortVersion();
+    void GoHome(bool support) override;
+    PictureRef ApplicationIcon() const override { return Icon; }
 
     // Opens the preferences window on a pane (below 0: the pane shown last), or
     // brings it forward. The window itself comes with the preferences window's

@@ -4,6 +4,7 @@
 #include "base/InitFileTypes.h"
 #include "app/MainMenu.h"
 #include "base/MenuItemNames.h"
+#include "base/Product.h"
 #include "platform/core/Guard.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ int MainRoutine()
     Guard::Run([&] {
         InitFileTypes();
         app = std::make_unique<App>();
-        app->SetMenuBar(MainMenu::Instance(), QString::fromLatin1(App::kProductName));
+        app->SetMenuBar(MainMenu::Instance(), QString::fromLatin1(Product::kName));
         AddApplicationMenuHandlers();
         exitCode = app->Run();
     });

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/graphics/Picture.h"
+
 class MainWindow;
 class Window;
 
 // What the windows ask of the application object: the two flags that steer
-// start-up and shut-down, the data file's save and the placing of a window on
-// the screens. The application object fills it.
+// start-up and shut-down, the data file's save, the placing of a window on the
+// screens, the application's icon and its home page. The application object
+// fills it.
 class ApplicationServices {
 public:
     virtual ~ApplicationServices() = default;
@@ -23,6 +26,12 @@ public:
     // Gives the window the wanted frame, corrected so that enough of it lies on
     // the screens.
     virtual void ValidateWindowPosition(Window &window, int left, int top, int width, int height) = 0;
+    // The screen the window stands on (its left edge, else the first it overlaps).
+    virtual int CurrentScreen(const Window &window) = 0;
+    // The application's icon with its mask; nil before start-up has made it.
+    virtual PictureRef ApplicationIcon() const = 0;
+    // Opens the maker's home page in the browser.
+    virtual void GoHome(bool support) = 0;
 
     // The running application's services; nil when no application object of
     // the program exists.
