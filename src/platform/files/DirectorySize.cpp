@@ -1,5 +1,6 @@
 #include "platform/files/DirectorySize.h"
 
+#include "platform/core/Clock.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/files/FolderItem.h"
 
@@ -22,14 +23,14 @@ struct DirectorySize::Totals {
 };
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // Entries measured between two looks at the clock.
 constexpr int kEntriesPerLook = 512;
 
-Clock::duration fromTicks(int ticks)
+SteadyClock::duration fromTicks(int ticks)
 {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ticks / 60.0));
+    return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(ticks / 60.0));
 }
 
 struct InodeKey {
@@ -42,10 +43,12 @@ struct InodeHash {
 };
 
 // How a walk shares the time: on a budget of its own time (giving up past
-// it), or in slices between turns, each turn a chance to be called off.
+// it), or in slices of the tick count between turns, each turn a chance to be
+// called off.
 struct Pace {
     bool budgeted = false;
-    Clock::duration limit{};
+    SteadyClock::duration limit{};
+    long long sliceTicks = 0;
     std::function<bool()> cancelled;
 };
 
@@ -80,8 +83,9 @@ private:
 
     Pace mPace;
     bool mIgnoreHiddenContent;
-    Clock::duration mSpent{};
-    Clock::time_point mSliceStart = Clock::now();
+    SteadyClock::duration mSpent{};
+    SteadyClock::time_point mSliceStart = SteadyClock::now();
+    long long mSliceStartTicks = Clock::Ticks();
     int mUntilLook = kEntriesPerLook;
     std::unordered_set<InodeKey, InodeHash> mLinked;
 };
@@ -110,22 +114,21 @@ bool Walk::tick()
     if (--mUntilLook > 0)
         return true;
     mUntilLook = kEntriesPerLook;
-    const Clock::duration slice = Clock::now() - mSliceStart;
     if (mPace.budgeted) {
-        mSpent += slice;
+        mSpent += SteadyClock::now() - mSliceStart;
         if (mSpent > mPace.limit)
             return false;
         YieldToOtherThreads();
-        mSliceStart = Clock::now();
+        mSliceStart = SteadyClock::now();
         return true;
     }
-    return slice < mPace.limit || turn();
+    return Clock::Ticks() - mSliceStartTicks < mPace.sliceTicks || turn();
 }
 
 bool Walk::turn()
 {
     YieldToOtherThreads();
-    mSliceStart = Clock::now();
+    mSliceStartTicks = Clock::Ticks();
     return !(mPace.cancelled && mPace.cancelled());
 }
 
@@ -199,7 +202,7 @@ void DirectorySize::take(const Totals &totals)
 // missing item is 0.
 bool DirectorySize::Update(const FolderItem &folder, bool recursive, int ticks)
 {
-    Walk walk(Pace{true, fromTicks(ticks), {}}, IgnoreHiddenFolderContent);
+    Walk walk(Pace{true, fromTicks(ticks), 0, {}}, IgnoreHiddenFolderContent);
     if (!walk.Run(nativePath(folder), recursive))
         return false;
     take(walk.totals);
@@ -208,7 +211,7 @@ bool DirectorySize::Update(const FolderItem &folder, bool recursive, int ticks)
 
 bool DirectorySize::Scan(const FolderItem &folder, bool recursive, int ticks, const std::function<bool()> &cancelled)
 {
-    Walk walk(Pace{false, fromTicks(ticks), cancelled}, IgnoreHiddenFolderContent);
+    Walk walk(Pace{false, {}, ticks, cancelled}, IgnoreHiddenFolderContent);
     const std::string root = nativePath(folder);
     struct stat st;
     if (::lstat(root.c_str(), &st) != 0 || !walk.Run(root, recursive) || ::lstat(root.c_str(), &st) != 0)
