@@ -68,6 +68,7 @@ protected:
     }
     void MakeFiles(const QString &folder, const QString &stem, int count)
     {
+        MakeFolder(folder);
         for (int i = 0; i < count; ++i)
             MakeFile(folder + QLatin1Char('/') + stem + QString::number(i));
     }
