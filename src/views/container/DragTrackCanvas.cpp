@@ -26,8 +26,13 @@ int DragTrackCanvas::pTop() const { return RectControlExtensions::pTop(*this); }
 
 void DragTrackCanvas::RaiseOpen()
 {
-    st = std::make_unique<ScrollTimer>(*this);
+    OpenDragTracking();
     Event_Open();
+}
+
+void DragTrackCanvas::OpenDragTracking()
+{
+    st = std::make_unique<ScrollTimer>(*this);
 }
 
 QPoint DragTrackCanvas::pointer() const
@@ -74,7 +79,7 @@ bool DragTrackCanvas::HandleDrop(const DragItemRef &)
         st->Stop();
     DrawDragFocus(false);
     const QPoint p = pointer();
-    return mAccepted && Event_HandleDrop(mDrag, p.x(), p.y());
+    return mAccepted && RaiseHandleDrop(mDrag, p.x(), p.y());
 }
 
 bool DragTrackCanvas::CheckDrag(int x, int y)
@@ -82,7 +87,7 @@ bool DragTrackCanvas::CheckDrag(int x, int y)
     if (!st)
         return false;
     st->ResetProperties();
-    mAccepted = Event_AcceptDrag(mDrag, x, y);
+    mAccepted = RaiseAcceptDrag(mDrag, x, y);
     if (mAccepted && BarAvailable()) {
         if (const auto v = vScrollBar.lock()) {
             if (v->Value() < v->Maximum() && y > Height() - kEdgeZone)

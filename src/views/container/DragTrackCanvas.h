@@ -60,7 +60,13 @@ public:
 
 protected:
     void Paint(Graphics &g) final;
-    void RaiseOpen() final;
+    // Makes the scroll timer and raises Event_Open. A subclass that handles
+    // Open, AcceptDrag or HandleDrop takes the Raise function and raises the
+    // event itself when its own holder is to see it.
+    void RaiseOpen() override;
+    void OpenDragTracking();
+    virtual bool RaiseAcceptDrag(const DragItemRef &item, int x, int y) { return Event_AcceptDrag(item, x, y); }
+    virtual bool RaiseHandleDrop(const DragItemRef &item, int x, int y) { return Event_HandleDrop(item, x, y); }
 
     virtual bool Event_AcceptDrag(const DragItemRef &item, int x, int y)
     {

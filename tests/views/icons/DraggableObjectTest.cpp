@@ -19,17 +19,6 @@ std::shared_ptr<DraggableObject> item(const std::shared_ptr<FakeModel> &model, i
     return made;
 }
 
-// A name whose bold width truncates to exactly `width` pixels.
-QString nameOfWidth(int width, const LabelMetrics &metrics)
-{
-    for (int k = 0; k < 40; ++k)
-        for (int j = 0; j < 40; ++j) {
-            const QString name = QString(k, QLatin1Char('W')) + QString(j, QLatin1Char('i'));
-            if (Truncate(metrics.Width(name)) == width)
-                return name;
-        }
-    return {};
-}
 }
 
 TEST(DraggableObjectTest, GeometryFollowsTheIconSizeAndTheLabel)
@@ -59,7 +48,7 @@ TEST(DraggableObjectTest, ANameAsWideAsTheLimitStaysOnOneLineAndAPixelMoreSplits
     const LabelMetrics metrics;
     const int limit = Truncate(13 * 14.2);
     auto model = std::make_shared<FakeModel>();
-    model->name = nameOfWidth(limit, metrics);
+    model->name = NameOfWidth(limit);
     ASSERT_FALSE(model->name.isEmpty());
     auto it = item(model);
     EXPECT_EQ(it->LabelFirstLine, model->name);
@@ -67,7 +56,7 @@ TEST(DraggableObjectTest, ANameAsWideAsTheLimitStaysOnOneLineAndAPixelMoreSplits
     EXPECT_EQ(it->LabelHeight, metrics.g.TextHeight() + 1);
     EXPECT_EQ(it->LabelSecondLineW + it->LabelSecondLineX + it->LabelSecondLineY, 0);
 
-    model->name = nameOfWidth(limit + 1, metrics);
+    model->name = NameOfWidth(limit + 1);
     ASSERT_FALSE(model->name.isEmpty());
     it->UpdateImage();
     EXPECT_FALSE(it->LabelSecondLine.isEmpty());
@@ -122,7 +111,7 @@ TEST(DraggableObjectTest, TheHitTestReadsTheMaskAndSkipsTheFirstRowAndColumn)
 {
     auto model = std::make_shared<FakeModel>();
     model->picture = HalfOpaqueIcon(32);
-    model->name = nameOfWidth(Truncate(13 * 14.2) + 40, LabelMetrics());
+    model->name = NameOfWidth(Truncate(13 * 14.2) + 40);
     auto it = item(model);
     it->Left = 50;
     it->Top = 20;

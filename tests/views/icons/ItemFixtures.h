@@ -82,3 +82,28 @@ struct LabelMetrics {
     }
     double Width(const QString &text) const { return g.StringWidth(text); }
 };
+
+// A name whose bold label width truncates to exactly `width` pixels; empty when
+// no such name of W and i is found.
+inline QString NameOfWidth(int width, int size = 13)
+{
+    const LabelMetrics metrics(size);
+    for (int k = 0; k < 40; ++k)
+        for (int j = 0; j < 40; ++j) {
+            const QString name = QString(k, QLatin1Char('W')) + QString(j, QLatin1Char('i'));
+            if (int(metrics.Width(name)) == width)
+                return name;
+        }
+    return {};
+}
+
+// A view item over a fake model of that name, at (left, top).
+inline DraggableObjectRef MakeItem(const QString &name, int left = 0, int top = 0)
+{
+    auto model = std::make_shared<FakeModel>();
+    model->name = name;
+    auto item = std::make_shared<DraggableObject>(model);
+    item->Left = left;
+    item->Top = top;
+    return item;
+}
