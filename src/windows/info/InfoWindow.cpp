@@ -12,13 +12,13 @@
 #include "platform/ui/Separator.h"
 #include "platform/ui/StaticText.h"
 #include "views/container/CanvasScrollBar.h"
+#include "views/container/ObjectsContainerInterface.h"
 #include "views/icons/DraggableObject.h"
 #include "windows/ApplicationServices.h"
 #include "windows/info/FolderInfoThread.h"
 #include "windows/info/InfoCanvas.h"
 #include "windows/info/InfoWindowServices.h"
 #include "windows/info/InfoWindowTexts.h"
-#include "windows/info/SelectionSource.h"
 
 using namespace InfoWindowTexts;
 
@@ -165,7 +165,7 @@ void InfoWindow::FolderInfo_Open(InfoCanvas &canvas)
     canvas.HideScrollBars = true;
 }
 
-void InfoWindow::InitWith(const std::shared_ptr<SelectionSource> &container)
+void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &container)
 {
     const Settings &s = Settings::Current();
     if (ApplicationServices *app = ApplicationServices::Current())
@@ -179,7 +179,7 @@ void InfoWindow::InitWith(const std::shared_ptr<SelectionSource> &container)
 void InfoWindow::UpdateInfo()
 {
     ++mGeneration;
-    const std::shared_ptr<SelectionSource> container = mObjContainer.lock();
+    const std::shared_ptr<ObjectsContainerInterface> container = mObjContainer.lock();
     const int n = container ? container->SelCount() : 0;
     KeyTimer->SetMode(Timer::ModeOff);
     FolderInfo->Data = NewDictionary();
@@ -204,7 +204,7 @@ void InfoWindow::showNothing()
 // A view that counts one item but hands over none (or an item without a
 // record) leaves nothing to describe, so the window says so rather than show
 // the item it showed before.
-void InfoWindow::showOne(SelectionSource &container)
+void InfoWindow::showOne(ObjectsContainerInterface &container)
 {
     const auto items = container.SelObjects();
     const ManagedFolderRef record = items.empty() ? nullptr : recordOf(items.front());
@@ -225,7 +225,7 @@ void InfoWindow::showOne(SelectionSource &container)
 
 // Missing counts only what the record has noticed missing; a missing item is
 // never counted as hidden.
-void InfoWindow::showSeveral(SelectionSource &container, int n)
+void InfoWindow::showSeveral(ObjectsContainerInterface &container, int n)
 {
     FolderIcon.reset();
     FolderTitle->SetText(QString::number(n) + QLatin1Char(' ') + kFoldersSelected());

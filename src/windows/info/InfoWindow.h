@@ -13,8 +13,8 @@ class Canvas;
 class CanvasScrollBar;
 class Graphics;
 class InfoCanvas;
+class ObjectsContainerInterface;
 class ProgressWheel;
-class SelectionSource;
 class Separator;
 class StaticText;
 class Timer;
@@ -53,7 +53,7 @@ public:
     InfoWindow();
     ~InfoWindow() override;
 
-    std::weak_ptr<SelectionSource> mObjContainer;
+    std::weak_ptr<ObjectsContainerInterface> mObjContainer;
     PictureRef FolderIcon;
     // Asks the running computation to stop; set by a request that waits.
     bool KillProcessInfo = false;
@@ -75,7 +75,7 @@ public:
 
     // Places the window at its remembered frame, binds it to the selection it
     // describes and shows that selection.
-    void InitWith(const std::shared_ptr<SelectionSource> &container);
+    void InitWith(const std::shared_ptr<ObjectsContainerInterface> &container);
     // Describes the selection of this moment; starts a computation for one item
     // whose information is not cached. Never fails for an empty selection.
     void UpdateInfo();
@@ -105,8 +105,8 @@ private:
     void Layout();
     void CreateControls();
     void showNothing();
-    void showOne(SelectionSource &container);
-    void showSeveral(SelectionSource &container, int n);
+    void showOne(ObjectsContainerInterface &container);
+    void showSeveral(ObjectsContainerInterface &container, int n);
     void fillFromCache(ManagedFolder &record);
     void startComputation();
     void setEnclosed(const QString &folders, const QString &files);

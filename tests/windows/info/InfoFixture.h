@@ -19,7 +19,7 @@
 #include "windows/info/InfoCanvas.h"
 #include "windows/info/InfoWindow.h"
 #include "windows/info/InfoWindowTexts.h"
-#include "windows/info/SelectionSource.h"
+#include "views/icons/ObjectsCanvas.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +31,13 @@
 #include <memory>
 #include <vector>
 
-class FakeSelection : public SelectionSource {
+// The icon view whose selection the window describes; it can be made to
+// count a selection it does not hand over.
+class SelectionView : public ObjectsCanvas {
 public:
-    std::vector<std::shared_ptr<DraggableObject>> Items;
-    int Count = -1;   // below 0: as many as Items holds
-    int SelCount() override { return Count >= 0 ? Count : int(Items.size()); }
-    std::vector<std::shared_ptr<DraggableObject>> SelObjects() override { return Items; }
+    explicit SelectionView(ControlHolder holder) : ObjectsCanvas(holder) { SetBounds(0, 0, 300, 300); }
+    int Count = -1;   // below 0: the view's own count
+    int SelCount() override { return Count >= 0 ? Count : ObjectsCanvas::SelCount(); }
 };
 
 class InfoFixture : public ::testing::Test {
@@ -44,6 +45,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mDir.isValid());
+        viewWindow.SetBounds(QRect(100, 100, 400, 400));
+        selection = RectControl::Make<SelectionView>(&viewWindow);
         win = Window::Make<InfoWindow>();
         app.InfoWindowOpened(win);
         win->InitWith(selection);
@@ -80,10 +83,17 @@ protected:
     // does after every change of its selection.
     void Select(std::initializer_list<ManagedFolderRef> records)
     {
-        selection->Items.clear();
-        for (const ManagedFolderRef &r : records)
-            selection->Items.push_back(std::make_shared<DraggableObject>(r));
+        SetSelection(std::vector<ManagedFolderRef>(records));
         win->UpdateInfo();
+    }
+    void SetSelection(const std::vector<ManagedFolderRef> &records)
+    {
+        selection->Objects()->Items.clear();
+        for (const ManagedFolderRef &r : records) {
+            auto item = std::make_shared<DraggableObject>(r);
+            item->Selected = true;
+            selection->Objects()->Items.push_back(item);
+        }
     }
 
     QStringList Keys() const
@@ -113,7 +123,8 @@ protected:
 
     QTemporaryDir mDir;
     App app;
-    std::shared_ptr<FakeSelection> selection = std::make_shared<FakeSelection>();
+    Window viewWindow;
+    std::shared_ptr<SelectionView> selection;
     std::shared_ptr<InfoWindow> win;
 };
 

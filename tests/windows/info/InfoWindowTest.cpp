@@ -76,9 +76,7 @@ TEST_F(InfoWindowTest, SeveralItemsAreCountedAsHiddenAndNoticedMissing)
         {{shown, unnoticed, alsoShown}, QStringLiteral("3 items selected"), QStringLiteral("Hidden: 0")},
     };
     for (const Case &c : cases) {
-        selection->Items.clear();
-        for (const auto &r : c.items)
-            selection->Items.push_back(std::make_shared<DraggableObject>(r));
+        SetSelection(c.items);
         win->UpdateInfo();
         EXPECT_EQ(win->FolderTitle->Text(), c.title);
         EXPECT_EQ(win->FolderStatus->Text(), c.status);
@@ -117,7 +115,7 @@ TEST_F(InfoWindowTest, AViewThatCountsOneItemButGivesNoneShowsNoSelection)
 {
     MakeFolder(QStringLiteral("kept"));
     Select({Cached(Record(QStringLiteral("kept")))});
-    selection->Items.clear();
+    SetSelection({});
     selection->Count = 1;
     win->UpdateInfo();
     EXPECT_EQ(win->FolderTitle->Text(), kNoSelection());
