@@ -10,45 +10,16 @@
 #include "platform/ui/Runtime.h"
 #include "windows/info/InfoWindow.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
+#include "BenchTree.h"
+
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
-using SteadyClock = std::chrono::steady_clock;
+using namespace BenchTree;
 
-constexpr int kFilesPerFolder = 100;
-constexpr int kFoldersPerLevel = 10;
 constexpr int kRuns = 5;
-
-double secondsSince(SteadyClock::time_point start)
-{
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
-// Folders of 100 files each, ten folders to a parent; every tenth file and
-// every tenth folder of the second level hidden, so all three kinds of counts
-// have work to do.
-void makeTree(const QString &root, int files)
-{
-    for (int i = 0; i < files; ++i) {
-        const int folder = i / kFilesPerFolder;
-        const QString hidden = folder % kFoldersPerLevel == 9 ? QStringLiteral(".") : QString();
-        const QString dir =
-            root + QStringLiteral("/d%1/%2d%3").arg(folder / kFoldersPerLevel).arg(hidden).arg(folder % kFoldersPerLevel);
-        if (i % kFilesPerFolder == 0 && !QDir().mkpath(dir))
-            throw std::runtime_error("cannot create the folders");
-        QFile f(dir + (i % 10 == 0 ? QStringLiteral("/.f%1") : QStringLiteral("/f%1")).arg(i));
-        if (!f.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot create the files");
-        f.write(QByteArray(1 + i % 700, 'x'));
-    }
-}
 
 double describe(InfoWindow &window, const QString &root, std::int64_t &bytes)
 {
@@ -56,22 +27,10 @@ double describe(InfoWindow &window, const QString &root, std::int64_t &bytes)
     window.mManagedFolder = record;
     const auto start = SteadyClock::now();
     window.ProcessInfo(InfoRequest{record, window.Generation()});
-    const double seconds = secondsSince(start);
+    const double seconds = SecondsSince(start);
     if (!record->InfoProcessed())
         throw std::runtime_error("the computation did not finish");
     bytes = static_cast<std::int64_t>(record->FolderSize);
-    return seconds;
-}
-
-double du(const QString &root, std::int64_t &bytes)
-{
-    QProcess process;
-    const auto start = SteadyClock::now();
-    process.start(QStringLiteral("du"), {QStringLiteral("-sb"), root});
-    if (!process.waitForFinished(600000) || process.exitCode() != 0)
-        throw std::runtime_error("du failed");
-    const double seconds = secondsSince(start);
-    bytes = QString::fromLocal8Bit(process.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toLongLong();
     return seconds;
 }
 }
@@ -89,16 +48,16 @@ int main(int argc, char **argv)
         return 1;
     }
     try {
-        makeTree(dir.path(), files);
+        Make(dir.path(), files, true);
         auto window = Window::Make<InfoWindow>();
         // Both read a warm cache: one run of each first, then the best of the runs.
         std::int64_t ours = 0, theirs = 0;
         describe(*window, dir.path(), ours);
-        du(dir.path(), theirs);
+        Du(dir.path(), theirs);
         double best = 1e9, bestDu = 1e9;
         for (int i = 0; i < kRuns; ++i) {
             best = std::min(best, describe(*window, dir.path(), ours));
-            bestDu = std::min(bestDu, du(dir.path(), theirs));
+            bestDu = std::min(bestDu, Du(dir.path(), theirs));
         }
         window->Close();
         std::printf("files: %d\n", files);

@@ -1,5 +1,7 @@
 #include "windows/info/InfoFixture.h"
 
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/RGBSurface.h"
 #include "platform/threads/Timer.h"
 #include "views/container/CanvasScrollBar.h"
 
@@ -191,4 +193,17 @@ TEST_F(InfoWindowTest, NarrowingTheWindowWrapsTheValuesAgain)
     win->SetWidth(140);
     RunEventsFor(50);
     EXPECT_GT(win->FolderInfo->scHeight, wide);
+}
+
+TEST_F(InfoWindowTest, TheIconIsDrawnInTheMiddleOfItsSquare)
+{
+    const PictureRef target = Picture::Create(38, 38);
+    win->FolderIcon = Picture::Create(32, 32);
+    win->FolderIcon->Graphics().ForeColor = Color::FromRGB(255, 0, 0);
+    win->FolderIcon->Graphics().FillRect(0, 0, 32, 32);
+    win->IconCanvas_Paint(target->Graphics());
+    EXPECT_EQ(target->RGBSurface().Pixel(3, 3), Color::FromRGB(255, 0, 0));
+    EXPECT_EQ(target->RGBSurface().Pixel(34, 34), Color::FromRGB(255, 0, 0));
+    EXPECT_EQ(target->RGBSurface().Pixel(2, 2), Color::FromRGB(255, 255, 255));
+    EXPECT_EQ(target->RGBSurface().Pixel(35, 35), Color::FromRGB(255, 255, 255));
 }
