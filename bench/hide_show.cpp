@@ -60,12 +60,18 @@ double plainLoop(const QString &folder, int count)
     return secondsSince(start);
 }
 
-double throughRecords(const QString &folder, int count)
+std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
 {
     std::vector<ManagedFolderRef> records;
     records.reserve(count);
     for (int i = 0; i < count; ++i)
         records.push_back(std::make_shared<ManagedFolder>(FolderItem::FromPath(folder + QLatin1Char('/') + fileName(i))));
+    return records;
+}
+
+double throughRecords(const QString &folder, int count)
+{
+    std::vector<ManagedFolderRef> records = makeRecords(folder, count);
     const auto start = Clock::now();
     for (auto &r : records)
         if (r->Hide(false) != FolderResult::Done)
@@ -80,10 +86,7 @@ double throughRecords(const QString &folder, int count)
 // items: the part of the gap that is the kernel's reports of the renames.
 double watchedLoop(const QString &folder, int count)
 {
-    std::vector<ManagedFolderRef> records;
-    records.reserve(count);
-    for (int i = 0; i < count; ++i)
-        records.push_back(std::make_shared<ManagedFolder>(FolderItem::FromPath(folder + QLatin1Char('/') + fileName(i))));
+    std::vector<ManagedFolderRef> records = makeRecords(folder, count);
     const double seconds = plainLoop(folder, count);
     records.clear();
     // What the watches reported goes where the event loop would take it.
