@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
+#include "platform/ui/Keyboard.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@ protected:
         if (!mOwner || !mPressAccepted)
             return;
         const QPoint p = event->position().toPoint();
+        Keyboard::EventModifiers modifiers(event->modifiers());
         Guard::Run([&] { mOwner->MouseDrag(p.x(), p.y()); });
     }
 
@@ -45,6 +47,7 @@ protected:
     {
         if (!mOwner || !mPressAccepted || event->button() != mPressButton)
             return;
+        Keyboard::EventModifiers modifiers(event->modifiers());
         release(event->position().toPoint());
     }
 
@@ -65,6 +68,7 @@ protected:
         bool handled = false;
         if (mOwner) {
             const QString key = keyText(event);
+            Keyboard::EventModifiers modifiers(event->modifiers());
             Guard::Run([&] { handled = mOwner->KeyDown(key); });
         }
         event->setAccepted(handled);
@@ -76,6 +80,7 @@ private:
         if (!mOwner)
             return;
         const QPoint p = event->position().toPoint();
+        Keyboard::EventModifiers modifiers(event->modifiers());
         bool accepted = false;
         Guard::Run([&] { accepted = mOwner->MouseDown(p.x(), p.y()); });
         mPressAccepted = accepted && mOwner;
