@@ -16,6 +16,7 @@ namespace {
 class CountingViewItem : public DraggableObject {
 public:
     void UpdateImage() override { ++Updates; }
+    DictionaryRef toDictionary() override { return NewDictionary(); }
     int Updates = 0;
 };
 

@@ -2,9 +2,11 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/PixelMath.h"
+#include "platform/ui/DragItem.h"
 #include "platform/ui/ListboxView.h"
 #include "platform/ui/MenuBar.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <algorithm>
@@ -28,12 +30,12 @@ ListboxView &Listbox::view() const
     return static_cast<ListboxView &>(Widget());
 }
 
-void Listbox::Close()
+void Listbox::closed()
 {
     if (mClosed)
         return;
     mClosed = true;
-    Event_Close();
+    Close();
 }
 
 void Listbox::checkRow(int row) const
@@ -403,11 +405,6 @@ bool Listbox::Active() const
     return view().isActiveWindow();
 }
 
-bool Listbox::HasFocus() const
-{
-    return view().hasFocus();
-}
-
 void Listbox::SetFocus()
 {
     view().setFocus(Qt::OtherFocusReason);
@@ -418,6 +415,12 @@ void Listbox::AcceptFileDrop(const QString &)
     view().SetAcceptedDrops(true);
 }
 
-void Listbox::dropped(QDropEvent *)
+void Listbox::dropped(QDropEvent *event)
 {
+    const bool ours = event->source() != nullptr;
+    DragItem item;
+    item.Load(event->mimeData(), ours);
+    if (item.ItemCount() > 0)
+        DropObject(item);
+    item.Clear();
 }

@@ -132,19 +132,15 @@ public:
 
     // Whether the window that holds the list is the active one.
     bool Active() const;
-    bool HasFocus() const;
     void SetFocus();
 
     // Files dropped on the list raise DropObject. The type names what is
     // accepted; every type accepts files and folders.
     void AcceptFileDrop(const QString &type);
 
-    // Raises the Close event once: when the window that holds the list closes,
-    // or at the latest here.
-    void Close();
-
 protected:
-    virtual void Event_Close() {}
+    // Raised once, when the window that holds the list closes.
+    virtual void Close() {}
     virtual bool CellBackgroundPaint(Graphics &g, int row, int column)
     {
         (void)g, (void)row, (void)column;
@@ -192,6 +188,7 @@ private:
     void headingClicked(int column);
     void showSortIndicator();
     void dropped(class QDropEvent *event);
+    void closed();
 
     int mLastIndex = -1;
     QString mColumnWidths;

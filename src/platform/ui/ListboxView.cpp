@@ -4,6 +4,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/ui/KeyText.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Listbox.h"
 
 #include <QDragEnterEvent>
@@ -235,7 +236,7 @@ ListboxView::ListboxView(Listbox *owner) : mOwner(owner), mDelegate(new ListboxD
 ListboxView::~ListboxView()
 {
     if (mOwner)
-        Guard::Run([this] { mOwner->Close(); });
+        Guard::Run([this] { mOwner->closed(); });
 }
 
 void ListboxView::Detach()
@@ -252,6 +253,7 @@ void ListboxView::ApplyWidths()
 
 bool ListboxView::pressTaken(QMouseEvent *event, QPoint p)
 {
+    Keyboard::EventModifiers modifiers(event->modifiers());
     bool taken = false;
     Guard::Run([&] { taken = mOwner->MouseDown(p.x(), p.y()); });
     mPressTaken = taken && mOwner;
@@ -263,6 +265,7 @@ bool ListboxView::takenMove(QMouseEvent *event, QPoint p)
 {
     if (!mOwner)
         return false;
+    Keyboard::EventModifiers modifiers(event->modifiers());
     if (mPressTaken) {
         Guard::Run([&] { mOwner->MouseDrag(p.x(), p.y()); });
         return true;
@@ -277,6 +280,7 @@ bool ListboxView::takenRelease(QMouseEvent *event, QPoint p)
     if (!mOwner || !mPressTaken || event->button() != mPressButton)
         return false;
     mPressTaken = false;
+    Keyboard::EventModifiers modifiers(event->modifiers());
     Guard::Run([&] { mOwner->MouseUp(p.x(), p.y()); });
     return true;
 }
@@ -323,6 +327,7 @@ void ListboxView::mouseDoubleClickEvent(QMouseEvent *event)
     if (!mOwner || pressTaken(event, event->position().toPoint() + ViewportOffset()))
         return;
     QTreeView::mousePressEvent(event);
+    Keyboard::EventModifiers modifiers(event->modifiers());
     if (mOwner && event->button() == Qt::LeftButton)
         Guard::Run([this] { mOwner->DoubleClick(); });
 }
@@ -332,6 +337,7 @@ void ListboxView::keyPressEvent(QKeyEvent *event)
     bool handled = false;
     if (mOwner) {
         const QString key = KeyText(*event);
+        Keyboard::EventModifiers modifiers(event->modifiers());
         if (!key.isEmpty())
             Guard::Run([&] { handled = mOwner->KeyDown(key); });
     }
