@@ -4,10 +4,9 @@
 
 #include "platform/core/LocalizedStrings.h"
 
-#include "app/DBCModule.h"
+#include "base/DBCModule.h"
 #include "app/TessaryAbout.h"
-#include "app/myCarbonEvents.h"
-#include "app/Quorda_Error_Handling.h"
+#include "base/Quorda_Error_Handling.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
@@ -23,9 +22,15 @@ constexpr int kCheckPeriod = 300000;   // five minutes
 constexpr int kNoPlace = -20000;
 }
 
-App::App() = default;
+App::App()
+{
+    Settings::Publish(this);
+}
+
 App::~App()
 {
+    if (&Settings::Current() == this)
+        Settings::Publish(nullptr);
     // The state record's fatal-error handlers point at this object.
     WindowSet::SetQuitHandler({});
     WindowSet::SetLastResortHandler({});
@@ -56,8 +61,6 @@ void App::Event_Open()
 
 void App::InitApp()
 {
-    Events = std::make_shared<myCarbonEvents>();
-    Events->Listen();
     DBCModule::LogExceptionsToConsole = true;
 
     auto window = Window::Make<MainWindow>();

@@ -3,7 +3,7 @@
 
 #include "app/App.h"
 
-#include "app/Quorda_Error_Handling.h"
+#include "base/Quorda_Error_Handling.h"
 #include "folders/FoldersManagement.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
@@ -12,7 +12,7 @@
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 #include "windows/main/MainWindow.h"
-#include "windows/password/PasswordDigest.h"
+#include "storage/PasswordDigest.h"
 
 namespace {
 const QString kPasswordKey = QStringLiteral("kPassword");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/DragObjectInterface.h"
+#include "folders/ViewItem.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Object.h"
@@ -12,12 +13,12 @@
 #include <utility>
 
 // One item of the icon view and the list view, over the model that it shows.
-// So far this is what the models and the list view ask of the item: its
+// So far this is what the models (ViewItem) and the list view ask of the item: its
 // selection, its place in the views' array, and the operations that pass to
 // its model; the icon view makes the item whole (position, label, pictures
 // and its stored form). An item always has a model: the forwarding
 // operations raise NilObjectException without one.
-class DraggableObject : public Object {
+class DraggableObject : public Object, public ViewItem {
 public:
     explicit DraggableObject(DragObjectRef model = nullptr) : DragObject(std::move(model)) {}
 
@@ -26,8 +27,6 @@ public:
     DragObjectRef DragObject;
     int Index = 0;
 
-    // Draws the item's plain and selected pictures anew from its model.
-    virtual void UpdateImage() = 0;
     // The item's stored form.
     virtual DictionaryRef toDictionary() = 0;
 
