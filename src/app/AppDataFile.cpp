@@ -4,6 +4,7 @@
 #include "app/App.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "base/StoredStateError.h"
 #include "folders/FoldersManagement.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
@@ -42,6 +43,10 @@ void App::InitStorage()
     });
     WindowSet::SetLastResortHandler(
         [](const RuntimeException &e) { Quorda_Error_Handling::CatchAndHandleTheError(e); });
+    StoredStateError::SetAbandonHandler([this] {
+        Kill = true;
+        Quit();
+    });
 }
 
 void App::ReadData()

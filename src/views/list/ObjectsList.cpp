@@ -1,0 +1,298 @@
+#include "views/list/ObjectsList.h"
+
+#include "platform/core/Variant.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/threads/CriticalSectionScope.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kBigRowHeight = 45;
+constexpr int kSmallRowHeight = 25;
+constexpr int kTextSize = 13;
+
+int sign(double a, double b)
+{
+    return a == b ? 0 : (a > b ? 1 : -1);
+}
+
+// Leaves Initing false again, also when a rebuild fails.
+class InitingScope {
+public:
+    explicit InitingScope(bool &flag) : mFlag(flag) { mFlag = true; }
+    ~InitingScope() { mFlag = false; }
+
+private:
+    bool &mFlag;
+};
+}
+
+ObjectsList::ObjectsList(ControlHolder holder) : ButtonList(holder)
+{
+    SetHasHeading(true);
+    SetScrollBarVertical(true);
+    SetTextFont(QStringLiteral("System"));
+    ButtonList::SetTextSize(kTextSize);
+    SetMultipleSelection(true);
+}
+
+void ObjectsList::Event_ButtonListOpen()
+{
+    SetShowBigPicture(true);
+    mBusy = mObjects->Lock;
+}
+
+void ObjectsList::SetShowBigPicture(bool value)
+{
+    mShowBigPicture = value;
+    SetDefaultRowHeight(value ? kBigRowHeight : kSmallRowHeight);
+    Invalidate(true);
+}
+
+void ObjectsList::SetTextSize(int size)
+{
+    ButtonList::SetTextSize(size);
+    Event_ObjectsChange(false);
+}
+
+DraggableObjectRef ObjectsList::RowObject(int row) const
+{
+    return CellTag(row, 0).TryAs<DraggableObject>();
+}
+
+// ---- The array -------------------------------------------------------------
+
+void ObjectsList::SetObjects(const ObjectArrayRef &items)
+{
+    CriticalSectionScope current(mBusy ? mBusy : items->Lock);
+    CriticalSectionScope taken(items->Lock);
+    mObjects = items;
+    mBusy = items->Lock;
+    UpdateList(false);
+}
+
+void ObjectsList::AddObjects(const std::vector<DraggableObjectRef> &items, bool replace)
+{
+    CriticalSectionScope lock(mBusy);
+    if (replace) {
+        mObjects->Items = items;
+    } else {
+        for (const DraggableObjectRef &item : items) {
+            mObjects->Items.push_back(item);
+            YieldToOtherThreads();
+        }
+    }
+    UpdateList(true);
+}
+
+void ObjectsList::AddObject(const DraggableObjectRef &item)
+{
+    CriticalSectionScope lock(mBusy);
+    mObjects->Items.push_back(item);
+    UpdateList(true);
+}
+
+void ObjectsList::UpdateObjectsIndex()
+{
+    for (int i = 0; i < mObjects->Count(); ++i) {
+        mObjects->Items[std::size_t(i)]->Index = i;
+        YieldToOtherThreads();
+    }
+}
+
+std::vector<DraggableObjectRef> ObjectsList::SelObjects()
+{
+    std::vector<DraggableObjectRef> selected;
+    for (int i = 0; i < mObjects->Count(); ++i) {
+        const DraggableObjectRef item = mObjects->Items[std::size_t(i)];
+        if (item->Selected)
+            selected.push_back(item);
+        YieldToOtherThreads();
+    }
+    return selected;
+}
+
+bool ObjectsList::SelectNone()
+{
+    const std::vector<DraggableObjectRef> selected = SelObjects();
+    CriticalSectionScope lock(mBusy);
+    for (const DraggableObjectRef &item : selected) {
+        item->Selected = false;
+        YieldToOtherThreads();
+    }
+    return !selected.empty();
+}
+
+// ---- Rows ------------------------------------------------------------------
+
+void ObjectsList::Refresh()
+{
+    UpdateList(false);
+}
+
+// The first visible row stays where it was across the rebuild.
+void ObjectsList::UpdateList(bool itemsChanged)
+{
+    {
+        InitingScope initing(Initing);
+        const int top = ScrollPosition();
+        DeleteAllRows();
+        if (mObjects->Count() > 0) {
+            fillRows();
+            if (SortedColumn() >= 0)
+                Sort();
+            selectRowsOfSelectedItems();
+        }
+        SetScrollPosition(top);
+        HandleChange();
+        Event_ObjectsChange(itemsChanged);
+    }
+}
+
+void ObjectsList::fillRows()
+{
+    const int columns = ColumnCount();
+    for (int i = 0; i < mObjects->Count(); ++i) {
+        const DraggableObjectRef item = mObjects->Items[std::size_t(i)];
+        const DictionaryRef data = item->ListData();
+        const QString heading = Heading(0);
+        AddRow(data->HasKey(heading) ? data->Value(heading).StringValue() : item->Name());
+        const int row = LastIndex();
+        SetCellTag(row, 0, item);
+        for (int c = 1; c < columns; ++c) {
+            SetCell(row, c, data->Lookup(Heading(c), QString()).StringValue());
+            YieldToOtherThreads();
+        }
+        YieldToOtherThreads();
+    }
+}
+
+void ObjectsList::selectRowsOfSelectedItems()
+{
+    for (int r = 0; r < ListCount(); ++r) {
+        if (const DraggableObjectRef item = RowObject(r); item && item->Selected)
+            SetSelected(r, true);
+        YieldToOtherThreads();
+    }
+}
+
+// Numbers and dates compare by value, texts as the views order texts; any
+// other kind of value leaves the pair to the list's comparison of the texts.
+bool ObjectsList::CompareRows(int row1, int row2, int column, int &result)
+{
+    if (column < 0)
+        return false;
+    const DraggableObjectRef first = RowObject(row1);
+    const DraggableObjectRef second = RowObject(row2);
+    if (!first || !second)
+        return false;
+    const int key = first->SortIndex(Heading(column));
+    const Variant a = first->SortData(key);
+    const Variant b = second->SortData(key);
+    switch (a.type()) {
+    case Variant::Type::Int32: result = sign(a.Int32Value(), b.Int32Value()); return true;
+    case Variant::Type::Double: result = sign(a.DoubleValue(), b.DoubleValue()); return true;
+    case Variant::Type::Date:
+        result = sign(a.DateValue().TotalSeconds, b.DateValue().TotalSeconds);
+        return true;
+    case Variant::Type::String: result = Variant::Compare(a, Variant(b.StringValue())); return true;
+    default: return false;
+    }
+}
+
+// ---- Selection -------------------------------------------------------------
+
+void ObjectsList::Event_Change()
+{
+    if (ListCount() > 0 && !Initing) {
+        HandleChange();
+        Event_ObjectsChange(false);
+    }
+}
+
+void ObjectsList::HandleChange()
+{
+    SelectNone();
+    CriticalSectionScope lock(mBusy);
+    const int selected = SelCount();
+    if (selected < 2) {
+        if (const int row = ListIndex(); row >= 0)
+            if (const DraggableObjectRef item = RowObject(row))
+                item->Selected = true;
+        return;
+    }
+    int found = 0;
+    for (int r = ListIndex(); r < ListCount(); ++r) {
+        if (Selected(r)) {
+            if (const DraggableObjectRef item = RowObject(r))
+                item->Selected = true;
+            if (++found == selected)
+                break;
+        }
+        YieldToOtherThreads();
+    }
+}
+
+// ---- Removing and opening --------------------------------------------------
+
+bool ObjectsList::RemoveObject(const DraggableObjectRef &item, bool rebuild)
+{
+    if (item->CancelRemove() || Event_CancelRemove(item))
+        return false;
+    auto &items = mObjects->Items;
+    const auto at = std::find(items.begin(), items.end(), item);
+    if (at == items.end())
+        return false;
+    CriticalSectionScope lock(mBusy);
+    items.erase(at);
+    UpdateObjectsIndex();
+    if (rebuild)
+        UpdateList(true);
+    return true;
+}
+
+int ObjectsList::RemoveObjects(const std::vector<DraggableObjectRef> &items)
+{
+    int removed = 0;
+    for (const DraggableObjectRef &item : items) {
+        if (RemoveObject(item, false))
+            ++removed;
+        YieldToOtherThreads();
+    }
+    if (removed > 0)
+        UpdateList(true);
+    return removed;
+}
+
+void ObjectsList::RemoveSelected()
+{
+    RemoveObjects(SelObjects());
+}
+
+void ObjectsList::Event_Delete()
+{
+    if (!Event_ObjectsDelete())
+        RemoveSelected();
+}
+
+void ObjectsList::Event_DoubleClick(int)
+{
+    for (const DraggableObjectRef &item : SelObjects()) {
+        item->DoubleClick();
+        YieldToOtherThreads();
+    }
+}
+
+bool ObjectsList::Event_DrawButton(int row)
+{
+    const DraggableObjectRef item = RowObject(row);
+    return item && item->DragObject && item->DragObject->Visible();
+}
+
+PictureRef ObjectsList::Event_RowIcon(int row)
+{
+    const DraggableObjectRef item = RowObject(row);
+    if (!item)
+        return nullptr;
+    return ShowBigPicture() ? item->BigIcon() : item->SmallIcon();
+}
