@@ -1,0 +1,143 @@
+#pragma once
+
+#include "folders/DragObjectInterface.h"
+#include "platform/core/Dictionary.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/RectControl.h"
+#include "views/icons/DraggableObject.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+// A model behind a view item, with what the list view reads of a managed item:
+// its name, the row texts "Name" and "Status", the sort keys 0 (name) and 1
+// (1 visible, 0 hidden), its icons and its removal veto.
+class FakeModel : public DragObjectInterface {
+public:
+    FakeModel(QString name, bool visible) : mName(std::move(name)), mVisible(visible) {}
+
+    QString mName;
+    bool mVisible;
+    bool Veto = false;
+    int Opened = 0;
+    bool WithStatus = true;
+    PictureRef Big = solid(32, 32);
+    PictureRef Small = solid(16, 16);
+
+    static PictureRef solid(int w, int h)
+    {
+        PictureRef p = Picture::Create(w, h);
+        p->Graphics().ForeColor = Color::FromRGB(255, 0, 0);
+        p->Graphics().FillRect(0, 0, w, h);
+        return p;
+    }
+
+    QString Name() override { return mName; }
+    DictionaryRef DragData() override { return nullptr; }
+    PictureRef Picture(int, int) override { return Big; }
+    void SetName(const QString &) override {}
+    void SetPicture(const PictureRef &) override {}
+    void SetDragData(const DictionaryRef &) override {}
+    Variant SortData(int index) override
+    {
+        if (index == 0)
+            return mName;
+        if (index == 1)
+            return mVisible ? 1 : 0;
+        return {};
+    }
+    DictionaryRef toDictionary() override { return NewDictionary(); }
+    bool CancelRemove(ViewItem *) override { return Veto; }
+    void OpenKey(ViewItem *) override { ++Opened; }
+    DictionaryRef ListData() override
+    {
+        DictionaryRef d = NewDictionary();
+        d->SetValue(QStringLiteral("Name"), mName);
+        if (WithStatus)
+            d->SetValue(QStringLiteral("Status"), mVisible ? QStringLiteral("Visible") : QStringLiteral("Invisible"));
+        return d;
+    }
+    int SortIndex(const QString &label) override { return label == QLatin1String("Status") ? 1 : 0; }
+    PictureRef SmallIcon() override { return Small; }
+    PictureRef BigIcon() override { return Big; }
+    void DoubleClick(ViewItem *) override { ++Opened; }
+    bool Visible() override { return mVisible; }
+};
+
+// A view item over a fake model; its stored form is its name under "kName".
+class FakeItem : public DraggableObject {
+public:
+    explicit FakeItem(std::shared_ptr<FakeModel> model) : DraggableObject(model), Model(std::move(model)) {}
+    std::shared_ptr<FakeModel> Model;
+    void UpdateImage() override {}
+    DictionaryRef toDictionary() override
+    {
+        DictionaryRef d = NewDictionary();
+        d->SetValue(QStringLiteral("kName"), Name());
+        return d;
+    }
+};
+
+inline std::shared_ptr<FakeItem> makeItem(const QString &name, bool visible = true)
+{
+    return std::make_shared<FakeItem>(std::make_shared<FakeModel>(name, visible));
+}
+
+// Mouse events at a point of the list (heading included), delivered to the
+// widget that lies there, as the window system would.
+namespace ListEvents {
+inline void mouse(RectControl &list, QEvent::Type type, int x, int y,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget &top = list.Widget();
+    QWidget *target = top.childAt(x, y);
+    if (!target)
+        target = &top;
+    const QPointF local = target->mapFrom(&top, QPointF(x, y));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                      ? Qt::MouseButtons()
+                                      : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, local, target->mapToGlobal(local), button, held, modifiers);
+    QCoreApplication::sendEvent(target, &event);
+}
+// A move with the button held, as during a press.
+inline void drag(RectControl &list, int x, int y)
+{
+    QWidget &top = list.Widget();
+    QWidget *target = top.childAt(x, y);
+    if (!target)
+        target = &top;
+    const QPointF local = target->mapFrom(&top, QPointF(x, y));
+    QMouseEvent event(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+inline void press(RectControl &l, int x, int y) { mouse(l, QEvent::MouseButtonPress, x, y); }
+inline void release(RectControl &l, int x, int y) { mouse(l, QEvent::MouseButtonRelease, x, y); }
+inline void move(RectControl &l, int x, int y) { mouse(l, QEvent::MouseMove, x, y); }
+inline void click(RectControl &l, int x, int y)
+{
+    press(l, x, y);
+    release(l, x, y);
+}
+}
+
+// Pixels of a cell painted on its own.
+inline QImage cellImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+inline bool sameColour(QRgb pixel, int r, int g, int b)
+{
+    return qRed(pixel) == r && qGreen(pixel) == g && qBlue(pixel) == b && qAlpha(pixel) == 255;
+}
