@@ -141,3 +141,14 @@ inline bool sameColour(QRgb pixel, int r, int g, int b)
 {
     return qRed(pixel) == r && qGreen(pixel) == g && qBlue(pixel) == b && qAlpha(pixel) == 255;
 }
+
+// A pixel of text drawn in that colour: mostly covered, and of that colour once
+// the coverage is taken out (the cell's pixels are premultiplied).
+inline bool inkOf(QRgb pixel, int r, int g, int b)
+{
+    const int a = qAlpha(pixel);
+    if (a < 160)
+        return false;
+    auto near = [a](int premultiplied, int wanted) { return std::abs(premultiplied * 255 / a - wanted) <= 3; };
+    return near(qRed(pixel), r) && near(qGreen(pixel), g) && near(qBlue(pixel), b);
+}
