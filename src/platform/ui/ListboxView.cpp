@@ -367,6 +367,20 @@ void ListboxView::resizeEvent(QResizeEvent *event)
     ApplyWidths();
 }
 
+// Every cell is the program's drawing: no selection, focus or branch look of
+// the style goes under or over it.
+void ListboxView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    for (int column = 0; column < mModel.columnCount(); ++column) {
+        const int width = columnWidth(column);
+        if (width <= 0 || isColumnHidden(column))
+            continue;
+        QStyleOptionViewItem cell(option);
+        cell.rect = QRect(columnViewportPosition(column), option.rect.y(), width, option.rect.height());
+        mDelegate->paint(painter, cell, index.siblingAtColumn(column));
+    }
+}
+
 void ListboxView::dragEnterEvent(QDragEnterEvent *event)
 {
     if (mAcceptsFiles && event->mimeData()->hasUrls())
