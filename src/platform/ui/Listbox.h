@@ -113,7 +113,7 @@ public:
     void SetColumnSortDirection(int column, int direction);
     int HeadingIndex() const { return mHeadingIndex; }
     void SetHeadingIndex(int column);
-    void Sort();
+    virtual void Sort();
 
     // The first visible row and the horizontal scroll in pixels. A first row
     // asked for before the rows are there is kept and read back until the list

@@ -4,7 +4,9 @@
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/CriticalSectionScope.h"
 
+#include <QCollator>
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int kBigRowHeight = 45;
@@ -176,26 +178,80 @@ void ObjectsList::selectRowsOfSelectedItems()
     }
 }
 
-// Numbers and dates compare by value, texts as the views order texts; any
-// other kind of value leaves the pair to the list's comparison of the texts.
+// A row's sort value, with the collation key of a text, kept for one sort.
+struct ObjectsList::SortValue {
+    Variant value;
+    std::optional<QCollatorSortKey> text;
+};
+
+namespace {
+QCollator &textCollator()
+{
+    static QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+}
+
+void ObjectsList::Sort()
+{
+    mSortValues.assign(std::size_t(ListCount()), nullptr);
+    mSorting = true;
+    struct Done {
+        ObjectsList &list;
+        ~Done()
+        {
+            list.mSorting = false;
+            list.mSortValues.clear();
+        }
+    } done{*this};
+    ButtonList::Sort();
+}
+
+const ObjectsList::SortValue &ObjectsList::sortValue(int row, int column)
+{
+    std::shared_ptr<SortValue> &cached = mSortValues[std::size_t(row)];
+    if (!cached) {
+        const DraggableObjectRef item = RowObject(row);
+        cached = std::make_shared<SortValue>();
+        cached->value = item->SortData(item->SortIndex(Heading(column)));
+        if (cached->value.type() == Variant::Type::String)
+            cached->text = textCollator().sortKey(cached->value.StringValue());
+    }
+    return *cached;
+}
+
+// Numbers and dates compare by value, texts by the desktop's collation
+// without regard to case; any other kind of value leaves the pair to the
+// list's comparison of the texts.
 bool ObjectsList::CompareRows(int row1, int row2, int column, int &result)
 {
-    if (column < 0)
+    if (column < 0 || !RowObject(row1) || !RowObject(row2))
         return false;
-    const DraggableObjectRef first = RowObject(row1);
-    const DraggableObjectRef second = RowObject(row2);
-    if (!first || !second)
-        return false;
-    const int key = first->SortIndex(Heading(column));
-    const Variant a = first->SortData(key);
-    const Variant b = second->SortData(key);
-    switch (a.type()) {
-    case Variant::Type::Int32: result = sign(a.Int32Value(), b.Int32Value()); return true;
-    case Variant::Type::Double: result = sign(a.DoubleValue(), b.DoubleValue()); return true;
+    std::optional<SortValue> direct1, direct2;
+    if (!mSorting) {
+        const DraggableObjectRef first = RowObject(row1);
+        const int key = first->SortIndex(Heading(column));
+        direct1 = SortValue{first->SortData(key), std::nullopt};
+        direct2 = SortValue{RowObject(row2)->SortData(key), std::nullopt};
+    }
+    const SortValue &a = mSorting ? sortValue(row1, column) : *direct1;
+    const SortValue &b = mSorting ? sortValue(row2, column) : *direct2;
+    switch (a.value.type()) {
+    case Variant::Type::Int32: result = sign(a.value.Int32Value(), b.value.Int32Value()); return true;
+    case Variant::Type::Double: result = sign(a.value.DoubleValue(), b.value.DoubleValue()); return true;
     case Variant::Type::Date:
-        result = sign(a.DateValue().TotalSeconds, b.DateValue().TotalSeconds);
+        result = sign(a.value.DateValue().TotalSeconds, b.value.DateValue().TotalSeconds);
         return true;
-    case Variant::Type::String: result = Variant::Compare(a, Variant(b.StringValue())); return true;
+    case Variant::Type::String:
+        if (a.text && b.text)
+            result = std::clamp(a.text->compare(*b.text), -1, 1);
+        else
+            result = std::clamp(textCollator().compare(a.value.StringValue(), b.value.StringValue()), -1, 1);
+        return true;
     default: return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "views/list/ButtonList.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The list view of the managed items: one row per item of the array it shares
@@ -70,6 +71,8 @@ public:
     // Event_ObjectsChange(false); the caller redraws.
     void SetTextSize(int size);
     DraggableObjectRef RowObject(int row) const;
+    // Sorts the rows; each row's sort value is asked of its item once a sort.
+    void Sort() override;
 
     // How a stored item becomes a view item when "kObjects" is read back: the
     // icon view's reader, given by the list's owner. Without one, stored items
@@ -94,9 +97,15 @@ protected:
     virtual void Event_ObjectsChange(bool itemsChanged) { (void)itemsChanged; }
 
 private:
+    struct SortValue;
+    const SortValue &sortValue(int row, int column);
+
     void fillRows();
     void selectRowsOfSelectedItems();
     void readOptions(const DictionaryRef &d);
     void readObjects(const DictionaryRef &d);
     void readScroll(const DictionaryRef &d);
+
+    std::vector<std::shared_ptr<SortValue>> mSortValues;
+    bool mSorting = false;
 };

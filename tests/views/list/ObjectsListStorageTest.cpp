@@ -107,8 +107,9 @@ TEST_F(ObjectsListStorageTest, SortSettingsOutsideTheColumnsReadAsUnsortedAndAsc
         section(d, "kOptions")->SetValue(QStringLiteral("kColumnSortDirection"), c.direction);
         const auto list = restored(d, itemsNamed({"a"}));
         EXPECT_EQ(list->SortedColumn(), c.expectedColumn) << c.column;
-        if (c.expectedColumn >= 0)
+        if (c.expectedColumn >= 0) {
             EXPECT_EQ(list->ColumnSortDirection(c.expectedColumn), c.expectedDirection);
+        }
     }
 }
 
