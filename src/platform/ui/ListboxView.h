@@ -75,7 +75,12 @@ public:
     // viewport coordinates.
     QPoint ViewportOffset() const { return viewport()->pos(); }
     void ApplyWidths();
-    void SetAcceptedDrops(bool value) { mAcceptsFiles = value; setAcceptDrops(value); }
+    void SetAcceptedDrops(bool value)
+    {
+        mAcceptsFiles = value;
+        setAcceptDrops(value);
+        viewport()->setAcceptDrops(value);
+    }
     void keyboardSearch(const QString &) override {}
 
 protected:
