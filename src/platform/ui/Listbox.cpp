@@ -12,8 +12,9 @@
 #include <algorithm>
 #include <numeric>
 
-Listbox::Listbox(ControlHolder holder) : RectControl(holder, new ListboxView(this))
+Listbox::Listbox(ControlHolder holder) : RectControl(holder, new ListboxView)
 {
+    view().Attach(this);
     ControlMenuHandlers::SetEnableMenuItems(*this, [this] { EnableMenuItems(); });
 }
 

@@ -198,7 +198,7 @@ QSize ListboxDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex 
 
 // ---- View ------------------------------------------------------------------
 
-ListboxView::ListboxView(Listbox *owner) : mOwner(owner), mDelegate(new ListboxDelegate(owner))
+ListboxView::ListboxView() : mDelegate(new ListboxDelegate)
 {
     setModel(&mModel);
     setItemDelegate(mDelegate);
@@ -237,6 +237,12 @@ ListboxView::~ListboxView()
 {
     if (mOwner)
         Guard::Run([this] { mOwner->closed(); });
+}
+
+void ListboxView::Attach(Listbox *owner)
+{
+    mOwner = owner;
+    mDelegate->Attach(owner);
 }
 
 void ListboxView::Detach()

@@ -53,19 +53,21 @@ private:
 
 class ListboxDelegate : public QStyledItemDelegate {
 public:
-    explicit ListboxDelegate(Listbox *owner) : mOwner(owner) {}
+    void Attach(Listbox *owner) { mOwner = owner; }
     void Detach() { mOwner = nullptr; }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    Listbox *mOwner;
+    Listbox *mOwner = nullptr;
 };
 
 class ListboxView : public QTreeView {
 public:
-    explicit ListboxView(Listbox *owner);
+    ListboxView();
     ~ListboxView() override;
+    // The list's events reach the owner from Attach until Detach.
+    void Attach(Listbox *owner);
     void Detach();
 
     ListboxModel &Model() { return mModel; }
@@ -104,7 +106,7 @@ private:
     bool takenMove(QMouseEvent *event, QPoint listPoint);
     bool takenRelease(QMouseEvent *event, QPoint listPoint);
 
-    Listbox *mOwner;
+    Listbox *mOwner = nullptr;
     ListboxModel mModel;
     ListboxDelegate *mDelegate;
     bool mPressTaken = false;
