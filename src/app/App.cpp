@@ -7,12 +7,13 @@
 #include "base/DBCModule.h"
 #include "app/TessaryAbout.h"
 #include "base/Quorda_Error_Handling.h"
+#include "base/WindowPlacement.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
 #include "platform/threads/Timer.h"
-#include "storage/WindowSet.h"
+#include "storage/StoredRecordError.h"
 #include "windows/main/MainWindow.h"
 
 #include <algorithm>
@@ -31,9 +32,6 @@ App::~App()
 {
     if (&Settings::Current() == this)
         Settings::Publish(nullptr);
-    // The state record's fatal-error handlers point at this object.
-    WindowSet::SetQuitHandler({});
-    WindowSet::SetLastResortHandler({});
 }
 
 App &TheApp()
@@ -134,41 +132,25 @@ void App::Event_Close()
 
 bool App::Event_UnhandledException(std::exception_ptr error)
 {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StoredRecordError &e) {
+        ShowStoredRecordError(e);
+        return true;
+    } catch (...) {
+    }
     Quorda_Error_Handling::CatchAndHandleTheError(error);
     return true;
 }
 
 void App::ValidateWindowPosition(Window &window, int left, int top, int width, int height)
 {
-    int spanLeft = 0;
-    int spanRight = 0;
-    for (int i = 0; i < Screen::Count(); ++i) {
-        const Screen s = Screen::At(i);
-        spanLeft = std::min(spanLeft, s.Left);
-        spanRight = std::max(spanRight, s.Left + s.Width);
-    }
-
-    const int newWidth = std::max(window.MinWidth(), width);
-    const int newHeight = std::max(window.MinHeight(), height);
-    const int newLeft = std::max(std::min(left, spanRight - 20), spanLeft + 20 - newWidth);
-    window.SetBounds(QRect(newLeft, window.Top(), newWidth, newHeight));
-
-    const Screen s = Screen::At(CurrentScreen(window));
-    window.SetTop(std::max(std::min(top, s.Top + s.Height - 21), s.AvailableTop + 21));
+    WindowPlacement::ValidateWindowPosition(window, left, top, width, height);
 }
 
 int App::CurrentScreen(const Window &window)
 {
-    const int left = window.Left();
-    const int width = window.Width();
-    for (int i = 0; i < Screen::Count(); ++i) {
-        const Screen s = Screen::At(i);
-        if (s.Left <= left && left < s.Left + s.Width)
-            return i;
-        if (s.Left < left + width && left < s.Left + s.Width)
-            return i;
-    }
-    return 0;
+    return WindowPlacement::CurrentScreen(window);
 }
 
 void App::GoHome(bool)
@@ -200,43 +182,43 @@ void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator>, bool)
     // automatic check for the rest of the run; the flag is set with the checker.
 }
 
-bool App::_AppPreferences_Action()
+bool App::AppPreferencesAction()
 {
     ShowPrefs(-1);
     return false;
 }
 
-bool App::_AppCheckUpdates_Action()
+bool App::AppCheckUpdatesAction()
 {
     CheckVersion(nullptr, false);
     return false;
 }
 
-bool App::_AppleAbout_Action()
+bool App::AppAboutAction()
 {
     TessaryAbout::Instance()->Show();
     return false;
 }
 
-bool App::_AppVisit_Action()
+bool App::AppVisitAction()
 {
     GoHome(false);
     return false;
 }
 
-bool App::_MenuHelpSupport_Action()
+bool App::MenuHelpSupportAction()
 {
     ShowMakerPage(kSupportPagePath);
     return true;
 }
 
-bool App::_MenuHelpManual_Action()
+bool App::MenuHelpManualAction()
 {
     ShowMakerPage(kHelpPagePath);
     return true;
 }
 
-bool App::_MenuHelpHomePage_Action()
+bool App::MenuHelpHomePageAction()
 {
     ShowMakerPage(kHomePagePath);
     return true;

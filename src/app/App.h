@@ -17,6 +17,7 @@ class MainWindow;
 class VersionCheckEventNotificator;
 class Picture;
 class PrefsWindow;
+class StoredRecordError;
 class Timer;
 class ViewOptionsWindow;
 class Window;
@@ -84,9 +85,12 @@ public:
     // The key of the data file's cipher: the build setting SHADEBOX_DATA_FILE_KEY,
     // else the key the data file has always been written with.
     static QByteArray DataFileKey();
-    // Start-up of the storage: the data file's key, and the state record's fatal
-    // errors wired to this application (Kill and Quit; the last-resort alert).
+    // Start-up of the storage: the data file's key.
     void InitStorage();
+    // Shows a stored record's failure: a fatal one's message, after which the
+    // launch is abandoned (Kill) and the program quits; else the last-resort
+    // alert. Failures that reach the application unhandled come here.
+    void ShowStoredRecordError(const StoredRecordError &error);
 
     // The preferences file "Preferences" in Tessary/Shadebox of the configuration
     // folder, its folders made (owner-only); nil after "Preferences file can't be
@@ -103,12 +107,8 @@ public:
 
     // ---
 
-    // Gives the window the wanted frame, corrected so that at least 20 pixels of it
-    // lie on the screens horizontally and its top lies 21 pixels inside its
-    // screen's usable height. Only the window's minimum size is enforced.
+    // The placing of windows (WindowPlacement).
     void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override;
-    // The screen that holds the window's left edge, else the first one it overlaps
-    // horizontally, else 0.
     virtual int CurrentScreen(const Window &window);
 
     // Opens the maker's home page in the browser.
@@ -127,13 +127,13 @@ public:
     virtual void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background);
 
     // The application's menu commands.
-    virtual bool _AppPreferences_Action();
-    virtual bool _AppCheckUpdates_Action();
-    virtual bool _AppleAbout_Action();
-    virtual bool _AppVisit_Action();
-    virtual bool _MenuHelpSupport_Action();
-    virtual bool _MenuHelpManual_Action();
-    virtual bool _MenuHelpHomePage_Action();
+    virtual bool AppPreferencesAction();
+    virtual bool AppCheckUpdatesAction();
+    virtual bool AppAboutAction();
+    virtual bool AppVisitAction();
+    virtual bool MenuHelpSupportAction();
+    virtual bool MenuHelpManualAction();
+    virtual bool MenuHelpHomePageAction();
 
 protected:
     void Event_Open() override;

@@ -58,6 +58,11 @@ QString Quorda_Error_Handling::ErrorText(const std::exception &e)
     return {};
 }
 
+void Quorda_Error_Handling::ShowAlert(const QString &errorText)
+{
+    showAlert(errorText);
+}
+
 void Quorda_Error_Handling::CatchAndHandleTheError(const std::exception &e)
 {
     showAlert(ErrorText(e));

@@ -10,6 +10,9 @@ namespace Quorda_Error_Handling {
 void CatchAndHandleTheError(std::exception_ptr e);
 void CatchAndHandleTheError(const std::exception &e);
 
+// The alert itself, for a failure whose kind ErrorText has already named.
+void ShowAlert(const QString &errorText);
+
 // The alert's message for an exception of this kind; empty for kinds it does not
 // name (the alert then shows its explanation alone).
 QString ErrorText(const std::exception &e);

@@ -1,8 +1,9 @@
 #include "views/list/ObjectsList.h"
 
-#include "base/StoredStateError.h"
+#include "base/Quorda_Error_Handling.h"
 #include "platform/core/Collection.h"
 #include "platform/threads/CooperativeYield.h"
+#include "storage/StoredRecordError.h"
 
 // The list's saved state:
 //   "kOptions"  "kShowBigPicture", "kFont", "kFontSize", "kSortedColumn" (-1 for
@@ -113,7 +114,13 @@ void ObjectsList::readScroll(const DictionaryRef &d)
     SetScrollPosition(scroll->Value(key("kScrollTop")).Int32Value());
 }
 
+// An incomplete section (above 0) is skipped; anything else ends the program
+// through the application, which shows it (below 0: the message, then the
+// launch is abandoned and nothing is written; 0: the last-resort alert).
 void ObjectsList::HandleError(const RuntimeException &error)
 {
-    StoredStateError::Handle(error);
+    if (error.ErrorNumber > 0)
+        return;
+    throw StoredRecordError(error.Message, error.ErrorNumber,
+                            error.ErrorNumber == 0 ? Quorda_Error_Handling::ErrorText(error) : QString());
 }

@@ -1,6 +1,6 @@
 #include "ObjectsListSupport.h"
 
-#include "base/StoredStateError.h"
+#include "storage/StoredRecordError.h"
 #include "platform/core/Collection.h"
 #include "support/Seams.h"
 
@@ -149,17 +149,23 @@ TEST_F(ObjectsListStorageTest, ItemsAreWrittenOnlyWhenAskedAndReadBackAfterThose
     EXPECT_EQ(other->Rows(), (QStringList{"zero", "one", "two", "three"}));
 }
 
-TEST_F(ObjectsListStorageTest, AFatalErrorAbandonsTheLaunchAfterItsMessage)
+TEST_F(ObjectsListStorageTest, OnlyAnIncompleteSectionIsPassedOver)
 {
-    DialogScript dialogs;
-    int abandoned = 0;
-    StoredStateError::SetAbandonHandler([&] { ++abandoned; });
     auto list = RecordingList::Make();
-    list->HandleError(RuntimeException(QStringLiteral("Skipped"), 1));
-    EXPECT_TRUE(dialogs.Shown.empty());
-    list->HandleError(RuntimeException(QStringLiteral("The data is damaged"), -1));
-    StoredStateError::SetAbandonHandler({});
-    EXPECT_EQ(dialogs.Messages(), QStringList{"The data is damaged"});
-    EXPECT_EQ(abandoned, 1);
+    EXPECT_NO_THROW(list->HandleError(RuntimeException(QStringLiteral("Skipped"), 1)));
+    try {
+        list->HandleError(RuntimeException(QStringLiteral("The data is damaged"), -1));
+        FAIL() << "a fatal error must end the launch";
+    } catch (const StoredRecordError &e) {
+        EXPECT_TRUE(e.Fatal());
+        EXPECT_EQ(e.Message, QStringLiteral("The data is damaged"));
+    }
+    try {
+        list->HandleError(KeyNotFoundException(QStringLiteral("kWhat"), 0));
+        FAIL() << "an unexpected error goes to the last-resort alert";
+    } catch (const StoredRecordError &e) {
+        EXPECT_FALSE(e.Fatal());
+        EXPECT_FALSE(e.AlertText.isEmpty());
+    }
 }
 }
