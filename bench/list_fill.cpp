@@ -4,6 +4,7 @@
 //
 //   bench_list_fill [count]   (default 10000)
 
+#include "BenchSupport.h"
 #include "folders/ManagedFolder.h"
 #include "platform/ui/Beep.h"
 #include "views/icons/ObjectArray.h"
@@ -14,18 +15,10 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // A view item as the list needs it; the icon view's pictures are not made.
 class BenchItem : public DraggableObject {
 public:
@@ -65,43 +58,35 @@ std::shared_ptr<ObjectsList> makeList()
     list->Striped = true;
     return list;
 }
-
-template <typename F> double timed(F &&work)
-{
-    const auto start = Clock::now();
-    work();
-    return secondsSince(start);
-}
 }
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     Beep::SetHandlerForTesting([] {});
-    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int count = Bench::CountArgument(argc, argv, 10000);
     QTemporaryDir dir;
     if (!dir.isValid() || count <= 0)
         return 1;
     const ObjectArrayRef items = makeItems(dir.path(), count);
     const auto list = makeList();
 
-    const double fill = timed([&] { list->SetObjects(items); });
+    const double fill = Bench::Timed([&] { list->SetObjects(items); });
     std::vector<double> sorts;
     for (int c = 0; c < list->ColumnCount(); ++c) {
         list->SetSortedColumn(c);
-        sorts.push_back(timed([&] { list->Sort(); }));
+        sorts.push_back(Bench::Timed([&] { list->Sort(); }));
     }
     list->SetListIndex(count / 2);
-    const double rebuild = timed([&] { list->Refresh(); });
+    const double rebuild = Bench::Timed([&] { list->Refresh(); });
     if (list->ListCount() != count || list->SelCount() != 1)
         throw std::runtime_error("the list lost rows or its selection");
 
     QStandardItemModel model(0, list->ColumnCount());
     QTableView table;
     table.setModel(&model);
-    const double plainFill = timed([&] {
+    const double plainFill = Bench::Timed([&] {
         for (int r = 0; r < count; ++r) {
             QList<QStandardItem *> row;
             for (int c = 0; c < list->ColumnCount(); ++c)
@@ -111,7 +96,7 @@ int main(int argc, char **argv)
     });
     std::vector<double> plainSorts;
     for (int c = 0; c < list->ColumnCount(); ++c)
-        plainSorts.push_back(timed([&] { table.sortByColumn(c, Qt::AscendingOrder); }));
+        plainSorts.push_back(Bench::Timed([&] { table.sortByColumn(c, Qt::AscendingOrder); }));
 
     double sortTotal = 0, plainSortTotal = 0;
     std::printf("items: %d over real files\n", count);

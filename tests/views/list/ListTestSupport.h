@@ -5,6 +5,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/RectControl.h"
+#include "support/ControlEvents.h"
 #include "views/icons/DraggableObject.h"
 
 #include <QApplication>
@@ -89,44 +90,18 @@ inline std::shared_ptr<FakeItem> makeItem(const QString &name, bool visible = tr
     return std::make_shared<FakeItem>(std::make_shared<FakeModel>(name, visible));
 }
 
-// Mouse events at a point of the list (heading included), delivered to the
-// widget that lies there, as the window system would.
+// Mouse events at a point of the list (heading included).
 namespace ListEvents {
 inline void mouse(RectControl &list, QEvent::Type type, int x, int y,
                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget &top = list.Widget();
-    QWidget *target = top.childAt(x, y);
-    if (!target)
-        target = &top;
-    const QPointF local = target->mapFrom(&top, QPointF(x, y));
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-                                      ? Qt::MouseButtons()
-                                      : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, local, target->mapToGlobal(local), button, held, modifiers);
-    QCoreApplication::sendEvent(target, &event);
+    ControlEvents::sendMouse(list, type, x, y, Qt::LeftButton, modifiers);
 }
-// A move with the button held, as during a press.
-inline void drag(RectControl &list, int x, int y)
-{
-    QWidget &top = list.Widget();
-    QWidget *target = top.childAt(x, y);
-    if (!target)
-        target = &top;
-    const QPointF local = target->mapFrom(&top, QPointF(x, y));
-    QMouseEvent event(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-}
-inline void press(RectControl &l, int x, int y) { mouse(l, QEvent::MouseButtonPress, x, y); }
-inline void release(RectControl &l, int x, int y) { mouse(l, QEvent::MouseButtonRelease, x, y); }
-inline void move(RectControl &l, int x, int y) { mouse(l, QEvent::MouseMove, x, y); }
-inline void click(RectControl &l, int x, int y)
-{
-    press(l, x, y);
-    release(l, x, y);
-}
+inline void press(RectControl &l, int x, int y) { ControlEvents::press(l, x, y); }
+inline void drag(RectControl &l, int x, int y) { ControlEvents::drag(l, x, y); }
+inline void release(RectControl &l, int x, int y) { ControlEvents::release(l, x, y); }
+inline void move(RectControl &l, int x, int y) { ControlEvents::hover(l, x, y); }
+inline void click(RectControl &l, int x, int y) { ControlEvents::click(l, x, y); }
 }
 
 // Pixels of a cell painted on its own.
