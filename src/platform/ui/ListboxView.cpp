@@ -198,7 +198,7 @@ QSize ListboxDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex 
 
 // ---- View ------------------------------------------------------------------
 
-ListboxView::ListboxView() : mDelegate(new ListboxDelegate)
+ListboxView::ListboxView() : mDelegate(new ListboxDelegate(this))
 {
     setModel(&mModel);
     setItemDelegate(mDelegate);

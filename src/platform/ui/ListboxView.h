@@ -53,6 +53,7 @@ private:
 
 class ListboxDelegate : public QStyledItemDelegate {
 public:
+    explicit ListboxDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
     void Attach(Listbox *owner) { mOwner = owner; }
     void Detach() { mOwner = nullptr; }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
