@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -130,6 +132,11 @@ TEST_F(ListboxTest, AFirstRowAskedForEarlyIsKeptUntilTheRowsAreThere)
         list->AddRow(QString::number(i));
     list->SetScrollPosition(list->ScrollPosition());
     EXPECT_EQ(list->ScrollPosition(), 12);
+    list->SetScrollPosition(70);
+    EXPECT_EQ(list->ScrollPosition(), 70) << "more than the rows allow: kept";
+    static_cast<QAbstractScrollArea &>(list->Widget()).verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(list->ScrollPosition(), 0) << "until the user scrolls";
+    list->SetScrollPosition(12);
     EXPECT_EQ(list->RowFromXY(5, list->HeadingHeight() + 1), 12);
     EXPECT_EQ(list->RowFromXY(5, list->HeadingHeight() - 1), -1);
     list->SetColumnWidths(QStringLiteral("100,*"));

@@ -227,6 +227,11 @@ ListboxView::ListboxView() : mDelegate(new ListboxDelegate(this))
         if (mOwner)
             Guard::Run([&] { mOwner->headingClicked(column); });
     });
+    // The user's own scrolling replaces a first row that was asked for early.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+        if (mOwner)
+            mOwner->mWantedTop = -1;
+    });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (mOwner)
             Guard::Run([this] { mOwner->Change(); });

@@ -1,5 +1,6 @@
 #include "views/list/BaseListBox.h"
 
+#include "base/MenuItemNames.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/Application.h"
@@ -15,12 +16,12 @@ constexpr int kTypeAheadPeriod = 500;
 constexpr int kHeadingLine = 17;
 
 // The menu bar's item of that name; nil without an application or a bar.
-MenuItemRef menuItem(const char *name)
+MenuItemRef menuItem(QLatin1String name)
 {
     Application *app = Application::Current();
     if (!app || !app->MenuBar())
         return nullptr;
-    return app->MenuBar()->FindItem(QLatin1String(name));
+    return app->MenuBar()->FindItem(name);
 }
 
 // Leaves Removing as it was before, also when the removal fails.
@@ -36,8 +37,8 @@ private:
 
 BaseListBox::BaseListBox(ControlHolder holder) : FSGradientListbox(holder)
 {
-    ControlMenuHandlers::Add(*this, QStringLiteral("EditCopy"), [this] { return EditCopy_Action(); });
-    ControlMenuHandlers::Add(*this, QStringLiteral("EditClear"), [this] { return EditClear_Action(); });
+    ControlMenuHandlers::Add(*this, MenuItemNames::EditCopy, [this] { return EditCopy_Action(); });
+    ControlMenuHandlers::Add(*this, MenuItemNames::EditClear, [this] { return EditClear_Action(); });
 }
 
 BaseListBox::~BaseListBox() = default;
@@ -209,7 +210,7 @@ void BaseListBox::DoubleClick()
 void BaseListBox::EnableMenuItems()
 {
     if (ListIndex() >= 0) {
-        for (const char *name : {"EditCopy", "EditClear"})
+        for (const QLatin1String name : {MenuItemNames::EditCopy, MenuItemNames::EditClear})
             if (const MenuItemRef item = menuItem(name))
                 item->SetEnabled(true);
     }
