@@ -132,23 +132,22 @@ void ObjectsList::Refresh()
     UpdateList(false);
 }
 
-// The first visible row stays where it was across the rebuild.
+// The first visible row stays where it was across the rebuild. While it runs
+// (Initing) the list's selection changes are not reported.
 void ObjectsList::UpdateList(bool itemsChanged)
 {
-    {
-        InitingScope initing(Initing);
-        const int top = ScrollPosition();
-        DeleteAllRows();
-        if (mObjects->Count() > 0) {
-            fillRows();
-            if (SortedColumn() >= 0)
-                Sort();
-            selectRowsOfSelectedItems();
-        }
-        SetScrollPosition(top);
-        HandleChange();
-        Event_ObjectsChange(itemsChanged);
+    InitingScope initing(Initing);
+    const int top = ScrollPosition();
+    DeleteAllRows();
+    if (mObjects->Count() > 0) {
+        fillRows();
+        if (SortedColumn() >= 0)
+            Sort();
+        selectRowsOfSelectedItems();
     }
+    SetScrollPosition(top);
+    HandleChange();
+    Event_ObjectsChange(itemsChanged);
 }
 
 void ObjectsList::fillRows()
