@@ -19,14 +19,6 @@
 #include <stdexcept>
 
 namespace {
-// A view item as the list needs it; the icon view's pictures are not made.
-class BenchItem : public DraggableObject {
-public:
-    using DraggableObject::DraggableObject;
-    void UpdateImage() override {}
-    DictionaryRef toDictionary() override { return DragObject->toDictionary(); }
-};
-
 ObjectArrayRef makeItems(const QString &folder, int count)
 {
     auto array = std::make_shared<ObjectArray>();
@@ -39,7 +31,7 @@ ObjectArrayRef makeItems(const QString &folder, int count)
             throw std::runtime_error("cannot create the files");
         f.write("x");
         f.close();
-        auto item = std::make_shared<BenchItem>(std::make_shared<ManagedFolder>(FolderItem::FromPath(path)));
+        auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(FolderItem::FromPath(path)));
         item->Index = i;
         array->Items.push_back(item);
     }

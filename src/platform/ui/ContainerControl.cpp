@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-ContainerControl::ContainerControl(::Window *window) : RectControl(window, new QWidget) {}
+ContainerControl::ContainerControl(ControlHolder holder) : RectControl(holder, new QWidget) {}
 
 bool ContainerControl::Composite() const
 {
-    return WindowComposites(Window());
+    return HolderComposites();
 }

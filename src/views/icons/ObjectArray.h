@@ -7,15 +7,17 @@
 #include <memory>
 #include <vector>
 
-// The item array that the icon view and the list view show, with the one lock
-// over it and over the items' Selected flags. The views hand the object itself
-// to each other, so both always hold the same array and the same lock.
+// The items of the views, in drawing order (the last drawn on top), with the
+// lock that guards every edit of them. Both views hold the one object, so they
+// show the same items and take the same lock; a view given another array takes
+// its lock with it.
 class ObjectArray : public Object {
 public:
-    std::vector<DraggableObjectRef> Items;
-    const CriticalSectionRef Lock = std::make_shared<CriticalSection>();
+    ObjectArray() = default;
+    explicit ObjectArray(std::vector<DraggableObjectRef> items) : Items(std::move(items)) {}
 
-    int Count() const { return int(Items.size()); }
+    std::vector<DraggableObjectRef> Items;
+    CriticalSection Busy;
 };
 
 using ObjectArrayRef = std::shared_ptr<ObjectArray>;

@@ -2,7 +2,6 @@
 
 #include "platform/core/Variant.h"
 #include "platform/threads/CooperativeYield.h"
-#include "platform/threads/CriticalSectionScope.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -38,10 +37,11 @@ ObjectsList::ObjectsList(ControlHolder holder) : ButtonList(holder)
     SetMultipleSelection(true);
 }
 
+// The array's lock is made with the array, so the list has its lock from the
+// start.
 void ObjectsList::Event_ButtonListOpen()
 {
     SetShowBigPicture(true);
-    mBusy = mObjects->Lock;
 }
 
 void ObjectsList::SetShowBigPicture(bool value)
@@ -64,22 +64,25 @@ DraggableObjectRef ObjectsList::RowObject(int row) const
 
 // ---- The array -------------------------------------------------------------
 
+// The locks are held through a reference to their array, which may be let go
+// of meanwhile.
 void ObjectsList::SetObjects(const ObjectArrayRef &items)
 {
-    CriticalSectionScope current(mBusy ? mBusy : items->Lock);
-    CriticalSectionScope taken(items->Lock);
+    const ObjectArrayRef former = mObjects;
+    EnteredSection current(former->Busy);
+    EnteredSection taken(items->Busy);
     mObjects = items;
-    mBusy = items->Lock;
     UpdateList(false);
 }
 
-void ObjectsList::AddObjects(const std::vector<DraggableObjectRef> &items, bool replace)
+void ObjectsList::AddObjects(const ObjectArrayRef &items, bool replace)
 {
-    CriticalSectionScope lock(mBusy);
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
     if (replace) {
-        mObjects->Items = items;
+        SetObjects(items);
     } else {
-        for (const DraggableObjectRef &item : items) {
+        for (const DraggableObjectRef &item : items->Items) {
             mObjects->Items.push_back(item);
             YieldToOtherThreads();
         }
@@ -89,14 +92,15 @@ void ObjectsList::AddObjects(const std::vector<DraggableObjectRef> &items, bool 
 
 void ObjectsList::AddObject(const DraggableObjectRef &item)
 {
-    CriticalSectionScope lock(mBusy);
-    mObjects->Items.push_back(item);
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    array->Items.push_back(item);
     UpdateList(true);
 }
 
 void ObjectsList::UpdateObjectsIndex()
 {
-    for (int i = 0; i < mObjects->Count(); ++i) {
+    for (int i = 0; i < ObjectsCount(); ++i) {
         mObjects->Items[std::size_t(i)]->Index = i;
         YieldToOtherThreads();
     }
@@ -105,7 +109,7 @@ void ObjectsList::UpdateObjectsIndex()
 std::vector<DraggableObjectRef> ObjectsList::SelObjects()
 {
     std::vector<DraggableObjectRef> selected;
-    for (int i = 0; i < mObjects->Count(); ++i) {
+    for (int i = 0; i < ObjectsCount(); ++i) {
         const DraggableObjectRef item = mObjects->Items[std::size_t(i)];
         if (item->Selected)
             selected.push_back(item);
@@ -117,7 +121,8 @@ std::vector<DraggableObjectRef> ObjectsList::SelObjects()
 bool ObjectsList::SelectNone()
 {
     const std::vector<DraggableObjectRef> selected = SelObjects();
-    CriticalSectionScope lock(mBusy);
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
     for (const DraggableObjectRef &item : selected) {
         item->Selected = false;
         YieldToOtherThreads();
@@ -139,7 +144,7 @@ void ObjectsList::UpdateList(bool itemsChanged)
     InitingScope initing(Initing);
     const int top = ScrollPosition();
     DeleteAllRows();
-    if (mObjects->Count() > 0) {
+    if (ObjectsCount() > 0) {
         fillRows();
         if (SortedColumn() >= 0)
             Sort();
@@ -153,7 +158,7 @@ void ObjectsList::UpdateList(bool itemsChanged)
 void ObjectsList::fillRows()
 {
     const int columns = ColumnCount();
-    for (int i = 0; i < mObjects->Count(); ++i) {
+    for (int i = 0; i < ObjectsCount(); ++i) {
         const DraggableObjectRef item = mObjects->Items[std::size_t(i)];
         const DictionaryRef data = item->ListData();
         const QString heading = Heading(0);
@@ -268,7 +273,8 @@ void ObjectsList::Event_Change()
 void ObjectsList::HandleChange()
 {
     SelectNone();
-    CriticalSectionScope lock(mBusy);
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
     const int selected = SelCount();
     if (selected < 2) {
         if (const int row = ListIndex(); row >= 0)
@@ -294,11 +300,12 @@ bool ObjectsList::RemoveObject(const DraggableObjectRef &item, bool rebuild)
 {
     if (item->CancelRemove() || Event_CancelRemove(item))
         return false;
-    auto &items = mObjects->Items;
+    const ObjectArrayRef array = mObjects;
+    auto &items = array->Items;
     const auto at = std::find(items.begin(), items.end(), item);
     if (at == items.end())
         return false;
-    CriticalSectionScope lock(mBusy);
+    EnteredSection lock(array->Busy);
     items.erase(at);
     UpdateObjectsIndex();
     if (rebuild)

@@ -3,10 +3,10 @@
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/threads/CriticalSection.h"
+#include "views/container/ObjectsContainerInterface.h"
 #include "views/icons/ObjectArray.h"
 #include "views/list/ButtonList.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,10 +18,11 @@
 // from them at every rebuild. Removing asks the item's model and then
 // Event_CancelRemove; a double click opens the selected items.
 //
-// Locking: the array's lock (mBusy, the same object the icon view holds) is
-// taken by =Objects, AddObjects, AddObject, the removal step of RemoveObject,
-// SelectNone and HandleChange, always through a scope, so a failure never
-// leaves it held. UpdateList and Refresh take no lock themselves.
+// Locking: the array's lock (Busy, the lock of the array object that the icon
+// view holds too) is taken by SetObjects, AddObjects, AddObject, the removal
+// step of RemoveObject, SelectNone and HandleChange, always through a scope, so
+// a failure never leaves it held. UpdateList and Refresh take no lock
+// themselves.
 //
 // Events raised (see FSGradientListbox for the naming): Event_CancelRemove
 // before an item is removed (true keeps it); Event_ObjectsDelete when the user
@@ -33,39 +34,40 @@
 //
 // The saved state (toDictionary, LoadDictionary) holds the display options,
 // the sort and the scroll position, and the items when asked for.
-class ObjectsList : public ButtonList {
+class ObjectsList : public ButtonList, public ObjectsContainerInterface {
 public:
     explicit ObjectsList(ControlHolder holder = nullptr);
 
     ObjectArrayRef mObjects = std::make_shared<ObjectArray>();
     bool Initing = false;
-    CriticalSectionRef mBusy;
     bool mShowBigPicture = false;
 
     bool ShowBigPicture() const { return mShowBigPicture; }
     // Big icons in 45-pixel rows, or small icons in 25-pixel rows.
     void SetShowBigPicture(bool value);
 
-    ObjectArrayRef Objects() const { return mObjects; }
+    ObjectArrayRef Objects() override { return mObjects; }
     // Takes the array (and with it its lock) and rebuilds the rows.
-    void SetObjects(const ObjectArrayRef &items);
-    void LoadDictionary(const DictionaryRef &d);
+    void SetObjects(const ObjectArrayRef &items) override;
+    void LoadDictionary(const DictionaryRef &d) override;
     void UpdateList(bool itemsChanged);
-    void RemoveSelected();
+    void RemoveSelected() override;
     int RemoveObjects(const std::vector<DraggableObjectRef> &items);
-    std::vector<DraggableObjectRef> SelObjects();
+    std::vector<DraggableObjectRef> SelObjects() override;
     bool RemoveObject(const DraggableObjectRef &item, bool rebuild);
     void UpdateObjectsIndex();
-    void Refresh();
+    void Refresh() override;
     void HandleError(const RuntimeException &error);
-    int ObjectsCount() const { return mObjects->Count(); }
+    int ObjectsCount() override { return int(mObjects->Items.size()); }
+    // The number of selected rows.
+    int SelCount() override { return ButtonList::SelCount(); }
     void HandleChange();
-    bool SelectNone();
-    // Appends the items, or with replace makes them the whole content of the
-    // shared array (the array object and its lock stay the same).
-    void AddObjects(const std::vector<DraggableObjectRef> &items, bool replace);
-    CriticalSectionRef Busy() const { return mBusy; }
-    DictionaryRef toDictionary(bool withItems);
+    bool SelectNone() override;
+    // Appends the items, or with replace takes their array (SetObjects); then
+    // rebuilds and reports the items changed.
+    void AddObjects(const ObjectArrayRef &items, bool replace) override;
+    CriticalSection &Busy() override { return mObjects->Busy; }
+    DictionaryRef toDictionary(bool withItems) override;
     void AddObject(const DraggableObjectRef &item);
     // Sets the rows' text size (saved with the list) and raises
     // Event_ObjectsChange(false); the caller redraws.
@@ -73,11 +75,6 @@ public:
     DraggableObjectRef RowObject(int row) const;
     // Sorts the rows; each row's sort value is asked of its item once a sort.
     void Sort() override;
-
-    // How a stored item becomes a view item when "kObjects" is read back: the
-    // icon view's reader, given by the list's owner. Without one, stored items
-    // raise UnsupportedOperationException.
-    std::function<DraggableObjectRef(const DictionaryRef &)> ObjectFromDictionary;
 
 protected:
     void Event_Delete() final;

@@ -96,13 +96,11 @@ void ObjectsList::readObjects(const DictionaryRef &d)
     const CollectionRef stored = d->Value(key("kObjects")).As<Collection>();
     if (!stored)
         throw TypeMismatchException(QStringLiteral("kObjects is not a collection"));
-    if (stored->Count() > 0 && !ObjectFromDictionary)
-        throw UnsupportedOperationException(QStringLiteral("The list cannot make items from their stored form"));
     for (int i = 1; i <= stored->Count(); ++i) {
         const DictionaryRef record = stored->Item(i).As<Dictionary>();
         if (!record)
             throw TypeMismatchException(QStringLiteral("An element of kObjects is not a dictionary"));
-        mObjects->Items.push_back(ObjectFromDictionary(record));
+        mObjects->Items.push_back(std::make_shared<DraggableObject>(record));
         YieldToOtherThreads();
     }
 }

@@ -82,7 +82,7 @@ TEST_F(BigIconListTest, TheIconIsCentredAndTheTextStartsSixPixelsBesideIt)
     };
     for (const Case &c : {Case{45, 32, 6, 38}, Case{25, 16, 4, 22}, Case{25, 32, 0, 38}}) {
         SCOPED_TRACE(c.rowHeight);
-        list->Icon = FakeModel::solid(c.icon, c.icon);
+        list->Icon = RowModel::solid(c.icon, c.icon);
         const QImage image = paint(QStringLiteral("HH"), c.rowHeight);
         EXPECT_EQ(firstRow(image, red), c.top);
         EXPECT_EQ(firstColumn(image, red), 0);

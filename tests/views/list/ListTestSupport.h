@@ -19,9 +19,9 @@
 // A model behind a view item, with what the list view reads of a managed item:
 // its name, the row texts "Name" and "Status", the sort keys 0 (name) and 1
 // (1 visible, 0 hidden), its icons and its removal veto.
-class FakeModel : public DragObjectInterface {
+class RowModel : public DragObjectInterface {
 public:
-    FakeModel(QString name, bool visible) : mName(std::move(name)), mVisible(visible) {}
+    RowModel(QString name, bool visible) : mName(std::move(name)), mVisible(visible) {}
 
     QString mName;
     bool mVisible;
@@ -72,10 +72,10 @@ public:
 };
 
 // A view item over a fake model; its stored form is its name under "kName".
-class FakeItem : public DraggableObject {
+class RowItem : public DraggableObject {
 public:
-    explicit FakeItem(std::shared_ptr<FakeModel> model) : DraggableObject(model), Model(std::move(model)) {}
-    std::shared_ptr<FakeModel> Model;
+    explicit RowItem(std::shared_ptr<RowModel> model) : DraggableObject(model), Model(std::move(model)) {}
+    std::shared_ptr<RowModel> Model;
     void UpdateImage() override {}
     DictionaryRef toDictionary() override
     {
@@ -85,9 +85,9 @@ public:
     }
 };
 
-inline std::shared_ptr<FakeItem> makeItem(const QString &name, bool visible = true)
+inline std::shared_ptr<RowItem> makeItem(const QString &name, bool visible = true)
 {
-    return std::make_shared<FakeItem>(std::make_shared<FakeModel>(name, visible));
+    return std::make_shared<RowItem>(std::make_shared<RowModel>(name, visible));
 }
 
 // Mouse events at a point of the list (heading included).

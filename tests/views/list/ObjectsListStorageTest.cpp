@@ -1,8 +1,11 @@
 #include "ObjectsListSupport.h"
 
+#include "folders/ManagedFolder.h"
 #include "storage/StoredRecordError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include "platform/core/Collection.h"
-#include "support/Seams.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +127,7 @@ TEST_F(ObjectsListStorageTest, AValueOfTheWrongKindReachesTheCaller)
     EXPECT_THROW(list->LoadDictionary(d), TypeMismatchException);
 }
 
-TEST_F(ObjectsListStorageTest, ItemsAreWrittenOnlyWhenAskedAndReadBackAfterThoseThere)
+TEST_F(ObjectsListStorageTest, ItemsAreWrittenOnlyWhenAskedInArrayOrder)
 {
     auto list = RecordingList::Make();
     EXPECT_FALSE(list->toDictionary(true)->HasKey(QStringLiteral("kObjects")));
@@ -136,17 +139,28 @@ TEST_F(ObjectsListStorageTest, ItemsAreWrittenOnlyWhenAskedAndReadBackAfterThose
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(stored->Item(i).As<Dictionary>()->Value(QStringLiteral("kName")).StringValue(),
                   (QStringList{"one", "two", "three"}).at(i - 1));
+}
 
-    auto other = RecordingList::Make();
-    const ObjectArrayRef existing = itemsNamed({"zero"});
-    other->SetObjects(existing);
-    other->ObjectFromDictionary = [](const DictionaryRef &record) {
-        return makeItem(record->Value(QStringLiteral("kName")).StringValue());
+TEST_F(ObjectsListStorageTest, StoredItemsAreReadBackAfterThoseThere)
+{
+    QTemporaryDir dir;
+    auto itemOfFile = [&](const char *name) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return std::make_shared<DraggableObject>(
+            std::make_shared<ManagedFolder>(FolderItem::FromPath(file.fileName())));
     };
-    other->LoadDictionary(d);
-    other->Refresh();
-    EXPECT_EQ(other->Objects(), existing);
-    EXPECT_EQ(other->Rows(), (QStringList{"zero", "one", "two", "three"}));
+    auto saved = RecordingList::Make();
+    saved->SetObjects(arrayOf({itemOfFile("one.txt"), itemOfFile("two.txt")}));
+    const DictionaryRef d = saved->toDictionary(true);
+
+    auto list = RecordingList::Make();
+    const ObjectArrayRef existing = itemsNamed({"zero"});
+    list->SetObjects(existing);
+    list->LoadDictionary(d);
+    list->Refresh();
+    EXPECT_EQ(list->Objects(), existing);
+    EXPECT_EQ(list->Rows(), (QStringList{"zero", "one.txt", "two.txt"}));
 }
 
 TEST_F(ObjectsListStorageTest, OnlyAnIncompleteSectionIsPassedOver)

@@ -51,12 +51,17 @@ inline ObjectArrayRef itemsNamed(const QStringList &names)
         const bool hidden = name.endsWith(QLatin1Char('-'));
         array->Items.push_back(makeItem(hidden ? name.chopped(1) : name, !hidden));
     }
-    for (int i = 0; i < array->Count(); ++i)
-        array->Items[std::size_t(i)]->Index = i;
+    for (std::size_t i = 0; i < array->Items.size(); ++i)
+        array->Items[i]->Index = int(i);
     return array;
 }
 
-inline std::shared_ptr<FakeItem> fake(const ObjectArrayRef &array, int index)
+inline ObjectArrayRef arrayOf(std::vector<DraggableObjectRef> items)
 {
-    return std::static_pointer_cast<FakeItem>(array->Items[std::size_t(index)]);
+    return std::make_shared<ObjectArray>(std::move(items));
+}
+
+inline std::shared_ptr<RowItem> fake(const ObjectArrayRef &array, int index)
+{
+    return std::static_pointer_cast<RowItem>(array->Items[std::size_t(index)]);
 }

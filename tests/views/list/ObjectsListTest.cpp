@@ -26,12 +26,12 @@ TEST_F(ObjectsListTest, TheListOpensWithBigIconsAndTheArraysLock)
     EXPECT_EQ(list->DefaultRowHeight(), 45);
     EXPECT_EQ(list->TextFont(), QStringLiteral("System"));
     EXPECT_EQ(list->TextSize(), 13);
-    EXPECT_EQ(list->Busy(), list->Objects()->Lock);
+    EXPECT_EQ(&list->Busy(), &list->Objects()->Busy);
 
     const ObjectArrayRef shared = itemsNamed({"a"});
     list->SetObjects(shared);
     EXPECT_EQ(list->Objects(), shared) << "the very array, not a copy";
-    EXPECT_EQ(list->Busy(), shared->Lock) << "and its lock";
+    EXPECT_EQ(&list->Busy(), &shared->Busy) << "and its lock";
 }
 
 TEST_F(ObjectsListTest, AnEmptyArrayGivesNoRowsAndStillReportsTheChange)
@@ -170,13 +170,15 @@ TEST_F(ObjectsListTest, AddingAndTheTextSizeReportTheirChanges)
     const ObjectArrayRef array = itemsNamed({"a"});
     list->SetObjects(array);
     list->Changes.clear();
-    list->AddObjects({makeItem(QStringLiteral("b")), makeItem(QStringLiteral("c"))}, false);
+    list->AddObjects(arrayOf({makeItem(QStringLiteral("b")), makeItem(QStringLiteral("c"))}), false);
     list->AddObject(makeItem(QStringLiteral("d")));
     EXPECT_EQ(list->Rows(), (QStringList{"a", "b", "c", "d"}));
-    list->AddObjects({makeItem(QStringLiteral("z"))}, true);
+    EXPECT_EQ(list->Objects(), array);
+    const ObjectArrayRef replacement = arrayOf({makeItem(QStringLiteral("z"))});
+    list->AddObjects(replacement, true);
     EXPECT_EQ(list->Rows(), QStringList{"z"});
-    EXPECT_EQ(list->Objects(), array) << "replacing keeps the shared array";
-    EXPECT_EQ(list->Changes, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(list->Objects(), replacement) << "replacing takes the given array";
+    EXPECT_EQ(list->Changes, (std::vector<bool>{true, true, false, true}));
 
     list->Changes.clear();
     list->SetTextSize(16);
