@@ -5,10 +5,13 @@
 #include "platform/core/LocalizedStrings.h"
 
 #include "base/DBCModule.h"
-#include "app/TessaryAbout.h"
+#include "windows/about/TessaryAbout.h"
+#include "base/Product.h"
 #include "base/Quorda_Error_Handling.h"
 #include "base/WindowPlacement.h"
+#include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
+#include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
@@ -17,13 +20,14 @@
 #include "windows/main/MainWindow.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 constexpr int kCheckPeriod = 300000;   // five minutes
 constexpr int kNoPlace = -20000;
 }
 
-App::App()
+App::App() : LaunchPrompt(&App::ShowLaunchPrompt)
 {
     Settings::Publish(this);
 }
@@ -71,8 +75,14 @@ void App::InitApp()
     checktimer->SetPeriod(kCheckPeriod);
 
     InitStorage();
-    if (!LoadPrefs())
+    mLaunching = true;
+    const bool launched = LoadPrefs();
+    mLaunching = false;
+    if (!launched) {
+        // A launcher or a script learns that the program did not start.
+        SetExitCode(1);
         Quit();
+    }
 }
 
 std::shared_ptr<Picture> App::CopyAppIcon()
@@ -91,10 +101,14 @@ std::shared_ptr<Picture> App::CopyAppIcon()
 bool App::LoadPrefs()
 {
     const FolderItemRef file = GetPrefsFile();
+    if (file)
+        FileIO::RemoveLeftovers(file->NativePath());
     if (!file) {
         MsgBox(QStringLiteral("Can't read from preferences file."));
     } else if (file->Exists()) {
         ReadAppPrefs(file);
+    } else if (file->LastErrorCode() != ENOENT) {
+        PrefsUnreadable(file, file->LastErrorCode());
     } else {
         // First run: automatic checks are on, and the timer runs exactly while they
         // are on.
@@ -105,9 +119,11 @@ bool App::LoadPrefs()
             checktimer->SetMode(Timer::ModeMultiple);
     }
 
+    if (LaunchEnded())
+        return false;
     ReadData();
 
-    if (Kill)
+    if (LaunchEnded())
         return false;
     InternalCall = true;
     if (MainWindow *w = mWin())
@@ -115,8 +131,21 @@ bool App::LoadPrefs()
     return true;
 }
 
+void App::RefuseLaunch(const QString &message, const QString &path)
+{
+    MsgBox(message);
+    Console::WriteLine(QStringLiteral("Shadebox: %1 (%2)").arg(message, path));
+    Kill = true;
+}
+
 bool App::Event_CancelClose()
 {
+    // A quit during the launch abandons it: whatever was read so far must not
+    // be written back, and the launcher learns that the program did not start.
+    if (mLaunching) {
+        Kill = true;
+        SetExitCode(1);
+    }
     // Runs before any window closes, so these record what was open when quitting
     // began; each floating window clears its reference only in its own Close.
     OptionsWinOpen = mOptionsWin != nullptr;
@@ -156,17 +185,7 @@ int App::CurrentScreen(const Window &window)
 void App::GoHome(bool)
 {
     // Every caller passes false; the support page is opened from the Help menu.
-    ShowMakerPage(kHomePagePath);
-}
-
-void App::ShowMakerPage(const char *path)
-{
-    System::ShowURL(QString::fromLatin1(kMakerSite) + QString::fromLatin1(path));
-}
-
-QString App::ShortVersion()
-{
-    return QStringLiteral(SHADEBOX_VERSION);
+    Product::ShowMakerPage(Product::kHomePagePath);
 }
 
 void App::ShowPrefs(int pane)
@@ -208,18 +227,18 @@ bool App::AppVisitAction()
 
 bool App::MenuHelpSupportAction()
 {
-    ShowMakerPage(kSupportPagePath);
+    Product::ShowMakerPage(Product::kSupportPagePath);
     return true;
 }
 
 bool App::MenuHelpManualAction()
 {
-    ShowMakerPage(kHelpPagePath);
+    Product::ShowMakerPage(Product::kHelpPagePath);
     return true;
 }
 
 bool App::MenuHelpHomePageAction()
 {
-    ShowMakerPage(kHomePagePath);
+    Product::ShowMakerPage(Product::kHomePagePath);
     return true;
 }
