@@ -9,6 +9,7 @@
 //   --keep leaves the folders with the items and the data file in place and
 //   names them, for a profiler's run of "bench_data_file --load FILE COUNT".
 
+#include "BenchSupport.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/ui/Beep.h"
@@ -32,7 +33,7 @@
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using Bench::Clock;
 constexpr int kRuns = 5;
 constexpr int kIconSize = 32;   // the icon view's middle size
 
@@ -259,8 +260,7 @@ void measure(int count, const QString &program, bool keep)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     Beep::SetHandlerForTesting([] {});
     try {
