@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/files/FolderItem.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -342,7 +343,16 @@ namespace {
 // it refuses the document as parsing it into a tree would.
 class TextReader {
 public:
-    explicit TextReader(const QByteArray &xml) : mReader(xml) { mReader.setNamespaceProcessing(false); }
+    // The text is handed over as a device, which the parser reads a little
+    // at a time: given the whole text at once it would first convert all of
+    // it, holding twice the text's size beside it.
+    explicit TextReader(const QByteArray &xml)
+    {
+        mText.setData(xml);
+        mText.open(QIODevice::ReadOnly);
+        mReader.setDevice(&mText);
+        mReader.setNamespaceProcessing(false);
+    }
 
     // The top-level entries into `read`; False for a root that is not
     // accepted. XmlException for text that is not XML.
@@ -532,6 +542,7 @@ private:
             next();
     }
 
+    QBuffer mText;
     QXmlStreamReader mReader;
     int mDepth = 0;
     XmlDocument mScratch;
