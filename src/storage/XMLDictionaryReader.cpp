@@ -343,14 +343,12 @@ namespace {
 // it refuses the document as parsing it into a tree would.
 class TextReader {
 public:
-    // The text is handed over as a device, which the parser reads a little
-    // at a time: given the whole text at once it would first convert all of
-    // it, holding twice the text's size beside it.
-    explicit TextReader(const QByteArray &xml)
+    // The text comes from a device, which the parser reads a little at a
+    // time: given the whole text at once it would first convert all of it,
+    // holding twice the text's size beside it.
+    explicit TextReader(QIODevice &xml)
     {
-        mText.setData(xml);
-        mText.open(QIODevice::ReadOnly);
-        mReader.setDevice(&mText);
+        mReader.setDevice(&xml);
         mReader.setNamespaceProcessing(false);
     }
 
@@ -542,7 +540,6 @@ private:
             next();
     }
 
-    QBuffer mText;
     QXmlStreamReader mReader;
     int mDepth = 0;
     XmlDocument mScratch;
@@ -550,6 +547,14 @@ private:
 }
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
+{
+    QBuffer text;
+    text.setData(xml);
+    text.open(QIODevice::ReadOnly);
+    return LoadText(dictionary, text);
+}
+
+bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml)
 {
     return readAside(dictionary, [&xml](const Variant &read) { return TextReader(xml).Read(read); });
 }
