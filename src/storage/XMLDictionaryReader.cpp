@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QLocale>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -430,7 +431,7 @@ private:
             const QStringView name = mReader.qualifiedName();
             if (pendingKey.IsNull() && name == QLatin1String("key")) {
                 const bool isEscaped = escaped();   // before the reader moves on
-                pendingKey = stringContent(contents(), isEscaped);
+                pendingKey = sharedKey(stringContent(contents(), isEscaped));
                 YieldToOtherThreads();
                 continue;
             }
@@ -441,6 +442,15 @@ private:
             pendingKey = Variant();
             YieldToOtherThreads();
         }
+    }
+
+    // Every record repeats the same few keys: they share one copy each.
+    QString sharedKey(const QString &key)
+    {
+        auto it = mKeys.constFind(key);
+        if (it == mKeys.cend())
+            it = mKeys.insert(key);
+        return *it;
     }
 
     bool escaped() const
@@ -456,6 +466,8 @@ private:
             known = true;
             auto storage = name == QLatin1String("dict") ? Variant(NewDictionary()) : Variant(NewCollection());
             container(storage, depth + 1);
+            if (auto d = storage.TryAs<Dictionary>())
+                d->Compact();
             return storage;
         }
         if (name == QLatin1String("data")) {
@@ -543,6 +555,7 @@ private:
     QXmlStreamReader mReader;
     int mDepth = 0;
     XmlDocument mScratch;
+    QSet<QString> mKeys;
 };
 }
 
