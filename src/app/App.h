@@ -5,6 +5,7 @@
 #include "platform/core/Date.h"
 #include "platform/files/FolderItem.h"
 #include "windows/ApplicationServices.h"
+#include "windows/info/InfoWindowServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +28,7 @@ class Window;
 // and shut-down: Kill (the launch was abandoned: nothing may be written) and
 // InternalCall (the main window's next activation follows a window the program
 // showed itself). The windows reach it through ApplicationServices.
-class App : public Application, public Settings, public ApplicationServices {
+class App : public Application, public Settings, public ApplicationServices, public InfoWindowServices {
 public:
     App();
     ~App() override;
@@ -49,6 +50,12 @@ public:
     void SetInternalCall(bool value) override { InternalCall = value; }
     QString KeptPassword() const override { return Password; }
     void KeepPassword(const QString &kept) override { Password = kept; }
+
+    // The information window: held in mInfoWin while open; its frame is kept
+    // in the InfoWin settings when it closes.
+    std::shared_ptr<InfoWindow> CurrentInfoWindow() const override { return mInfoWin; }
+    void InfoWindowOpened(std::shared_ptr<InfoWindow> window) override { mInfoWin = std::move(window); }
+    void InfoWindowClosed(const QRect &frame) override;
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;
