@@ -5,9 +5,13 @@
 #include "platform/core/LocalizedStrings.h"
 
 #include "base/DBCModule.h"
-#include "app/TessaryAbout.h"
+#include "windows/about/TessaryAbout.h"
+#include "base/Product.h"
 #include "base/Quorda_Error_Handling.h"
+#include "base/WindowPlacement.h"
+#include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
+#include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
@@ -16,13 +20,14 @@
 #include "windows/main/MainWindow.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 constexpr int kCheckPeriod = 300000;   // five minutes
 constexpr int kNoPlace = -20000;
 }
 
-App::App()
+App::App() : LaunchPrompt(&App::ShowLaunchPrompt)
 {
     Settings::Publish(this);
 }
@@ -70,8 +75,14 @@ void App::InitApp()
     checktimer->SetPeriod(kCheckPeriod);
 
     InitStorage();
-    if (!LoadPrefs())
+    mLaunching = true;
+    const bool launched = LoadPrefs();
+    mLaunching = false;
+    if (!launched) {
+        // A launcher or a script learns that the program did not start.
+        SetExitCode(1);
         Quit();
+    }
 }
 
 std::shared_ptr<Picture> App::CopyAppIcon()
@@ -90,10 +101,14 @@ std::shared_ptr<Picture> App::CopyAppIcon()
 bool App::LoadPrefs()
 {
     const FolderItemRef file = GetPrefsFile();
+    if (file)
+        FileIO::RemoveLeftovers(file->NativePath());
     if (!file) {
         MsgBox(QStringLiteral("Can't read from preferences file."));
     } else if (file->Exists()) {
         ReadAppPrefs(file);
+    } else if (file->LastErrorCode() != ENOENT) {
+        PrefsUnreadable(file, file->LastErrorCode());
     } else {
         // First run: automatic checks are on, and the timer runs exactly while they
         // are on.
@@ -104,9 +119,11 @@ bool App::LoadPrefs()
             checktimer->SetMode(Timer::ModeMultiple);
     }
 
+    if (LaunchEnded())
+        return false;
     ReadData();
 
-    if (Kill)
+    if (LaunchEnded())
         return false;
     InternalCall = true;
     if (MainWindow *w = mWin())
@@ -114,8 +131,21 @@ bool App::LoadPrefs()
     return true;
 }
 
+void App::RefuseLaunch(const QString &message, const QString &path)
+{
+    MsgBox(message);
+    Console::WriteLine(QStringLiteral("Shadebox: %1 (%2)").arg(message, path));
+    Kill = true;
+}
+
 bool App::Event_CancelClose()
 {
+    // A quit during the launch abandons it: whatever was read so far must not
+    // be written back, and the launcher learns that the program did not start.
+    if (mLaunching) {
+        Kill = true;
+        SetExitCode(1);
+    }
     // Runs before any window closes, so these record what was open when quitting
     // began; each floating window clears its reference only in its own Close.
     OptionsWinOpen = mOptionsWin != nullptr;
@@ -144,51 +174,18 @@ bool App::Event_UnhandledException(std::exception_ptr error)
 
 void App::ValidateWindowPosition(Window &window, int left, int top, int width, int height)
 {
-    int spanLeft = 0;
-    int spanRight = 0;
-    for (int i = 0; i < Screen::Count(); ++i) {
-        const Screen s = Screen::At(i);
-        spanLeft = std::min(spanLeft, s.Left);
-        spanRight = std::max(spanRight, s.Left + s.Width);
-    }
-
-    const int newWidth = std::max(window.MinWidth(), width);
-    const int newHeight = std::max(window.MinHeight(), height);
-    const int newLeft = std::max(std::min(left, spanRight - 20), spanLeft + 20 - newWidth);
-    window.SetBounds(QRect(newLeft, window.Top(), newWidth, newHeight));
-
-    const Screen s = Screen::At(CurrentScreen(window));
-    window.SetTop(std::max(std::min(top, s.Top + s.Height - 21), s.AvailableTop + 21));
+    WindowPlacement::ValidateWindowPosition(window, left, top, width, height);
 }
 
 int App::CurrentScreen(const Window &window)
 {
-    const int left = window.Left();
-    const int width = window.Width();
-    for (int i = 0; i < Screen::Count(); ++i) {
-        const Screen s = Screen::At(i);
-        if (s.Left <= left && left < s.Left + s.Width)
-            return i;
-        if (s.Left < left + width && left < s.Left + s.Width)
-            return i;
-    }
-    return 0;
+    return WindowPlacement::CurrentScreen(window);
 }
 
 void App::GoHome(bool)
 {
     // Every caller passes false; the support page is opened from the Help menu.
-    ShowMakerPage(kHomePagePath);
-}
-
-void App::ShowMakerPage(const char *path)
-{
-    System::ShowURL(QString::fromLatin1(kMakerSite) + QString::fromLatin1(path));
-}
-
-QString App::ShortVersion()
-{
-    return QStringLiteral(SHADEBOX_VERSION);
+    Product::ShowMakerPage(Product::kHomePagePath);
 }
 
 void App::ShowPrefs(int pane)
@@ -230,18 +227,18 @@ bool App::AppVisitAction()
 
 bool App::MenuHelpSupportAction()
 {
-    ShowMakerPage(kSupportPagePath);
+    Product::ShowMakerPage(Product::kSupportPagePath);
     return true;
 }
 
 bool App::MenuHelpManualAction()
 {
-    ShowMakerPage(kHelpPagePath);
+    Product::ShowMakerPage(Product::kHelpPagePath);
     return true;
 }
 
 bool App::MenuHelpHomePageAction()
 {
-    ShowMakerPage(kHomePagePath);
+    Product::ShowMakerPage(Product::kHomePagePath);
     return true;
 }
