@@ -5,6 +5,7 @@
 #include "platform/core/Date.h"
 #include "platform/files/FolderItem.h"
 #include "windows/ApplicationServices.h"
+#include "windows/viewoptions/ViewOptionsWindowServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +28,7 @@ class Window;
 // and shut-down: Kill (the launch was abandoned: nothing may be written) and
 // InternalCall (the main window's next activation follows a window the program
 // showed itself). The windows reach it through ApplicationServices.
-class App : public Application, public Settings, public ApplicationServices {
+class App : public Application, public Settings, public ApplicationServices, public ViewOptionsWindowServices {
 public:
     App();
     ~App() override;
@@ -48,6 +49,11 @@ public:
     bool IsInternalCall() const override { return InternalCall; }
     void SetInternalCall(bool value) override { InternalCall = value; }
     QString KeptPassword() const override { return Password; }
+
+    // The view-options palette (mOptionsWin) and its place.
+    std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
+    void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
+    void OptionsWindowClosed(int left, int top) override;
     void KeepPassword(const QString &kept) override { Password = kept; }
 
     // The main window; nil before InitApp has made it.

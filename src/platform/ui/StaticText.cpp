@@ -68,6 +68,12 @@ void StaticText::SetTextSize(int points)
     applyStyle();
 }
 
+void StaticText::SetTextFont(const QString &name)
+{
+    mTextFont = name;
+    applyStyle();
+}
+
 void StaticText::SetTextColor(const Color &color)
 {
     mColor = color;
@@ -91,6 +97,15 @@ void StaticText::SetMultiline(bool value)
     static_cast<QLabel &>(Widget()).setWordWrap(value);
 }
 
+void StaticText::SetTextAlign(TextAlign align)
+{
+    const Qt::Alignment across = align == TextAlign::Right ? Qt::AlignRight
+                                 : align == TextAlign::Center ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft;
+    auto &label = static_cast<QLabel &>(Widget());
+    label.setAlignment(across | (label.alignment() & Qt::AlignVertical_Mask));
+}
+
 void StaticText::SetMouseCursor(MouseCursor cursor)
 {
     mCursor = cursor;
@@ -100,7 +115,7 @@ void StaticText::SetMouseCursor(MouseCursor cursor)
 void StaticText::applyStyle()
 {
     QWidget &label = Widget();
-    label.setFont(Graphics::ResolveFont(QStringLiteral("System"), mTextSize, mBold, false, mUnderline));
+    label.setFont(Graphics::ResolveFont(mTextFont, mTextSize, mBold, false, mUnderline));
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, QColor(mColor.Red, mColor.Green, mColor.Blue));
     label.setPalette(palette);

@@ -19,10 +19,15 @@ public:
     QString Text() const;
     void SetText(const QString &text);
     void SetTextSize(int points);
+    // "System" (the default), "SmallSystem" or a family name.
+    void SetTextFont(const QString &name);
     void SetTextColor(const Color &color);
     void SetUnderline(bool value);
     void SetBold(bool value);
     void SetMultiline(bool value);
+    // Where the lines stand across the label's width.
+    enum class TextAlign { Left, Center, Right };
+    void SetTextAlign(TextAlign align);
     void SetMouseCursor(MouseCursor cursor);
     MouseCursor CurrentMouseCursor() const { return mCursor; }
 
@@ -40,6 +45,7 @@ private:
     void applyStyle();
 
     QString mText;
+    QString mTextFont = QStringLiteral("System");
     int mTextSize = 0;
     Color mColor = Color::FromRGB(0, 0, 0);
     bool mUnderline = false;
