@@ -4,6 +4,7 @@
 
 #include "platform/core/LocalizedStrings.h"
 
+#include "app/Cron.h"
 #include "app/DBCModule.h"
 #include "app/TessaryAbout.h"
 #include "app/myCarbonEvents.h"
@@ -14,7 +15,12 @@
 #include "platform/ui/System.h"
 #include "platform/threads/Timer.h"
 #include "storage/WindowSet.h"
+#include "update/VersionCheckClass.h"
+#include "update/myVersionCheck.h"
+#include "windows/AppAlertIconClass.h"
 #include "windows/main/MainWindow.h"
+
+#include <QUrl>
 
 #include <algorithm>
 
@@ -23,9 +29,18 @@ constexpr int kCheckPeriod = 300000;   // five minutes
 constexpr int kNoPlace = -20000;
 }
 
-App::App() = default;
+App::App()
+{
+    UpdateCheckerServices::SetCurrent(this);
+    VersionCheckClass::Defaults().host = QUrl(QString::fromLatin1(kMakerSite)).host();
+    AppAlertIconClass::SetIconSource([this] { return Icon; });
+}
+
 App::~App()
 {
+    if (UpdateCheckerServices::Current() == this)
+        UpdateCheckerServices::SetCurrent(nullptr);
+    AppAlertIconClass::SetIconSource({});
     // The state record's fatal-error handlers point at this object.
     WindowSet::SetQuitHandler({});
     WindowSet::SetLastResortHandler({});
@@ -66,7 +81,7 @@ void App::InitApp()
 
     Icon = CopyAppIcon();
     lastupdatecheck = Date(0.0);
-    checktimer = std::make_shared<Timer>();
+    checktimer = std::make_shared<Cron>();
     checktimer->SetPeriod(kCheckPeriod);
 
     InitStorage();
@@ -191,10 +206,40 @@ void App::ShowPrefs(int pane)
     (void)pane;
 }
 
-void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator>, bool)
+void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background)
 {
-    // Marking a check as under way without a checker to end it would stop every
-    // automatic check for the rest of the run; the flag is set with the checker.
+    ++mChecksUnderWay;
+    updateCheckinProgress = true;
+    // The check and its connection keep each other alive until the outcome.
+    std::make_shared<myVersionCheck>(std::move(notificator), background)->CheckForUpdate();
+}
+
+void App::SetLastUpdateCheck(double totalSeconds)
+{
+    lastupdatecheck.TotalSeconds = totalSeconds;
+}
+
+void App::CheckEnded()
+{
+    mChecksUnderWay = std::max(0, mChecksUnderWay - 1);
+    updateCheckinProgress = mChecksUnderWay > 0;
+}
+
+QString App::Language()
+{
+    return KLanguage();
+}
+
+bool App::AutoCheckForUpdates()
+{
+    return autocheckforupdates;
+}
+
+void App::SetAutoCheckForUpdates(bool on)
+{
+    autocheckforupdates = on;
+    if (checktimer)
+        checktimer->SetMode(on ? Timer::ModeMultiple : Timer::ModeOff);
 }
 
 bool App::_AppPreferences_Action()

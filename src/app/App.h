@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/core/Date.h"
 #include "platform/files/FolderItem.h"
+#include "update/UpdateCheckerServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,21 +11,22 @@
 #include <memory>
 #include <vector>
 
+class Cron;
 class InfoWindow;
 class MainWindow;
 class myCarbonEvents;
 class VersionCheckEventNotificator;
 class Picture;
 class PrefsWindow;
-class Timer;
 class ViewOptionsWindow;
 class Window;
 
 // The application object: the settings, the main window and the floating
 // windows, and the two flags that steer start-up and shut-down: Kill (the launch
 // was abandoned: nothing may be written) and InternalCall (the main window's next
-// activation follows a window the program showed itself).
-class App : public Application {
+// activation follows a window the program showed itself). It serves the update
+// checker while it exists.
+class App : public Application, public UpdateCheckerServices {
 public:
     App();
     ~App() override;
@@ -38,7 +40,7 @@ public:
     static constexpr const char *kProductName = "Shadebox";
 
     bool autocheckforupdates = false;
-    std::shared_ptr<Timer> checktimer;
+    std::shared_ptr<Cron> checktimer;   // runs exactly while automatic checks are on
     std::vector<std::shared_ptr<MainWindow>> mWins;
     std::shared_ptr<Picture> Icon;
     Date lastupdatecheck{0.0};   // total seconds 0: no check yet
@@ -135,9 +137,19 @@ public:
     // brings it forward. The window itself comes with the preferences window's
     // work; until then only the pane is chosen.
     virtual void ShowPrefs(int pane);
-    // Starts one update check. The checker itself comes with the update checker's
-    // work; until then nothing is started.
-    virtual void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background);
+    // Starts one update check and returns at once; a check already under way does
+    // not stop another. The outcome reaches the notificator (nil: a message box,
+    // or nothing for a background check).
+    void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background) override;
+
+    // The update checker's side: the time of the last check, the count of checks
+    // under way behind updateCheckinProgress, the language, and the automatic
+    // checks with their timer.
+    void SetLastUpdateCheck(double totalSeconds) override;
+    void CheckEnded() override;
+    QString Language() override;
+    bool AutoCheckForUpdates() override;
+    void SetAutoCheckForUpdates(bool on) override;
 
     // The application's menu commands.
     virtual bool _AppPreferences_Action();
@@ -153,6 +165,9 @@ protected:
     bool Event_CancelClose() override;
     void Event_Close() override;
     bool Event_UnhandledException(std::exception_ptr error) override;
+
+private:
+    int mChecksUnderWay = 0;
 };
 
 // The application object; NilObjectException when none is registered.

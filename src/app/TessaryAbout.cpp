@@ -2,7 +2,7 @@
 
 #include "app/AbstractMenuHandler.h"
 #include "app/App.h"
-#include "app/AppAlertIconClass.h"
+#include "windows/AppAlertIconClass.h"
 #include "app/CreditsWin.h"
 #include "app/GlobalLocales.h"
 #include "platform/ui/Application.h"

@@ -40,6 +40,14 @@ void PushButton::SetDefault(bool value)
     mEnter = new QShortcut(QKeySequence(Qt::Key_Enter), &button, [this] { Push(); });
 }
 
+void PushButton::SetCancel(bool value)
+{
+    delete mEscape;
+    mEscape = nullptr;
+    if (value)
+        mEscape = new QShortcut(QKeySequence(Qt::Key_Escape), &Widget(), [this] { Push(); });
+}
+
 void PushButton::Push()
 {
     auto &button = static_cast<QPushButton &>(Widget());

@@ -5,8 +5,8 @@
 #include <QString>
 
 // A standard push button. Action is raised when it is clicked; the default
-// button of a window is also clicked by Return and Enter while its window is
-// active.
+// button of a window is also clicked by Return and Enter, and its cancel button
+// by Escape, while its window is active.
 class PushButton : public RectControl {
 public:
     explicit PushButton(ControlHolder holder = nullptr);
@@ -15,6 +15,8 @@ public:
     void SetCaption(const QString &caption);
     bool Default() const { return mDefault; }
     void SetDefault(bool value);
+    bool Cancel() const { return mEscape != nullptr; }
+    void SetCancel(bool value);
     // Clicks the button as the user would.
     void Push();
 
@@ -25,4 +27,5 @@ private:
     bool mDefault = false;
     class QShortcut *mReturn = nullptr;
     class QShortcut *mEnter = nullptr;
+    class QShortcut *mEscape = nullptr;
 };
