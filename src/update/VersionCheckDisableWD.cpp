@@ -22,7 +22,7 @@ std::shared_ptr<StaticText> infoText(VersionCheckDisableWD *owner, int top, int 
 
 VersionCheckDisableWD::VersionCheckDisableWD() : Window(Kind::Modal)
 {
-    Layout();
+    LayOutFixedDialog(*this, kWidth, kHeight);
     CreateControls();
 }
 
@@ -38,16 +38,6 @@ std::shared_ptr<VersionCheckDisableWD> VersionCheckDisableWD::Instance()
     return window;
 }
 
-void VersionCheckDisableWD::Layout()
-{
-    SetTitle(QString());
-    SetMinWidth(kWidth);
-    SetMaxWidth(kWidth);
-    SetMinHeight(kHeight);
-    SetMaxHeight(kHeight);
-    SetBounds(QRect(0, 0, kWidth, kHeight));
-    CentreOnParentScreen(*this);
-}
 
 void VersionCheckDisableWD::CreateControls()
 {

@@ -32,6 +32,5 @@ public:
     static constexpr int kHeight = 130;
 
 private:
-    void Layout();
     void CreateControls();
 };

@@ -20,7 +20,7 @@ std::weak_ptr<VersionCheckResultsWD> gOpen;
 
 VersionCheckResultsWD::VersionCheckResultsWD() : Window(Kind::Modal)
 {
-    Layout();
+    LayOutFixedDialog(*this, kWidth, kHeight);
     CreateControls();
 }
 
@@ -36,16 +36,6 @@ std::shared_ptr<VersionCheckResultsWD> VersionCheckResultsWD::Instance()
     return window;
 }
 
-void VersionCheckResultsWD::Layout()
-{
-    SetTitle(QString());
-    SetMinWidth(kWidth);
-    SetMaxWidth(kWidth);
-    SetMinHeight(kHeight);
-    SetMaxHeight(kHeight);
-    SetBounds(QRect(0, 0, kWidth, kHeight));
-    CentreOnParentScreen(*this);
-}
 
 void VersionCheckResultsWD::CreateControls()
 {

@@ -52,7 +52,6 @@ protected:
     void Event_Paint(Graphics &g) override;
 
 private:
-    void Layout();
     void CreateControls();
 
     QString mUpdateURL;

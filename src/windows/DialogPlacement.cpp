@@ -29,3 +29,14 @@ void CentreOnParentScreen(Window &dialog)
     dialog.SetBounds(QRect(s.AvailableLeft + (s.AvailableWidth - width) / 2,
                            s.AvailableTop + (s.AvailableHeight - height) / 2, width, height));
 }
+
+void LayOutFixedDialog(Window &dialog, int width, int height)
+{
+    dialog.SetTitle(QString());
+    dialog.SetMinWidth(width);
+    dialog.SetMaxWidth(width);
+    dialog.SetMinHeight(height);
+    dialog.SetMaxHeight(height);
+    dialog.SetBounds(QRect(0, 0, width, height));
+    CentreOnParentScreen(dialog);
+}
