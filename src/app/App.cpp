@@ -5,16 +5,15 @@
 #include "platform/core/LocalizedStrings.h"
 
 #include "app/Cron.h"
-#include "app/DBCModule.h"
+#include "base/DBCModule.h"
 #include "app/TessaryAbout.h"
-#include "app/myCarbonEvents.h"
-#include "app/Quorda_Error_Handling.h"
+#include "base/Quorda_Error_Handling.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
 #include "platform/threads/Timer.h"
-#include "storage/WindowSet.h"
+#include "storage/StoredRecordError.h"
 #include "update/VersionCheckClass.h"
 #include "update/myVersionCheck.h"
 #include "windows/AppAlertIconClass.h"
@@ -31,6 +30,7 @@ constexpr int kNoPlace = -20000;
 
 App::App()
 {
+    Settings::Publish(this);
     UpdateCheckerServices::SetCurrent(this);
     VersionCheckClass::Defaults().host = QUrl(QString::fromLatin1(kMakerSite)).host();
     AppAlertIconClass::SetIconSource([this] { return Icon; });
@@ -38,12 +38,11 @@ App::App()
 
 App::~App()
 {
+    if (&Settings::Current() == this)
+        Settings::Publish(nullptr);
     if (UpdateCheckerServices::Current() == this)
         UpdateCheckerServices::SetCurrent(nullptr);
     AppAlertIconClass::SetIconSource({});
-    // The state record's fatal-error handlers point at this object.
-    WindowSet::SetQuitHandler({});
-    WindowSet::SetLastResortHandler({});
 }
 
 App &TheApp()
@@ -71,8 +70,6 @@ void App::Event_Open()
 
 void App::InitApp()
 {
-    Events = std::make_shared<myCarbonEvents>();
-    Events->Listen();
     DBCModule::LogExceptionsToConsole = true;
 
     auto window = Window::Make<MainWindow>();
@@ -146,6 +143,13 @@ void App::Event_Close()
 
 bool App::Event_UnhandledException(std::exception_ptr error)
 {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StoredRecordError &e) {
+        ShowStoredRecordError(e);
+        return true;
+    } catch (...) {
+    }
     Quorda_Error_Handling::CatchAndHandleTheError(error);
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/core/Date.h"
 #include "platform/files/FolderItem.h"
 #include "update/UpdateCheckerServices.h"
+#include "windows/ApplicationServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,19 +16,20 @@
 class Cron;
 class InfoWindow;
 class MainWindow;
-class myCarbonEvents;
 class VersionCheckEventNotificator;
 class Picture;
 class PrefsWindow;
+class StoredRecordError;
 class ViewOptionsWindow;
 class Window;
 
-// The application object: the settings, the main window and the floating
-// windows, and the two flags that steer start-up and shut-down: Kill (the launch
-// was abandoned: nothing may be written) and InternalCall (the main window's next
-// activation follows a window the program showed itself). It serves the update
-// checker while it exists.
-class App : public Application, public UpdateCheckerServices {
+// The application object: the settings (which it publishes while it lives), the
+// main window and the floating windows, and the two flags that steer start-up
+// and shut-down: Kill (the launch was abandoned: nothing may be written) and
+// InternalCall (the main window's next activation follows a window the program
+// showed itself). The windows reach it through ApplicationServices, the update
+// checker through UpdateCheckerServices.
+class App : public Application, public Settings, public ApplicationServices, public UpdateCheckerServices {
 public:
     App();
     ~App() override;
@@ -39,35 +42,20 @@ public:
     // The product's name, as the application menu and the about window show it.
     static constexpr const char *kProductName = "Shadebox";
 
-    bool autocheckforupdates = false;
     std::shared_ptr<Cron> checktimer;   // runs exactly while automatic checks are on
     std::vector<std::shared_ptr<MainWindow>> mWins;
     std::shared_ptr<Picture> Icon;
-    Date lastupdatecheck{0.0};   // total seconds 0: no check yet
-    int launchedTimes = 0;
-    bool showupdatereminder = false;
     QString Password;
     bool InternalCall = false;
     bool updateCheckinProgress = false;
     std::shared_ptr<ViewOptionsWindow> mOptionsWin;
-    int OptionsWinLeft = 0;
-    int OptionsWinTop = 0;
-    bool OptionsWinOpen = false;
     std::shared_ptr<InfoWindow> mInfoWin;
-    int InfoWinLeft = 0;
-    int InfoWinTop = 0;
-    int InfoWinWidth = 0;
-    int InfoWinHeight = 0;
-    bool InfoWinOpen = false;
     bool Kill = false;
-    int PrefsWinPane = 0;
-    int PrefsWinLeft = 0;   // -20000 in both: no remembered place
-    int PrefsWinTop = 0;
-    bool AllVisibleAtOpen = false;
-    bool AllInvisibleAtQuit = false;
-    bool ShowOnDoubleClick = false;
     std::shared_ptr<PrefsWindow> mPrefsWin;
-    std::shared_ptr<myCarbonEvents> Events;
+
+    bool Killed() const override { return Kill; }
+    bool IsInternalCall() const override { return InternalCall; }
+    void SetInternalCall(bool value) override { InternalCall = value; }
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;
@@ -91,7 +79,7 @@ public:
     // Writes the launch password, as a digest, and the window's WinSet (which
     // must be set) to the data file; false when nothing was written, after the
     // message that says why.
-    virtual bool SaveData(MainWindow &window);
+    bool SaveData(MainWindow &window) override;
     // Shows the launch password prompt modally; its outcome is Kill (set: cancelled
     // or failed). Until the prompt exists this is empty, and a stored password
     // then ends the launch as a cancelled prompt would.
@@ -99,9 +87,12 @@ public:
     // The key of the data file's cipher: the build setting SHADEBOX_DATA_FILE_KEY,
     // else the key the data file has always been written with.
     static QByteArray DataFileKey();
-    // Start-up of the storage: the data file's key, and the state record's fatal
-    // errors wired to this application (Kill and Quit; the last-resort alert).
+    // Start-up of the storage: the data file's key.
     void InitStorage();
+    // Shows a stored record's failure: a fatal one's message, after which the
+    // launch is abandoned (Kill) and the program quits; else the last-resort
+    // alert. Failures that reach the application unhandled come here.
+    void ShowStoredRecordError(const StoredRecordError &error);
 
     // The preferences file "Preferences" in Tessary/Shadebox of the configuration
     // folder, its folders made (owner-only); nil after "Preferences file can't be
@@ -121,7 +112,7 @@ public:
     // Gives the window the wanted frame, corrected so that at least 20 pixels of it
     // lie on the screens horizontally and its top lies 21 pixels inside its
     // screen's usable height. Only the window's minimum size is enforced.
-    virtual void ValidateWindowPosition(Window &window, int left, int top, int width, int height);
+    void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override;
     // The screen that holds the window's left edge, else the first one it overlaps
     // horizontally, else 0.
     virtual int CurrentScreen(const Window &window);

@@ -1,6 +1,6 @@
 #include "app/CreditsWin.h"
 
-#include "app/GlobalLocales.h"
+#include "base/GlobalLocales.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/graphics/Graphics.h"

@@ -1,7 +1,7 @@
 #include "app/MainMenu.h"
 
-#include "app/MenuLocales.h"
-#include "app/WindowMenuItem.h"
+#include "base/MenuLocales.h"
+#include "windows/menu/WindowMenuItem.h"
 #include "platform/ui/ApplicationMenuItem.h"
 #include "platform/ui/Application.h"
 #include "platform/core/Exceptions.h"

@@ -1,7 +1,7 @@
 #include "app/MainRoutine.h"
 
 #include "app/App.h"
-#include "app/InitFileTypes.h"
+#include "base/InitFileTypes.h"
 #include "app/MainMenu.h"
 #include "platform/core/Guard.h"
 

@@ -1,10 +1,10 @@
 #include "app/TessaryAbout.h"
 
-#include "app/AbstractMenuHandler.h"
+#include "windows/menu/AbstractMenuHandler.h"
 #include "app/App.h"
 #include "windows/AppAlertIconClass.h"
 #include "app/CreditsWin.h"
-#include "app/GlobalLocales.h"
+#include "base/GlobalLocales.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/graphics/Graphics.h"

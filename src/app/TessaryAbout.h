@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DragWin.h"
+#include "windows/menu/DragWin.h"
 #include "platform/graphics/Picture.h"
 
 #include <memory>

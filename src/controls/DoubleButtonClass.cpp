@@ -3,7 +3,7 @@
 #include "controls/PressTracking.h"
 
 #include "controls/ControlPictures.h"
-#include "folders/GraphicModule.h"
+#include "base/GraphicModule.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/IndexedMenu.h"
-#include "app/MenuTarget.h"
+#include "base/IndexedMenu.h"
+#include "base/MenuTarget.h"
 #include "controls/MetalButton.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/core/Variant.h"

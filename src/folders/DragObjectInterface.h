@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-class DraggableObject;
+class ViewItem;
 
 // What the icon view and the list view ask of the model behind each of their
 // items: its name, pictures, drag data, sort values, list row, stored form,
@@ -29,15 +29,15 @@ public:
     virtual Variant SortData(int index) = 0;
     virtual DictionaryRef toDictionary() = 0;
     // True when the item must stay in the window.
-    virtual bool CancelRemove(DraggableObject *item) = 0;
-    virtual void OpenKey(DraggableObject *item) = 0;
+    virtual bool CancelRemove(ViewItem *item) = 0;
+    virtual void OpenKey(ViewItem *item) = 0;
     // The texts of the item's list row, keyed by column heading.
     virtual DictionaryRef ListData() = 0;
     // The sort key whose label is `label`.
     virtual int SortIndex(const QString &label) = 0;
     virtual PictureRef SmallIcon() = 0;
     virtual PictureRef BigIcon() = 0;
-    virtual void DoubleClick(DraggableObject *item) = 0;
+    virtual void DoubleClick(ViewItem *item) = 0;
     virtual bool Visible() = 0;
 };
 

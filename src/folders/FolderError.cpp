@@ -1,6 +1,6 @@
 #include "folders/FoldersManagement.h"
 
-#include "app/GlobalLocales.h"
+#include "base/GlobalLocales.h"
 #include "folders/FolderResult.h"
 #include "folders/MainWindowServices.h"
 #include "platform/ui/MessageDialog.h"

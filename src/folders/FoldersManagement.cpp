@@ -2,7 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageDialog.h"
-#include "platform/files/SpecialFolder.h"
+#include "storage/DataFile.h"
 
 bool FoldersManagement::GetFolderPermissions(const FolderItemRef &item)
 {
@@ -31,29 +31,11 @@ bool FoldersManagement::isLocked(const FolderItemRef &item, const FolderItem::St
     return item && item->Locked(look);
 }
 
-namespace {
-FolderItemRef privateChild(const FolderItemRef &folder, const QString &name)
-{
-    FolderItemRef child = folder->Child(name);
-    if (!child->Directory())
-        SpecialFolder::CreatePrivateFolder(child->NativePath());
-    return child;
-}
-}
-
 FolderItemRef FoldersManagement::GetFolderInfoCatalog()
 {
-    const QString support = SpecialFolder::ApplicationSupport();
-    FolderItemRef base;
-    if (SpecialFolder::CreatePrivateFolder(support))
-        base = FolderItem::FromPath(support);
-    else if (SpecialFolder::CreatePrivateFolder(SpecialFolder::Preferences()))
-        base = FolderItem::FromPath(SpecialFolder::Preferences());
-    if (!base) {
-        MsgBox(QStringLiteral("Data file can't be managed"));
-        return nullptr;
-    }
-    FolderItemRef shadebox = privateChild(privateChild(base, QStringLiteral("Tessary")),
-                                          QStringLiteral("Shadebox"));
-    return shadebox->Child(QStringLiteral("Application Settings"));
+    FolderItemRef file;
+    const StorageResult located = DataFile::Locate(file);
+    if (!located)
+        MsgBox(located.Message());
+    return file;
 }

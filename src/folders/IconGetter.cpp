@@ -1,9 +1,9 @@
 #include "folders/IconGetter.h"
 
 #include "folders/FoldersManagement.h"
-#include "folders/GraphicModule.h"
+#include "base/GraphicModule.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/ItemIcon.h"
+#include "platform/ui/ItemIcon.h"
 
 namespace {
 constexpr int kDepth = 32;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-class DraggableObject;
+class ViewItem;
 class MyFolderNotification;
 class Picture;
 class RuntimeException;
@@ -155,10 +155,10 @@ public:
     QString Status();
     // The size as text, as "1.5 KB" (the stored FolderSize is the bytes).
     QString FolderSizeText();
-    bool CancelRemove(DraggableObject *item) override;
-    void OpenKey(DraggableObject *item) override;
-    void DoubleClick(DraggableObject *item) override;
-    void OpenObject(DraggableObject *item);
+    bool CancelRemove(ViewItem *item) override;
+    void OpenKey(ViewItem *item) override;
+    void DoubleClick(ViewItem *item) override;
+    void OpenObject(ViewItem *item);
     bool Visible() override;
 
 private:

@@ -1,6 +1,6 @@
 #include "folders/ManagedFolder.h"
 
-#include "folders/GraphicModule.h"
+#include "base/GraphicModule.h"
 #include "folders/IconGetter.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"

@@ -1,6 +1,6 @@
 #include "folders/ManagedFolder.h"
 
-#include "app/Quorda_Error_Handling.h"
+#include "base/Quorda_Error_Handling.h"
 #include "folders/MyFolderNotification.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/ui/Application.h"

@@ -1,12 +1,12 @@
 #include "folders/ManagedFolder.h"
 
-#include "app/App.h"
+#include "base/Settings.h"
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
+#include "folders/ViewItem.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/files/DirectorySize.h"
-#include "views/icons/DraggableObject.h"
 
 #include <cmath>
 
@@ -153,12 +153,12 @@ QString ManagedFolder::FolderSizeText()
     return QString::number(rounded == 0 ? 0.0 : rounded, 'g', 15) + unit;
 }
 
-void ManagedFolder::DoubleClick(DraggableObject *item)
+void ManagedFolder::DoubleClick(ViewItem *item)
 {
     OpenObject(item);
 }
 
-void ManagedFolder::OpenKey(DraggableObject *item)
+void ManagedFolder::OpenKey(ViewItem *item)
 {
     OpenObject(item);
 }
@@ -166,11 +166,11 @@ void ManagedFolder::OpenKey(DraggableObject *item)
 // A hidden item is shown first when the setting asks for it. After a show or
 // a message the view item, the container and the information window are drawn
 // anew; a visible item that simply opened changes nothing in the window.
-void ManagedFolder::OpenObject(DraggableObject *item)
+void ManagedFolder::OpenObject(ViewItem *item)
 {
     int code = FolderResult::Done;
     bool showAttempted = false;
-    if (!FolderVisible() && TheApp().ShowOnDoubleClick) {
+    if (!FolderVisible() && Settings::Current().ShowOnDoubleClick) {
         code = Show(false);
         showAttempted = true;
     }
@@ -191,7 +191,7 @@ void ManagedFolder::OpenObject(DraggableObject *item)
 
 // A visible item may go. A hidden item still on disk never leaves the window;
 // a hidden item that is missing goes when the user confirms.
-bool ManagedFolder::CancelRemove(DraggableObject *item)
+bool ManagedFolder::CancelRemove(ViewItem *item)
 {
     if (FolderVisible())
         return false;

@@ -2,7 +2,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
-#include "platform/ui/MessageDialog.h"
 #include "platform/core/Rc4.h"
 
 namespace {
@@ -44,7 +43,7 @@ XmlDocumentRef EncryptedXmlFile::GetXml() const
     }
 }
 
-bool EncryptedXmlFile::SaveXml(const XmlDocument &document)
+StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)
 {
     try {
         if (!File)
@@ -52,9 +51,8 @@ bool EncryptedXmlFile::SaveXml(const XmlDocument &document)
         // The text is made and enciphered before the file is touched.
         const QByteArray bytes = crypt(document.ToUtf8());
         FileIO::WriteAtomically(File->NativePath(), bytes);
-        return true;
+        return StorageResult::Done();
     } catch (const std::exception &) {
-        MsgBox(QStringLiteral("Can't save xml file"));
-        return false;
+        return StorageResult::Failed(QStringLiteral("Can't save xml file"));
     }
 }

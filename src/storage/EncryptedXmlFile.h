@@ -2,6 +2,7 @@
 
 #include "platform/files/FolderItem.h"
 #include "platform/core/XmlDocument.h"
+#include "storage/StorageResult.h"
 
 #include <QByteArray>
 
@@ -28,7 +29,7 @@ public:
     // the file is missing, unreadable or does not decipher to XML.
     XmlDocumentRef GetXml() const;
     // Replaces File with the document in one step (folders 0700, file 0600).
-    // On failure shows "Can't save xml file", leaves the old file as it was and
-    // answers False.
-    bool SaveXml(const XmlDocument &document);
+    // On failure leaves the old file as it was and answers "Can't save xml file"
+    // for the caller to show.
+    StorageResult SaveXml(const XmlDocument &document);
 };

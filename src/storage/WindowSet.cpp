@@ -1,34 +1,9 @@
 #include "storage/WindowSet.h"
 
-#include "platform/core/Console.h"
-#include "platform/ui/MessageDialog.h"
-
-#include <QCoreApplication>
+#include "base/Quorda_Error_Handling.h"
+#include "storage/StoredRecordError.h"
 
 namespace {
-void defaultQuit()
-{
-    QCoreApplication::quit();
-}
-
-void defaultLastResort(const RuntimeException &e)
-{
-    Console::WriteLine(e.TypeName() + QStringLiteral(": ") + e.Message);
-    QCoreApplication::exit(1);
-}
-
-std::function<void()> &quitHandler()
-{
-    static std::function<void()> handler = defaultQuit;
-    return handler;
-}
-
-std::function<void(const RuntimeException &)> &lastResortHandler()
-{
-    static std::function<void(const RuntimeException &)> handler = defaultLastResort;
-    return handler;
-}
-
 // The entry as a dictionary: nil and other kinds are failures of the caller.
 DictionaryRef requireDictionary(const Variant &v, const char *key)
 {
@@ -104,20 +79,8 @@ void WindowSet::LoadDictWinSet(const DictionaryRef &d)
 
 void WindowSet::HandleError(const RuntimeException &e)
 {
-    if (e.ErrorNumber < 0) {
-        MsgBox(e.Message);
-        quitHandler()();
-    } else if (e.ErrorNumber == 0) {
-        lastResortHandler()(e);
-    }
-}
-
-void WindowSet::SetQuitHandler(std::function<void()> quit)
-{
-    quitHandler() = quit ? std::move(quit) : defaultQuit;
-}
-
-void WindowSet::SetLastResortHandler(std::function<void(const RuntimeException &)> alert)
-{
-    lastResortHandler() = alert ? std::move(alert) : defaultLastResort;
+    if (e.ErrorNumber > 0)
+        return;
+    throw StoredRecordError(e.Message, e.ErrorNumber,
+                            e.ErrorNumber == 0 ? Quorda_Error_Handling::ErrorText(e) : QString());
 }

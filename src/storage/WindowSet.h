@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 // The main window's saved state: its frame, its item count and the view
 // container's dictionary, stored under "kWindowSet" of the data file. Loading
@@ -30,13 +29,8 @@ public:
     // A missing part of the frame is reported to HandleError as "Invalid Window
     // Settings" (number 1) and skipped; a part of the wrong kind raises.
     void LoadDictWinSet(const DictionaryRef &d);
-    // Below 0: the message is shown and the application quits; 0: the last-resort
-    // alert; above 0: nothing.
+    // Above 0: nothing. Otherwise raises StoredRecordError for the application to
+    // show: below 0 the message, after which the program quits; 0 the last-resort
+    // alert for the kind of failure.
     void HandleError(const RuntimeException &e);
-
-    // How a fatal error ends the program; the application installs its own quit
-    // and last-resort alert at start-up. An empty function restores the default
-    // (QCoreApplication's quit; the failure on the console and exit code 1).
-    static void SetQuitHandler(std::function<void()> quit);
-    static void SetLastResortHandler(std::function<void(const RuntimeException &)> alert);
 };

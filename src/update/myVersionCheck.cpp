@@ -1,6 +1,6 @@
 #include "update/myVersionCheck.h"
 
-#include "app/GlobalLocales.h"
+#include "base/GlobalLocales.h"
 #include "base/VCLocales.h"
 #include "base/VersionCheckEventNotificator.h"
 #include "platform/core/Date.h"

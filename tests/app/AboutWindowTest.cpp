@@ -1,7 +1,7 @@
 #include "MenuFixture.h"
 
 #include "app/CreditsWin.h"
-#include "app/DragWin.h"
+#include "windows/menu/DragWin.h"
 #include "app/TessaryAbout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/graphics/Graphics.h"

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/DBCModule.h"
+#include "base/DBCModule.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/System.h"
 #include "app/Cron.h"

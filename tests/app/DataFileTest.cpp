@@ -2,7 +2,7 @@
 
 #include "platform/core/Collection.h"
 #include "storage/WindowSet.h"
-#include "windows/password/PasswordDigest.h"
+#include "storage/PasswordDigest.h"
 
 #include <QRect>
 #include <sys/stat.h>

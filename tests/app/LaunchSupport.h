@@ -4,7 +4,7 @@
 // folder: the preferences file and the data file where the program keeps them.
 
 #include "app/App.h"
-#include "app/DBCModule.h"
+#include "base/DBCModule.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Rc4.h"

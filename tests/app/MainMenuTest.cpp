@@ -1,6 +1,6 @@
 #include "MenuFixture.h"
 
-#include "app/NotifyingMenuItem.h"
+#include "windows/menu/NotifyingMenuItem.h"
 #include "platform/ui/Canvas.h"
 
 #include <QKeySequence>

@@ -5,10 +5,10 @@
 // program build (preferences, update check) recorded.
 
 #include "app/App.h"
-#include "app/DBCModule.h"
+#include "base/DBCModule.h"
 #include "app/MainMenu.h"
 #include "app/MainRoutine.h"
-#include "app/MenuWindow.h"
+#include "windows/menu/MenuWindow.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/System.h"
 #include "support/Seams.h"

@@ -27,7 +27,7 @@ struct Setting {
 };
 
 template <class T>
-Setting intSetting(const char *key, T App::*field, T value)
+Setting intSetting(const char *key, T Settings::*field, T value)
 {
     return {key, [=](App &a) { a.*field = value; },
             [=](App &a, const QuordaPrefs &p) {
@@ -36,7 +36,7 @@ Setting intSetting(const char *key, T App::*field, T value)
             }};
 }
 
-Setting boolSetting(const char *key, bool App::*field, bool value)
+Setting boolSetting(const char *key, bool Settings::*field, bool value)
 {
     return {key, [=](App &a) { a.*field = value; },
             [=](App &a, const QuordaPrefs &p) {

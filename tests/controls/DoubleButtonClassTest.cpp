@@ -1,7 +1,7 @@
 #include "controls/ControlFixtures.h"
 #include "controls/ControlPictures.h"
 #include "controls/DoubleButtonClass.h"
-#include "folders/GraphicModule.h"
+#include "base/GraphicModule.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Window.h"
 #include "support/ControlEvents.h"

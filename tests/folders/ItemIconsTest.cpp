@@ -1,7 +1,7 @@
 #include "FolderTestSupport.h"
 
 #include "folders/FolderResult.h"
-#include "folders/GraphicModule.h"
+#include "base/GraphicModule.h"
 #include "folders/IconGetter.h"
 #include "folders/ManagedFolder.h"
 #include "platform/graphics/RGBSurface.h"

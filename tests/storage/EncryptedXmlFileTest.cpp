@@ -148,15 +148,19 @@ TEST_F(EncryptedXmlFileTest, AFailedSaveIsReportedAndTouchesNothing)
 {
     // A folder stands where the file should be: the rename cannot replace it.
     ASSERT_TRUE(QDir(dir.path()).mkpath("Application Settings/inside"));
-    EXPECT_FALSE(EncryptedXmlFile(fileIn("Application Settings")).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    const StorageResult blocked =
+        EncryptedXmlFile(fileIn("Application Settings")).SaveXml(*XMLDictionary::ExportXML(sample(), false));
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(blocked.Message(), QStringLiteral("Can't save xml file"));
     EXPECT_TRUE(QFileInfo(dir.filePath("Application Settings")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Application Settings")});
 
-    messages.clear();
-    EXPECT_FALSE(EncryptedXmlFile(nullptr).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    const StorageResult noFile = EncryptedXmlFile(nullptr).SaveXml(*XMLDictionary::ExportXML(sample(), false));
+    EXPECT_FALSE(noFile);
+    EXPECT_EQ(noFile.Message(), QStringLiteral("Can't save xml file"));
+    // The caller shows the message, not the file.
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(EncryptedXmlFileUnprivileged, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
@@ -170,10 +174,11 @@ TEST_F(EncryptedXmlFileUnprivileged, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
 
     auto changed = sample();
     changed->SetValue("kPassword", "new");
-    EXPECT_FALSE(EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(changed, false)));
+    const StorageResult saved = EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(changed, false));
     ::chmod(QFile::encodeName(dir.filePath("data")).constData(), 0700);
 
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't save xml file")});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Message(), QStringLiteral("Can't save xml file"));
     EXPECT_EQ(readBytes(file->NativePath()), before);
     EXPECT_EQ(QDir(dir.filePath("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Application Settings")});

@@ -1,6 +1,7 @@
 #include "platform/core/Collection.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageDialog.h"
+#include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 
@@ -32,19 +33,13 @@ protected:
             messages << d.Message;
             return MessageDialog::Answer::Action;
         });
-        WindowSet::SetQuitHandler([this] { ++quits; });
-        WindowSet::SetLastResortHandler([this](const RuntimeException &e) { alerts << e.Message; });
     }
     void TearDown() override
     {
         MessageDialog::SetResponderForTesting({});
-        WindowSet::SetQuitHandler({});
-        WindowSet::SetLastResortHandler({});
     }
 
     QStringList messages;
-    QStringList alerts;
-    int quits = 0;
 };
 }
 
@@ -58,7 +53,6 @@ TEST_F(WindowSetTest, AnEmptyDictionaryGivesTheValuesOfANewRecord)
     ASSERT_TRUE(ws.ObjectsContainerDictionary);
     EXPECT_EQ(ws.ObjectsContainerDictionary->Count(), 0);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(WindowSetTest, AFrameReadStopsAtTheFirstMissingKey)
@@ -82,8 +76,6 @@ TEST_F(WindowSetTest, AFrameReadStopsAtTheFirstMissingKey)
     EXPECT_EQ(ws.Height, 500);
     EXPECT_EQ(ws.HowManyObjects, 4);   // reading goes on after the frame
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(alerts.isEmpty());
-    EXPECT_EQ(quits, 0);
 }
 
 TEST_F(WindowSetTest, AFramePartOfTheWrongKindReachesTheCaller)
@@ -191,19 +183,28 @@ TEST_F(WindowSetTest, RestoresEveryFieldDirectlyAndThroughTheDataFileText)
     }
 }
 
-TEST_F(WindowSetTest, HandleErrorDecidesByTheErrorNumber)
+TEST_F(WindowSetTest, HandleErrorLeavesTheFatalOnesToTheApplication)
 {
     WindowSet ws;
-    ws.HandleError(RuntimeException("ignored", 1));
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(alerts.isEmpty());
-    EXPECT_EQ(quits, 0);
+    EXPECT_NO_THROW(ws.HandleError(RuntimeException("ignored", 1)));
 
-    ws.HandleError(RuntimeException("unexpected", 0));
-    EXPECT_EQ(alerts, QStringList{QStringLiteral("unexpected")});
-    EXPECT_TRUE(messages.isEmpty());
+    try {
+        ws.HandleError(NilObjectException("unexpected", 0));
+        ADD_FAILURE() << "number 0 was not raised";
+    } catch (const StoredRecordError &e) {
+        EXPECT_FALSE(e.Fatal());
+        EXPECT_EQ(e.AlertText,
+                  QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occured."));
+    }
 
-    ws.HandleError(RuntimeException("fatal", -1));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("fatal")});
-    EXPECT_EQ(quits, 1);
+    try {
+        ws.HandleError(RuntimeException("fatal", -1));
+        ADD_FAILURE() << "number -1 was not raised";
+    } catch (const StoredRecordError &e) {
+        EXPECT_TRUE(e.Fatal());
+        EXPECT_EQ(e.Message, QStringLiteral("fatal"));
+        EXPECT_EQ(e.ErrorNumber, -1);
+    }
+    // The record shows nothing itself.
+    EXPECT_TRUE(messages.isEmpty());
 }

@@ -1,6 +1,5 @@
 #include "platform/core/Guard.h"
 
-#include "platform/ui/Application.h"
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 
@@ -23,11 +22,22 @@ Guard::Handler &testHandler()
     static Guard::Handler handler;
     return handler;
 }
+
+Guard::Handler &applicationReport()
+{
+    static Guard::Handler report;
+    return report;
+}
 }
 
 Guard::Handler Guard::SetHandlerForTesting(Handler handler)
 {
     return std::exchange(testHandler(), std::move(handler));
+}
+
+Guard::Handler Guard::SetApplicationReport(Handler report)
+{
+    return std::exchange(applicationReport(), std::move(report));
 }
 
 void Guard::Report(std::exception_ptr error)
@@ -36,8 +46,8 @@ void Guard::Report(std::exception_ptr error)
         testHandler()(error);
         return;
     }
-    if (Application *app = Application::Current()) {
-        app->ReportUnhandledException(error);
+    if (applicationReport()) {
+        applicationReport()(error);
         return;
     }
     try {

@@ -6,7 +6,7 @@
 // The one door from Qt into the program's code. Every event, slot and timer that
 // Qt delivers runs through Guard::Run, so no exception ever unwinds through Qt:
 // whatever escapes is handed to the application's report of unhandled exceptions
-// (or, when there is no application object, written to the console).
+// (or, when no application has installed its report, written to the console).
 namespace Guard {
 // Runs body; returns true when it ended normally, false when it raised.
 bool Run(const std::function<void()> &body);
@@ -17,4 +17,8 @@ void Report(std::exception_ptr error);
 // every failure in place of the report. Returns the handler installed before.
 using Handler = std::function<void(std::exception_ptr)>;
 Handler SetHandlerForTesting(Handler handler);
+
+// The application object installs its report of unhandled exceptions while it
+// lives (an empty handler removes it). Returns the report installed before.
+Handler SetApplicationReport(Handler report);
 }

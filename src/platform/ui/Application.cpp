@@ -29,6 +29,7 @@ QString nameOf(std::exception_ptr error)
 Application::Application() : mContext(std::make_unique<QObject>())
 {
     gCurrent = this;
+    Guard::SetApplicationReport([this](std::exception_ptr error) { ReportUnhandledException(error); });
 }
 
 Application::~Application()
@@ -39,8 +40,10 @@ Application::~Application()
     mWindows.clear();
     mKeptOpen.clear();
     mReleased.clear();
-    if (gCurrent == this)
+    if (gCurrent == this) {
         gCurrent = nullptr;
+        Guard::SetApplicationReport(nullptr);
+    }
 }
 
 Application *Application::Current()

@@ -1,9 +1,10 @@
 #include "windows/main/MainWindow.h"
 
-#include "app/App.h"
 #include "platform/core/Collection.h"
 #include "platform/graphics/Screen.h"
+#include "platform/ui/Application.h"
 #include "storage/WindowSet.h"
+#include "windows/ApplicationServices.h"
 
 #include <QRect>
 
@@ -30,8 +31,9 @@ void MainWindow::AddMenuHandlers()
 
 void MainWindow::Event_MenuWindowClose()
 {
-    auto *app = dynamic_cast<App *>(Application::Current());
-    if (app && !app->Kill && !app->Quitting())
+    ApplicationServices *services = ApplicationServices::Current();
+    Application *app = Application::Current();
+    if (services && !services->Killed() && !app->Quitting())
         app->Quit();
 }
 
@@ -39,7 +41,7 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
 {
     if (ws) {
         WinSet = ws;
-        TheApp().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
+        ApplicationServices::Get().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
         if (ws->ObjectsContainerDictionary)
             mContainerDictionary = ws->ObjectsContainerDictionary;
     }
@@ -77,7 +79,7 @@ bool MainWindow::SaveWinSet()
 
     bool saved = false;
     try {
-        saved = TheApp().SaveData(*this);
+        saved = ApplicationServices::Get().SaveData(*this);
     } catch (...) {
         Dirty = true;
         throw;

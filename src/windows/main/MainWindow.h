@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuWindow.h"
+#include "windows/menu/MenuWindow.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/core/Dictionary.h"
 

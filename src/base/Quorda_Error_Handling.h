@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The last resort for an exception that the code which caught it did not expect:
+// a beep, then a modal alert that names the kind of failure and asks the user to
+// report it; its only button, "Quit", quits the program.
+namespace Quorda_Error_Handling {
+void CatchAndHandleTheError(std::exception_ptr e);
+void CatchAndHandleTheError(const std::exception &e);
+
+// The alert itself, for a failure whose kind ErrorText has already named.
+void ShowAlert(const QString &errorText);
+
+// The alert's message for an exception of this kind; empty for kinds it does not
+// name (the alert then shows its explanation alone).
+QString ErrorText(const std::exception &e);
+}

@@ -1,0 +1,112 @@
+#include "platform/ui/ItemIcon.h"
+
+#include "platform/files/FolderItem.h"
+#include "platform/graphics/Graphics.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPainter>
+
+namespace {
+// The theme's icon of the item: what the file-icon provider finds (it knows
+// folders and the content types), else the icon names of the item's content
+// type.
+QIcon themeIcon(const FolderItem &item)
+{
+    const QFileInfo info(item.NativePath());
+    QIcon icon = QFileIconProvider().icon(info);
+    if (!icon.isNull())
+        return icon;
+    if (info.isDir())
+        return QIcon::fromTheme(QStringLiteral("folder"));
+    static const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForFile(info);
+    icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
+    return icon;
+}
+
+// The program's own picture of a file or folder, drawn with its mask.
+QIcon ownIcon(bool folder)
+{
+    const QString name = folder ? QStringLiteral("items/FolderImage") : QStringLiteral("items/FileIcon");
+    const QString maskName = folder ? QStringLiteral("items/FolderImageMask") : QStringLiteral("items/FileIconMask");
+    const PictureRef colour = Picture::Named(name);
+    const PictureRef mask = Picture::Named(maskName);
+    if (!colour)
+        return {};
+    QImage image = colour->ToQImage().convertToFormat(QImage::Format_ARGB32);
+    if (mask) {
+        const QImage grey = mask->ToQImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height() && y < grey.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            const auto *g = reinterpret_cast<const QRgb *>(grey.constScanLine(y));
+            for (int x = 0; x < image.width() && x < grey.width(); ++x)
+                row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), 255 - qGray(g[x]));
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+PictureRef planeOf(const QImage &image, bool mask)
+{
+    auto picture = Picture::Create(image.width(), image.height());
+    QImage &plane = picture->Plane();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(plane.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 255 - qAlpha(in[x]);
+            out[x] = mask ? qRgb(grey, grey, grey) : (in[x] | 0xFF000000u);
+        }
+    }
+    return picture;
+}
+}
+
+ItemIcon::ItemIcon(const FolderItem &item) : mIcon(themeIcon(item))
+{
+    if (mIcon.isNull())
+        mIcon = ownIcon(item.Directory());
+}
+
+// The icon drawn centred into a transparent image of that size, with straight
+// (not premultiplied) colours.
+QImage ItemIcon::render(int width, int height, QIcon::Mode mode) const
+{
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        mIcon.paint(&painter, image.rect(), Qt::AlignCenter, mode);
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+void ItemIcon::DrawIcon(Graphics &g, int x, int y, int width, int height)
+{
+    DrawIcon(g, x, y, width, height, 0, 0);
+}
+
+void ItemIcon::DrawIcon(Graphics &g, int x, int y, int width, int height, int /*alignment*/, int transform)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const QIcon::Mode mode = transform == kTransformDisabled ? QIcon::Disabled : QIcon::Normal;
+    g.DrawPicture(Picture::FromQImage(render(width, height, mode)), x, y);
+}
+
+PictureRef ItemIcon::IconImage(const FolderItem &item, int size)
+{
+    return planeOf(ItemIcon(item).render(size, size, QIcon::Normal), false);
+}
+
+PictureRef ItemIcon::IconMask(const FolderItem &item, int size)
+{
+    return planeOf(ItemIcon(item).render(size, size, QIcon::Normal), true);
+}

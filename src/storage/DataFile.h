@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+#include "storage/StorageResult.h"
+
+#include <QString>
+#include <memory>
+
+class WindowSet;
+
+// The program's data file, "Application Settings" in Tessary/Shadebox of the data
+// folder (else of the configuration folder), its folders readable by the user
+// alone: an enciphered dictionary of the launch password ("kPassword", a digest
+// once saved) and the main window's state record ("kWindowSet"). It reports what
+// went wrong; the application shows it.
+class DataFile {
+public:
+    // The file, its folders made; nil with "Data file can't be managed" when
+    // neither folder can be had.
+    static StorageResult Locate(FolderItemRef &file);
+
+    explicit DataFile(FolderItemRef file);
+
+    // The stored password and state record. "Invalid xml data" when the file
+    // holds no dictionary; "Invalid data" when the password or the state is
+    // missing or of the wrong kind (the password is given back when it was read).
+    // A fatal error of the state record itself passes on as StoredRecordError.
+    StorageResult Read(QString &password, std::shared_ptr<WindowSet> &state) const;
+    // Writes the password (already a digest) and the state record in one step;
+    // "Can't save xml file" when it could not be written.
+    StorageResult Save(const QString &password, const WindowSet &state) const;
+
+private:
+    FolderItemRef mFile;
+};

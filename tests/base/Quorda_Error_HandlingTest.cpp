@@ -1,0 +1,102 @@
+#include "base/DBCModule.h"
+#include "base/Quorda_Error_Handling.h"
+#include "platform/ui/Application.h"
+#include "support/Seams.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <new>
+
+namespace {
+class QuitRecorder : public Application {
+public:
+    int Closed = 0;
+
+protected:
+    void Event_Close() override { ++Closed; }
+};
+
+QString text(const char *article, const char *name)
+{
+    return QStringLiteral("This action couldn't be completed because %1 \"%2\" error occured.")
+        .arg(QLatin1String(article), QLatin1String(name));
+}
+}
+
+TEST(CatchAndHandleTheError, AKeyNotFoundFromAReaderShowsItsMessageAndQuitQuits)
+{
+    QuitRecorder app;
+    DialogScript dialogs;
+    BeepCounter beeps;
+    QStringList order;
+    beeps.OnBeep = [&] { order << "beep"; };
+    dialogs.OnShow = [&] { order << "alert"; };
+
+    Quorda_Error_Handling::CatchAndHandleTheError(std::make_exception_ptr(KeyNotFoundException(QString(), 0)));
+
+    EXPECT_EQ(order, QStringList({"beep", "alert"}));
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    const MessageDialog &alert = dialogs.Shown[0];
+    EXPECT_EQ(alert.Message, text("a", "KeyNotFoundException"));
+    EXPECT_EQ(alert.Explanation, QStringLiteral("Please report this problem to Quorda Support Team."));
+    EXPECT_EQ(alert.IconKind, MessageDialog::Icon::Note);
+    EXPECT_EQ(alert.ActionButton.Caption, QStringLiteral("Quit"));
+    EXPECT_TRUE(alert.ActionButton.Visible);
+    EXPECT_FALSE(alert.CancelButton.Visible);
+    EXPECT_FALSE(alert.AlternateActionButton.Visible);
+    // Return chooses Quit, the default and only button.
+    EXPECT_EQ(alert.DefaultAnswer(), MessageDialog::Answer::Action);
+    EXPECT_TRUE(app.HasQuit());
+    EXPECT_EQ(app.Closed, 1);
+}
+
+TEST(CatchAndHandleTheError, AnyOtherAnswerReturnsWithNothingDone)
+{
+    QuitRecorder app;
+    DialogScript dialogs;
+    BeepCounter beeps;
+    dialogs.Answer = MessageDialog::Answer::Cancel;
+    Quorda_Error_Handling::CatchAndHandleTheError(NilObjectException());
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(beeps.Count, 1);
+    EXPECT_FALSE(app.HasQuit());
+    EXPECT_FALSE(app.Quitting());
+}
+
+TEST(CatchAndHandleTheError, EachKindHasItsMessage)
+{
+    struct Row {
+        std::exception_ptr e;
+        QString message;
+    };
+    const Row rows[] = {
+        {std::make_exception_ptr(StackOverflowException()), text("a", "StackOverflowException")},
+        {std::make_exception_ptr(IllegalCastException()), text("an", "illegalCastException")},
+        {std::make_exception_ptr(OutOfBoundsException()), text("an", "OutOfBoundsException")},
+        {std::make_exception_ptr(TypeMismatchException()), text("a", "TypeMismatchException")},
+        {std::make_exception_ptr(NilObjectException()), text("a", "NilObjectException")},
+        {std::make_exception_ptr(RegExException()), text("a", "RegexException")},
+        {std::make_exception_ptr(RegExSearchPatternException()), text("a", "RegexException")},
+        {std::make_exception_ptr(KeyNotFoundException()), text("a", "KeyNotFoundException")},
+        {std::make_exception_ptr(OutOfMemoryException()), text("an", "OutOfMemoryException")},
+        {std::make_exception_ptr(std::bad_alloc()), text("an", "OutOfMemoryException")},
+        {std::make_exception_ptr(ShellNotRunningException()), text("a", "ShellNotRunningException")},
+        // Kinds the alert does not name: the explanation alone.
+        {std::make_exception_ptr(RequireException()), QString()},
+        {std::make_exception_ptr(EnsureException()), QString()},
+        {std::make_exception_ptr(RuntimeException()), QString()},
+        {std::make_exception_ptr(7), QString()},
+    };
+    QuitRecorder app;
+    DialogScript dialogs;
+    BeepCounter beeps;
+    dialogs.Answer = MessageDialog::Answer::Cancel;   // stay, to see every row
+    for (const Row &row : rows)
+        Quorda_Error_Handling::CatchAndHandleTheError(row.e);
+    ASSERT_EQ(dialogs.Shown.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(dialogs.Shown[i].Message, rows[i].message) << "row " << i;
+        EXPECT_EQ(dialogs.Shown[i].Explanation, QStringLiteral("Please report this problem to Quorda Support Team."));
+    }
+    EXPECT_EQ(beeps.Count, int(std::size(rows)));
+}
