@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
-ContainerControl::ContainerControl(::Window *window) : RectControl(window, new QWidget) {}
+ContainerControl::ContainerControl(ControlHolder holder) : RectControl(holder, new QWidget) {}
+
+ContainerControl::ContainerControl(ControlHolder holder, QWidget *widget) : RectControl(holder, widget) {}
 
 bool ContainerControl::Composite() const
 {
-    return WindowComposites(Window());
+    return WindowComposites(OwnerWindow());
 }

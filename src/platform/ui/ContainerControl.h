@@ -2,12 +2,17 @@
 
 #include "platform/ui/RectControl.h"
 
-// A control that holds other controls, placed on a window. Its Left and Top are
-// its position in that window; the controls it holds are placed relative to it.
+// A control that holds other controls, placed on a window or in another
+// container. Its Left and Top are its position in what holds it; the controls it
+// holds are placed relative to it.
 class ContainerControl : public RectControl {
 public:
-    explicit ContainerControl(::Window *window);
+    explicit ContainerControl(ControlHolder holder);
 
     // Whether the container composites its drawing: as its window does.
     bool Composite() const;
+
+protected:
+    // For containers with a widget of their own kind.
+    ContainerControl(ControlHolder holder, QWidget *widget);
 };

@@ -67,7 +67,16 @@ void RectControl::opened()
     if (mOpened)
         return;
     mOpened = true;
+    if (::Window *window = OwnerWindow())
+        window->addControl(std::static_pointer_cast<RectControl>(shared_from_this()));
     Open();
+}
+
+::Window *RectControl::OwnerWindow() const
+{
+    if (mHolder.window)
+        return mHolder.window;
+    return mHolder.container ? mHolder.container->OwnerWindow() : nullptr;
 }
 
 QWidget *RectControl::WidgetIfAlive() const
@@ -100,9 +109,6 @@ void RectControl::SetBounds(int left, int top, int width, int height)
 void RectControl::SetEnabled(bool value)
 {
     mEnabled = value;
-    // The window reads it from the widget (Window::ControlEnabled): a canvas
-    // keeps its widget enabled.
-    Widget().setProperty("shadeboxEnabled", value);
     ApplyEnabled(value);
 }
 

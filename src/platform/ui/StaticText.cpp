@@ -68,6 +68,12 @@ void StaticText::SetTextSize(int points)
     applyStyle();
 }
 
+void StaticText::SetTextFont(const QString &name)
+{
+    mTextFont = name;
+    applyStyle();
+}
+
 void StaticText::SetTextColor(const Color &color)
 {
     mColor = color;
@@ -100,7 +106,7 @@ void StaticText::SetMouseCursor(MouseCursor cursor)
 void StaticText::applyStyle()
 {
     QWidget &label = Widget();
-    label.setFont(Graphics::ResolveFont(QStringLiteral("System"), mTextSize, mBold, false, mUnderline));
+    label.setFont(Graphics::ResolveFont(mTextFont, mTextSize, mBold, false, mUnderline));
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, QColor(mColor.Red, mColor.Green, mColor.Blue));
     label.setPalette(palette);

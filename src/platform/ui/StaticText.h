@@ -19,6 +19,8 @@ public:
     QString Text() const;
     void SetText(const QString &text);
     void SetTextSize(int points);
+    // "System" (the default), "SmallSystem" or a family name.
+    void SetTextFont(const QString &name);
     void SetTextColor(const Color &color);
     void SetUnderline(bool value);
     void SetBold(bool value);
@@ -40,6 +42,7 @@ private:
     void applyStyle();
 
     QString mText;
+    QString mTextFont = QStringLiteral("System");
     int mTextSize = 0;
     Color mColor = Color::FromRGB(0, 0, 0);
     bool mUnderline = false;
