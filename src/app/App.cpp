@@ -18,6 +18,7 @@
 #include "update/myVersionCheck.h"
 #include "windows/AppAlertIconClass.h"
 #include "windows/main/MainWindow.h"
+#include "windows/prefs/PrefsWindow.h"
 
 #include <QUrl>
 
@@ -207,7 +208,19 @@ void App::ShowPrefs(int pane)
 {
     if (pane < 0)
         pane = PrefsWinPane;
-    (void)pane;
+    if (mPrefsWin) {
+        mPrefsWin->SelectPane(pane);
+    } else {
+        mPrefsWin = Window::Make<PrefsWindow>();
+        mPrefsWin->InitWithPane(pane);
+    }
+    mPrefsWin->Show();
+}
+
+void App::PrefsWindowClosed(PrefsWindow &window)
+{
+    if (mPrefsWin.get() == &window)
+        mPrefsWin.reset();
 }
 
 void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background)

@@ -6,6 +6,7 @@
 #include "platform/files/FolderItem.h"
 #include "update/UpdateCheckerServices.h"
 #include "windows/ApplicationServices.h"
+#include "windows/prefs/PrefsWindowServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,9 +28,14 @@ class Window;
 // main window and the floating windows, and the two flags that steer start-up
 // and shut-down: Kill (the launch was abandoned: nothing may be written) and
 // InternalCall (the main window's next activation follows a window the program
-// showed itself). The windows reach it through ApplicationServices, the update
-// checker through UpdateCheckerServices.
-class App : public Application, public Settings, public ApplicationServices, public UpdateCheckerServices {
+// showed itself). The windows reach it through ApplicationServices (the
+// preferences window also through PrefsWindowServices), the update checker
+// through UpdateCheckerServices.
+class App : public Application,
+            public Settings,
+            public ApplicationServices,
+            public PrefsWindowServices,
+            public UpdateCheckerServices {
 public:
     App();
     ~App() override;
@@ -125,9 +131,12 @@ public:
     static QString ShortVersion();
 
     // Opens the preferences window on a pane (below 0: the pane shown last), or
-    // brings it forward. The window itself comes with the preferences window's
-    // work; until then only the pane is chosen.
+    // selects the pane of the open one; either way brings it to the front.
     virtual void ShowPrefs(int pane);
+    // The preferences window's side: the settings it edits in place, and
+    // letting go of it when it closes.
+    Settings &EditableSettings() override { return *this; }
+    void PrefsWindowClosed(PrefsWindow &window) override;
     // Starts one update check and returns at once; a check already under way does
     // not stop another. The outcome reaches the notificator (nil: a message box,
     // or nothing for a background check).

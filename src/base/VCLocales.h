@@ -17,6 +17,8 @@ SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg5TEXT, "An error occured while
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg6TEXT, "An error occured: server not found.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg7TEXT, "connection dropped.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg8TEXT, "unknown error. ")
+// The preferences window's status after a check there found a newer version.
+SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDUpdateFoundTEXT, "a new version is available!")
 
 // The update windows' captions and texts.
 SHADEBOX_LOCALIZED(VCLocales, kVersChecResWDdisableBTN, "Disable Checking")
