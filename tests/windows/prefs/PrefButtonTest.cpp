@@ -162,3 +162,13 @@ TEST(PrefBackground, ALightlyTranslucentWhiteStripWithAGreyBottomLine)
     EXPECT_EQ(picture->RGBSurface().Pixel(300, 50), Color::FromRGB(147, 147, 147));
     EXPECT_EQ(PrefBackground::LineGrey(), 147);
 }
+
+TEST(PrefButtonPictures, EveryPanePictureAndItsMaskIsInTheResources)
+{
+    for (const char *name : {"GeneralPreferences", "GeneralPreferencesMask", "PrefsVCIcon", "PrefsVCMask"}) {
+        const PictureRef picture = Picture::Named(QString::fromLatin1(name));
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->Width(), 32) << name;
+        EXPECT_EQ(picture->Height(), 32) << name;
+    }
+}
