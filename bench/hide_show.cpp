@@ -75,6 +75,9 @@ double throughRecords(const QString &folder, int count)
 
 int main(int argc, char **argv)
 {
+    // Runs without a display: the offscreen platform unless one is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Beep::SetHandlerForTesting([] {});
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;

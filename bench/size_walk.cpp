@@ -71,6 +71,9 @@ double du(const QString &root, std::int64_t &bytes)
 
 int main(int argc, char **argv)
 {
+    // Runs without a display: the offscreen platform unless one is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir(QStringLiteral("/tmp/shadebox-size-walk-XXXXXX"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything Shadebox needs to build, run and test on Debian 12, then
-# configures and builds it in ./build. Safe to run again: it only installs what
-# is missing.
+# configures ./build and builds the program and its benchmarks there (the tests
+# build with `cmake --build build`). Safe to run again: it only installs what is
+# missing. SHADEBOX_WERROR=ON counts compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +26,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHADEBOX_WERROR="${SHADEBOX_WERROR:-OFF}" >/dev/null
+cmake --build build -j "$(nproc)" --target shadebox benchmarks

@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Builds Shadebox and runs every test. Tests of refused permissions cannot run as
-# root (root is never refused): when this runs as root, those tests run a second
-# time as an unprivileged user made for the purpose.
+# Builds Shadebox and runs every test. The program is built as it ships, in
+# ./build; the tests are built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in ./build-sanitize and run there, so every test also checks memory use and
+# undefined behaviour. Compiler warnings count as errors in both.
+#
+# Tests of refused permissions cannot run as root (root is never refused): when
+# this runs as root, those tests run a second time as an unprivileged user made
+# for the purpose.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+SHADEBOX_WERROR=ON bash scripts/setup.sh
+
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DSHADEBOX_SANITIZE=ON -DSHADEBOX_WERROR=ON >/dev/null
+cmake --build build-sanitize -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 if [ "$(id -u)" -eq 0 ]; then
   user=shadebox-tester
@@ -15,14 +26,15 @@ if [ "$(id -u)" -eq 0 ]; then
   trap 'rm -rf "$stage"' EXIT
   chmod 755 "$stage"
   echo "Running the unprivileged tests as $user"
-  for t in build/tests/test_*; do
+  for t in build-sanitize/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
     cp "$t" "$stage/"
     name=$(basename "$t")
     runuser -u "$user" -- env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen TMPDIR=/tmp \
+      ASAN_OPTIONS="$ASAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" \
       "$stage/$name" --gtest_filter='*Unprivileged*' --gtest_brief=1
   done
 fi
 
-cd build
+cd build-sanitize
 ctest --output-on-failure -j "$(nproc)"

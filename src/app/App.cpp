@@ -8,6 +8,7 @@
 #include "base/DBCModule.h"
 #include "app/TessaryAbout.h"
 #include "base/Quorda_Error_Handling.h"
+#include "base/WindowPlacement.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
@@ -157,35 +158,12 @@ bool App::Event_UnhandledException(std::exception_ptr error)
 
 void App::ValidateWindowPosition(Window &window, int left, int top, int width, int height)
 {
-    int spanLeft = 0;
-    int spanRight = 0;
-    for (int i = 0; i < Screen::Count(); ++i) {
-        const Screen s = Screen::At(i);
-        spanLeft = std::min(spanLeft, s.Left);
-        spanRight = std::max(spanRight, s.Left + s.Width);
-    }
-
-    const int newWidth = std::max(window.MinWidth(), width);
-    const int newHeight = std::max(window.MinHeight(), height);
-    const int newLeft = std::max(std::min(left, spanRight - 20), spanLeft + 20 - newWidth);
-    window.SetBounds(QRect(newLeft, window.Top(), newWidth, newHeight));
-
-    const Screen s = Screen::At(CurrentScreen(window));
-    window.SetTop(std::max(std::min(top, s.Top + s.Height - 21), s.AvailableTop + 21));
+    WindowPlacement::ValidateWindowPosition(window, left, top, width, height);
 }
 
 int App::CurrentScreen(const Window &window)
 {
-    const int left = window.Left();
-    const int width = window.Width();
-    for (int i = 0; i < Screen::Count(); ++i) {
-        const Screen s = Screen::At(i);
-        if (s.Left <= left && left < s.Left + s.Width)
-            return i;
-        if (s.Left < left + width && left < s.Left + s.Width)
-            return i;
-    }
-    return 0;
+    return WindowPlacement::CurrentScreen(window);
 }
 
 void App::GoHome(bool)
@@ -259,43 +237,43 @@ void App::SetAutoCheckForUpdates(bool on)
         checktimer->SetMode(on ? Timer::ModeMultiple : Timer::ModeOff);
 }
 
-bool App::_AppPreferences_Action()
+bool App::AppPreferencesAction()
 {
     ShowPrefs(-1);
     return false;
 }
 
-bool App::_AppCheckUpdates_Action()
+bool App::AppCheckUpdatesAction()
 {
     CheckVersion(nullptr, false);
     return false;
 }
 
-bool App::_AppleAbout_Action()
+bool App::AppAboutAction()
 {
     TessaryAbout::Instance()->Show();
     return false;
 }
 
-bool App::_AppVisit_Action()
+bool App::AppVisitAction()
 {
     GoHome(false);
     return false;
 }
 
-bool App::_MenuHelpSupport_Action()
+bool App::MenuHelpSupportAction()
 {
     ShowMakerPage(kSupportPagePath);
     return true;
 }
 
-bool App::_MenuHelpManual_Action()
+bool App::MenuHelpManualAction()
 {
     ShowMakerPage(kHelpPagePath);
     return true;
 }
 
-bool App::_MenuHelpHomePage_Action()
+bool App::MenuHelpHomePageAction()
 {
     ShowMakerPage(kHomePagePath);
     return true;

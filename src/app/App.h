@@ -115,12 +115,8 @@ public:
 
     // ---
 
-    // Gives the window the wanted frame, corrected so that at least 20 pixels of it
-    // lie on the screens horizontally and its top lies 21 pixels inside its
-    // screen's usable height. Only the window's minimum size is enforced.
+    // The placing of windows (WindowPlacement).
     void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override;
-    // The screen that holds the window's left edge, else the first one it overlaps
-    // horizontally, else 0.
     virtual int CurrentScreen(const Window &window);
 
     // Opens the maker's home page in the browser.
@@ -152,13 +148,13 @@ public:
     void SetAutoCheckForUpdates(bool on) override;
 
     // The application's menu commands.
-    virtual bool _AppPreferences_Action();
-    virtual bool _AppCheckUpdates_Action();
-    virtual bool _AppleAbout_Action();
-    virtual bool _AppVisit_Action();
-    virtual bool _MenuHelpSupport_Action();
-    virtual bool _MenuHelpManual_Action();
-    virtual bool _MenuHelpHomePage_Action();
+    virtual bool AppPreferencesAction();
+    virtual bool AppCheckUpdatesAction();
+    virtual bool AppAboutAction();
+    virtual bool AppVisitAction();
+    virtual bool MenuHelpSupportAction();
+    virtual bool MenuHelpManualAction();
+    virtual bool MenuHelpHomePageAction();
 
 protected:
     void Event_Open() override;

@@ -1,5 +1,6 @@
 #include "app/MainMenu.h"
 
+#include "base/MenuItemNames.h"
 #include "base/MenuLocales.h"
 #include "windows/menu/WindowMenuItem.h"
 #include "platform/ui/ApplicationMenuItem.h"
@@ -33,11 +34,11 @@ std::shared_ptr<Item> separator(const QString &name)
 
 MainMenu::MainMenu()
 {
-    Untitled0();
-    Untitled1();
-    Untitled2();
-    Untitled3();
-    Untitled4();
+    BuildFileMenu();
+    BuildEditMenu();
+    BuildViewMenu();
+    BuildWindowMenu();
+    BuildHelpMenu();
 }
 
 std::shared_ptr<MainMenu> MainMenu::Instance()
@@ -50,99 +51,99 @@ std::shared_ptr<MainMenu> MainMenu::Instance()
     return bar;
 }
 
-void MainMenu::Untitled0()
+void MainMenu::BuildFileMenu()
 {
-    Append(item(QStringLiteral("FileMenu"), MenuLocales::kMenuFile(), {}, true));
-    const MenuItemRef menu = FindItem(QStringLiteral("FileMenu"));
-    menu->Append(item(QStringLiteral("MenuFileOpenFolder"), MenuLocales::kMenuOpenFolder(), QStringLiteral("Cmd+Shift+O"), false));
-    menu->Append(item(QStringLiteral("MenuFileRevealFolder"), MenuLocales::kMenuRevealFolder(), QStringLiteral("Cmd+R"), false));
-    menu->Append(separator(QStringLiteral("FileSeparator1")));
-    menu->Append(item(QStringLiteral("MenuFileShowInfo"), MenuLocales::kMenuShowInfo(), QStringLiteral("Cmd+I"), true));
-    menu->Append(separator(QStringLiteral("FileSeparator2")));
-    menu->Append(item(QStringLiteral("FileClose"), MenuLocales::kMenuFileClose(), QStringLiteral("Cmd+W"), true));
-    menu->Append(item<QuitMenuItem>(QStringLiteral("FileQuit"), MenuLocales::kMenuQuit(), QStringLiteral("Cmd+Q"), true));
+    Append(item(MenuItemNames::FileMenu, MenuLocales::kMenuFile(), {}, true));
+    const MenuItemRef menu = FindItem(MenuItemNames::FileMenu);
+    menu->Append(item(MenuItemNames::MenuFileOpenFolder, MenuLocales::kMenuOpenFolder(), QStringLiteral("Cmd+Shift+O"), false));
+    menu->Append(item(MenuItemNames::MenuFileRevealFolder, MenuLocales::kMenuRevealFolder(), QStringLiteral("Cmd+R"), false));
+    menu->Append(separator(MenuItemNames::FileSeparator1));
+    menu->Append(item(MenuItemNames::MenuFileShowInfo, MenuLocales::kMenuShowInfo(), QStringLiteral("Cmd+I"), true));
+    menu->Append(separator(MenuItemNames::FileSeparator2));
+    menu->Append(item(MenuItemNames::FileClose, MenuLocales::kMenuFileClose(), QStringLiteral("Cmd+W"), true));
+    menu->Append(item<QuitMenuItem>(MenuItemNames::FileQuit, MenuLocales::kMenuQuit(), QStringLiteral("Cmd+Q"), true));
 }
 
-void MainMenu::Untitled1()
+void MainMenu::BuildEditMenu()
 {
-    Append(item(QStringLiteral("EditMenu"), MenuLocales::kMenuEdit(), {}, true));
-    const MenuItemRef menu = FindItem(QStringLiteral("EditMenu"));
-    menu->Append(item(QStringLiteral("EditUndo"), MenuLocales::kMenuEditUndo(), QStringLiteral("Cmd+Z"), true));
-    menu->Append(separator(QStringLiteral("EditSeparator1")));
-    menu->Append(item(QStringLiteral("EditCut"), MenuLocales::kMenuEditCut(), QStringLiteral("Cmd+X"), false));
-    menu->Append(item(QStringLiteral("EditCopy"), MenuLocales::kMenuEditCopy(), QStringLiteral("Cmd+C"), false));
-    menu->Append(item(QStringLiteral("EditPaste"), MenuLocales::kMenuEditPaste(), QStringLiteral("Cmd+V"), false));
-    menu->Append(item(QStringLiteral("EditClear"), MenuLocales::kMenuEditClear(), {}, false));
-    menu->Append(separator(QStringLiteral("EditSeparator2")));
-    menu->Append(item(QStringLiteral("EditSelectAll"), MenuLocales::kMenuEditSelectAll(), QStringLiteral("Cmd+A"), true));
-    menu->Append(separator(QStringLiteral("EditSeparator3")));
-    menu->Append(item(QStringLiteral("MenuEditAddFolder"), MenuLocales::kMenuAddFolder(), QStringLiteral("Cmd+Shift+N"), true));
-    menu->Append(separator(QStringLiteral("UntitledItem")));
-    menu->Append(item(QStringLiteral("MenuHideItem"), MenuLocales::kMenuHideItem(), QStringLiteral("Cmd+Shift+H"), false));
-    menu->Append(item(QStringLiteral("MenuShowFolder"), MenuLocales::kMenuShowFolder(), QStringLiteral("Cmd+Shift+S"), false));
+    Append(item(MenuItemNames::EditMenu, MenuLocales::kMenuEdit(), {}, true));
+    const MenuItemRef menu = FindItem(MenuItemNames::EditMenu);
+    menu->Append(item(MenuItemNames::EditUndo, MenuLocales::kMenuEditUndo(), QStringLiteral("Cmd+Z"), true));
+    menu->Append(separator(MenuItemNames::EditSeparator1));
+    menu->Append(item(MenuItemNames::EditCut, MenuLocales::kMenuEditCut(), QStringLiteral("Cmd+X"), false));
+    menu->Append(item(MenuItemNames::EditCopy, MenuLocales::kMenuEditCopy(), QStringLiteral("Cmd+C"), false));
+    menu->Append(item(MenuItemNames::EditPaste, MenuLocales::kMenuEditPaste(), QStringLiteral("Cmd+V"), false));
+    menu->Append(item(MenuItemNames::EditClear, MenuLocales::kMenuEditClear(), {}, false));
+    menu->Append(separator(MenuItemNames::EditSeparator2));
+    menu->Append(item(MenuItemNames::EditSelectAll, MenuLocales::kMenuEditSelectAll(), QStringLiteral("Cmd+A"), true));
+    menu->Append(separator(MenuItemNames::EditSeparator3));
+    menu->Append(item(MenuItemNames::MenuEditAddFolder, MenuLocales::kMenuAddFolder(), QStringLiteral("Cmd+Shift+N"), true));
+    menu->Append(separator(MenuItemNames::UntitledItem));
+    menu->Append(item(MenuItemNames::MenuHideItem, MenuLocales::kMenuHideItem(), QStringLiteral("Cmd+Shift+H"), false));
+    menu->Append(item(MenuItemNames::MenuShowFolder, MenuLocales::kMenuShowFolder(), QStringLiteral("Cmd+Shift+S"), false));
 }
 
-void MainMenu::Untitled2()
+void MainMenu::BuildViewMenu()
 {
-    Append(item(QStringLiteral("ViewMenu"), MenuLocales::kMenuView(), {}, true));
-    const MenuItemRef menu = FindItem(QStringLiteral("ViewMenu"));
-    menu->Append(item(QStringLiteral("ViewAsIcons"), MenuLocales::kMenuViewAsIcons(), QStringLiteral("Cmd+1"), true));
-    menu->Append(item(QStringLiteral("ViewAsList"), MenuLocales::kMenuViewAsList(), QStringLiteral("Cmd+2"), true));
-    menu->Append(separator(QStringLiteral("UntitledItem")));
-    menu->Append(item(QStringLiteral("ViewCleanup"), MenuLocales::kMenuViewCleanup(), {}, true));
-    auto arrange = item(QStringLiteral("ViewArrange"), MenuLocales::kMenuViewArrange(), {}, true);
+    Append(item(MenuItemNames::ViewMenu, MenuLocales::kMenuView(), {}, true));
+    const MenuItemRef menu = FindItem(MenuItemNames::ViewMenu);
+    menu->Append(item(MenuItemNames::ViewAsIcons, MenuLocales::kMenuViewAsIcons(), QStringLiteral("Cmd+1"), true));
+    menu->Append(item(MenuItemNames::ViewAsList, MenuLocales::kMenuViewAsList(), QStringLiteral("Cmd+2"), true));
+    menu->Append(separator(MenuItemNames::UntitledItem));
+    menu->Append(item(MenuItemNames::ViewCleanup, MenuLocales::kMenuViewCleanup(), {}, true));
+    auto arrange = item(MenuItemNames::ViewArrange, MenuLocales::kMenuViewArrange(), {}, true);
     // Its items come when the main window's views open.
     MenuBar::MakeSubmenu(*arrange);
     menu->Append(arrange);
-    menu->Append(separator(QStringLiteral("ViewSeparator1")));
-    menu->Append(item(QStringLiteral("MenuViewShowViewOptions"), MenuLocales::kMenuShowViewOptions(), QStringLiteral("Cmd+J"), true));
+    menu->Append(separator(MenuItemNames::ViewSeparator1));
+    menu->Append(item(MenuItemNames::MenuViewShowViewOptions, MenuLocales::kMenuShowViewOptions(), QStringLiteral("Cmd+J"), true));
 }
 
-void MainMenu::Untitled3()
+void MainMenu::BuildWindowMenu()
 {
     auto window = std::make_shared<WindowMenuItem>();
-    window->Name = QStringLiteral("WindowMenu");
+    window->Name = MenuItemNames::WindowMenu;
     window->AutoEnable = true;
     window->SetText(MenuLocales::kMenuWindow());
     Append(window);
-    const MenuItemRef menu = FindItem(QStringLiteral("WindowMenu"));
-    menu->Append(item<ApplicationMenuItem>(QStringLiteral("AppleAbout"), MenuLocales::kMenuAppAbout(), {}, true));
-    menu->Append(separator<ApplicationMenuItem>(QStringLiteral("UntitledItem")));
-    menu->Append(item<ApplicationMenuItem>(QStringLiteral("AppVisit"), MenuLocales::kMenuVisitTessary(), {}, true));
-    menu->Append(item<ApplicationMenuItem>(QStringLiteral("AppCheckUpdates"), MenuLocales::kMenuCheckForUpdates(), {}, true));
-    menu->Append(separator<ApplicationMenuItem>(QStringLiteral("AppSeparator2")));
-    menu->Append(item<PrefsMenuItem>(QStringLiteral("AppPreferences"), MenuLocales::kMenuPreferences(), QStringLiteral("Cmd+,"), true));
+    const MenuItemRef menu = FindItem(MenuItemNames::WindowMenu);
+    menu->Append(item<ApplicationMenuItem>(MenuItemNames::AppleAbout, MenuLocales::kMenuAppAbout(), {}, true));
+    menu->Append(separator<ApplicationMenuItem>(MenuItemNames::UntitledItem));
+    menu->Append(item<ApplicationMenuItem>(MenuItemNames::AppVisit, MenuLocales::kMenuVisitTessary(), {}, true));
+    menu->Append(item<ApplicationMenuItem>(MenuItemNames::AppCheckUpdates, MenuLocales::kMenuCheckForUpdates(), {}, true));
+    menu->Append(separator<ApplicationMenuItem>(MenuItemNames::AppSeparator2));
+    menu->Append(item<PrefsMenuItem>(MenuItemNames::AppPreferences, MenuLocales::kMenuPreferences(), QStringLiteral("Cmd+,"), true));
 }
 
-void MainMenu::Untitled4()
+void MainMenu::BuildHelpMenu()
 {
-    Append(item(QStringLiteral("HelpMenu"), MenuLocales::kMenuHelp(), {}, true));
-    const MenuItemRef menu = FindItem(QStringLiteral("HelpMenu"));
-    menu->Append(item(QStringLiteral("MenuHelpManual"), MenuLocales::kMenuHelpManual(), {}, true));
-    menu->Append(item(QStringLiteral("MenuHelpSupport"), MenuLocales::kMenuHelpSupport(), {}, true));
-    menu->Append(separator(QStringLiteral("UntitledSeparator")));
-    menu->Append(item(QStringLiteral("MenuHelpHomePage"), MenuLocales::kMenuHelpHomePage(), {}, true));
+    Append(item(MenuItemNames::HelpMenu, MenuLocales::kMenuHelp(), {}, true));
+    const MenuItemRef menu = FindItem(MenuItemNames::HelpMenu);
+    menu->Append(item(MenuItemNames::MenuHelpManual, MenuLocales::kMenuHelpManual(), {}, true));
+    menu->Append(item(MenuItemNames::MenuHelpSupport, MenuLocales::kMenuHelpSupport(), {}, true));
+    menu->Append(separator(MenuItemNames::UntitledSeparator));
+    menu->Append(item(MenuItemNames::MenuHelpHomePage, MenuLocales::kMenuHelpHomePage(), {}, true));
 }
 
 namespace {
-MenuItemRef named(const char *name)
+MenuItemRef named(QLatin1String name)
 {
     Application *app = Application::Current();
     if (!app || !app->MenuBar())
         throw NilObjectException(QStringLiteral("There is no menu bar"));
-    return app->MenuBar()->FindItem(QLatin1String(name));
+    return app->MenuBar()->FindItem(name);
 }
 }
 
-MenuItemRef MenuFileOpenFolder() { return named("MenuFileOpenFolder"); }
-MenuItemRef MenuFileRevealFolder() { return named("MenuFileRevealFolder"); }
-MenuItemRef MenuFileShowInfo() { return named("MenuFileShowInfo"); }
-MenuItemRef EditCopy() { return named("EditCopy"); }
-MenuItemRef EditClear() { return named("EditClear"); }
-MenuItemRef MenuHideItem() { return named("MenuHideItem"); }
-MenuItemRef MenuShowFolder() { return named("MenuShowFolder"); }
-MenuItemRef ViewAsIcons() { return named("ViewAsIcons"); }
-MenuItemRef ViewAsList() { return named("ViewAsList"); }
-MenuItemRef ViewCleanup() { return named("ViewCleanup"); }
-MenuItemRef ViewArrange() { return named("ViewArrange"); }
-MenuItemRef MenuViewShowViewOptions() { return named("MenuViewShowViewOptions"); }
+MenuItemRef MenuFileOpenFolder() { return named(MenuItemNames::MenuFileOpenFolder); }
+MenuItemRef MenuFileRevealFolder() { return named(MenuItemNames::MenuFileRevealFolder); }
+MenuItemRef MenuFileShowInfo() { return named(MenuItemNames::MenuFileShowInfo); }
+MenuItemRef EditCopy() { return named(MenuItemNames::EditCopy); }
+MenuItemRef EditClear() { return named(MenuItemNames::EditClear); }
+MenuItemRef MenuHideItem() { return named(MenuItemNames::MenuHideItem); }
+MenuItemRef MenuShowFolder() { return named(MenuItemNames::MenuShowFolder); }
+MenuItemRef ViewAsIcons() { return named(MenuItemNames::ViewAsIcons); }
+MenuItemRef ViewAsList() { return named(MenuItemNames::ViewAsList); }
+MenuItemRef ViewCleanup() { return named(MenuItemNames::ViewCleanup); }
+MenuItemRef ViewArrange() { return named(MenuItemNames::ViewArrange); }
+MenuItemRef MenuViewShowViewOptions() { return named(MenuItemNames::MenuViewShowViewOptions); }

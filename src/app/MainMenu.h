@@ -17,11 +17,12 @@ public:
     // for as long as the application object holds it.
     static std::shared_ptr<MainMenu> Instance();
 
-    void Untitled0();   // File
-    void Untitled1();   // Edit
-    void Untitled2();   // View
-    void Untitled3();   // Window
-    void Untitled4();   // Help
+    // Each appends its menu, with the items named in MenuItemNames.
+    void BuildFileMenu();
+    void BuildEditMenu();
+    void BuildViewMenu();
+    void BuildWindowMenu();
+    void BuildHelpMenu();
 };
 
 // The items that windows, views and controls enable or recaption, looked up by

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "base/InitFileTypes.h"
 #include "app/MainMenu.h"
+#include "base/MenuItemNames.h"
 #include "platform/core/Guard.h"
 
 #include <memory>
@@ -15,29 +16,29 @@ int MainRoutine()
         InitFileTypes();
         app = std::make_unique<App>();
         app->SetMenuBar(MainMenu::Instance(), QString::fromLatin1(App::kProductName));
-        _ApplicationAddMenuHandlers();
+        AddApplicationMenuHandlers();
         exitCode = app->Run();
     });
     return exitCode;
 }
 
-void _ApplicationAddMenuHandlers()
+void AddApplicationMenuHandlers()
 {
     App &app = TheApp();
     const struct {
-        const char *itemName;
+        QLatin1String itemName;
         bool (App::*handler)();
     } bindings[] = {
-        {"AppPreferences", &App::_AppPreferences_Action},
-        {"AppCheckUpdates", &App::_AppCheckUpdates_Action},
-        {"AppleAbout", &App::_AppleAbout_Action},
-        {"AppVisit", &App::_AppVisit_Action},
-        {"MenuHelpSupport", &App::_MenuHelpSupport_Action},
-        {"MenuHelpManual", &App::_MenuHelpManual_Action},
-        {"MenuHelpHomePage", &App::_MenuHelpHomePage_Action},
+        {MenuItemNames::AppPreferences, &App::AppPreferencesAction},
+        {MenuItemNames::AppCheckUpdates, &App::AppCheckUpdatesAction},
+        {MenuItemNames::AppleAbout, &App::AppAboutAction},
+        {MenuItemNames::AppVisit, &App::AppVisitAction},
+        {MenuItemNames::MenuHelpSupport, &App::MenuHelpSupportAction},
+        {MenuItemNames::MenuHelpManual, &App::MenuHelpManualAction},
+        {MenuItemNames::MenuHelpHomePage, &App::MenuHelpHomePageAction},
     };
     for (const auto &binding : bindings) {
         const auto handler = binding.handler;
-        app._AddMenuHandler(QLatin1String(binding.itemName), [handler] { return (TheApp().*handler)(); });
+        app.AddMenuHandler(binding.itemName, [handler] { return (TheApp().*handler)(); });
     }
 }

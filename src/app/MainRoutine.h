@@ -6,4 +6,4 @@ int MainRoutine();
 
 // Binds the application object's menu commands by item name; called once the
 // application object and its menu bar exist, before the event loop runs.
-void _ApplicationAddMenuHandlers();
+void AddApplicationMenuHandlers();

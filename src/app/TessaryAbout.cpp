@@ -1,5 +1,6 @@
 #include "app/TessaryAbout.h"
 
+#include "base/MenuItemNames.h"
 #include "windows/menu/AbstractMenuHandler.h"
 #include "app/App.h"
 #include "windows/AppAlertIconClass.h"
@@ -146,7 +147,7 @@ void TessaryAbout::CreateControls()
 
 void TessaryAbout::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose(); });
+    AddMenuHandler(MenuItemNames::FileClose, [this] { return FileClose(); });
 }
 
 void TessaryAbout::Event_MenuWindowOpen()

@@ -1,6 +1,5 @@
 #include "controls/DoubleButtonClass.h"
 
-#include "controls/PressTracking.h"
 
 #include "controls/ControlPictures.h"
 #include "base/GraphicModule.h"
@@ -47,19 +46,7 @@ PictureRef derivedDisabled(const PictureRef &icon)
 }
 }
 
-DoubleButtonClass::DoubleButtonClass(ControlHolder holder) : Canvas(holder) {}
-
-int DoubleButtonClass::pTop() const
-{
-    if (!Button)
-        return 0;
-    return std::max(0, Truncate((Height() - Button->Height()) / 2.0));
-}
-
-int DoubleButtonClass::pHeight() const
-{
-    return Button ? Button->Height() : Height();
-}
+DoubleButtonClass::DoubleButtonClass(ControlHolder holder) : SkinnedButton(holder) {}
 
 void DoubleButtonClass::SetValue(int v)
 {
@@ -210,9 +197,7 @@ PictureRef DoubleButtonClass::MakeButton()
     const PictureRef tpl = picture(name);
     const PictureRef mask = picture(toolbar ? "DoubleToolbarButtonMask" : "DoubleButtonMask");
 
-    Button = Picture::Create(tpl->Width(), tpl->Height(), kScreenDepth);
-    Button->Graphics().DrawPicture(tpl, 0, 0);
-    Button->Mask()->Graphics().DrawPicture(mask, 0, 0);
+    Button = Masked(tpl, mask, kScreenDepth);
     DrawIcon(Button->Graphics());
     return Button;
 }
@@ -320,12 +305,6 @@ bool DoubleButtonClass::MouseDown(int x, int)
     }
     Event_MouseDown();
     return true;
-}
-
-void DoubleButtonClass::MouseDrag(int x, int y)
-{
-    if (TrackPress(state, inside(x, y)))
-        redraw();
 }
 
 void DoubleButtonClass::MouseUp(int x, int y)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/ui/Canvas.h"
-#include "platform/graphics/Picture.h"
+#include "controls/SkinnedButton.h"
 
 #include <array>
 
@@ -18,15 +17,12 @@ class Graphics;
 // Segment numbers other than 0 and 1 are ignored by the per-segment
 // operations: reads give nil or false, writes change nothing. A click does
 // nothing while the switch is disabled as a whole, as it looks.
-class DoubleButtonClass : public Canvas {
+class DoubleButtonClass : public SkinnedButton {
 public:
     explicit DoubleButtonClass(ControlHolder holder = nullptr);
 
-    // 0 idle, 2 a segment is pressed with the pointer inside it, 1 outside it.
-    int state = 0;
+    // state: 2 a segment is pressed with the pointer inside it, 1 outside it.
     std::array<PictureRef, 2> mIcon;
-    int Skin = 0;
-    bool Inited = false;
     std::array<PictureRef, 2> mIconDisabled;
     // The segment of the current or last press, or the value last written.
     int Region = 0;
@@ -36,10 +32,7 @@ public:
     std::array<bool, 2> mEnabled{false, false};
     std::array<PictureRef, 2> mIconSelected;
     std::array<PictureRef, 2> mIconSelectedDisabled;
-    PictureRef Button;
 
-    int pTop() const;
-    int pHeight() const;
     int Value() const { return ActiveRegion; }
     // Selects a segment from code: raises Event_Action with v every time.
     void SetValue(int v);
@@ -74,7 +67,6 @@ protected:
     void Paint(Graphics &g) final;
     void Open() final;
     bool MouseDown(int x, int y) final;
-    void MouseDrag(int x, int y) final;
     void MouseUp(int x, int y) final;
 
     // The switch's events.
@@ -86,6 +78,6 @@ private:
     static bool valid(int segment) { return segment == 0 || segment == 1; }
     void storeIcon(std::array<PictureRef, 2> &slot, int segment, const PictureRef &picture);
     bool pressable(int segment) const;
-    bool inside(int x, int y) const;
-    void redraw();
+    bool inside(int x, int y) const override;
+    void redraw() override;
 };

@@ -1,6 +1,5 @@
 #include "controls/MetalButton.h"
 
-#include "controls/PressTracking.h"
 
 #include "controls/ControlPictures.h"
 #include "controls/RectControlExtensions.h"
@@ -46,29 +45,9 @@ PictureRef picture(const char *name)
     return ControlPictures::Get(QLatin1String(name));
 }
 
-// The columns from x on of the source, width w, copied unscaled into a new
-// picture w x height.
-PictureRef slice(const PictureRef &source, int x, int w, int height, int depth)
-{
-    auto result = Picture::Create(w, height, depth);
-    result->Graphics().DrawPicture(source, 0, 0, w, height, x, 0, w, height);
-    return result;
-}
 }
 
-MetalButton::MetalButton(ControlHolder holder) : Canvas(holder) {}
-
-int MetalButton::pTop() const
-{
-    if (!Button)
-        return 0;
-    return std::max(0, Truncate((Height() - Button->Height()) / 2.0));
-}
-
-int MetalButton::pHeight() const
-{
-    return Button ? Button->Height() : Height();
-}
+MetalButton::MetalButton(ControlHolder holder) : SkinnedButton(holder) {}
 
 void MetalButton::SetCaption(const QString &caption)
 {
@@ -122,11 +101,11 @@ void MetalButton::cutBorders(const PictureRef &tpl, const PictureRef &pressed, c
 {
     const int L = LeftBorderWidth, R = RightBorderWidth;
     const int tplW = tpl->Width(), tplH = tpl->Height();
-    LeftBorder = slice(tpl, 0, L, tplH, kScreenDepth);
-    LeftBorderMask = slice(mask, 0, L, tplH, kMaskDepth);
-    RightBorder = slice(tpl, tplW - R, R, tplH, kScreenDepth);
-    RightBorderMask = slice(mask, tplW - R, R, tplH, kMaskDepth);
-    LeftBorderPressed = slice(pressed, 0, L, pressed->Height(), kScreenDepth);
+    LeftBorder = Slice(tpl, 0, L, tplH, kScreenDepth);
+    LeftBorderMask = Slice(mask, 0, L, tplH, kMaskDepth);
+    RightBorder = Slice(tpl, tplW - R, R, tplH, kScreenDepth);
+    RightBorderMask = Slice(mask, tplW - R, R, tplH, kMaskDepth);
+    LeftBorderPressed = Slice(pressed, 0, L, pressed->Height(), kScreenDepth);
     RightBorderPressed = Picture::Create(R, pressed->Height(), kScreenDepth);
     RightBorderPressed->Graphics().DrawPicture(pressed, 0, 0, R, tplH, pressed->Width() - R, 0, R, tplH);
 }
@@ -333,12 +312,6 @@ bool MetalButton::MouseDown(int, int)
     state = 0;
     redraw();
     return false;
-}
-
-void MetalButton::MouseDrag(int x, int y)
-{
-    if (TrackPress(state, inside(x, y)))
-        redraw();
 }
 
 void MetalButton::MouseUp(int x, int y)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/ui/Canvas.h"
-#include "platform/graphics/Picture.h"
+#include "controls/SkinnedButton.h"
 
 #include <QString>
 
@@ -17,24 +16,18 @@ class Graphics;
 // Skins: 0 metal, 1 glass, 2 solid metal, 3 toolbar; any other value draws as
 // metal. Skin and DrawMenuArrow are read by every build, but the border slices
 // are cut once, at the first build: settle both in Event_Open at the latest.
-class MetalButton : public Canvas {
+class MetalButton : public SkinnedButton {
 public:
     explicit MetalButton(ControlHolder holder = nullptr);
 
     PictureRef LeftBorder;
     PictureRef RightBorder;
-    PictureRef Button;
     bool ShowButton = false;
     int LastWidth = 0;
     int LastHeight = 0;
     PictureRef ButtonPressed;
     PictureRef LeftBorderPressed;
     PictureRef RightBorderPressed;
-    // 0 idle, 2 pressed with the pointer inside, 1 pressed with it outside.
-    int state = 0;
-    // Where the pictures are drawn, centring them vertically in the control.
-    int pTop() const;
-    int pHeight() const;
     PictureRef ButtonDisabled;
 
     QString Caption() const { return mCaption; }
@@ -48,8 +41,6 @@ public:
     QString TextFont() const { return mTextFont; }
     void SetTextFont(const QString &font);
     QString mTextFont = QStringLiteral("SmallSystem");
-    int Skin = 0;
-    bool Inited = false;
     // The icon's disabled look: derived from the icon at the first read and kept
     // until it is set (a later icon does not replace it).
     PictureRef IconDisabled();
@@ -85,7 +76,6 @@ protected:
     void Paint(Graphics &g) final;
     void Open() final;
     bool MouseDown(int x, int y) final;
-    void MouseDrag(int x, int y) final;
     void MouseUp(int x, int y) final;
 
     // The button's events.
@@ -99,6 +89,6 @@ private:
     virtual void RaiseOpen() { Event_Open(); }
 
     void cutBorders(const PictureRef &tpl, const PictureRef &pressed, const PictureRef &mask);
-    void redraw();
-    bool inside(int x, int y) const;
+    void redraw() override;
+    bool inside(int x, int y) const override;
 };

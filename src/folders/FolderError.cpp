@@ -15,7 +15,7 @@ const QString kChooseAnother = QStringLiteral("Please choose another item to hid
 const QString kRemoveLock = QStringLiteral("Remove the lock and then try again.");
 
 // The fixed English texts of each code; "<?FDR>" stands for the item's name.
-Texts textsOf(int code)
+Texts textsOf(FolderResult code)
 {
     switch (code) {
     case FolderResult::ContainsApplication:
@@ -61,7 +61,7 @@ Texts textsOf(int code)
     }
 }
 
-QString verbTemplate(int context)
+QString verbTemplate(FolderContext context)
 {
     switch (context) {
     case FolderContext::Removing: return QStringLiteral("remov|e|ing");
@@ -79,7 +79,7 @@ QString replaceFirst(QString text, const QString &placeholder, const QString &va
 }
 }
 
-bool FoldersManagement::FolderError(const QString &name, int code, int context)
+bool FoldersManagement::FolderError(const QString &name, FolderResult code, FolderContext context)
 {
     MessageDialog dialog;
     dialog.ActionButton.Caption = GlobalLocales::kOk();

@@ -1,29 +1,37 @@
 #pragma once
 
 // The result codes of the operations on a managed item, and the codes of the
-// eligibility test of a new item. Each has its own message (FolderError).
-namespace FolderResult {
-constexpr int Done = 0;
-constexpr int Missing = 1;
-constexpr int NameClash = 2;
-constexpr int NoPermission = 3;
-constexpr int Locked = 4;
-constexpr int Hidden = 5;
-constexpr int ConfirmRemoveMissing = 6;
-constexpr int ParentLocked = 9;
-constexpr int Unexpected = 10;
+// eligibility test of a new item. Each has its own message (FolderError). The
+// numbers are the codes the program has always used; they show only where a
+// code is written out.
+enum class FolderResult {
+    Done = 0,
+    Missing = 1,
+    NameClash = 2,
+    NoPermission = 3,
+    Locked = 4,
+    Hidden = 5,
+    ConfirmRemoveMissing = 6,
+    ParentLocked = 9,
+    Unexpected = 10,
 
-constexpr int Eligible = 0;
-constexpr int ContainsApplication = -1;
-constexpr int ReservedToSystem = -2;
-constexpr int AlreadyListed = -3;
-constexpr int Application = -4;
+    Eligible = 0,
+    ContainsApplication = -1,
+    ReservedToSystem = -2,
+    AlreadyListed = -3,
+    Application = -4,
+};
+
+// The code as a number, for where a code is stored or shown.
+constexpr int CodeOf(FolderResult result)
+{
+    return static_cast<int>(result);
 }
 
 // The operation during which a code arose; it changes the wording of Hidden.
-namespace FolderContext {
-constexpr int Removing = -1;
-constexpr int Other = 0;
-constexpr int Opening = 1;
-constexpr int Revealing = 2;
-}
+enum class FolderContext {
+    Removing = -1,
+    Other = 0,
+    Opening = 1,
+    Revealing = 2,
+};

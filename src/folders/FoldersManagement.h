@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/FolderResult.h"
 #include "platform/files/FolderItem.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ namespace FoldersManagement {
 // in the main window, -4 an application, -1 a folder that contains this
 // program, -2 reserved to the system. NilObjectException without a main window
 // or without an item.
-int TestPath(const FolderItemRef &item);
+FolderResult TestPath(const FolderItemRef &item);
 
 // Whether the current user may change both the item and its folder.
 // NilObjectException for an item without a folder.
@@ -33,5 +34,5 @@ FolderItemRef GetFolderInfoCatalog();
 
 // Shows the message of a result or eligibility code over the main window, the
 // name in place of the item; true when the action button closed it.
-bool FolderError(const QString &name, int code, int context);
+bool FolderError(const QString &name, FolderResult code, FolderContext context);
 }

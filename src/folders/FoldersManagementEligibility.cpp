@@ -136,7 +136,7 @@ bool reservedToSystem(const FolderItemRef &item, const std::optional<Place> &sel
 }
 }
 
-int FoldersManagement::TestPath(const FolderItemRef &item)
+FolderResult FoldersManagement::TestPath(const FolderItemRef &item)
 {
     if (!item)
         throw NilObjectException();

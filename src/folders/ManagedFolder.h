@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/DragObjectInterface.h"
+#include "folders/FolderResult.h"
 #include "platform/core/Date.h"
 #include "platform/core/Dictionary.h"
 #include "platform/files/FolderItem.h"
@@ -97,16 +98,16 @@ public:
     void Changed();
 
     // Hiding and showing; each answers a code of FolderResult.
-    int Hide(bool silent);
-    int Show(bool silent);
-    int ToggleVisibility();
+    FolderResult Hide(bool silent);
+    FolderResult Show(bool silent);
+    FolderResult ToggleVisibility();
     void UpdateFinder();
     // The part of the name before its last "." (base) or after it.
     static QString StripExtension(const QString &name, bool base);
 
     // Opening and revealing in the file manager; each answers a code.
-    int OpenInFinder();
-    int RevealInFinder();
+    FolderResult OpenInFinder();
+    FolderResult RevealInFinder();
 
     // Resolutions counted over all records; every tenth resolves with option 1.
     static int Attempts();
@@ -168,13 +169,13 @@ private:
     }
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
-    int refusedBeforeRenaming(const FolderItemRef &item, bool silent);
-    int renameFailed(const FolderItemRef &item);
-    bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, int &code);
+    FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);
+    FolderResult renameFailed(const FolderItemRef &item);
+    bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code);
     void updateFolder(const FolderItem::Status &look);
     QString kindOf(const FolderItem &item, bool directory);
     void takeRenamedItem();
-    int askFinder(bool reveal);
+    FolderResult askFinder(bool reveal);
 
     int folderIconWidth() const;
     PictureRef bundlePicture(const QString &name, const QString &maskName);

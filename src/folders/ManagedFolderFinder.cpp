@@ -5,17 +5,17 @@
 #include "folders/FoldersManagement.h"
 #include "platform/ui/Beep.h"
 
-int ManagedFolder::OpenInFinder()
+FolderResult ManagedFolder::OpenInFinder()
 {
     return askFinder(false);
 }
 
-int ManagedFolder::RevealInFinder()
+FolderResult ManagedFolder::RevealInFinder()
 {
     return askFinder(true);
 }
 
-int ManagedFolder::askFinder(bool reveal)
+FolderResult ManagedFolder::askFinder(bool reveal)
 {
     FolderItemRef item = Folder();
     if (!item || FolderMissing) {

@@ -168,7 +168,7 @@ void ManagedFolder::OpenKey(ViewItem *item)
 // anew; a visible item that simply opened changes nothing in the window.
 void ManagedFolder::OpenObject(ViewItem *item)
 {
-    int code = FolderResult::Done;
+    FolderResult code = FolderResult::Done;
     bool showAttempted = false;
     if (!FolderVisible() && Settings::Current().ShowOnDoubleClick) {
         code = Show(false);

@@ -14,7 +14,7 @@ constexpr int kLongestHideableName = 254;
 constexpr int kLastNumber = 1000;
 }
 
-int ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent)
+FolderResult ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent)
 {
     if (!item || FolderMissing) {
         if (!silent)
@@ -30,7 +30,7 @@ int ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent)
 }
 
 // A rename that did not happen is never reported as done.
-int ManagedFolder::renameFailed(const FolderItemRef &item)
+FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 {
     return FoldersManagement::isLocked(item->Parent()) ? FolderResult::ParentLocked : FolderResult::Unexpected;
 }
@@ -49,10 +49,10 @@ void ManagedFolder::takeRenamedItem()
     FolderIcon.reset();
 }
 
-int ManagedFolder::Hide(bool silent)
+FolderResult ManagedFolder::Hide(bool silent)
 {
     FolderItemRef item = Folder();
-    if (const int refused = refusedBeforeRenaming(item, silent))
+    if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)
         return refused;
     const QString name = item->Name();
     if (QFile::encodeName(name).size() > kLongestHideableName) {
@@ -73,7 +73,7 @@ int ManagedFolder::Hide(bool silent)
 // Tries the plain name, then "base N.ext" for N from 2 to 1000. Each rename
 // is its own test of the name: it never replaces an item, and a taken name
 // refuses it with EEXIST.
-bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QString &plainName, int &code)
+bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code)
 {
     const QString base = StripExtension(plainName, true);
     QString extension = StripExtension(plainName, false);
@@ -92,14 +92,14 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
     return false;
 }
 
-int ManagedFolder::Show(bool silent)
+FolderResult ManagedFolder::Show(bool silent)
 {
     FolderItemRef item = Folder();
-    if (const int refused = refusedBeforeRenaming(item, silent))
+    if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)
         return refused;
     const QString name = item->Name();
     if (name.startsWith(QLatin1Char('.'))) {
-        int code = FolderResult::Done;
+        FolderResult code = FolderResult::Done;
         if (!renameToNumberedName(item, name.mid(1), code))
             return code;
     }
@@ -108,7 +108,7 @@ int ManagedFolder::Show(bool silent)
     return FolderResult::Done;
 }
 
-int ManagedFolder::ToggleVisibility()
+FolderResult ManagedFolder::ToggleVisibility()
 {
     return FolderVisible() ? Hide(false) : Show(false);
 }

@@ -1,5 +1,6 @@
 #include "windows/DialogPlacement.h"
 
+#include "base/WindowPlacement.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -9,15 +10,7 @@ int parentScreen(const Window &dialog)
 {
     const Application *app = Application::Current();
     const Window *parent = app ? app->FrontWindow() : nullptr;
-    if (!parent || parent == &dialog)
-        return 0;
-    const QPoint centre = parent->Bounds().center();
-    for (int i = 0; i < Screen::Count(); ++i) {
-        const Screen s = Screen::At(i);
-        if (QRect(s.Left, s.Top, s.Width, s.Height).contains(centre))
-            return i;
-    }
-    return 0;
+    return parent && parent != &dialog ? WindowPlacement::CurrentScreen(*parent) : 0;
 }
 }
 

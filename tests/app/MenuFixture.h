@@ -65,7 +65,7 @@ struct MenuFixture : ::testing::Test {
         DBCModule::LogExceptionsToConsole = false;
         System::SetShowURLHandlerForTesting([this](const QString &url) { urls << url; });
         app.SetMenuBar(MainMenu::Instance(), QStringLiteral("Shadebox"));
-        _ApplicationAddMenuHandlers();
+        AddApplicationMenuHandlers();
     }
     void TearDown() override
     {

@@ -116,7 +116,7 @@ TEST_F(PrefsCheckTest, ShowPrefsSwitchesTheOpenWindowAndMinusOneTakesTheRemember
     EXPECT_EQ(app.PrefsWinPane, 0);
     open->Close();
     app.PrefsWinPane = 1;
-    app._AppPreferences_Action();
+    app.AppPreferencesAction();
     ASSERT_TRUE(app.mPrefsWin);
     EXPECT_NE(app.mPrefsWin.get(), open);
     EXPECT_EQ(app.mPrefsWin->PrefsTab->Value(), 1);

@@ -125,7 +125,7 @@ TEST(AppUpdateCheck, CheckForUpdatesReportsARefusedConnectionAndTheFlagClearsWit
     // server that never answers.
     VersionCheckClass::Defaults().host = QStringLiteral("127.0.0.1");
     VersionCheckClass::Defaults().port = closed.serverPort();
-    app._AppCheckUpdates_Action();
+    app.AppCheckUpdatesAction();
     VersionCheckClass::Defaults().port = silent.serverPort();
     VersionCheckClass::Defaults().timeout = 300;
     app.CheckVersion(nullptr, true);

@@ -13,7 +13,7 @@
 namespace {
 class Eligibility : public FolderFixture {
 protected:
-    int test(const QString &path) { return FoldersManagement::TestPath(FolderItem::FromPath(path)); }
+    FolderResult test(const QString &path) { return FoldersManagement::TestPath(FolderItem::FromPath(path)); }
     QString home() const { return SpecialFolder::Home(); }
     QString exeFolder() const { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2); }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "folders/FolderResult.h"
+
 #include <QString>
 
 // The message and explanation the user must see for each code, as the program
 // promises them, with "<?FDR>" for the item's name.
 struct ExpectedMessage {
-    int code;
+    int code;   // the number of the code (FolderResult)
     const char *message;
     const char *explanation;
 };
@@ -31,10 +33,10 @@ inline const ExpectedMessage kExpectedMessages[] = {
     {10, "Sorry, some unexpected error prevented changing the visible status of the item “<?FDR>”.", ""},
 };
 
-inline QString ExpectedText(int code, bool explanation, const QString &name)
+inline QString ExpectedText(FolderResult code, bool explanation, const QString &name)
 {
     for (const ExpectedMessage &m : kExpectedMessages)
-        if (m.code == code)
+        if (m.code == CodeOf(code))
             return QString::fromUtf8(explanation ? m.explanation : m.message).replace(QStringLiteral("<?FDR>"), name);
     return QStringLiteral("(no message for this code)");
 }

@@ -110,11 +110,11 @@ void FolderFixture::RequireFlag(const QString &relative, int flags)
 }
 
 
-void FolderFixture::ExpectMessageShown(int code, const QString &name, int context)
+void FolderFixture::ExpectMessageShown(FolderResult code, const QString &name, FolderContext context)
 {
     const size_t before = mDialogs.size();
     FoldersManagement::FolderError(name, code, context);
     ASSERT_EQ(mDialogs.size(), before + 1);
-    EXPECT_EQ(mDialogs.back().Message, ExpectedText(code, false, name)) << "code " << code;
-    EXPECT_EQ(mDialogs.back().Explanation, ExpectedText(code, true, name)) << "code " << code;
+    EXPECT_EQ(mDialogs.back().Message, ExpectedText(code, false, name)) << "code " << CodeOf(code);
+    EXPECT_EQ(mDialogs.back().Explanation, ExpectedText(code, true, name)) << "code " << CodeOf(code);
 }

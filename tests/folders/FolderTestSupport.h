@@ -2,6 +2,7 @@
 
 #include "support/EventWaiting.h"
 
+#include "folders/FolderResult.h"
 #include "folders/MainWindowServices.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/MessageDialog.h"
@@ -11,6 +12,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
+
+// Failures name a code by its number.
+inline void PrintTo(FolderResult result, std::ostream *os)
+{
+    *os << CodeOf(result);
+}
 
 // A main window as the managed items see it: the items it lists, and what it
 // was asked to do.
@@ -62,7 +69,7 @@ protected:
 
     // Shows the code's message for the name, as the main window would after
     // hiding or showing, and checks it word for word.
-    void ExpectMessageShown(int code, const QString &name, int context = 0);
+    void ExpectMessageShown(FolderResult code, const QString &name, FolderContext context = FolderContext::Other);
 
     // Sets (or clears) FS_IMMUTABLE_FL / FS_APPEND_FL; false with the reason
     // when the file system or the user's rights do not allow it.

@@ -150,6 +150,33 @@ TEST(Layers, AnUpwardIncludeIsNamedWithItsFileAndLine)
     fs::remove_all(root);
 }
 
+TEST(Layers, EverySourceIsListedInItsLayer)
+{
+    const auto layers = readLayers(kSource / "Layers.txt");
+    const std::regex entry(R"re(^\s+([A-Za-z0-9_/.]+\.(?:h|cpp))\s*$)re");
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const fs::path folder = kSource / layers[i];
+        if (!fs::exists(folder / "CMakeLists.txt"))
+            continue;
+        std::set<std::string> listed;
+        std::ifstream in(folder / "CMakeLists.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch match;
+            if (std::regex_match(line, match, entry))
+                listed.insert(match[1]);
+        }
+        for (const fs::path &file : sourcesBelow(folder)) {
+            const std::string name = fs::relative(file, folder).generic_string();
+            // A layer inside this one's folder lists its own sources.
+            if (layerOf(layers, layers[i] + "/" + name) == i && !listed.count(name))
+                faults.push_back("src/" + layers[i] + "/" + name + ": missing from its CMakeLists.txt");
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
 TEST(Layers, OnlyThePlatformUiIncludesWidgetHeaders)
 {
     const std::set<std::string> widgets = widgetHeaders();

@@ -116,7 +116,7 @@ void Application::SetMenuBar(std::shared_ptr<::MenuBar> bar, const QString &appl
                                                                     : applicationName);
 }
 
-void Application::_AddMenuHandler(const QString &itemName, std::function<bool()> handler)
+void Application::AddMenuHandler(const QString &itemName, std::function<bool()> handler)
 {
     mMenuHandlers[itemName] = std::move(handler);
 }

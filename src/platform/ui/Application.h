@@ -55,7 +55,7 @@ public:
 
     // Binds a menu item's name to a handler of the application, which a chosen
     // command reaches last, after the focused control and the front window.
-    void _AddMenuHandler(const QString &itemName, std::function<bool()> handler);
+    void AddMenuHandler(const QString &itemName, std::function<bool()> handler);
     bool HandleMenuCommand(const QString &itemName);
     // Raised first in the menu bar's enabling pass.
     void EnableMenuItems() { Event_EnableMenuItems(); }

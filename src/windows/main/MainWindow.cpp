@@ -1,5 +1,6 @@
 #include "windows/main/MainWindow.h"
 
+#include "base/MenuItemNames.h"
 #include "platform/core/Collection.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/Application.h"
@@ -26,7 +27,7 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
 
 void MainWindow::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose(); });
+    AddMenuHandler(MenuItemNames::FileClose, [this] { return FileClose(); });
 }
 
 void MainWindow::Event_MenuWindowClose()

@@ -1,5 +1,6 @@
 #include "windows/menu/MenuWindow.h"
 
+#include "base/MenuItemNames.h"
 #include "base/DBCModule.h"
 #include "windows/menu/WindowMenuItem.h"
 #include "platform/ui/Application.h"
@@ -28,7 +29,7 @@ std::shared_ptr<WindowMenuItem> MenuWindow::windowMenu()
     Application *app = Application::Current();
     if (!app || !app->MenuBar())
         return nullptr;
-    auto menu = std::dynamic_pointer_cast<WindowMenuItem>(app->MenuBar()->FindItem(QStringLiteral("WindowMenu")));
+    auto menu = std::dynamic_pointer_cast<WindowMenuItem>(app->MenuBar()->FindItem(MenuItemNames::WindowMenu));
     if (!menu)
         throw NilObjectException(QStringLiteral("The menu bar has no Window menu"));
     return menu;

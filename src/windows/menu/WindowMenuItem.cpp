@@ -1,5 +1,6 @@
 #include "windows/menu/WindowMenuItem.h"
 
+#include "base/MenuItemNames.h"
 #include "windows/menu/BringAllToFrontMenuHandler.h"
 #include "base/DBCModule.h"
 #include "windows/menu/MinimizeWindowMenuHandler.h"
@@ -21,12 +22,12 @@ WindowMenuItem::WindowMenuItem()
 {
     DBCModule::Guarded(QStringLiteral("WindowMenuItem.Constructor"), [&] {
         WindowHandlerMap.clear();
-        Append(makeItem(QStringLiteral("WindowZoomWindow"), kZoomWindow()));
-        auto minimize = makeItem(QStringLiteral("WindowMinimizeWindow"), kMinimizeWindow());
+        Append(makeItem(MenuItemNames::WindowZoomWindow, kZoomWindow()));
+        auto minimize = makeItem(MenuItemNames::WindowMinimizeWindow, kMinimizeWindow());
         minimize->SetKeyboardShortcut(QStringLiteral("Cmd+M"));
         Append(minimize);
         Append(makeItem(QStringLiteral("WindowSeparator1"), QStringLiteral("-")));
-        auto front = makeItem(QStringLiteral("WindowBringAllToFront"), kBringAllToFront());
+        auto front = makeItem(MenuItemNames::WindowBringAllToFront, kBringAllToFront());
         Append(front);
         front->AddHandler(std::make_shared<BringAllToFrontMenuHandler>());
         Append(makeItem(QStringLiteral("WindowSeparator3"), QStringLiteral("-")));
@@ -50,17 +51,17 @@ std::shared_ptr<NotifyingMenuItem> WindowMenuItem::child(const QString &name, co
 
 std::shared_ptr<NotifyingMenuItem> WindowMenuItem::WindowZoomWindow() const
 {
-    return child(QStringLiteral("WindowZoomWindow"), QStringLiteral("WindowMenuitem.ZoomWindow"));
+    return child(MenuItemNames::WindowZoomWindow, QStringLiteral("WindowMenuitem.ZoomWindow"));
 }
 
 std::shared_ptr<NotifyingMenuItem> WindowMenuItem::WindowMinimizeWindow() const
 {
-    return child(QStringLiteral("WindowMinimizeWindow"), QStringLiteral("WindowMenuItem.MinimizeWindow"));
+    return child(MenuItemNames::WindowMinimizeWindow, QStringLiteral("WindowMenuItem.MinimizeWindow"));
 }
 
 std::shared_ptr<NotifyingMenuItem> WindowMenuItem::WindowBringAllToFront() const
 {
-    return child(QStringLiteral("WindowBringAllToFront"), QStringLiteral("WindowMenuItem.WindowBringAllToFront"));
+    return child(MenuItemNames::WindowBringAllToFront, QStringLiteral("WindowMenuItem.WindowBringAllToFront"));
 }
 
 WindowMenuItem::HandlerEntries *WindowMenuItem::entriesOf(const Window *w)

@@ -1,6 +1,7 @@
 #include "windows/prefs/PrefsWindow.h"
 
 #include "base/GlobalLocales.h"
+#include "base/MenuItemNames.h"
 #include "base/Settings.h"
 #include "base/VCLocales.h"
 #include "base/VersionCheckEventNotificator.h"
@@ -196,7 +197,7 @@ void PrefsWindow::CreateGeneralPage()
 
 void PrefsWindow::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose(); });
+    AddMenuHandler(MenuItemNames::FileClose, [this] { return FileClose(); });
 }
 
 void PrefsWindow::PaneButtonOpen(PrefButton &button)

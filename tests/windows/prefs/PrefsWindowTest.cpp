@@ -1,3 +1,4 @@
+#include "base/MenuItemNames.h"
 #include "base/Settings.h"
 #include "base/VersionCheckEventNotificator.h"
 #include "platform/core/Date.h"
@@ -312,7 +313,7 @@ TEST_F(PrefsWindowTest, AnOutcomeAfterTheWindowClosedTouchesNothing)
 TEST_F(PrefsWindowTest, FileCloseClosesTheWindow)
 {
     PrefsWindow &w = open(0);
-    w.HandleMenuCommand(QStringLiteral("FileClose"));
+    w.HandleMenuCommand(MenuItemNames::FileClose);
     EXPECT_FALSE(w.IsOpen());
     EXPECT_EQ(app.Closed, 1);
 }
