@@ -1,5 +1,6 @@
 #include "UpdateTestSupport.h"
 
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/ReadOnlyTextField.h"
@@ -184,4 +185,24 @@ TEST_F(UpdateWindowsTest, TheResultsWindowShowsLongNotesAsPlainTextThatScrolls)
     EXPECT_EQ(window->UpdateText->Text(), notes);
     EXPECT_EQ(window->TitleText->Text(), QStringLiteral("<i>Shadebox</i>"));
     EXPECT_GT(window->UpdateText->ScrollMaximum(), 0);
+}
+
+TEST_F(UpdateWindowsTest, TheResultsWindowIsCentredOnTheScreenOfTheFrontWindow)
+{
+    Screen left, right;
+    left.Width = left.AvailableWidth = 1000;
+    left.Height = left.AvailableHeight = 800;
+    right = left;
+    right.Left = right.AvailableLeft = 1000;
+    right.AvailableTop = 30;
+    right.AvailableHeight = 770;
+    Screen::SetLayoutForTesting({left, right});
+    auto front = Window::Make<Window>();
+    front->SetBounds(QRect(1200, 100, 300, 200));
+    front->Show();
+    auto window = VersionCheckResultsWD::Instance();
+    EXPECT_EQ(window->Bounds(), QRect(1000 + (1000 - 455) / 2, 30 + (770 - 348) / 2, 455, 348));
+    window->Close();
+    front->Close();
+    Screen::SetLayoutForTesting({});
 }
