@@ -60,8 +60,8 @@ void CheckSocket::Event_Connected()
     const VersionCheckClass &o = *owner;
     Write("GET /" + o.siteAddress.toUtf8() + " HTTP/1.1\r\n");
     Write("Host: " + o.siteHost.toUtf8() + "\r\n");
-    Write("User-Agent: " + o.productName.toUtf8() + "/" + o.productVersion.toUtf8() + " (" +
-          o.productLocalization.toUtf8() + ")\r\n");
+    Write("User-Agent: " + o.productName.toUtf8() + "/" + o.productVersion.toUtf8() + " ("
+          + o.productLocalization.toUtf8() + ")\r\n");
     Write("\r\n");
     startTimeout();
 }

@@ -10,8 +10,7 @@ class UpdateWindowButton : public PushButton {
 public:
     UpdateWindowButton(ControlHolder holder, std::function<void()> action)
         : PushButton(holder), mAction(std::move(action))
-    {
-    }
+    {}
 
     static std::shared_ptr<UpdateWindowButton> Make(ControlHolder holder, std::function<void()> action)
     {

@@ -38,7 +38,6 @@ std::shared_ptr<VersionCheckDisableWD> VersionCheckDisableWD::Instance()
     return window;
 }
 
-
 void VersionCheckDisableWD::CreateControls()
 {
     VersCheckDisableWDokBTN = UpdateWindowButton::Make(this, [this] { VersCheckDisableWDokBTN_Action(); });

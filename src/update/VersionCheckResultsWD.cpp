@@ -36,7 +36,6 @@ std::shared_ptr<VersionCheckResultsWD> VersionCheckResultsWD::Instance()
     return window;
 }
 
-
 void VersionCheckResultsWD::CreateControls()
 {
     VersChecResWDdisableBTN = UpdateWindowButton::Make(this, [this] { VersChecResWDdisableBTN_Action(); });

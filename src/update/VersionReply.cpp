@@ -92,8 +92,12 @@ Frame FrameReply(const QByteArray &received)
 
 std::optional<Entry> ParseVersionsFile(const QByteArray &file, const QString &productTag, const QString &language)
 {
-    const auto startTag = [](const QString &name) { return (QLatin1Char('<') + name.toLower() + QLatin1Char('>')).toUtf8(); };
-    const auto endTag = [](const QString &name) { return (QStringLiteral("</") + name.toLower() + QLatin1Char('>')).toUtf8(); };
+    const auto startTag = [](const QString &name) {
+        return (QLatin1Char('<') + name.toLower() + QLatin1Char('>')).toUtf8();
+    };
+    const auto endTag = [](const QString &name) {
+        return (QStringLiteral("</") + name.toLower() + QLatin1Char('>')).toUtf8();
+    };
 
     const QByteArray productStart = startTag(productTag);
     const qsizetype p1 = file.indexOf(productStart);
@@ -119,8 +123,8 @@ std::optional<Entry> ParseVersionsFile(const QByteArray &file, const QString &pr
         return true;
     };
     Entry entry;
-    if (!element("lastversion", entry.lastversion) || !element("downloadurl", entry.downloadurl) ||
-        !element("titletext", entry.titletext) || !element("infotext", entry.infotext))
+    if (!element("lastversion", entry.lastversion) || !element("downloadurl", entry.downloadurl)
+        || !element("titletext", entry.titletext) || !element("infotext", entry.infotext))
         return std::nullopt;
     return entry;
 }
@@ -148,8 +152,9 @@ QStringList digitGroups(const QString &version)
 {
     const QStringList groups = version.split(QLatin1Char('.'));
     for (const QString &group : groups)
-        if (group.isEmpty() ||
-            !std::all_of(group.begin(), group.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        if (group.isEmpty() || !std::all_of(group.begin(), group.end(), [](QChar c) {
+                return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            }))
             return {};
     return groups;
 }

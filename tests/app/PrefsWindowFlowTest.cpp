@@ -75,10 +75,11 @@ TEST_F(PrefsCheckTest, AFoundUpdateShowsTheResultsWindowFirstAndTheBoxFollowsDis
     ScriptedServer server({{Reply(VersionsFile("510")), 0, false}});
     aimAt(server.Port());
     QString statusWhileResultsShown;
-    WhenShown results([] { return OpenWindow<VersionCheckResultsWD>(); }, [&] {
-        statusWhileResultsShown = prefs().CheckStatusInfo->Text();
-        OpenWindow<VersionCheckResultsWD>()->VersChecResWDdisableBTN->Push();
-    });
+    WhenShown results([] { return OpenWindow<VersionCheckResultsWD>(); },
+                      [&] {
+                          statusWhileResultsShown = prefs().CheckStatusInfo->Text();
+                          OpenWindow<VersionCheckResultsWD>()->VersChecResWDdisableBTN->Push();
+                      });
     WhenShown confirm([] { return OpenWindow<VersionCheckDisableWD>(); },
                       [] { OpenWindow<VersionCheckDisableWD>()->VersCheckDisableWDokBTN->Push(); });
     checkNowAndWait();

@@ -84,16 +84,16 @@ inline QByteArray VersionsFile(const QByteArray &version, const QByteArray &titl
                                const QByteArray &notes = "Faster hiding.",
                                const QByteArray &url = "https://www.tessary.com/shadebox/download/")
 {
-    return "<shadebox>\n<english>\n<lastversion>" + version + "</lastversion>\n<downloadurl>" + url +
-           "</downloadurl>\n<titletext>" + title + "</titletext>\n<infotext>" + notes +
-           "</infotext>\n</english>\n</shadebox>\n";
+    return "<shadebox>\n<english>\n<lastversion>" + version + "</lastversion>\n<downloadurl>" + url
+        + "</downloadurl>\n<titletext>" + title + "</titletext>\n<infotext>" + notes
+        + "</infotext>\n</english>\n</shadebox>\n";
 }
 
 // A 200 reply carrying the body with its Content-Length.
 inline QByteArray Reply(const QByteArray &body)
 {
-    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\n\r\n" + body;
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\n\r\n" + body;
 }
 
 }

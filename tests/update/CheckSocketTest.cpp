@@ -111,26 +111,28 @@ TEST(CheckSocket, EachScriptedReplyEndsInOneOutcomeInTime)
         {"1000", once(Reply(VersionsFile("1000"))), 5000, kUpdate, 0, 2000},
         {"6", once(Reply(VersionsFile("6"))), 5000, kNoUpdate, 0, 2000},
         {"reply then close", once(Reply(VersionsFile("510")), true), 5000, kUpdate, 0, 2000},
-        {"Content-Length:N", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length:" + length, file)), 5000,
-         kNoUpdate, 0, 2000},
-        {"lower-case name", once(withHeaders("HTTP/1.1 200 OK\r\ncontent-length: " + length, file)), 5000,
-         kNoUpdate, 0, 2000},
+        {"Content-Length:N", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length:" + length, file)), 5000, kNoUpdate, 0,
+         2000},
+        {"lower-case name", once(withHeaders("HTTP/1.1 200 OK\r\ncontent-length: " + length, file)), 5000, kNoUpdate, 0,
+         2000},
         {"split inside the header line",
-         {{reply.left(25), 0, false}, {reply.mid(25, 20), 30, false}, {reply.mid(45), 30, false}}, 5000,
-         kNoUpdate, 0, 2000},
+         {{reply.left(25), 0, false}, {reply.mid(25, 20), 30, false}, {reply.mid(45), 30, false}},
+         5000,
+         kNoUpdate,
+         0,
+         2000},
         {"trailing bytes", once(reply + "<shadebox><english><lastversion>900"), 5000, kNoUpdate, 0, 2000},
         {"no length", once(withHeaders("HTTP/1.1 200 OK", file)), 5000, kRefused, 0, 2000},
         {"length 0", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length: 0", file)), 5000, kRefused, 0, 2000},
         {"length abc", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length: abc", file)), 5000, kRefused, 0, 2000},
-        {"negative length", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length: -5", file)), 5000, kRefused, 0,
+        {"negative length", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length: -5", file)), 5000, kRefused, 0, 2000},
+        {"length 2^31", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length: 2147483648", file)), 5000, kRefused, 0,
          2000},
-        {"length 2^31", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length: 2147483648", file)), 5000, kRefused,
-         0, 2000},
-        {"length over the cap", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length: 262145", file)), 5000,
-         kRefused, 0, 2000},
+        {"length over the cap", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length: 262145", file)), 5000, kRefused, 0,
+         2000},
         {"endless header", once("HTTP/1.1 200 OK\r\n" + QByteArray(20000, 'x')), 5000, kRefused, 0, 2000},
-        {"chunked", once(withHeaders("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", "5\r\nhello\r\n0\r\n\r\n")),
-         5000, kRefused, 0, 2000},
+        {"chunked", once(withHeaders("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", "5\r\nhello\r\n0\r\n\r\n")), 5000,
+         kRefused, 0, 2000},
         {"404 with a body", once(withHeaders("HTTP/1.1 404 Not Found\r\nContent-Length: " + length, file)), 5000,
          kRefused, 0, 2000},
         {"not a versions file", once(Reply("<html>Welcome</html>")), 5000, kRefused, 0, 2000},
@@ -154,10 +156,11 @@ TEST(CheckSocket, TheRequestIsTheFourLinesAndNothingElse)
     ScriptedServer server(once(Reply(VersionsFile("500"))));
     runCheck(server.Port(), 5000);
     ASSERT_EQ(server.Requests.size(), 1);
-    EXPECT_EQ(server.Requests.front(), QByteArray("GET /version_checking/versions.txt HTTP/1.1\r\n"
-                                                  "Host: 127.0.0.1\r\n"
-                                                  "User-Agent: Shadebox/500 (English)\r\n"
-                                                  "\r\n"));
+    EXPECT_EQ(server.Requests.front(),
+              QByteArray("GET /version_checking/versions.txt HTTP/1.1\r\n"
+                         "Host: 127.0.0.1\r\n"
+                         "User-Agent: Shadebox/500 (English)\r\n"
+                         "\r\n"));
 }
 
 TEST(CheckSocket, ARefusedConnectionEndsWithItsNumberAtOnce)

@@ -25,7 +25,10 @@ protected:
     FakeServices services;
     QStringList opened;
 
-    void SetUp() override { System::SetShowURLHandlerForTesting([this](const QString &url) { opened << url; }); }
+    void SetUp() override
+    {
+        System::SetShowURLHandlerForTesting([this](const QString &url) { opened << url; });
+    }
     void TearDown() override
     {
         System::SetShowURLHandlerForTesting({});
@@ -164,8 +167,7 @@ TEST_F(UpdateWindowsTest, LaterEscapeAndTheCloseBoxCloseWithoutChangingAnything)
         else if (way == 1) {
             ASSERT_TRUE(RunLoopUntil([&] { return QApplication::activeWindow() == window->Widget(); }, 2000));
             QTest::keyClick(window->Widget(), Qt::Key_Escape);
-        }
-        else
+        } else
             window->Close();   // what the close box does
         EXPECT_FALSE(window->IsOpen()) << way;
     }

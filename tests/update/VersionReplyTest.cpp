@@ -97,8 +97,8 @@ TEST(ParseVersionsFile, FindsThisProductsEntryInThisLanguage)
     const std::vector<Row> rows{
         {"plain", "<shadebox>" + kEnglish + "</shadebox>", true},
         {"other blocks around",
-         "<other><english><lastversion>9</lastversion></english></other><shadebox><german>x</german>" + kEnglish +
-             "<french>y</french></shadebox><more/>",
+         "<other><english><lastversion>9</lastversion></english></other><shadebox><german>x</german>" + kEnglish
+             + "<french>y</french></shadebox><more/>",
          true},
         {"elements in reverse order",
          "<shadebox><english><infotext>N</infotext><titletext>T</titletext><downloadurl>https://a.test/"
@@ -113,9 +113,10 @@ TEST(ParseVersionsFile, FindsThisProductsEntryInThisLanguage)
          "<shadebox><english><lastversion>510</lastversion><downloadurl>u</downloadurl><titletext>T</titletext>"
          "</english></shadebox>",
          false},
-        {"element after the language block", "<shadebox><english><lastversion>510</lastversion><downloadurl>u"
-                                             "</downloadurl><titletext>T</titletext></english><infotext>N</infotext>"
-                                             "</shadebox>",
+        {"element after the language block",
+         "<shadebox><english><lastversion>510</lastversion><downloadurl>u"
+         "</downloadurl><titletext>T</titletext></english><infotext>N</infotext>"
+         "</shadebox>",
          false},
         {"element only in a later language",
          "<shadebox><english><lastversion>510</lastversion><downloadurl>u</downloadurl><titletext>T</titletext>"

@@ -24,7 +24,10 @@ protected:
     FakeServices services;
     DialogScript dialogs;
 
-    void SetUp() override { Clock::SetNowForTesting([] { return kNow; }); }
+    void SetUp() override
+    {
+        Clock::SetNowForTesting([] { return kNow; });
+    }
     void TearDown() override { Clock::SetNowForTesting({}); }
 
     // Starts a check as the application does and runs until it has ended.
@@ -109,17 +112,19 @@ TEST_F(MyVersionCheckTest, AFoundUpdateShowsTheResultsWindowBeforeTheNotificator
     AimedAtLoopback aimed(server.Port());
     auto notificator = std::make_shared<RecordingNotificator>();
     QStringList seen;
-    WhenShown later([] { return OpenWindow<VersionCheckResultsWD>(); }, [&] {
-        auto *window = OpenWindow<VersionCheckResultsWD>();
-        seen << window->TitleText->Text() << window->UpdateText->Text() << window->updateURL()
-             << QString::number(notificator->Events.size()) << QString::number(services.InProgress)
-             << QString::number(services.LastCheck, 'f', 0);
-        window->VersChecResWDcancBTN->Push();
-    });
+    WhenShown later([] { return OpenWindow<VersionCheckResultsWD>(); },
+                    [&] {
+                        auto *window = OpenWindow<VersionCheckResultsWD>();
+                        seen << window->TitleText->Text() << window->UpdateText->Text() << window->updateURL()
+                             << QString::number(notificator->Events.size()) << QString::number(services.InProgress)
+                             << QString::number(services.LastCheck, 'f', 0);
+                        window->VersChecResWDcancBTN->Push();
+                    });
     check(notificator, false);
     ASSERT_TRUE(later.Ran);
-    EXPECT_EQ(seen, (QStringList{"Shadebox 5.1 <new>", "Notes\nmore", "https://www.tessary.com/shadebox/download/",
-                                 "0", "1", "1800000000"}));
+    EXPECT_EQ(seen,
+              (QStringList{"Shadebox 5.1 <new>", "Notes\nmore", "https://www.tessary.com/shadebox/download/", "0", "1",
+                           "1800000000"}));
     EXPECT_EQ(notificator->Events, QStringList{QStringLiteral("UpdateAvailable")});
     EXPECT_EQ(notificator->Codes, std::vector<int>{0});
     EXPECT_TRUE(dialogs.Shown.empty());
@@ -149,18 +154,19 @@ TEST_F(MyVersionCheckTest, ASecondUpdateWhileTheWindowIsOpenTakesItOverWithoutAn
         services.CheckVersion(firstNews, false);
     }
     QStringList seen;
-    WhenShown later([] { return OpenWindow<VersionCheckResultsWD>(); }, [&] {
-        {
-            AimedAtLoopback aimed(second.Port());
-            services.CheckVersion(secondNews, false);
-        }
-        // The second outcome comes while the first window's loop runs.
-        RunLoopUntil([&] { return !secondNews->Events.isEmpty(); });
-        auto *window = OpenWindow<VersionCheckResultsWD>();
-        seen << window->TitleText->Text() << secondNews->Events.join(',') << firstNews->Events.join(',')
-             << QString::number(services.InProgress);
-        window->VersChecResWDcancBTN->Push();
-    });
+    WhenShown later([] { return OpenWindow<VersionCheckResultsWD>(); },
+                    [&] {
+                        {
+                            AimedAtLoopback aimed(second.Port());
+                            services.CheckVersion(secondNews, false);
+                        }
+                        // The second outcome comes while the first window's loop runs.
+                        RunLoopUntil([&] { return !secondNews->Events.isEmpty(); });
+                        auto *window = OpenWindow<VersionCheckResultsWD>();
+                        seen << window->TitleText->Text() << secondNews->Events.join(',') << firstNews->Events.join(',')
+                             << QString::number(services.InProgress);
+                        window->VersChecResWDcancBTN->Push();
+                    });
     ASSERT_TRUE(RunLoopUntil([&] { return services.UnderWay == 0; }, 8000));
     EXPECT_EQ(seen, (QStringList{"Second", "UpdateAvailable", "", "1"}));
     EXPECT_EQ(firstNews->Events, QStringList{QStringLiteral("UpdateAvailable")});

@@ -13,7 +13,8 @@ const Color kSelectedFill = Color::FromRGB(0xDB, 0xDB, 0xDB);
 const Color kHalfStrength = Color::FromRGB(0x7D, 0x7D, 0x7D);
 }
 
-PrefButton::PrefButton(ControlHolder holder, const QString &name) : Canvas(holder), Name(name) {}
+PrefButton::PrefButton(ControlHolder holder, const QString &name) : Canvas(holder), Name(name)
+{}
 
 void PrefButton::Open()
 {
@@ -21,9 +22,9 @@ void PrefButton::Open()
     if (Icon && IconMask)
         return;
     Beep::Play();
-    MsgBox(QStringLiteral("Button ") + Name +
-           QStringLiteral(" is missing one or all of the following: Icon or IconMask and cannot be drawn.  "
-                          "This app will now quit."));
+    MsgBox(QStringLiteral("Button ") + Name
+           + QStringLiteral(" is missing one or all of the following: Icon or IconMask and cannot be drawn.  "
+                            "This app will now quit."));
     // The usual quit, so the settings and the data are saved as at any quit.
     if (Application *app = Application::Current())
         app->Quit();

@@ -93,8 +93,9 @@ TEST_F(PrefsWindowTest, TheFirstOpeningIsCentredOnTheGeneralPaneWithNoCheckYet)
 {
     PrefsWindow &w = open(0);
     const Screen main = Screen::At(0);
-    EXPECT_EQ(w.Bounds(), QRect(main.AvailableLeft + (main.AvailableWidth - 600) / 2,
-                                main.AvailableTop + (main.AvailableHeight - 322) / 2, 600, 322));
+    EXPECT_EQ(w.Bounds(),
+              QRect(main.AvailableLeft + (main.AvailableWidth - 600) / 2,
+                    main.AvailableTop + (main.AvailableHeight - 322) / 2, 600, 322));
     EXPECT_TRUE(app.Placed.empty());
     EXPECT_TRUE(w.inited);
     EXPECT_EQ(w.Title(), QStringLiteral("General"));
@@ -113,9 +114,9 @@ TEST_F(PrefsWindowTest, TheFirstOpeningIsCentredOnTheGeneralPaneWithNoCheckYet)
 
     app.lastupdatecheck = Date(1.8e9);
     w.RefreshControls();
-    EXPECT_EQ(w.CheckStatusInfo->Text(), QStringLiteral("Status: version checking was last run at ") +
-                                             Date(1.8e9).ShortTime() + QStringLiteral(" on ") +
-                                             Date(1.8e9).LongDate() + QStringLiteral("."));
+    EXPECT_EQ(w.CheckStatusInfo->Text(),
+              QStringLiteral("Status: version checking was last run at ") + Date(1.8e9).ShortTime()
+                  + QStringLiteral(" on ") + Date(1.8e9).LongDate() + QStringLiteral("."));
 }
 
 TEST_F(PrefsWindowTest, ARememberedPlaceGoesThroughTheValidation)
@@ -214,8 +215,9 @@ TEST_F(PrefsWindowTest, HidingAtQuitIsConfirmedOnlyWhenTickedByTheUser)
         ControlEvents::click(*w.AllInvisibleAtQuitCheck, 5, 5);
         ASSERT_EQ(dialogs.Shown.size(), 1u);
         const MessageDialog &alert = dialogs.Shown.front();
-        EXPECT_EQ(alert.Message, QStringLiteral("This option will hide automatically all the items you have added "
-                                                "in the main window whenever the program quits."));
+        EXPECT_EQ(alert.Message,
+                  QStringLiteral("This option will hide automatically all the items you have added "
+                                 "in the main window whenever the program quits."));
         EXPECT_EQ(alert.Explanation,
                   QStringLiteral("To see the items you'll have to open the program and make them visible again."));
         EXPECT_EQ(alert.ActionButton.Caption, QStringLiteral("Auto Hide"));
