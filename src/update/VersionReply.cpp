@@ -147,16 +147,16 @@ QString FieldText(const QByteArray &bytes)
 }
 
 namespace {
+bool isDigitGroup(const QString &group)
+{
+    return !group.isEmpty() && std::all_of(group.begin(), group.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The dot-separated groups of a version made of digits only; empty otherwise.
 QStringList digitGroups(const QString &version)
 {
     const QStringList groups = version.split(QLatin1Char('.'));
-    for (const QString &group : groups)
-        if (group.isEmpty() || !std::all_of(group.begin(), group.end(), [](QChar c) {
-                return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            }))
-            return {};
-    return groups;
+    return std::all_of(groups.begin(), groups.end(), isDigitGroup) ? groups : QStringList();
 }
 
 int compareNumbers(QString a, QString b)
