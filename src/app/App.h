@@ -48,7 +48,7 @@ public:
     // The product's name, as the application menu and the about window show it.
     static constexpr const char *kProductName = "Shadebox";
 
-    std::shared_ptr<Cron> checktimer;   // runs exactly while automatic checks are on
+    std::shared_ptr<Cron> checktimer;   // the weekly check's five-minute timer
     std::vector<std::shared_ptr<MainWindow>> mWins;
     std::shared_ptr<Picture> Icon;
     QString Password;
