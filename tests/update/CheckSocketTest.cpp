@@ -111,6 +111,8 @@ TEST(CheckSocket, EachScriptedReplyEndsInOneOutcomeInTime)
         {"1000", once(Reply(VersionsFile("1000"))), 5000, kUpdate, 0, 2000},
         {"6", once(Reply(VersionsFile("6"))), 5000, kNoUpdate, 0, 2000},
         {"reply then close", once(Reply(VersionsFile("510")), true), 5000, kUpdate, 0, 2000},
+        {"largest body, then close", once(Reply(file + QByteArray(262144 - file.size(), ' ')), true), 5000, kNoUpdate,
+         0, 3000},
         {"Content-Length:N", once(withHeaders("HTTP/1.1 200 OK\r\nContent-Length:" + length, file)), 5000, kNoUpdate, 0,
          2000},
         {"lower-case name", once(withHeaders("HTTP/1.1 200 OK\r\ncontent-length: " + length, file)), 5000, kNoUpdate, 0,
