@@ -6,10 +6,13 @@
 
 #include "app/Cron.h"
 #include "base/DBCModule.h"
-#include "app/TessaryAbout.h"
+#include "windows/about/TessaryAbout.h"
+#include "base/Product.h"
 #include "base/Quorda_Error_Handling.h"
 #include "base/WindowPlacement.h"
+#include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
+#include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
@@ -17,25 +20,22 @@
 #include "storage/StoredRecordError.h"
 #include "update/VersionCheckClass.h"
 #include "update/myVersionCheck.h"
-#include "windows/AppAlertIconClass.h"
 #include "windows/main/MainWindow.h"
 #include "windows/prefs/PrefsWindow.h"
 
-#include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 constexpr int kCheckPeriod = 300000;   // five minutes
 constexpr int kNoPlace = -20000;
 }
 
-App::App()
+App::App() : LaunchPrompt(&App::ShowLaunchPrompt)
 {
     Settings::Publish(this);
     UpdateCheckerServices::SetCurrent(this);
-    VersionCheckClass::Defaults().host = QUrl(QString::fromLatin1(kMakerSite)).host();
-    AppAlertIconClass::SetIconSource([this] { return Icon; });
 }
 
 App::~App()
@@ -44,7 +44,6 @@ App::~App()
         Settings::Publish(nullptr);
     if (UpdateCheckerServices::Current() == this)
         UpdateCheckerServices::SetCurrent(nullptr);
-    AppAlertIconClass::SetIconSource({});
 }
 
 App &TheApp()
@@ -84,8 +83,14 @@ void App::InitApp()
     checktimer->SetPeriod(kCheckPeriod);
 
     InitStorage();
-    if (!LoadPrefs())
+    mLaunching = true;
+    const bool launched = LoadPrefs();
+    mLaunching = false;
+    if (!launched) {
+        // A launcher or a script learns that the program did not start.
+        SetExitCode(1);
         Quit();
+    }
 }
 
 std::shared_ptr<Picture> App::CopyAppIcon()
@@ -104,10 +109,14 @@ std::shared_ptr<Picture> App::CopyAppIcon()
 bool App::LoadPrefs()
 {
     const FolderItemRef file = GetPrefsFile();
+    if (file)
+        FileIO::RemoveLeftovers(file->NativePath());
     if (!file) {
         MsgBox(QStringLiteral("Can't read from preferences file."));
     } else if (file->Exists()) {
         ReadAppPrefs(file);
+    } else if (file->LastErrorCode() != ENOENT) {
+        PrefsUnreadable(file, file->LastErrorCode());
     } else {
         // First run: automatic checks are on, and the timer runs exactly while they
         // are on.
@@ -118,9 +127,11 @@ bool App::LoadPrefs()
             checktimer->SetMode(Timer::ModeMultiple);
     }
 
+    if (LaunchEnded())
+        return false;
     ReadData();
 
-    if (Kill)
+    if (LaunchEnded())
         return false;
     InternalCall = true;
     if (MainWindow *w = mWin())
@@ -128,8 +139,21 @@ bool App::LoadPrefs()
     return true;
 }
 
+void App::RefuseLaunch(const QString &message, const QString &path)
+{
+    MsgBox(message);
+    Console::WriteLine(QStringLiteral("Shadebox: %1 (%2)").arg(message, path));
+    Kill = true;
+}
+
 bool App::Event_CancelClose()
 {
+    // A quit during the launch abandons it: whatever was read so far must not
+    // be written back, and the launcher learns that the program did not start.
+    if (mLaunching) {
+        Kill = true;
+        SetExitCode(1);
+    }
     // Runs before any window closes, so these record what was open when quitting
     // began; each floating window clears its reference only in its own Close.
     OptionsWinOpen = mOptionsWin != nullptr;
@@ -169,17 +193,7 @@ int App::CurrentScreen(const Window &window)
 void App::GoHome(bool)
 {
     // Every caller passes false; the support page is opened from the Help menu.
-    ShowMakerPage(kHomePagePath);
-}
-
-void App::ShowMakerPage(const char *path)
-{
-    System::ShowURL(QString::fromLatin1(kMakerSite) + QString::fromLatin1(path));
-}
-
-QString App::ShortVersion()
-{
-    return QStringLiteral(SHADEBOX_VERSION);
+    Product::ShowMakerPage(Product::kHomePagePath);
 }
 
 void App::ShowPrefs(int pane)
@@ -263,18 +277,18 @@ bool App::AppVisitAction()
 
 bool App::MenuHelpSupportAction()
 {
-    ShowMakerPage(kSupportPagePath);
+    Product::ShowMakerPage(Product::kSupportPagePath);
     return true;
 }
 
 bool App::MenuHelpManualAction()
 {
-    ShowMakerPage(kHelpPagePath);
+    Product::ShowMakerPage(Product::kHelpPagePath);
     return true;
 }
 
 bool App::MenuHelpHomePageAction()
 {
-    ShowMakerPage(kHomePagePath);
+    Product::ShowMakerPage(Product::kHomePagePath);
     return true;
 }

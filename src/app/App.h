@@ -40,14 +40,6 @@ public:
     App();
     ~App() override;
 
-    // The maker's web site (GoHome opens its root) and its pages.
-    static constexpr const char *kMakerSite = "https://www.tessary.com";
-    static constexpr const char *kHomePagePath = "/";
-    static constexpr const char *kHelpPagePath = "/shadebox/help/";
-    static constexpr const char *kSupportPagePath = "/shadebox/support/";
-    // The product's name, as the application menu and the about window show it.
-    static constexpr const char *kProductName = "Shadebox";
-
     std::shared_ptr<Cron> checktimer;   // the weekly check's five-minute timer
     std::vector<std::shared_ptr<MainWindow>> mWins;
     std::shared_ptr<Picture> Icon;
@@ -60,8 +52,11 @@ public:
     std::shared_ptr<PrefsWindow> mPrefsWin;
 
     bool Killed() const override { return Kill; }
+    void AbandonLaunch() override { Kill = true; }
     bool IsInternalCall() const override { return InternalCall; }
     void SetInternalCall(bool value) override { InternalCall = value; }
+    QString KeptPassword() const override { return Password; }
+    void KeepPassword(const QString &kept) override { Password = kept; }
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;
@@ -73,23 +68,29 @@ public:
     // A copy of the application icon with its mask, at the main screen's depth.
     static std::shared_ptr<Picture> CopyAppIcon();
     // Reads the preferences and the data file and shows the main window; false
-    // means the launch is abandoned.
+    // means the launch is abandoned. A quit that begins during it abandons the
+    // launch (Kill is set first) and nothing more is read or built.
     virtual bool LoadPrefs();
 
     // --- The data file and the preferences file (AppDataFile.cpp, AppPrefsFile.cpp)
 
     // Reads the data file at launch: the launch password (asking for it when one
     // is stored) and the main window's state, with which it builds the main
-    // window. A file that cannot be used sets Kill after its message.
+    // window. Only a file that is not there means a first run; a file that
+    // cannot be looked at or used sets Kill after its message, which also goes
+    // to standard error.
     virtual void ReadData();
     // Writes the launch password, as a digest, and the window's WinSet (which
     // must be set) to the data file; false when nothing was written, after the
     // message that says why.
     bool SaveData(MainWindow &window) override;
     // Shows the launch password prompt modally; its outcome is Kill (set: cancelled
-    // or failed). Until the prompt exists this is empty, and a stored password
-    // then ends the launch as a cancelled prompt would.
+    // or failed). The prompt itself unless a test puts another in its place;
+    // when it is empty, a stored password ends the launch as a cancelled prompt
+    // would.
     std::function<void(App &)> LaunchPrompt;
+    // The launch password prompt: only its accepted end leaves Kill clear.
+    static void ShowLaunchPrompt(App &app);
     // The key of the data file's cipher: the build setting SHADEBOX_DATA_FILE_KEY,
     // else the key the data file has always been written with.
     static QByteArray DataFileKey();
@@ -105,10 +106,11 @@ public:
     // managed" when they cannot be had.
     virtual FolderItemRef GetPrefsFile();
     // Reads the settings from an existing file; a file of unknown layout is
-    // deleted and written anew at quit.
+    // deleted and written anew at quit (a line on standard error says so). A
+    // file that is there but cannot be read leaves the values at creation.
     virtual void ReadAppPrefs(const FolderItemRef &file);
     // Writes the settings at quit; "Can't write to preferences file." when that
-    // fails.
+    // fails. A file that could not be read at launch is left as it was.
     virtual void SavePrefs();
     // Writes every setting to the file; false when it could not be written.
     virtual bool SaveAppPrefs(const FolderItemRef &file);
@@ -117,14 +119,11 @@ public:
 
     // The placing of windows (WindowPlacement).
     void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override;
-    virtual int CurrentScreen(const Window &window);
+    int CurrentScreen(const Window &window) override;
 
     // Opens the maker's home page in the browser.
-    virtual void GoHome(bool support);
-    // Opens a page of the maker's web site (a path such as kHelpPagePath).
-    static void ShowMakerPage(const char *path);
-    // The product's short version, as the about window shows it.
-    static QString ShortVersion();
+    void GoHome(bool support) override;
+    PictureRef ApplicationIcon() const override { return Icon; }
 
     // Opens the preferences window on a pane (below 0: the pane shown last), or
     // selects the pane of the open one; either way brings it to the front.
@@ -157,6 +156,14 @@ public:
     virtual bool MenuHelpHomePageAction();
 
 protected:
+    // Ends the launch with the message, shown and written on standard error.
+    void RefuseLaunch(const QString &message, const QString &path);
+    // Remembers that the preferences file is there but could not be read, so
+    // that the quit does not write the values at creation over it.
+    void PrefsUnreadable(const FolderItemRef &file, int error);
+    // The launch goes no further: abandoned, or a quit has begun.
+    bool LaunchEnded() const { return Kill || Quitting() || HasQuit(); }
+
     void Event_Open() override;
     bool Event_CancelClose() override;
     void Event_Close() override;
@@ -164,6 +171,8 @@ protected:
 
 private:
     int mChecksUnderWay = 0;
+    bool mLaunching = false;   // InitApp has not yet returned
+    bool mPrefsUnreadable = false;
 };
 
 // The application object; NilObjectException when none is registered.

@@ -6,6 +6,7 @@
 #include "base/Quorda_Error_Handling.h"
 #include "folders/FoldersManagement.h"
 #include "platform/core/Exceptions.h"
+#include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
 #include "storage/DataFile.h"
 #include "storage/EncryptedXmlFile.h"
@@ -13,6 +14,9 @@
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
 #include "windows/main/MainWindow.h"
+#include "windows/password/Passwordwindow.h"
+
+#include <cerrno>
 
 namespace {
 #ifdef SHADEBOX_DATA_FILE_KEY
@@ -38,13 +42,23 @@ void App::ReadData()
     const FolderItemRef catalog = FoldersManagement::GetFolderInfoCatalog();
     std::shared_ptr<WindowSet> windowSet;
 
+    if (catalog)
+        FileIO::RemoveLeftovers(catalog->NativePath());
+    // Only a file that is not there means a first run. One that cannot even be
+    // looked at (no right to its folder, an I/O error) must not be taken for
+    // none: the next save would write an empty list over the stored items.
+    if (catalog && !catalog->Exists() && catalog->LastErrorCode() != ENOENT) {
+        RefuseLaunch(QStringLiteral("Invalid xml data"), catalog->NativePath());
+        return;
+    }
     if (catalog && catalog->Exists()) {
         const StorageResult read = DataFile(catalog).Read(Password, windowSet);
         if (!read) {
-            MsgBox(read.Message());
-            Kill = true;
+            RefuseLaunch(read.Message(), catalog->NativePath());
             return;
         }
+        if (LaunchEnded())
+            return;   // a quit began while the state was read
     }
 
     MainWindow *window = mWin();
@@ -56,7 +70,7 @@ void App::ReadData()
             LaunchPrompt(*this);
         else
             Kill = true;   // without a prompt a protected launch cannot go on
-        if (Kill)
+        if (LaunchEnded())
             return;
         window->SetPasswordCheck(true);
     }
@@ -64,6 +78,17 @@ void App::ReadData()
     window->InitWin(windowSet);
     if (!catalog)
         MsgBox(QStringLiteral("Can't read from data file."));
+}
+
+void App::ShowLaunchPrompt(App &app)
+{
+    const auto prompt = Passwordwindow::Instance();
+    prompt->ShowModal();
+    // A loop ended from outside (a quit) returns with the prompt still open.
+    if (prompt->IsOpen())
+        prompt->Close();
+    if (!prompt->Accepted())
+        app.Kill = true;
 }
 
 bool App::SaveData(MainWindow &window)

@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 
+#include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
@@ -12,6 +13,7 @@
 #include "storage/QuordaPrefs.h"
 
 #include <QFile>
+#include <cstring>
 
 namespace {
 const QString kVersion = QStringLiteral("101");
@@ -63,7 +65,9 @@ std::unique_ptr<QuordaPrefs> openOrReplace(const FolderItemRef &file, bool takeO
 {
     try {
         return openStore(file, takeOverOlder);
-    } catch (const UnsupportedFormatException &) {
+    } catch (const UnsupportedFormatException &e) {
+        Console::WriteLine(QStringLiteral("Shadebox: the preferences file %1 is damaged and is replaced (%2)")
+                               .arg(file->NativePath(), e.Message));
     }
     FileIO::Unlock(file->NativePath());
     QFile::remove(file->NativePath());
@@ -92,6 +96,10 @@ void App::ReadAppPrefs(const FolderItemRef &file)
     const std::unique_ptr<QuordaPrefs> prefs = openOrReplace(file, true);
     if (!prefs)
         return;   // neither readable nor replaceable: the values at creation hold
+    if (prefs->ReadError()) {
+        PrefsUnreadable(file, prefs->ReadError());
+        return;
+    }
 
     if (prefs->isEmpty()) {
         autocheckforupdates = true;
@@ -106,8 +114,18 @@ void App::ReadAppPrefs(const FolderItemRef &file)
         checktimer->SetMode(Timer::ModeMultiple);
 }
 
+void App::PrefsUnreadable(const FolderItemRef &file, int error)
+{
+    mPrefsUnreadable = true;
+    Console::WriteLine(QStringLiteral("Shadebox: the preferences file %1 cannot be read (%2); "
+                                      "the settings start from their defaults and the file is not written")
+                           .arg(file->NativePath(), QString::fromLocal8Bit(std::strerror(error))));
+}
+
 void App::SavePrefs()
 {
+    if (mPrefsUnreadable)
+        return;   // the stored settings are worth more than the defaults
     const FolderItemRef file = GetPrefsFile();
     if (!file || !SaveAppPrefs(file))
         MsgBox(QStringLiteral("Can't write to preferences file."));

@@ -4,7 +4,11 @@
 #include "base/InitFileTypes.h"
 #include "app/MainMenu.h"
 #include "base/MenuItemNames.h"
+#include "base/Product.h"
 #include "platform/core/Guard.h"
+#include "platform/core/QuitSignals.h"
+
+#include <csignal>
 
 #include <memory>
 
@@ -12,11 +16,16 @@ int MainRoutine()
 {
     int exitCode = 1;
     std::unique_ptr<App> app;
+    // A save beyond a file-size limit fails and is reported, instead of the
+    // signal ending the program half-way through it.
+    std::signal(SIGXFSZ, SIG_IGN);
     Guard::Run([&] {
         InitFileTypes();
         app = std::make_unique<App>();
-        app->SetMenuBar(MainMenu::Instance(), QString::fromLatin1(App::kProductName));
+        app->SetMenuBar(MainMenu::Instance(), QString::fromLatin1(Product::kName));
         AddApplicationMenuHandlers();
+        // Asked to end from outside, the program quits as from its menu.
+        const QuitSignals quitSignals([] { TheApp().Quit(); });
         exitCode = app->Run();
     });
     return exitCode;

@@ -151,6 +151,9 @@ void MetalMenu::EnableMenu(IndexedMenu &item)
 
 void MetalMenu::Event_MouseDown()
 {
+    // A disabled button refuses the press once this returns; its menu stays shut.
+    if (!Enabled())
+        return;
     // The choice arrives through the chosen item, which calls MenuHit.
     menu().PopUp(RectControlExtensions::AbsoluteLeft(*this),
                  RectControlExtensions::AbsoluteTop(*this) + Height() + kMenuGap);

@@ -4,6 +4,7 @@
 #include "platform/files/FolderItem.h"
 
 #include <QString>
+#include <memory>
 
 // Whether a file or folder may become a managed item, and the file-system
 // services the managed items rely on.
@@ -13,6 +14,25 @@ namespace FoldersManagement {
 // program, -2 reserved to the system. NilObjectException without a main window
 // or without an item.
 FolderResult TestPath(const FolderItemRef &item);
+
+// The same test for many items in a row, as the rows of the choose-items
+// sheet: the tables of folders reserved to the system are built once, when the
+// first item needs them, and kept for the life of the object.
+class Eligibility {
+public:
+    Eligibility();
+    ~Eligibility();
+    Eligibility(const Eligibility &) = delete;
+    Eligibility &operator=(const Eligibility &) = delete;
+
+    FolderResult Test(const FolderItemRef &item);
+    // How often the tables were built in this process; for the tests.
+    static int TablesBuilt();
+
+private:
+    struct Tables;
+    std::unique_ptr<Tables> mTables;
+};
 
 // Whether the current user may change both the item and its folder.
 // NilObjectException for an item without a folder.

@@ -112,31 +112,48 @@ QString executableFolder()
     return exe.isEmpty() ? QString() : exe.section(QLatin1Char('/'), 0, -2);
 }
 
-bool containsApplication(const Place &folder)
-{
-    const auto appFolder = placeOf(executableFolder().isEmpty() ? QStringLiteral("/") : executableFolder());
-    return appFolder && meets(walkUp(*appFolder), {folder});
+int gTablesBuilt = 0;
 }
 
-bool reservedToSystem(const FolderItemRef &item, const std::optional<Place> &self, bool folder)
+// What the test compares items with: the same for every item of one run.
+struct FoldersManagement::Eligibility::Tables {
+    std::vector<Place> trees = systemTrees();
+    std::vector<Place> folders = systemFolders();
+    std::optional<Place> publicShare = placeOf(SpecialFolder::UserDirectory(QStringLiteral("PUBLICSHARE")));
+    std::optional<Place> appFolder =
+        placeOf(executableFolder().isEmpty() ? QStringLiteral("/") : executableFolder());
+
+    bool containsApplication(const Place &folder) const
+    {
+        return appFolder && meets(walkUp(*appFolder), {folder});
+    }
+
+    bool reservedToSystem(const FolderItemRef &item, const std::optional<Place> &self, bool folder) const
+    {
+        // A file is judged by the folder that holds it.
+        const auto start = folder ? self : placeOf(item->Parent()->NativePath());
+        if (start && meets(walkUp(*start), trees))
+            return true;
+        if (!folder || !self)
+            return false;
+        if (meets({*self}, folders))
+            return true;
+        // Folders put directly into the public folder are shared with others; the
+        // public folder itself may be hidden.
+        const auto parent = placeOf(self->path.section(QLatin1Char('/'), 0, -2));
+        return publicShare && parent && self->path != QLatin1String("/") && parent->Is(*publicShare);
+    }
+};
+
+FoldersManagement::Eligibility::Eligibility() = default;
+FoldersManagement::Eligibility::~Eligibility() = default;
+
+int FoldersManagement::Eligibility::TablesBuilt()
 {
-    // A file is judged by the folder that holds it.
-    const auto start = folder ? self : placeOf(item->Parent()->NativePath());
-    if (start && meets(walkUp(*start), systemTrees()))
-        return true;
-    if (!folder || !self)
-        return false;
-    if (meets({*self}, systemFolders()))
-        return true;
-    // Folders put directly into the public folder are shared with others; the
-    // public folder itself may be hidden.
-    const auto publicShare = placeOf(SpecialFolder::UserDirectory(QStringLiteral("PUBLICSHARE")));
-    const auto parent = placeOf(self->path.section(QLatin1Char('/'), 0, -2));
-    return publicShare && parent && self->path != QLatin1String("/") && parent->Is(*publicShare);
-}
+    return gTablesBuilt;
 }
 
-FolderResult FoldersManagement::TestPath(const FolderItemRef &item)
+FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item)
 {
     if (!item)
         throw NilObjectException();
@@ -144,11 +161,20 @@ FolderResult FoldersManagement::TestPath(const FolderItemRef &item)
         return FolderResult::AlreadyListed;
     if (item->Type() == QLatin1String("AppType"))
         return FolderResult::Application;
+    if (!mTables) {
+        mTables = std::make_unique<Tables>();
+        ++gTablesBuilt;
+    }
     const bool folder = item->Directory();
     const std::optional<Place> self = placeOf(item->NativePath());
-    if (folder && self && containsApplication(*self))
+    if (folder && self && mTables->containsApplication(*self))
         return FolderResult::ContainsApplication;
-    if (reservedToSystem(item, self, folder))
+    if (mTables->reservedToSystem(item, self, folder))
         return FolderResult::ReservedToSystem;
     return FolderResult::Eligible;
+}
+
+FolderResult FoldersManagement::TestPath(const FolderItemRef &item)
+{
+    return Eligibility().Test(item);
 }

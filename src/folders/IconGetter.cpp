@@ -2,12 +2,22 @@
 
 #include "folders/FoldersManagement.h"
 #include "base/GraphicModule.h"
+#include "platform/core/Exceptions.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/ItemIcon.h"
 
 namespace {
 constexpr int kDepth = 32;
 constexpr int kMaskSource = 128;
+}
+
+namespace {
+const FolderItem &itemOf(const FolderItemRef &item)
+{
+    if (!item)
+        throw NilObjectException(QStringLiteral("IconGetter: no item"));
+    return *item;
+}
 }
 
 PictureRef IconGetter::SmallIcon(const FolderItemRef &item, bool enabled)
@@ -32,9 +42,10 @@ PictureRef IconGetter::ThumbNail(const FolderItemRef &item, bool enabled)
 
 PictureRef IconGetter::IconImage(const FolderItemRef &item, int size)
 {
+    const FolderItem &file = itemOf(item);
     auto picture = Picture::Create(size, size, kDepth);
-    picture->Graphics().DrawPicture(ItemIcon::IconImage(*item, size), 0, 0);
-    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(*item, size), 0, 0);
+    picture->Graphics().DrawPicture(ItemIcon::IconImage(file, size), 0, 0);
+    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(file, size), 0, 0);
     return picture;
 }
 
@@ -46,15 +57,15 @@ PictureRef IconGetter::fixedSize(const FolderItemRef &item, int size, bool enabl
 
 PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled)
 {
-    if (item->Alias() || FoldersManagement::isLocked(item))
+    if (itemOf(item).Alias() || FoldersManagement::isLocked(item))
         return fixedSize(item, size, enabled);
     return drawn(item, size, enabled);
 }
 
 PictureRef IconGetter::drawn(const FolderItemRef &item, int size, bool enabled)
 {
+    ItemIcon icon(itemOf(item));
     auto picture = Picture::Create(size, size, kDepth);
-    ItemIcon icon(*item);
     if (enabled)
         icon.DrawIcon(picture->Graphics(), 0, 0, size, size);
     else

@@ -5,6 +5,7 @@
 
 // Draws the desktop's icon of a file or folder at a size, in the normal look
 // or in the disabled one (enabled false). Made for one request and dropped.
+// A nil item raises NilObjectException.
 class IconGetter {
 public:
     PictureRef SmallIcon(const FolderItemRef &item, bool enabled);   // 16 pixels

@@ -172,9 +172,17 @@ void ManagedFolder::Changed()
         window->FolderChanged(*this);
 }
 
+// A missing item is looked for by the watch pass (RefreshFolder) and when the
+// user acts on it, not at every read of what the views show: each look may
+// scan its folder.
+FolderItemRef ManagedFolder::shownFolder()
+{
+    return FolderMissing ? nullptr : Folder();
+}
+
 QString ManagedFolder::FolderTitle()
 {
-    if (FolderItemRef item = Folder()) {
+    if (FolderItemRef item = shownFolder()) {
         const QString name = item->Name();
         mFolderTitle = name.startsWith(QLatin1Char('.')) ? name.mid(1) : name;
     }

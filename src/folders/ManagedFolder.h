@@ -127,7 +127,7 @@ public:
     void SetFolderIcon(int size);
     PictureRef GenericIcon(int selector);
     PictureRef MissingIcon(int selector);
-    static PictureRef TransparentMask(const PictureRef &picture);
+    static PictureRef TransparentMask(const PictureRef &picture);   // nil: NilObjectException
     PictureRef SmallIcon() override;
     PictureRef BigIcon() override;
 
@@ -167,6 +167,8 @@ private:
     {
         return LocalizedStrings::Get(QStringLiteral("ManagedFolder.") + QLatin1String(name), QString::fromUtf8(english));
     }
+    // Folder, except that an item known to be missing is not looked for again.
+    FolderItemRef shownFolder();
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);

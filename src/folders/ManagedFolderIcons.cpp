@@ -1,4 +1,5 @@
 #include "folders/ManagedFolder.h"
+#include "platform/core/Exceptions.h"
 
 #include "base/GraphicModule.h"
 #include "folders/IconGetter.h"
@@ -70,6 +71,8 @@ void ManagedFolder::SetFolderIcon(int size)
 // transparent the copy is too.
 PictureRef ManagedFolder::TransparentMask(const PictureRef &picture)
 {
+    if (!picture)
+        throw NilObjectException(QStringLiteral("ManagedFolder.TransparentMask"));
     const int w = picture->Width(), h = picture->Height();
     auto result = ::Picture::Create(w, h, kDepth);
     auto layer = ::Picture::Create(w, h, kDepth);

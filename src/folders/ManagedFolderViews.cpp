@@ -61,7 +61,7 @@ Variant ManagedFolder::SortData(int index)
         measureSize();
         return FolderSize;
     case kKind: return FolderKind;
-    case kLabel: return Folder() ? Variant(kNoLabel) : Variant();
+    case kLabel: return shownFolder() ? Variant(kNoLabel) : Variant();
     default: return Variant();
     }
 }

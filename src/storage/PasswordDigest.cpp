@@ -30,7 +30,8 @@ bool PasswordDigest::IsDigest(const QString &kept)
 
 bool PasswordDigest::Matches(const QString &entry, const QString &kept)
 {
-    if (kept.isEmpty())
+    // An empty entry is never a password, not even one set as "\".
+    if (kept.isEmpty() || entry.isEmpty())
         return false;
     const QString candidate = ApplyBlankRule(entry);
     if (!IsDigest(kept))

@@ -8,8 +8,8 @@
 // the text: it still compares, and ForStorage turns it into a digest.
 //
 // Before it is kept or compared, a password that is empty after trimming white
-// space becomes a backslash followed by the password, so "   " is kept as "\   "
-// and an empty entry compares as "\". Comparison is exact and case-sensitive.
+// space becomes a backslash followed by the password, so "   " is kept as "\   ".
+// An empty entry matches nothing. Comparison is exact and case-sensitive.
 class PasswordDigest {
 public:
     static constexpr const char *kPrefix = "$argon2id$";
@@ -22,7 +22,7 @@ public:
     // Whether a kept value is a digest rather than an older file's text.
     static bool IsDigest(const QString &kept);
     // Whether the typed entry is the password kept as `kept`; never for an empty
-    // `kept` (no password set).
+    // `kept` (no password set) nor for an empty entry.
     static bool Matches(const QString &entry, const QString &kept);
     // The value to write: empty and digests as they are, an older file's text as
     // its digest (that text had the blank rule applied when it was set).

@@ -53,7 +53,9 @@ std::vector<Row> readDirectory(const QByteArray &bytes)
     BinaryStream bs(bytes);
     bs.SetPosition(length - 4);
     const qint64 directory = bs.ReadInt32();
-    if (directory > length - 5 || directory < 3)
+    // A directory at 0 is the form of a store without values: its only row
+    // names an empty section. No entry fits in fewer than 3 bytes.
+    if (directory > length - 5 || directory < 0 || directory == 1 || directory == 2)
         unsupported(QStringLiteral("directory start %1 out of range").arg(directory));
 
     std::vector<Row> rows;
@@ -65,6 +67,8 @@ std::vector<Row> readDirectory(const QByteArray &bytes)
             row.label = bs.ReadPString();
             row.start = start;
             row.end = bs.ReadInt32();
+            if (directory == 0 && row.end != 0)
+                unsupported(QStringLiteral("directory start 0 out of range"));
             if (row.end < start || row.end > directory)
                 unsupported(QStringLiteral("section end %1 out of order").arg(row.end));
             for (const Row &other : rows)
@@ -167,6 +171,8 @@ QByteArray readFileBytes(const QString &path)
     } catch (const IOException &e) {
         if (e.ErrorNumber == EFBIG)
             unsupported(QStringLiteral("larger than %1 bytes").arg(QuordaPrefs::kMaxFileSize));
+        if (e.ErrorNumber == EINVAL)
+            unsupported(QStringLiteral("not a regular file"));
         throw;
     }
 }
@@ -221,8 +227,12 @@ DictionaryRef QuordaPrefs::readSection(const QString &label) const
         if (!file)
             return NewDictionary();
         bytes = readFileBytes(file->NativePath());
-    } catch (const IOException &) {
-        return NewDictionary();   // no file or an unreadable one: no settings yet
+    } catch (const IOException &e) {
+        // No file or an unreadable one: no settings yet. The caller may ask
+        // which it was.
+        if (e.ErrorNumber != ENOENT)
+            mReadError = e.ErrorNumber;
+        return NewDictionary();
     }
     for (const Row &row : readDirectory(bytes))
         if (fromFile(row.label) == label)

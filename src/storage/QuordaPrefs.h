@@ -14,8 +14,9 @@
 // offset 0, then a directory of rows (version label, end offset of its section);
 // its last four bytes give the directory's start. Texts are Mac OS Roman with
 // each byte's two halves exchanged; numbers are big-endian. A file whose layout
-// cannot be trusted raises UnsupportedFormatException; a missing or unreadable
-// file gives an empty store.
+// cannot be trusted, or that is no regular file, raises
+// UnsupportedFormatException; a missing or unreadable file gives an empty store
+// (ReadError tells the two apart).
 class QuordaPrefs {
 public:
     // Type bytes of the stored values.
@@ -62,6 +63,9 @@ public:
     virtual void removeAllValues();
     virtual bool isEmpty() const;
     virtual FolderItemRef getFolderItem() const;
+    // The errno of a file that is there but could not be read (no right, an
+    // I/O error); 0 when it was read or is missing.
+    int ReadError() const { return mReadError; }
 
     QString version;
     FolderItemRef file;
@@ -76,4 +80,6 @@ protected:
 
 private:
     DictionaryRef readSection(const QString &label) const;
+
+    mutable int mReadError = 0;
 };

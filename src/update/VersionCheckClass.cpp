@@ -1,10 +1,13 @@
 #include "update/VersionCheckClass.h"
 
+#include "base/Product.h"
 #include "update/CheckSocket.h"
+
+#include <QUrl>
 
 VersionCheckClass::Server &VersionCheckClass::Defaults()
 {
-    static Server server;
+    static Server server{QUrl(QString::fromLatin1(Product::kMakerSite)).host()};
     return server;
 }
 

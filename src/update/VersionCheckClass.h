@@ -19,7 +19,7 @@ public:
     // The versions file's default place, used for the properties left empty (or 0)
     // when the check starts.
     struct Server {
-        QString host;   // the application sets the host of the maker's web site
+        QString host;   // the host of the maker's web site
         QString path = QStringLiteral("version_checking/versions.txt");
         int port = 80;
         int timeout = 45000;   // milliseconds without news on the connection

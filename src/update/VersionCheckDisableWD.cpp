@@ -1,10 +1,10 @@
 #include "update/VersionCheckDisableWD.h"
 
 #include "base/VCLocales.h"
+#include "platform/ui/PushButton.h"
 #include "platform/ui/StaticText.h"
 #include "update/UpdateCheckerServices.h"
-#include "update/UpdateWindowButton.h"
-#include "windows/AppAlertIconClass.h"
+#include "windows/about/AppAlertIconClass.h"
 #include "windows/DialogPlacement.h"
 
 namespace {
@@ -23,6 +23,8 @@ std::shared_ptr<StaticText> infoText(VersionCheckDisableWD *owner, int top, int 
 VersionCheckDisableWD::VersionCheckDisableWD() : Window(Kind::Modal)
 {
     LayOutFixedDialog(*this, kWidth, kHeight);
+    // No close box: the window ends through its buttons.
+    SetHasCloseButton(false);
     CreateControls();
 }
 
@@ -40,7 +42,8 @@ std::shared_ptr<VersionCheckDisableWD> VersionCheckDisableWD::Instance()
 
 void VersionCheckDisableWD::CreateControls()
 {
-    VersCheckDisableWDokBTN = UpdateWindowButton::Make(this, [this] { VersCheckDisableWDokBTN_Action(); });
+    VersCheckDisableWDokBTN = RectControl::Make<PushButton>(this);
+    VersCheckDisableWDokBTN->SetActionHandler([this] { VersCheckDisableWDokBTN_Action(); });
     VersCheckDisableWDokBTN->SetBounds(300, 90, 80, 20);
     VersCheckDisableWDokBTN->SetCaption(VCLocales::kVersCheckDisableWDokBTN());
     VersCheckDisableWDokBTN->SetDefault(true);
@@ -53,7 +56,8 @@ void VersionCheckDisableWD::CreateControls()
     ersCheckDisableWDInfo2TEXT = infoText(this, 39, 39, VCLocales::kVersCheckDisableWDInfo2TEXT());
     ersCheckDisableWDInfo2TEXT->SetTextSize(10);
 
-    VersCheckDisableWDEnableBTN = UpdateWindowButton::Make(this, [this] { VersCheckDisableWDEnableBTN_Action(); });
+    VersCheckDisableWDEnableBTN = RectControl::Make<PushButton>(this);
+    VersCheckDisableWDEnableBTN->SetActionHandler([this] { VersCheckDisableWDEnableBTN_Action(); });
     VersCheckDisableWDEnableBTN->SetBounds(128, 90, 160, 20);
     VersCheckDisableWDEnableBTN->SetCaption(VCLocales::kVersCheckDisableWDEnableBTN());
 }

@@ -7,9 +7,8 @@
 #include "platform/ui/StaticText.h"
 #include "platform/ui/System.h"
 #include "update/UpdateCheckerServices.h"
-#include "update/UpdateWindowButton.h"
 #include "update/VersionCheckDisableWD.h"
-#include "windows/AppAlertIconClass.h"
+#include "windows/about/AppAlertIconClass.h"
 #include "windows/DialogPlacement.h"
 
 #include <QUrl>
@@ -38,17 +37,20 @@ std::shared_ptr<VersionCheckResultsWD> VersionCheckResultsWD::Instance()
 
 void VersionCheckResultsWD::CreateControls()
 {
-    VersChecResWDdisableBTN = UpdateWindowButton::Make(this, [this] { VersChecResWDdisableBTN_Action(); });
+    VersChecResWDdisableBTN = RectControl::Make<PushButton>(this);
+    VersChecResWDdisableBTN->SetActionHandler([this] { VersChecResWDdisableBTN_Action(); });
     VersChecResWDdisableBTN->SetBounds(20, 306, 160, 20);
     VersChecResWDdisableBTN->SetCaption(VCLocales::kVersChecResWDdisableBTN());
     VersChecResWDdisableBTN_Open();
 
-    VersChecResWDcancBTN = UpdateWindowButton::Make(this, [this] { VersChecResWDcancBTN_Action(); });
+    VersChecResWDcancBTN = RectControl::Make<PushButton>(this);
+    VersChecResWDcancBTN->SetActionHandler([this] { VersChecResWDcancBTN_Action(); });
     VersChecResWDcancBTN->SetBounds(224, 306, 100, 20);
     VersChecResWDcancBTN->SetCaption(VCLocales::kVersChecResWDcancBTN());
     VersChecResWDcancBTN->SetCancel(true);
 
-    VersChecResWDokBTN = UpdateWindowButton::Make(this, [this] { VersChecResWDokBTN_Action(); });
+    VersChecResWDokBTN = RectControl::Make<PushButton>(this);
+    VersChecResWDokBTN->SetActionHandler([this] { VersChecResWDokBTN_Action(); });
     VersChecResWDokBTN->SetBounds(335, 306, 100, 20);
     VersChecResWDokBTN->SetCaption(VCLocales::kVersChecResWDokBTN());
     VersChecResWDokBTN->SetDefault(true);

@@ -1,6 +1,7 @@
 #include "update/myVersionCheck.h"
 
 #include "base/GlobalLocales.h"
+#include "base/Product.h"
 #include "base/VCLocales.h"
 #include "base/VersionCheckEventNotificator.h"
 #include "platform/core/Date.h"
@@ -28,11 +29,11 @@ void endCheck()
 myVersionCheck::myVersionCheck(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background)
     : Background(background), Notificator(std::move(notificator))
 {
-    productName = QString::fromLatin1(kProductName);
-    productVersion = QString::fromLatin1(kProtocolVersion);
+    productName = QString::fromLatin1(Product::kName);
+    productVersion = QString::fromLatin1(Product::kUpdateProtocolVersion);
     UpdateCheckerServices *services = UpdateCheckerServices::Current();
     productLocalization = services ? services->Language() : QString();
-    productTag = QString::fromLatin1(kProductName);
+    productTag = QString::fromLatin1(Product::kName);
 }
 
 void myVersionCheck::doUpdateAvailable()
@@ -70,6 +71,6 @@ void myVersionCheck::doError(int code)
     MessageDialog box;
     box.ActionButton.Caption = GlobalLocales::kOk();
     box.Message = VCLocales::MessageForCode(code);
-    box.Explanation = VCLocales::ExplanationForCode(code, QString::fromLatin1(kProductName));
+    box.Explanation = VCLocales::ExplanationForCode(code, QString::fromLatin1(Product::kName));
     box.ShowModal();
 }

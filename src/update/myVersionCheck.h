@@ -16,11 +16,6 @@ class myVersionCheck : public VersionCheckClass {
 public:
     myVersionCheck(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background);
 
-    // The product's name and tag, and the version text the update protocol
-    // knows this program by.
-    static constexpr const char *kProductName = "Shadebox";
-    static constexpr const char *kProtocolVersion = "500";
-
     bool Background = false;
     std::shared_ptr<VersionCheckEventNotificator> Notificator;
 

@@ -136,7 +136,7 @@ TEST_F(AppTest, AnAbortedLaunchShowsNothingAndWritesNothing)
     RecordingApp app;
     app.KillWhileReadingData = true;
     app.QuitWhenOpen = false;   // the launch must quit by itself
-    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.Run(), 1);     // and tell its launcher
     EXPECT_FALSE(watchdog.Fired);
 
     EXPECT_EQ(app.Steps, QStringList({"LoadPrefs", "GetPrefsFile", "ReadData", "opened, window hidden"}));

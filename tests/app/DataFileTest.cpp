@@ -131,6 +131,8 @@ TEST_F(DataFileTest, AStoredPasswordWithoutAPassedPromptEndsTheLaunchAndWritesNo
         LaunchedApp app;
         if (c.hasPrompt)
             app.AnswerPrompt(false);
+        else
+            app.LaunchPrompt = nullptr;
         bool opened = false;
         app.WhenOpen = [&](LaunchedApp &) { opened = true; };
         app.Run();

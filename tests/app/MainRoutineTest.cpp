@@ -2,6 +2,7 @@
 #include "app/MainRoutine.h"
 #include "platform/files/FileType.h"
 #include "support/Seams.h"
+#include "support/TestEnvironment.h"
 #include "windows/main/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 // quits cleanly when asked.
 TEST(MainRoutine, StartsWithTheEmptyMainWindowAndQuitsCleanly)
 {
+    TestEnvironment::ResetFolders();   // a first run: no data file, no password
     DialogScript dialogs;
     Watchdog watchdog;
     bool sawWindow = false;

@@ -238,6 +238,24 @@ TEST_F(MenuTest, APressPopsTheMenuUpBelowTheButtonAndDeliversTheChoice)
     EXPECT_EQ(menu->actions, 1);
 }
 
+TEST_F(MenuTest, ADisabledButtonDoesNotPopItsMenuUp)
+{
+    auto menu = make();
+    menu->SetEnabled(false);
+    int popUps = 0;
+    Responder responder([&](MenuItem &m, int, int) {
+        ++popUps;
+        return m.Item(1);
+    });
+    press(*menu, 20, 12);
+    release(*menu, 20, 12);
+    EXPECT_EQ(popUps, 0);
+    EXPECT_TRUE(menu->hits.empty());
+    EXPECT_EQ(menu->MenuIndex(), 0);
+    EXPECT_EQ(menu->state, 0);
+    EXPECT_EQ(menu->actions, 0);
+}
+
 TEST_F(MenuTest, ClosingTheRealPopUpChoosesNothing)
 {
     auto menu = make();

@@ -1,8 +1,11 @@
 #include "FolderTestSupport.h"
 
 #include "folders/ChooseFolderItems.h"
+#include "folders/FoldersManagement.h"
 #include "folders/myNavigation.h"
 #include "platform/ui/NavigationDialog.h"
+
+#include "support/CaughtFailures.h"
 
 #include <optional>
 
@@ -131,4 +134,47 @@ TEST_F(ChooseItems, AChooserLetGoBeforeTheSheetEndsClosesIt)
     EXPECT_TRUE(dialog.expired());
     WaitFor([] { return false; }, 50);
     EXPECT_TRUE(mWindow.Added.empty()) << "a closed dialog reports nothing";
+}
+
+TEST_F(ChooseItems, TheRowsOfOneSheetShareTheTablesOfReservedFolders)
+{
+    std::vector<FolderItemRef> rows;
+    for (const char *name : {"a.txt", "b.txt", "Folder", "c.txt"})
+        rows.push_back(QByteArray(name).endsWith(".txt") ? MakeFile(QString::fromLatin1(name))
+                                                         : MakeFolder(QString::fromLatin1(name)));
+    int refused = 0;
+    NavigationDialog::SetResponderForTesting([&](NavigationDialog &dialog) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (const FolderItemRef &row : rows)
+                refused += dialog.Refuses(*row, NavigationDialog::kBrowserList);
+        return std::optional<std::vector<FolderItemRef>>();
+    });
+    const int before = FoldersManagement::Eligibility::TablesBuilt();
+    Choose();
+    EXPECT_EQ(FoldersManagement::Eligibility::TablesBuilt(), before + 1);
+    EXPECT_EQ(refused, 0);
+    mWindow.ChooserCleared = 0;
+    Choose();
+    EXPECT_EQ(FoldersManagement::Eligibility::TablesBuilt(), before + 2);
+}
+
+TEST_F(ChooseItems, AFailureOfTheRowTestIsShownOnceAndDoesNotEndTheProgram)
+{
+    const FolderItemRef row = MakeFile(QStringLiteral("a.txt"));
+    bool refused = true;
+    NavigationDialog::SetResponderForTesting([&](NavigationDialog &dialog) {
+        MainWindowServices::SetCurrent(nullptr);   // the test cannot be made
+        refused = dialog.Refuses(*row, NavigationDialog::kBrowserList)
+            || dialog.Refuses(*row, NavigationDialog::kBrowserList);
+        MainWindowServices::SetCurrent(&mWindow);
+        return std::optional<std::vector<FolderItemRef>>();
+    });
+    CaughtFailures failures;
+    Choose();
+    WaitFor([this] { return !mDialogs.empty(); });
+    WaitFor([] { return false; }, 20);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(failures.types.isEmpty());
+    ASSERT_EQ(mDialogs.size(), 1u);
+    EXPECT_TRUE(mDialogs[0].Message.contains(QLatin1String("NilObjectException"))) << qPrintable(mDialogs[0].Message);
 }

@@ -19,7 +19,7 @@ protected:
 
     void TearDown() override
     {
-        for (const char *sub : {"Documents", "Desktop", "Public", "Docs"})
+        for (const char *sub : {"Documents", "Desktop", "Public", "Docs", "Photos"})
             QDir(home() + QLatin1Char('/') + QLatin1String(sub)).removeRecursively();
         QFile::remove(SpecialFolder::Preferences() + QStringLiteral("/user-dirs.dirs"));
         FolderFixture::TearDown();
@@ -155,6 +155,23 @@ TEST_F(Eligibility, UserFoldersAreReadFromUserDirs)
     EXPECT_EQ(test(home() + QStringLiteral("/Documents")), FolderResult::Eligible);
     // A value that is not a path is not understood, and never run.
     EXPECT_EQ(SpecialFolder::UserDirectory(QStringLiteral("MUSIC")), home() + QStringLiteral("/Music"));
+}
+
+TEST_F(Eligibility, AUserFolderSetToTheHomeFolderItselfIsNotInUse)
+{
+    QDir().mkpath(home() + QStringLiteral("/Photos"));
+    QDir().mkpath(home() + QStringLiteral("/Public"));
+    QFile dirs(SpecialFolder::Preferences() + QStringLiteral("/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_PUBLICSHARE_DIR=\"$HOME/\"\nXDG_DESKTOP_DIR=\"$HOME\"\nXDG_TEMPLATES_DIR=\"" +
+               QFile::encodeName(home()) + "/\"\n");
+    dirs.close();
+    for (const char *key : {"PUBLICSHARE", "DESKTOP", "TEMPLATES"})
+        EXPECT_TRUE(SpecialFolder::UserDirectory(QString::fromLatin1(key)).isEmpty()) << key;
+    // Folders in the home folder are not the public folder's shares.
+    EXPECT_EQ(test(home() + QStringLiteral("/Photos")), FolderResult::Eligible);
+    EXPECT_EQ(test(home() + QStringLiteral("/Public")), FolderResult::Eligible);
+    EXPECT_EQ(test(home()), FolderResult::ReservedToSystem);
 }
 
 TEST_F(Eligibility, WithoutAMainWindowTheTestFails)

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <linux/fs.h>
 #include <unistd.h>
 
@@ -37,6 +38,34 @@ TEST_F(HideShow, HidesWithALeadingDotAndShowsAgain)
     EXPECT_TRUE(record->FolderVisible());
     EXPECT_EQ(mBeeps, 0);
     EXPECT_TRUE(mDialogs.empty());
+}
+
+TEST_F(HideShow, WhereTheFileSystemCannotRenameWithoutReplacingHideAndShowStillWork)
+{
+    // NFS, CIFS and many FUSE mounts answer EINVAL to the no-replace rename.
+    FolderItem::SetNoReplaceRenameForTesting([](const char *, const char *) {
+        errno = EINVAL;
+        return -1;
+    });
+    struct Restore {
+        ~Restore() { FolderItem::SetNoReplaceRenameForTesting({}); }
+    } restore;
+    MakeFile(QStringLiteral("Report.pdf"), "report");
+    MakeFile(QStringLiteral("notes.txt"), "visible one");
+    MakeFile(QStringLiteral(".notes.txt"), "hidden one");
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("Report.pdf")));
+    auto clash = std::make_shared<ManagedFolder>(Item(QStringLiteral("notes.txt")));
+
+    EXPECT_EQ(record->Hide(true), FolderResult::Done);
+    EXPECT_EQ(contents(Path(QStringLiteral(".Report.pdf"))), "report");
+    MakeFile(QStringLiteral("Report.pdf"), "another");
+    EXPECT_EQ(record->Show(true), FolderResult::Done);
+    EXPECT_EQ(contents(Path(QStringLiteral("Report 2.pdf"))), "report");
+    EXPECT_EQ(contents(Path(QStringLiteral("Report.pdf"))), "another");
+
+    EXPECT_EQ(clash->Hide(true), FolderResult::NameClash);
+    EXPECT_EQ(contents(Path(QStringLiteral(".notes.txt"))), "hidden one");
+    EXPECT_EQ(contents(Path(QStringLiteral("notes.txt"))), "visible one");
 }
 
 TEST_F(HideShow, ToggleFollowsTheVisibility)

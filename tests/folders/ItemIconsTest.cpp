@@ -4,11 +4,13 @@
 #include "base/GraphicModule.h"
 #include "folders/IconGetter.h"
 #include "folders/ManagedFolder.h"
+#include "platform/core/Exceptions.h"
 #include "platform/graphics/RGBSurface.h"
 #include "support/PictureFixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace PictureFixtures;
 using ItemIcons = FolderFixture;
@@ -267,4 +269,18 @@ TEST(TransparentMask, IsTransparentWhereThePictureIsAndPartlyOpaqueElsewhere)
     const PictureRef opaque = ManagedFolder::TransparentMask(Filled(2, 2, Rgb(0x102030)));
     EXPECT_EQ(maskGrey(opaque, 0, 0), 0x60);
     EXPECT_EQ(maskGrey(opaque, 1, 1), 0x60);
+}
+
+TEST(ItemIconsOfNothing, RaiseNilObjectInsteadOfCrashing)
+{
+    const std::function<void()> calls[] = {
+        [] { ManagedFolder::TransparentMask(nullptr); },
+        [] { IconGetter().Icon(nullptr, 32, true); },
+        [] { IconGetter().Icon(nullptr, 64, false); },
+        [] { IconGetter().SmallIcon(nullptr, true); },
+        [] { IconGetter().HugeIcon(nullptr, true); },
+        [] { IconGetter().IconImage(nullptr, 16); },
+    };
+    for (const auto &call : calls)
+        EXPECT_THROW(call(), NilObjectException);
 }

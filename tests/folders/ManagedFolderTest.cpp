@@ -96,6 +96,35 @@ TEST_F(ManagedRecord, AnItemThatComesBackIsTakenAgain)
     EXPECT_FALSE(record->RefreshFolder());
 }
 
+TEST_F(ManagedRecord, AMissingItemIsLookedForByTheWatchPassOrAnActionNotByItsTitle)
+{
+    MakeFolder(QStringLiteral("away"));
+    for (bool byAction : {false, true}) {
+        SCOPED_TRACE(byAction ? "an action" : "the watch pass");
+        const QString name = byAction ? QStringLiteral("Second.pdf") : QStringLiteral("Report.pdf");
+        const QString back = QStringLiteral("Back ") + name;
+        MakeFile(name, "one");
+        auto record = std::make_shared<ManagedFolder>(Item(name));
+        ASSERT_TRUE(QFile::rename(Path(name), Path(QStringLiteral("away/x.pdf"))));
+        EXPECT_FALSE(record->RefreshFolder());
+        ASSERT_TRUE(record->FolderMissing);
+        // Back under another name, found only by a look through the folder.
+        ASSERT_TRUE(QFile::rename(Path(QStringLiteral("away/x.pdf")), Path(back)));
+        for (int read = 0; read < 3; ++read) {
+            EXPECT_EQ(record->FolderTitle(), name);
+            EXPECT_EQ(record->SortData(6), Variant());   // the label of a missing item
+        }
+        EXPECT_TRUE(record->FolderMissing);
+        if (byAction) {
+            EXPECT_EQ(record->Hide(true), FolderResult::Done);
+        } else {
+            EXPECT_TRUE(record->RefreshFolder());
+        }
+        EXPECT_FALSE(record->FolderMissing);
+        EXPECT_EQ(record->FolderTitle(), back);
+    }
+}
+
 TEST_F(ManagedRecord, AFileSavedAnewAtItsPathIsStillFollowed)
 {
     MakeFile(QStringLiteral("doc.txt"), "first");

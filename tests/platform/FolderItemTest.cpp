@@ -50,6 +50,60 @@ TEST_F(FolderItemFiles, RenameNeverReplacesAnExistingItem)
     EXPECT_EQ(read(QStringLiteral(".a")), "A");
 }
 
+namespace {
+// The file system refuses the rename without replacing, as NFS, CIFS and many
+// FUSE mounts do; restored when it goes.
+struct NoReplaceRefused {
+    int Calls = 0;
+    NoReplaceRefused()
+    {
+        FolderItem::SetNoReplaceRenameForTesting([this](const char *, const char *) {
+            ++Calls;
+            errno = EINVAL;
+            return -1;
+        });
+    }
+    ~NoReplaceRefused() { FolderItem::SetNoReplaceRenameForTesting({}); }
+};
+}
+
+TEST_F(FolderItemFiles, WithoutTheNoReplaceRenameALookAtTheTargetStillKeepsItemsFromBeingReplaced)
+{
+    NoReplaceRefused refused;
+    FolderItemRef a = make(QStringLiteral("a"), "A");
+    make(QStringLiteral("b"), "B");
+    EXPECT_FALSE(a->SetName(QStringLiteral("b")));
+    EXPECT_EQ(a->LastErrorCode(), EEXIST);
+    EXPECT_EQ(read(QStringLiteral("b")), "B");
+
+    EXPECT_TRUE(a->SetName(QStringLiteral(".a")));
+    EXPECT_EQ(read(QStringLiteral(".a")), "A");
+    EXPECT_TRUE(a->SetName(QStringLiteral("a")));
+    EXPECT_EQ(read(QStringLiteral("a")), "A");
+    // Each call asks the file system again: nothing is remembered.
+    EXPECT_EQ(refused.Calls, 3);
+}
+
+TEST_F(FolderItemFiles, ExistsTellsNothingThereFromALookThatFailed)
+{
+    make(QStringLiteral("file"));
+    const struct {
+        const char *relative;
+        bool exists;
+        int error;
+    } cases[] = {
+        {"file", true, 0},
+        {"none", false, ENOENT},
+        {"file/below", false, ENOTDIR},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.relative);
+        const FolderItemRef item = FolderItem::FromPath(path(QString::fromLatin1(c.relative)));
+        EXPECT_EQ(item->Exists(), c.exists);
+        EXPECT_EQ(item->LastErrorCode(), c.error);
+    }
+}
+
 TEST_F(FolderItemFiles, DescribesTheItem)
 {
     FolderItemRef file = make(QStringLiteral("notes.txt"));
@@ -197,6 +251,24 @@ TEST_F(AliasRecords, PreferTheSameObjectOverADottedNamesake)
     make(QStringLiteral(".a.txt"), "someone else's");
     ASSERT_TRUE(item->SetName(QStringLiteral("b.txt")));
     EXPECT_EQ(alias.Resolve(0)->NativePath(), path(QStringLiteral("b.txt")));
+}
+
+TEST_F(AliasRecords, NeverAdoptAnotherObjectUnderTheOtherName)
+{
+    // The item is deleted; a file of the dotted (or undotted) name that was
+    // never the item is no answer, whichever name the record holds.
+    for (const QString &name : {QStringLiteral("Report.pdf"), QStringLiteral(".Notes.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString other = name.startsWith(QLatin1Char('.')) ? name.mid(1) : QLatin1Char('.') + name;
+        FolderItemRef item = make(name, "the item");
+        AliasRecord alias;
+        ASSERT_EQ(alias.Create(*item), 0);
+        ASSERT_TRUE(QFile::remove(item->NativePath()));
+        make(other, "an unrelated file");
+        EXPECT_EQ(alias.Resolve(0), nullptr);
+        EXPECT_FALSE(alias.NeedsUpdate());
+        EXPECT_EQ(read(other), "an unrelated file");
+    }
 }
 
 TEST_F(AliasRecords, SurviveTheirBytesAndRejectOthers)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -161,6 +162,24 @@ TEST_F(EncryptedXmlFileTest, AFailedSaveIsReportedAndTouchesNothing)
     EXPECT_EQ(noFile.Message(), QStringLiteral("Can't save xml file"));
     // The caller shows the message, not the file.
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(EncryptedXmlFileTest, ASaveThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    const FolderItemRef file = fileIn("Application Settings");
+    ASSERT_TRUE(EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(sample(), false)));
+    const QByteArray old = readBytes(file->NativePath());
+    auto larger = sample();
+    larger->SetValue("kMore", MemoryBlock(QByteArray(20000, 'm')));
+    const StorageResult saved = [&] {
+        FileSizeLimit limit(4096);   // the new text stops after some bytes
+        return EncryptedXmlFile(file).SaveXml(*XMLDictionary::ExportXML(larger, false));
+    }();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Message(), QStringLiteral("Can't save xml file"));
+    EXPECT_EQ(readBytes(file->NativePath()), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Application Settings")});
 }
 
 TEST_F(EncryptedXmlFileUnprivileged, ASaveIntoAReadOnlyFolderKeepsTheOldFile)

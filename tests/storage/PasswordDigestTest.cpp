@@ -38,8 +38,10 @@ TEST(PasswordDigest, BlankPasswordsFollowTheRuleOnBothSides)
     EXPECT_TRUE(PasswordDigest::Matches(QStringLiteral("   "), spaces));
     EXPECT_TRUE(PasswordDigest::Matches(QStringLiteral("\\   "), spaces));
     EXPECT_FALSE(PasswordDigest::Matches(QStringLiteral("  "), spaces));
-    // An empty entry compares as one backslash.
-    EXPECT_TRUE(PasswordDigest::Matches(QString(), PasswordDigest::Digest(QStringLiteral("\\"))));
+    // An empty entry opens nothing, not even a password set as one backslash.
+    const QString backslash = PasswordDigest::Digest(QStringLiteral("\\"));
+    EXPECT_FALSE(PasswordDigest::Matches(QString(), backslash));
+    EXPECT_TRUE(PasswordDigest::Matches(QStringLiteral("\\"), backslash));
 }
 
 TEST(PasswordDigest, AnOlderFilesTextStillComparesAndIsDigestedForStorage)

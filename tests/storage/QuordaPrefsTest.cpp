@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Hand-made bytes of the file: texts with their byte halves exchanged, numbers
@@ -185,11 +187,30 @@ TEST_F(QuordaPrefsFormat, RowsOfEmptySectionsAreDropped)
     EXPECT_EQ(bytes(), intEntry("V", 1) + row("100", 7));
 }
 
-TEST_F(QuordaPrefsFormat, AnOnlyEmptySectionKeepsItsRowAndIsThenUnsupported)
+TEST_F(QuordaPrefsFormat, AnOnlyEmptySectionKeepsItsRowAndReadsBackEmpty)
 {
     QuordaPrefs(file(), "101").writeToFile();
     EXPECT_EQ(bytes(), row("101", 0));
+    QuordaPrefs again(file(), "101", "100");
+    EXPECT_TRUE(again.isEmpty());
+    EXPECT_FALSE(again.Imported);
+    again.setValue("V", 1);
+    again.writeToFile();
+    EXPECT_EQ(bytes(), intEntry("V", 1) + row("101", 7));
+
+    // Rows of sections at 0 other than empty ones are no such form.
+    write(row("101", 0) + row("100", 0));
+    EXPECT_TRUE(QuordaPrefs(file(), "100").isEmpty());
+    write(row("101", 5));
     EXPECT_THROW(QuordaPrefs(file(), "101"), UnsupportedFormatException);
+}
+
+TEST_F(QuordaPrefsFormat, WhatIsNoRegularFileIsUnsupportedWithoutWaitingForIt)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    ::alarm(20);   // a reader that waited for a writer would end the test program
+    EXPECT_THROW(QuordaPrefs(file(), "101"), UnsupportedFormatException);
+    ::alarm(0);
 }
 
 TEST_F(QuordaPrefsFormat, DamagedFilesAreUnsupported)
@@ -248,6 +269,23 @@ TEST_F(QuordaPrefsFormat, WritingOverADamagedFileIsRefusedAndChangesNothing)
     EXPECT_EQ(bytes(), damaged);
     EXPECT_TRUE(p.changed);
     p.changed = false;   // nothing more to write when it goes
+}
+
+TEST_F(QuordaPrefsFormat, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    writeSections({{"100", 1}, {"101", 2}});
+    const QByteArray old = bytes();
+    QuordaPrefs p(file(), "101");
+    p.setValue("Long", QString(20000, QLatin1Char('t')));
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_THROW(p.writeToFile(), IOException);
+    }
+    EXPECT_TRUE(p.changed);
+    p.changed = false;   // nothing more to write when it goes
+    EXPECT_EQ(bytes(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Preferences")});
 }
 
 TEST_F(QuordaPrefsStore, MissingFilesAndSectionsGiveEmptyStores)
@@ -408,6 +446,8 @@ TEST_F(QuordaPrefsUnprivileged, AnUnreadableFileGivesAnEmptyStore)
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0), 0);
     QuordaPrefs p(file(), "101");
     EXPECT_TRUE(p.isEmpty());
+    EXPECT_EQ(p.ReadError(), EACCES);
+    EXPECT_EQ(QuordaPrefs(FolderItem::FromPath(dir.filePath("none")), "101").ReadError(), 0);
 }
 
 TEST_F(QuordaPrefsUnprivileged, ATakeOverThatCannotBeWrittenKeepsTheValuesUnsaved)

@@ -429,3 +429,29 @@ TEST(XMLDictionary, ByteStringsPassThroughMemoryBlocks)
     EXPECT_EQ(block.Size(), 9);
     EXPECT_EQ(XMLDictionary::MemoryBlock2String(block), bytes);
 }
+
+TEST(XMLDictionaryReader, DatesWithOffsetsNoZoneHasKeepTheirMomentThroughALoadAndASave)
+{
+    struct Case {
+        const char *text;
+        double seconds;
+        double offset;
+    };
+    // 2020-01-01T00:00:00Z is 1577836800.
+    const Case cases[] = {
+        {"2020-01-01T20:00:00+20:00", 1577836800, 0.0},
+        {"2019-12-31T04:30:00-19:30", 1577836800, 0.0},
+        {"2020-01-01T14:00:00+14:00", 1577836800, 14.0},
+        {"2019-12-31T12:00:00-12:00", 1577836800, -12.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto d = readXml(QByteArray("<xmldict><key>t</key><date>") + c.text + "</date></xmldict>");
+        ASSERT_EQ(d->Value("t").type(), Variant::Type::Date);
+        EXPECT_EQ(d->Value("t").DateValue().TotalSeconds, c.seconds);
+        EXPECT_EQ(d->Value("t").DateValue().GMTOffset, c.offset);
+        auto again = readXml(XMLDictionary::ExportXML(d, false)->ToUtf8());
+        ASSERT_EQ(again->Value("t").type(), Variant::Type::Date);
+        EXPECT_EQ(again->Value("t").DateValue().TotalSeconds, c.seconds);
+    }
+}

@@ -7,9 +7,10 @@
 #include "platform/ui/StaticText.h"
 #include "platform/ui/System.h"
 #include "support/Seams.h"
+#include "support/ServicesApp.h"
 #include "update/VersionCheckDisableWD.h"
 #include "update/VersionCheckResultsWD.h"
-#include "windows/AppAlertIconClass.h"
+#include "windows/about/AppAlertIconClass.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,7 +22,7 @@ using namespace UpdateTestSupport;
 namespace {
 class UpdateWindowsTest : public ::testing::Test {
 protected:
-    Application app;
+    ServicesApp app;
     FakeServices services;
     QStringList opened;
 
@@ -103,6 +104,7 @@ TEST_F(UpdateWindowsTest, DisableThenEnableTurnsThemBackOnAndTheTimerRepeats)
         EXPECT_EQ(w.VersCheckDisableWDEnableBTN->Caption(), QStringLiteral("Enable Checking"));
         EXPECT_EQ(w.Width(), 400);
         EXPECT_EQ(w.Height(), 130);
+        EXPECT_FALSE(w.HasCloseButton());
         // Checks are off while the window asks.
         EXPECT_FALSE(UpdateCheckerServices::Current()->AutoCheckForUpdates());
         return w.VersCheckDisableWDEnableBTN.get();

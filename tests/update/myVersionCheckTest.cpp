@@ -7,6 +7,7 @@
 #include "platform/ui/ReadOnlyTextField.h"
 #include "platform/ui/StaticText.h"
 #include "support/Seams.h"
+#include "support/ServicesApp.h"
 #include "update/BgVersionCheckThread.h"
 #include "update/VersionCheckResultsWD.h"
 #include "update/myVersionCheck.h"
@@ -20,7 +21,7 @@ constexpr double kNow = 1.8e9;
 
 class MyVersionCheckTest : public ::testing::Test {
 protected:
-    Application app;
+    ServicesApp app;
     FakeServices services;
     DialogScript dialogs;
 

@@ -44,6 +44,10 @@ bool Date::FromISO8601(const QString &text, Date &out)
     if (!dt.isValid())
         return false;
     out = FromQDateTime(dt);
+    // An offset no time zone has (beyond 14 hours) could not be written back:
+    // the same moment is kept in UTC.
+    if (std::abs(out.GMTOffset) > kMaxOffsetHours)
+        out.GMTOffset = 0.0;
     return true;
 }
 

@@ -18,7 +18,10 @@ public:
     QDateTime ToQDateTime() const;           // local time zone
     // ISO 8601 with its offset; reads back to the same TotalSeconds.
     QString ToISO8601() const;
+    // A text whose offset lies beyond kMaxOffsetHours gives the same moment
+    // with the offset 0.
     static bool FromISO8601(const QString &text, Date &out);
+    static constexpr double kMaxOffsetHours = 14.0;
     QString ShortDate() const;
     QString ShortTime() const;
     QString LongDate() const;

@@ -73,10 +73,10 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
     const FolderItem::Identity toggledId = toggled->FileIdentity();
     if (toggledId.SameObject(mIdentity))
         return toggled;
+    // A sibling of the other name that is another object is left alone: it may
+    // be an unrelated file that only shares the name.
     if (FolderItemRef found = findInFolder(folder))
         return found;
-    if (toggledId.Valid)
-        return toggled;
     mNeedsUpdate = false;
     return nullptr;
 }

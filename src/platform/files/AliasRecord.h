@@ -8,10 +8,9 @@
 // A record that finds a file or folder again after it has been renamed: the
 // item's path with its device, inode and birth time. Resolution tries, in this
 // order, the stored path; the same name with a leading "." added or removed, when
-// it is the same object; a scan of the stored folder for the same object; and
-// last the dotted or undotted name even when its inode has changed (a program
-// that saves by writing a new file). An item moved to another folder is not
-// searched for.
+// it is the same object; and a scan of the stored folder for the same object.
+// Another object under the dotted or undotted name is never taken for the item.
+// An item moved to another folder is not searched for.
 class AliasRecord {
 public:
     // Makes a record of the item; 0 on success, else an errno (the record is

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -64,7 +65,9 @@ void syncFolder(const QByteArray &folder)
 QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
 {
     const QByteArray native = QFile::encodeName(path);
-    Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: a pipe or a device at the path must not hold the
+    // program up before it is refused.
+    Fd fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         fail(QStringLiteral("Can't open"), path, errno);
     struct stat st;
@@ -72,6 +75,7 @@ QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
         fail(QStringLiteral("Can't read"), path, errno);
     if (!S_ISREG(st.st_mode))
         fail(QStringLiteral("Not a file:"), path, EINVAL);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     if (st.st_size > maxSize)
         fail(QStringLiteral("Too large:"), path, EFBIG);
 
@@ -133,6 +137,44 @@ void FileIO::WriteAtomically(const QString &path, const QByteArray &bytes)
         throw;
     }
     syncFolder(QFile::encodeName(folder));
+}
+
+namespace {
+// ".<name>." followed by the six letters or digits that mkostemp puts there.
+bool isTemporaryOf(const QByteArray &entry, const QByteArray &name)
+{
+    const QByteArray prefix = "." + name + ".";
+    if (entry.size() != prefix.size() + 6 || !entry.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry.at(i);
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+}
+
+void FileIO::RemoveLeftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    Fd dirFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() < 0)
+        return;
+    DIR *dir = ::fdopendir(dirFd.get());
+    if (!dir)
+        return;
+    dirFd.release();   // the stream owns it now
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        struct stat st;
+        if (isTemporaryOf(entryName, name) && ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 bool FileIO::Unlock(const QString &path)

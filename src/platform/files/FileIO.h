@@ -6,8 +6,9 @@
 // Whole-file reading and writing for the program's own stored files. Failures
 // raise IOException with the system's reason.
 namespace FileIO {
-// The file's bytes; IOException when it cannot be opened or read, or when it is
-// larger than maxSize bytes.
+// The file's bytes; IOException when it cannot be opened or read, when it is
+// larger than maxSize bytes (EFBIG), or when it is no regular file (EINVAL: a
+// folder, a pipe or a device, refused without waiting for it).
 QByteArray ReadAll(const QString &path, qint64 maxSize);
 
 // Makes the folder and its missing parents; the folders it makes are owner-only
@@ -19,6 +20,11 @@ void MakeFolders(const QString &path);
 // old one. Missing folders are made as MakeFolders does. On failure the old file
 // is left as it was and the temporary file is removed.
 void WriteAtomically(const QString &path, const QByteArray &bytes);
+
+// Removes what saves of the file left behind when the program ended during
+// them: the regular files ".<name>.XXXXXX" beside it, as WriteAtomically names
+// its temporary files. Nothing else is touched.
+void RemoveLeftovers(const QString &path);
 
 // Clears the immutable and append-only flags (the file's "locked" state) when
 // they are set. False when they are set and could not be cleared.

@@ -61,6 +61,39 @@ bool lockedByIoctl(const QString &path)
     return ok && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
 }
 
+FolderItem::NoReplaceRename &noReplaceRename()
+{
+    static FolderItem::NoReplaceRename rename;
+    return rename;
+}
+
+int renameNoReplace(const char *from, const char *to)
+{
+    if (noReplaceRename())
+        return noReplaceRename()(from, to);
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+// Where the file system cannot rename without replacing (EINVAL: NFS, CIFS,
+// many FUSE mounts), the target is looked at first and a plain rename follows,
+// for this call only. Between the two another program could make the target;
+// no better is to be had there.
+bool renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (renameNoReplace(from.constData(), to.constData()) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT)
+        return false;
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
 const QMimeDatabase &mimeDatabase()
 {
     static const QMimeDatabase db;
@@ -117,7 +150,9 @@ QString FolderItem::Name() const
 bool FolderItem::Exists() const
 {
     struct stat st;
-    return ::lstat(encoded(mPath).constData(), &st) == 0;
+    const bool exists = ::lstat(encoded(mPath).constData(), &st) == 0;
+    mLastError = exists ? 0 : errno;
+    return exists;
 }
 
 bool FolderItem::Directory() const
@@ -147,14 +182,18 @@ bool FolderItem::SetName(const QString &newName)
         return false;
     }
     const QString target = mPath.left(mPath.lastIndexOf(QLatin1Char('/')) + 1) + newName;
-    if (::renameat2(AT_FDCWD, encoded(mPath).constData(), AT_FDCWD, encoded(target).constData(),
-                    RENAME_NOREPLACE) != 0) {
+    if (!renameWithoutReplacing(encoded(mPath), encoded(target))) {
         mLastError = errno;
         return false;
     }
     mLastError = 0;
     mPath = target;
     return true;
+}
+
+void FolderItem::SetNoReplaceRenameForTesting(NoReplaceRename rename)
+{
+    noReplaceRename() = std::move(rename);
 }
 
 bool FolderItem::Visible() const

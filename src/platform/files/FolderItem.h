@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,6 +25,7 @@ public:
     QString NativePath() const { return mPath; }
     // The last component of the path.
     QString Name() const;
+    // LastErrorCode() tells ENOENT (nothing there) from a look that failed.
     bool Exists() const;
     bool Directory() const;
     // The containing folder; nil for "/".
@@ -38,6 +40,10 @@ public:
     // names the renamed item; on failure LastErrorCode() holds the errno.
     bool SetName(const QString &newName);
     int LastErrorCode() const { return mLastError; }
+    // Tests stand in for the system's rename without replacing (its result
+    // and errno as renameat2 gives them); empty: the system's.
+    using NoReplaceRename = std::function<int(const char *from, const char *to)>;
+    static void SetNoReplaceRenameForTesting(NoReplaceRename rename);
 
     // Linux has no invisible flag apart from the name: an item is visible when
     // its name does not begin with ".".

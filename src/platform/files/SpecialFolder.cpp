@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <cstdlib>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,8 +42,10 @@ const QHash<QString, QString> &defaultUserDirectories()
 }
 
 // The value of XDG_<key>_DIR in user-dirs.dirs: a double-quoted "$HOME/..." or
-// absolute path. Anything else on the line is not understood and ignored.
-QString readUserDirsFile(const QString &key, const QString &home)
+// absolute path; nothing when the file does not set it. Anything else on the
+// line is not understood and ignored. The home folder itself is how the desktop
+// marks a folder it does not use: that answers an empty text.
+std::optional<QString> readUserDirsFile(const QString &key, const QString &home)
 {
     const QString config = SpecialFolder::Preferences();
     if (config.isEmpty())
@@ -51,7 +54,7 @@ QString readUserDirsFile(const QString &key, const QString &home)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     const QString wanted = QStringLiteral("XDG_%1_DIR=").arg(key);
-    QString result;
+    std::optional<QString> result;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (!line.startsWith(wanted))
@@ -65,6 +68,8 @@ QString readUserDirsFile(const QString &key, const QString &home)
         else if (value.startsWith(QLatin1Char('/')))
             result = QDir::cleanPath(value);
     }
+    if (result && *result == QDir::cleanPath(home))
+        result = QString();
     return result;
 }
 }
@@ -106,9 +111,8 @@ QString SpecialFolder::UserDirectory(const QString &key)
     const QString home = Home();
     if (home.isEmpty() || !defaultUserDirectories().contains(key))
         return {};
-    const QString configured = readUserDirsFile(key, home);
-    if (!configured.isEmpty())
-        return configured;
+    if (const std::optional<QString> configured = readUserDirsFile(key, home))
+        return *configured;
     return home + QLatin1Char('/') + defaultUserDirectories().value(key);
 }
 

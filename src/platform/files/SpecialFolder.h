@@ -16,6 +16,7 @@ QString Cache();                // $XDG_CACHE_HOME, else ~/.cache
 // "DOCUMENTS", "DOWNLOAD", "MUSIC", "PICTURES", "PUBLICSHARE", "TEMPLATES",
 // "VIDEOS". Read from $XDG_CONFIG_HOME/user-dirs.dirs as xdg-user-dir reads it,
 // without running it; the usual English folder of the home folder otherwise.
+// Empty for a folder that file sets to the home folder itself (not in use).
 QString UserDirectory(const QString &key);
 QStringList UserDirectoryKeys();
 

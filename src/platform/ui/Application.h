@@ -38,6 +38,9 @@ public:
     bool Quitting() const { return mState == State::Quitting; }
     bool HasQuit() const { return mState == State::Ended; }
     int ExitCode() const { return mExitCode; }
+    // The status the process ends with; Run returns it, also when it is set
+    // after the loop was told to end.
+    void SetExitCode(int code) { mExitCode = code; }
 
     // The open windows (hidden ones too), frontmost first.
     int WindowCount() const { return int(mWindows.size()); }

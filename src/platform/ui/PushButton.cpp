@@ -42,10 +42,17 @@ void PushButton::SetDefault(bool value)
 
 void PushButton::SetCancel(bool value)
 {
+    mCancel = value;
     delete mEscape;
     mEscape = nullptr;
     if (value)
         mEscape = new QShortcut(QKeySequence(Qt::Key_Escape), &Widget(), [this] { Push(); });
+}
+
+void PushButton::Action()
+{
+    if (mHandler)
+        mHandler();
 }
 
 void PushButton::Push()

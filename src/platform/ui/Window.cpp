@@ -22,6 +22,7 @@
 
 namespace {
 int gNextReferenceNumber = 1;
+int gCanPlaceWindowsForTesting = -1;
 }
 
 // The content area: it paints the window's background through the window.
@@ -49,7 +50,7 @@ private:
 // through the guard, and never lets Qt close the window behind the program's back.
 class WindowWidget : public QMainWindow {
 public:
-    explicit WindowWidget(Window *owner, Qt::WindowFlags flags) : QMainWindow(nullptr, flags), mOwner(owner)
+    WindowWidget(Window *owner, QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags), mOwner(owner)
     {
         mContent = new WindowContentWidget(owner, this);
         setCentralWidget(mContent);
@@ -59,6 +60,7 @@ public:
         mOwner = nullptr;
         mContent->Detach();
     }
+    Window *Owner() const { return mOwner; }
     QPoint ContentPoint(const QPointF &position) const
     {
         return mContent->mapFrom(this, position.toPoint());
@@ -136,19 +138,24 @@ Qt::WindowFlags flagsFor(Window::Kind kind)
 {
     switch (kind) {
     case Window::Kind::Floating: return Qt::Tool;
-    case Window::Kind::Modal: return Qt::Dialog;
+    case Window::Kind::Modal:
+    case Window::Kind::Sheet: return Qt::Dialog;
     case Window::Kind::Document: break;
     }
     return Qt::Window;
 }
 }
 
-Window::Window(Kind kind)
-    : mKind(kind), mWidget(std::make_unique<WindowWidget>(this, flagsFor(kind))),
+Window::Window(Kind kind, Window *parent)
+    : mKind(kind),
+      mWidget(std::make_unique<WindowWidget>(this, kind == Kind::Sheet && parent ? parent->Widget() : nullptr,
+                                             flagsFor(kind))),
       mReferenceNumber(gNextReferenceNumber++), mZoomButton(kind == Kind::Document)
 {
-    if (kind == Kind::Modal)
+    if (kind == Kind::Modal || (kind == Kind::Sheet && !parent))
         mWidget->setWindowModality(Qt::ApplicationModal);
+    else if (kind == Kind::Sheet)
+        mWidget->setWindowModality(Qt::WindowModal);
     mApplication = Application::Current();
     if (mApplication)
         mApplication->registerWindow(this);
@@ -161,6 +168,12 @@ Window::Window(Kind kind)
 Window::~Window()
 {
     mWidget->Detach();
+    // Qt deletes child windows (sheets, alerts) with their parent; they belong to
+    // their own owners, so they are let go first.
+    for (QWidget *child : mWidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            child->setParent(nullptr, child->windowFlags());
+    }
     if (mModalLoop)
         mModalLoop->exit();
     if (mApplication)
@@ -251,11 +264,23 @@ void Window::Show()
 {
     if (mState != State::Open)
         return;
+    if (mKind == Kind::Sheet && !mPlacedAsSheet)
+        placeAsSheet();
     mWidget->show();
     // The offscreen platform (tests) has no stacking order and warns when asked.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
         mWidget->raise();
     mWidget->activateWindow();
+}
+
+void Window::placeAsSheet()
+{
+    mPlacedAsSheet = true;
+    auto *parent = dynamic_cast<WindowWidget *>(mWidget->parentWidget());
+    if (!parent || !parent->Owner() || !CanPlaceWindows())
+        return;
+    const QRect over = parent->Owner()->Bounds();
+    SetBounds(QRect(over.left() + (over.width() - Width()) / 2, over.top(), Width(), Height()));
 }
 
 void Window::Hide()
@@ -418,7 +443,34 @@ int Window::TitleBarHeight() const
 
 bool Window::CanPlaceWindows()
 {
+    if (gCanPlaceWindowsForTesting >= 0)
+        return gCanPlaceWindowsForTesting != 0;
     return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+void Window::SetCanPlaceWindowsForTesting(int answer)
+{
+    gCanPlaceWindowsForTesting = answer;
+}
+
+void Window::SetHasCloseButton(bool value)
+{
+    if (mKind == Kind::Document || mKind == Kind::Floating || value == mCloseButton)
+        return;
+    mCloseButton = value;
+    // Choosing the title bar's buttons one by one needs the customising hint;
+    // changing flags hides a shown window, so it is shown again.
+    const QRect content = Bounds();
+    const bool shown = mWidget->isVisible();
+    Qt::WindowFlags flags = mWidget->windowFlags();
+    if (value)
+        flags = (flags & ~Qt::CustomizeWindowHint) | Qt::WindowCloseButtonHint;
+    else
+        flags = (flags & ~Qt::WindowCloseButtonHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    mWidget->setWindowFlags(flags);
+    SetBounds(content);
+    if (shown)
+        mWidget->show();
 }
 
 void Window::SetBorderless(bool value)

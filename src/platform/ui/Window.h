@@ -36,10 +36,15 @@ public:
     enum class Kind {
         Document,   // an ordinary window of the program
         Floating,   // a palette that stays above the program's document windows
-        Modal       // a dialog that blocks the rest of the program (ShowModal)
+        Modal,      // a dialog that blocks the rest of the program (ShowModal)
+        Sheet       // a dialog that blocks only its parent window, shown with Show
     };
 
-    explicit Window(Kind kind = Kind::Document);
+    // A sheet is made over its parent: it takes no input away from the program's
+    // other windows, shows at the top of its parent, centred across it, and stays
+    // above it. Without a parent a sheet blocks the whole program, as a modal
+    // dialog does. Other kinds take no parent.
+    explicit Window(Kind kind = Kind::Document, Window *parent = nullptr);
     ~Window() override;
     Window(const Window &) = delete;
     Window &operator=(const Window &) = delete;
@@ -118,8 +123,15 @@ public:
     // The height of the title bar that the window manager puts above the content.
     int TitleBarHeight() const;
     // Whether the window system lets the program place its windows (Wayland does
-    // not: positions are the compositor's).
+    // not: positions are the compositor's). Tests choose the answer (1 yes, 0 no,
+    // -1 the window system's).
     static bool CanPlaceWindows();
+    static void SetCanPlaceWindowsForTesting(int answer);
+    // A window without a close box cannot be closed from its title bar (where the
+    // window manager honours that); it closes through its own controls. Documents
+    // and palettes keep theirs.
+    bool HasCloseButton() const { return mCloseButton; }
+    void SetHasCloseButton(bool value);
 
     // A window without title bar and borders, shaped by the picture's mask: only
     // its opaque pixels belong to the window, the desktop shows through the rest.
@@ -184,6 +196,7 @@ private:
     void attachMenuBar();
     void addControl(const std::shared_ptr<RectControl> &control);
     std::vector<std::shared_ptr<RectControl>> liveControls() const;
+    void placeAsSheet();
 
     Kind mKind;
     State mState = State::Open;
@@ -194,5 +207,7 @@ private:
     std::map<QString, std::function<bool()>> mMenuHandlers;
     std::vector<std::weak_ptr<RectControl>> mControls;
     bool mZoomButton;
+    bool mCloseButton = true;
+    bool mPlacedAsSheet = false;
     bool mContextualClick = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "storage/WindowSet.h"
 #include "windows/ApplicationServices.h"
+#include "windows/password/EnterPasswordWindow.h"
 
 #include <QRect>
 
@@ -88,4 +89,25 @@ bool MainWindow::SaveWinSet()
     if (!saved)
         Dirty = true;
     return saved;
+}
+
+void MainWindow::SetPasswordCheck(bool ticked)
+{
+    // A check box raises its Action only when its value changes.
+    if (ticked == mPasswordCheck)
+        return;
+    mPasswordCheck = ticked;
+    PasswordCheck_Action();
+}
+
+void MainWindow::PasswordCheck_Action()
+{
+    if (!Inited)
+        return;
+    if (mPasswordCheck) {
+        Window::Make<EnterPasswordWindow>(*this)->Show();
+    } else if (ApplicationServices *services = ApplicationServices::Current()) {
+        services->KeepPassword(QString());
+    }
+    Dirty = true;
 }

@@ -52,9 +52,14 @@ public:
     int ObjectsCount() const;
 
     // The "Require password" box: ticked at launch once the stored password was
-    // typed. Until the toolbar exists only the tick is kept.
-    void SetPasswordCheck(bool ticked) { mPasswordCheck = ticked; }
+    // typed. A change of its value, by the user or in code, runs
+    // PasswordCheck_Action. Until the toolbar exists only the tick is kept.
+    void SetPasswordCheck(bool ticked);
     bool PasswordCheck() const { return mPasswordCheck; }
+    // Once the window is initialised: a tick opens the sheet that sets the
+    // password, an untick removes the password at once; both mark the state
+    // changed. Before that the tick only shows the state.
+    void PasswordCheck_Action();
 
 protected:
     // Closing the main window quits the application.

@@ -3,7 +3,6 @@
 #include "base/VersionCheckEventNotificator.h"
 #include "platform/core/Date.h"
 #include "platform/graphics/Screen.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/PagePanel.h"
@@ -11,7 +10,7 @@
 #include "platform/ui/StaticText.h"
 #include "support/ControlEvents.h"
 #include "support/Seams.h"
-#include "windows/ApplicationServices.h"
+#include "support/ServicesApp.h"
 #include "windows/prefs/PrefButton.h"
 #include "windows/prefs/PrefsWindow.h"
 #include "windows/prefs/PrefsWindowServices.h"
@@ -20,26 +19,15 @@
 
 namespace {
 // The application's side of the preferences window, recorded.
-class PrefsApp : public Application, public Settings, public ApplicationServices, public PrefsWindowServices {
+class PrefsApp : public ServicesApp, public Settings, public PrefsWindowServices {
 public:
-    bool InternalCall = false;
     std::vector<std::shared_ptr<VersionCheckEventNotificator>> Checks;
     std::vector<bool> Backgrounds;
-    std::vector<QRect> Placed;
     int Closed = 0;
 
     PrefsApp() { Settings::Publish(this); }
     ~PrefsApp() override { Settings::Publish(nullptr); }
 
-    bool Killed() const override { return false; }
-    bool IsInternalCall() const override { return InternalCall; }
-    void SetInternalCall(bool value) override { InternalCall = value; }
-    bool SaveData(MainWindow &) override { return true; }
-    void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override
-    {
-        Placed.emplace_back(left, top, width, height);
-        window.SetBounds(QRect(left, top, width, height));
-    }
     Settings &EditableSettings() override { return *this; }
     void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background) override
     {

@@ -1,4 +1,4 @@
-#include "app/CreditsWin.h"
+#include "windows/about/CreditsWin.h"
 
 #include "base/GlobalLocales.h"
 #include "platform/ui/Application.h"

@@ -1,8 +1,8 @@
-#include "MenuFixture.h"
+#include "app/MenuFixture.h"
 
-#include "app/CreditsWin.h"
+#include "windows/about/CreditsWin.h"
 #include "windows/menu/DragWin.h"
-#include "app/TessaryAbout.h"
+#include "windows/about/TessaryAbout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"

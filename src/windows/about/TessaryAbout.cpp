@@ -1,17 +1,18 @@
-#include "app/TessaryAbout.h"
+#include "windows/about/TessaryAbout.h"
 
 #include "base/MenuItemNames.h"
 #include "windows/menu/AbstractMenuHandler.h"
-#include "app/App.h"
-#include "windows/AppAlertIconClass.h"
-#include "app/CreditsWin.h"
+#include "windows/about/AppAlertIconClass.h"
+#include "windows/about/CreditsWin.h"
 #include "base/GlobalLocales.h"
+#include "base/Product.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/PushButton.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/StaticText.h"
+#include "windows/ApplicationServices.h"
 
 namespace {
 std::weak_ptr<TessaryAbout> gOpen;
@@ -29,7 +30,7 @@ QString copyrightNotice()
 // The maker's web address as the link shows it: the site without its scheme.
 QString homeAddress()
 {
-    QString site = QString::fromLatin1(App::kMakerSite);
+    QString site = QString::fromLatin1(Product::kMakerSite);
     const int scheme = site.indexOf(QStringLiteral("://"));
     return scheme >= 0 ? site.mid(scheme + 3) : site;
 }
@@ -120,10 +121,10 @@ void TessaryAbout::CreateControls()
     AppAlertIconClass1->SetBounds(28, 114, 65, 65);
 
     AppNameText = greyText(this, 107, 114, 241, 24, 18);
-    AppNameText->SetText(QString::fromLatin1(App::kProductName));
+    AppNameText->SetText(QString::fromLatin1(Product::kName));
 
     AppVersionText = greyText(this, 107, 136, 238, 20, 0);
-    AppVersionText->SetText(App::ShortVersion());
+    AppVersionText->SetText(Product::ShortVersion());
 
     AppCopyrightText = greyText(this, 107, 159, 271, 40, 10);
     AppCopyrightText->SetMultiline(true);
@@ -162,7 +163,7 @@ void TessaryAbout::Event_MenuWindowOpen()
     // Centred on the screen of the frontmost window, at the picture's size.
     int screen = 0;
     if (Window *front = AbstractMenuHandler::FrontmostWindow(); front && front != this)
-        if (auto *app = dynamic_cast<App *>(Application::Current()))
+        if (ApplicationServices *app = ApplicationServices::Current())
             screen = app->CurrentScreen(*front);
     const Screen s = Screen::At(screen);
     SetBounds(QRect(s.AvailableLeft + (s.AvailableWidth - p->Width()) / 2,
@@ -195,7 +196,7 @@ void TessaryAbout::CreditsButtonMouseUp()
 
 void TessaryAbout::AppHomeTextMouseUp()
 {
-    TheApp().GoHome(false);
+    ApplicationServices::Get().GoHome(false);
 }
 
 void TessaryAbout::AppHomeTextMouseEnter()

@@ -1,0 +1,245 @@
+// Launches that must never cost the user the stored item list or settings:
+// files that cannot be looked at, files that are no files, quits during the
+// launch, and what interrupted saves left behind.
+
+#include "LaunchSupport.h"
+
+#include "folders/ManagedFolder.h"
+#include "storage/QuordaPrefs.h"
+#include "storage/WindowSet.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace LaunchSupport;
+
+namespace {
+struct LaunchSafetyTest : LaunchTest {
+    ConsoleCapture console;
+
+    // The files of an earlier run: settings, and a window state with items.
+    void earlierRun(const QString &password = QString())
+    {
+        {
+            LaunchedApp earlier;
+            earlier.Run();
+        }
+        DictionaryRef state = Frame(40, 60, 700, 500);
+        auto container = NewDictionary();
+        container->SetValue("kObjects", NewDictionary());
+        state->SetValue("kObjectsContainer", container);
+        WriteDataFile(DataDictionary(password, state));
+        dialogs.Shown.clear();
+        console.Lines.clear();
+    }
+    bool consoleSays(const QString &text) const
+    {
+        for (const QString &line : console.Lines)
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+};
+
+void makeFifo(const QString &path)
+{
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+bool isFifo(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+void setMode(const QString &path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+}
+
+TEST_F(LaunchSafetyTest, ADataFileThatIsNoFileEndsTheLaunchWithoutWaitingAndSaysSoOnStandardError)
+{
+    earlierRun();
+    const QByteArray prefs = ReadBytes(PrefsPath());
+    makeFifo(DataPath());
+
+    ::alarm(30);   // a launch that waited for a writer would end the test program
+    LaunchedApp app;
+    const int status = app.Run();
+    ::alarm(0);
+
+    EXPECT_EQ(dialogs.Messages(), QStringList({"Invalid xml data"}));
+    EXPECT_TRUE(consoleSays(QStringLiteral("Invalid xml data")));
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(app.Kill);
+    EXPECT_FALSE(app.ShownAtOpen);
+    EXPECT_TRUE(isFifo(DataPath()));
+    EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
+}
+
+TEST_F(LaunchSafetyTest, APreferencesFileThatIsNoFileOrDamagedIsReplacedWithALineOnStandardError)
+{
+    const struct {
+        const char *what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a pipe", [] { makeFifo(PrefsPath()); }},
+        {"damaged bytes", [] { WriteBytes(PrefsPath(), QByteArray("\x01\x02 no directory \x7f\x7f\x7f\x7f", 20)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::ResetFolders();
+        console.Lines.clear();
+        LaunchedApp first;   // makes the folders
+        first.Run();
+        c.make();
+
+        ::alarm(30);
+        LaunchedApp app;
+        app.Run();
+        ::alarm(0);
+
+        EXPECT_TRUE(dialogs.Shown.empty());
+        EXPECT_TRUE(consoleSays(QStringLiteral("is damaged and is replaced")));
+        EXPECT_TRUE(app.ShownAtOpen);
+        EXPECT_FALSE(isFifo(PrefsPath()));
+        EXPECT_EQ(QuordaPrefs(FolderItem::FromPath(PrefsPath()), QStringLiteral("101")).getIntValue("KeyLaunchedTimes"), 1);
+    }
+}
+
+TEST_F(LaunchSafetyTest, AQuitDuringTheLaunchAbandonsItAndWritesNothing)
+{
+    const struct {
+        const char *what;
+        std::function<void(App &)> quit;
+    } cases[] = {
+        {"the last-resort alert of the state record",
+         [](App &) { WindowSet().HandleError(RuntimeException(QStringLiteral("broken"), 0)); }},
+        {"a fatal error of the state record",
+         [](App &) { WindowSet().HandleError(RuntimeException(QStringLiteral("broken"), -1)); }},
+        {"a fatal error of an item record",
+         [](App &) {
+             ManagedFolder item(FolderItem::FromPath(TestEnvironment::Home()));
+             item.HandleError(RuntimeException(QStringLiteral("broken"), -1));
+         }},
+        {"the last-resort alert of an item record",
+         [](App &) {
+             ManagedFolder item(FolderItem::FromPath(TestEnvironment::Home()));
+             item.HandleError(RuntimeException(QStringLiteral("broken"), 0));
+         }},
+        {"the Quit command", [](App &a) { a.Quit(); }},
+    };
+    BeepCounter beeps;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::ResetFolders();
+        earlierRun(QStringLiteral("an older plain password"));
+        const QByteArray prefs = ReadBytes(PrefsPath());
+        const QByteArray data = ReadBytes(DataPath());
+
+        // The prompt runs while the stored state is read; the quit comes from
+        // inside it.
+        LaunchedApp app;
+        app.LaunchPrompt = [&](App &a) { c.quit(a); };
+        const int status = app.Run();
+
+        EXPECT_TRUE(app.Kill);
+        EXPECT_TRUE(app.HasQuit());
+        EXPECT_NE(status, 0);
+        EXPECT_FALSE(app.mWin()->Inited);   // nothing was built after the quit
+        EXPECT_FALSE(app.ShownAtOpen);
+        EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
+        EXPECT_EQ(ReadBytes(DataPath()), data);
+    }
+}
+
+TEST_F(LaunchSafetyTest, WhatInterruptedSavesLeftIsRemovedAtTheNextLaunch)
+{
+    earlierRun();
+    const QString dataLeftover = QFileInfo(DataPath()).path() + QStringLiteral("/.Application Settings.x1Y2z3");
+    const QString prefsLeftover = QFileInfo(PrefsPath()).path() + QStringLiteral("/.Preferences.AbC123");
+    const QString notOurs = QFileInfo(DataPath()).path() + QStringLiteral("/.Application Settings.kept");
+    for (const QString &path : {dataLeftover, prefsLeftover, notOurs})
+        WriteBytes(path, QByteArray(4096, 'x'));
+
+    LaunchedApp app;
+    app.Run();
+
+    EXPECT_TRUE(app.ShownAtOpen);
+    EXPECT_FALSE(QFile::exists(dataLeftover));
+    EXPECT_FALSE(QFile::exists(prefsLeftover));
+    EXPECT_TRUE(QFile::exists(notOurs));
+}
+
+namespace {
+struct LaunchSafetyUnprivilegedTest : LaunchSafetyTest {};
+}
+
+TEST_F(LaunchSafetyUnprivilegedTest, ADataFolderThatCannotBeReadEndsTheLaunchAndTheItemsSurvive)
+{
+    if (TestEnvironment::RunningAsRoot())
+        GTEST_SKIP() << "root reads any folder; run as an unprivileged user";
+    earlierRun();
+    const QByteArray prefs = ReadBytes(PrefsPath());
+    const QByteArray data = ReadBytes(DataPath());
+    const QString folder = QFileInfo(DataPath()).path();
+    setMode(folder, 0);
+
+    // Readable again once the program runs, as after a passing fault: a launch
+    // that went on empty would now write its empty list over the items.
+    LaunchedApp app;
+    bool saved = false;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        setMode(folder, 0700);
+        saved = a.mWin()->SaveWinSet();
+    };
+    const int status = app.Run();
+    setMode(folder, 0700);
+
+    EXPECT_EQ(dialogs.Messages(), QStringList({"Invalid xml data"}));
+    EXPECT_TRUE(consoleSays(QStringLiteral("Invalid xml data")));
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(app.Kill);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadBytes(DataPath()), data);
+    EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
+}
+
+TEST_F(LaunchSafetyUnprivilegedTest, PreferencesThatCannotBeReadAreNotWrittenOverWithDefaults)
+{
+    if (TestEnvironment::RunningAsRoot())
+        GTEST_SKIP() << "root reads any file; run as an unprivileged user";
+    const struct {
+        const char *what;
+        std::function<QString()> path;   // what is made unreadable
+    } cases[] = {
+        {"the folder", [] { return QFileInfo(PrefsPath()).path(); }},
+        {"the file", [] { return PrefsPath(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::ResetFolders();
+        {
+            LaunchedApp earlier;
+            earlier.WhenOpen = [](LaunchedApp &a) { a.AllInvisibleAtQuit = true; };
+            earlier.Run();
+        }
+        const QByteArray prefs = ReadBytes(PrefsPath());
+        const QString locked = c.path();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(locked).constData(), &st), 0);
+        setMode(locked, 0);
+
+        LaunchedApp app;
+        // Readable again before the quit writes, as after a passing fault.
+        app.WhenOpen = [&](LaunchedApp &) { setMode(locked, st.st_mode & 07777); };
+        app.Run();
+
+        EXPECT_TRUE(app.ShownAtOpen);
+        EXPECT_FALSE(app.AllInvisibleAtQuit);   // the values at creation
+        EXPECT_TRUE(consoleSays(QStringLiteral("cannot be read")));
+        EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
+    }
+}

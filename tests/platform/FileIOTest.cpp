@@ -1,0 +1,94 @@
+#include "platform/core/Exceptions.h"
+#include "platform/files/FileIO.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+struct FileIOFiles : ::testing::Test {
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name);
+    }
+};
+
+int errorOfReading(const QString &path)
+{
+    try {
+        FileIO::ReadAll(path, 1024);
+    } catch (const IOException &e) {
+        return e.ErrorNumber;
+    }
+    return 0;
+}
+
+}
+
+TEST_F(FileIOFiles, WhatIsNoRegularFileIsRefusedWithoutWaitingForIt)
+{
+    // A pipe that nobody writes to would hold an ordinary open for ever; the
+    // alarm ends the test program then instead of hanging it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(path("folder")));
+    write("file", "bytes");
+    ::alarm(20);
+    EXPECT_EQ(errorOfReading(path("pipe")), EINVAL);
+    EXPECT_EQ(errorOfReading(path("folder")), EINVAL);
+    EXPECT_EQ(errorOfReading(QStringLiteral("/dev/zero")), EINVAL);
+    EXPECT_EQ(errorOfReading(path("none")), ENOENT);
+    ::alarm(0);
+    EXPECT_EQ(FileIO::ReadAll(path("file"), 1024), QByteArray("bytes"));
+}
+
+TEST_F(FileIOFiles, ASaveThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile)
+{
+    const QByteArray old(300, 'o');
+    write("data", old);
+    int error = 0;
+    {
+        FileSizeLimit limit(1000);
+        try {
+            FileIO::WriteAtomically(path("data"), QByteArray(5000, 'n'));
+        } catch (const IOException &e) {
+            error = e.ErrorNumber;
+        }
+    }
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(FileIO::ReadAll(path("data"), 10000), old);
+    EXPECT_EQ(entries(), QStringList({"data"}));
+}
+
+TEST_F(FileIOFiles, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
+{
+    const QStringList leftovers{".data.Ab3xZ9", ".data.000000"};
+    const QStringList kept{"data", ".data", ".data.Ab3xZ", ".data.Ab3xZ9x", ".data.Ab-xZ9", ".other.Ab3xZ9",
+                           "data.Ab3xZ9", ".data.Ab3xZ9.d"};
+    for (const QString &name : leftovers + kept)
+        write(name, "x");
+    ASSERT_TRUE(QFile::remove(path(".data.Ab3xZ9.d")));
+    ASSERT_TRUE(QDir().mkpath(path(".data.Ab3xZ9.d")));
+    ASSERT_TRUE(QFile::link(path("data"), path(".data.LinkZ9")));
+
+    FileIO::RemoveLeftovers(path("data"));
+
+    QStringList expected = kept;
+    expected << ".data.LinkZ9";   // a link is never a file of ours
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
+    FileIO::RemoveLeftovers(path("missing/data"));   // no folder: nothing to do
+}

@@ -1,0 +1,218 @@
+#include "PasswordFixture.h"
+
+#include "platform/ui/StaticText.h"
+#include "windows/main/MainWindow.h"
+#include "windows/password/EnterPasswordWindow.h"
+#include "windows/password/PadLockCanvas.h"
+#include "storage/PasswordDigest.h"
+
+#include <QApplication>
+
+using namespace PasswordFixture;
+
+namespace {
+// The main window, counting the presses that reach it.
+class ProbeMainWindow : public MainWindow {
+public:
+    int Presses = 0;
+
+protected:
+    bool Event_MouseDown(int, int) override
+    {
+        ++Presses;
+        return false;
+    }
+};
+
+struct SheetTest : PasswordFixture::Test {
+    std::shared_ptr<ProbeMainWindow> main;
+
+    void SetUp() override
+    {
+        PasswordFixture::Test::SetUp();
+        main = Window::Make<ProbeMainWindow>();
+        main->InitWin(nullptr);
+        main->Show();
+    }
+    void TearDown() override
+    {
+        if (auto sheet = app.Open<EnterPasswordWindow>())
+            sheet->Close();
+        main->Close();
+        PasswordFixture::Test::TearDown();
+    }
+    // Ticks the box and gives the sheet it opened.
+    std::shared_ptr<EnterPasswordWindow> Tick()
+    {
+        main->SetPasswordCheck(true);
+        return app.Open<EnterPasswordWindow>();
+    }
+    static void Enter(EnterPasswordWindow &sheet, const QString &text)
+    {
+        PasswordFixture::Enter(*sheet.PasswordFLD, *sheet.OkBtn, text);
+    }
+};
+}
+
+TEST_F(SheetTest, ATickOpensTheSheetInItsFirstStepOverTheMainWindow)
+{
+    const auto sheet = Tick();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->Visible());
+    EXPECT_EQ(app.InternalCalls, 1);
+    EXPECT_TRUE(main->Dirty);
+    EXPECT_EQ(sheet->WindowKind(), Window::Kind::Sheet);
+    EXPECT_EQ(sheet->Widget()->parentWidget(), main->Widget());
+    EXPECT_EQ(sheet->Title(), QString());
+    EXPECT_FALSE(sheet->HasCloseButton());
+    EXPECT_EQ(sheet->Bounds(), QRect(main->Left() + (main->Width() - 458) / 2, main->Top(), 458, 149));
+
+    ExpectLayout({
+        {sheet->PasswordFLD.get(), QRect(118, 62, 311, 22)},
+        {sheet->OkBtn.get(), QRect(360, 109, 69, 20)},
+        {sheet->CancelBtn.get(), QRect(279, 109, 69, 20)},
+        {sheet->EnterPasswordLabel.get(), QRect(118, 30, 315, 20)},
+        {sheet->LockIcon.get(), QRect(23, 27, 64, 64)},
+    });
+    EXPECT_EQ(sheet->OkBtn->Caption(), QStringLiteral("OK"));
+    EXPECT_EQ(sheet->CancelBtn->Caption(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(sheet->OkBtn->Default());
+    EXPECT_TRUE(sheet->CancelBtn->Cancel());
+
+    EXPECT_FALSE(sheet->Confirm);
+    EXPECT_EQ(sheet->EnterPasswordLabel->Text(), QStringLiteral("Please enter the new password:"));
+    EXPECT_TRUE(IsPicture(sheet->p, "openedPadLockIcon"));
+    EXPECT_TRUE(IsPicture(sheet->LockIcon->p, "openedPadLockIcon"));
+    EXPECT_TRUE(sheet->PasswordFLD->Password());
+    EXPECT_TRUE(sheet->PasswordFLD->HasFocus());
+    EXPECT_EQ(sheet->PasswordFLD->Text(), QString());
+
+    // The main window takes no input while the sheet is open, and again after.
+    ClickThroughWindowSystem(*main);
+    EXPECT_EQ(main->Presses, 0);
+    sheet->CancelBtn->Push();
+    ClickThroughWindowSystem(*main);
+    EXPECT_EQ(main->Presses, 1);
+}
+
+TEST_F(SheetTest, BeforeTheWindowIsInitialisedATickOnlyShowsTheState)
+{
+    auto fresh = Window::Make<MainWindow>();
+    fresh->SetPasswordCheck(true);
+    EXPECT_TRUE(fresh->PasswordCheck());
+    EXPECT_FALSE(app.Open<EnterPasswordWindow>());
+    EXPECT_FALSE(fresh->Dirty);
+    EXPECT_EQ(app.InternalCalls, 0);
+    fresh->Close();
+}
+
+TEST_F(SheetTest, AnEmptyFirstEntryIsRefusedWithAMessage)
+{
+    const auto sheet = Tick();
+    Enter(*sheet, QString());
+    EXPECT_EQ(dialogs.Messages(), QStringList({"Password can not be empty."}));
+    EXPECT_FALSE(sheet->Confirm);
+    EXPECT_EQ(sheet->EnterPasswordLabel->Text(), QStringLiteral("Please enter the new password:"));
+    EXPECT_TRUE(sheet->IsOpen());
+    EXPECT_EQ(app.Kept, QString());
+}
+
+TEST_F(SheetTest, TheEntriesAreComparedAsTypedAndAMismatchKeepsTheFirst)
+{
+    const struct {
+        const char *first;
+        const char *mismatch;
+        bool mismatchOpensAtLaunch;   // the prompt applies the blank rule
+    } cases[] = {
+        {"  ", "\\  ", true},           // the blank rule is not applied to the comparison
+        {"secret", "secret ", false},   // nor any trimming
+        {"Secret", "secret", false},    // letter case counts
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        main->SetPasswordCheck(false);
+        beeps.Count = 0;
+        const QString first = QString::fromLatin1(c.first);
+        const auto sheet = Tick();
+        Enter(*sheet, first);
+        EXPECT_TRUE(sheet->Confirm);
+        EXPECT_EQ(sheet->EnterPasswordLabel->Text(), QStringLiteral("Please re-enter the password:"));
+        EXPECT_TRUE(IsPicture(sheet->LockIcon->p, "closedPadLockIcon"));
+        EXPECT_EQ(sheet->PasswordFLD->Text(), QString());
+
+        Enter(*sheet, QString::fromLatin1(c.mismatch));
+        EXPECT_EQ(beeps.Count, 1);
+        EXPECT_TRUE(sheet->IsOpen());
+        EXPECT_TRUE(sheet->Confirm);
+        EXPECT_EQ(sheet->newpassword, first);
+        EXPECT_EQ(sheet->PasswordFLD->Text(), QString());
+        EXPECT_EQ(app.Kept, QString());
+
+        main->Dirty = false;
+        Enter(*sheet, first);
+        EXPECT_FALSE(sheet->IsOpen());
+        EXPECT_EQ(sheet->newpassword, QString());
+        EXPECT_EQ(sheet->PasswordFLD->Text(), QString());
+        EXPECT_TRUE(main->PasswordCheck());
+        EXPECT_TRUE(main->Dirty);
+        EXPECT_TRUE(PasswordDigest::IsDigest(app.Kept));
+        if (!first.trimmed().isEmpty()) {
+            EXPECT_FALSE(app.Kept.contains(first));
+        }
+        EXPECT_TRUE(PasswordDigest::Matches(first, app.Kept));
+        EXPECT_EQ(PasswordDigest::Matches(QString::fromLatin1(c.mismatch), app.Kept), c.mismatchOpensAtLaunch);
+        EXPECT_TRUE(dialogs.Shown.empty());
+    }
+}
+
+TEST_F(SheetTest, EveryWayOutButAMatchUnticksTheBoxAndLeavesNoPassword)
+{
+    const struct {
+        const char *what;
+        bool inConfirmation;
+        std::function<void(EnterPasswordWindow &)> end;
+    } ways[] = {
+        {"Cancel in the first step", false, [](EnterPasswordWindow &s) { s.CancelBtn->Push(); }},
+        {"Cancel in the confirmation step", true, [](EnterPasswordWindow &s) { s.CancelBtn->Push(); }},
+        {"Escape", true,
+         [](EnterPasswordWindow &s) {
+             ASSERT_TRUE(Activate(s));
+             QTest::keyClick(s.PasswordFLD->WidgetIfAlive(), Qt::Key_Escape);
+         }},
+        {"the window manager's close", true, [](EnterPasswordWindow &s) { s.Widget()->close(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        const auto sheet = Tick();
+        ASSERT_TRUE(sheet);
+        if (way.inConfirmation)
+            Enter(*sheet, QStringLiteral("abandoned"));
+        main->Dirty = false;
+        way.end(*sheet);
+        EXPECT_FALSE(sheet->IsOpen());
+        EXPECT_FALSE(main->PasswordCheck());
+        EXPECT_TRUE(main->Dirty);
+        EXPECT_EQ(app.Kept, QString());
+        EXPECT_EQ(sheet->newpassword, QString());
+    }
+}
+
+TEST_F(SheetTest, UntickingRemovesThePasswordAtOnceAndATickStartsAfresh)
+{
+    auto sheet = Tick();
+    Enter(*sheet, QStringLiteral("pw"));
+    Enter(*sheet, QStringLiteral("pw"));
+    ASSERT_TRUE(PasswordDigest::IsDigest(app.Kept));
+    main->Dirty = false;
+
+    main->SetPasswordCheck(false);
+    EXPECT_EQ(app.Kept, QString());
+    EXPECT_TRUE(main->Dirty);
+    EXPECT_FALSE(app.Open<EnterPasswordWindow>());
+
+    sheet = Tick();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->Confirm);
+    EXPECT_EQ(sheet->newpassword, QString());
+    EXPECT_EQ(app.InternalCalls, 2);
+}
