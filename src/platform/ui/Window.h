@@ -194,9 +194,9 @@ private:
     void resized();
     int menuBarHeight() const;
     void attachMenuBar();
-    void placeAsSheet();
     void addControl(const std::shared_ptr<RectControl> &control);
     std::vector<std::shared_ptr<RectControl>> liveControls() const;
+    void placeAsSheet();
 
     Kind mKind;
     State mState = State::Open;
