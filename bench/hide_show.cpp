@@ -3,6 +3,7 @@
 //
 //   bench_hide_show [count]   (default 10000)
 
+#include "BenchSupport.h"
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
 #include "platform/ui/Beep.h"
@@ -17,12 +18,8 @@
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using Bench::Clock;
+using Bench::SecondsSince;
 
 QString fileName(int i)
 {
@@ -53,7 +50,7 @@ double plainLoop(const QString &folder, int count)
     for (int i = 0; i < count; ++i)
         if (::renameat2(AT_FDCWD, hidden[i].constData(), AT_FDCWD, shown[i].constData(), RENAME_NOREPLACE) != 0)
             throw std::runtime_error("plain show failed");
-    return secondsSince(start);
+    return SecondsSince(start);
 }
 
 double throughRecords(const QString &folder, int count)
@@ -69,18 +66,16 @@ double throughRecords(const QString &folder, int count)
     for (auto &r : records)
         if (r->Show(false) != FolderResult::Done)
             throw std::runtime_error("show failed");
-    return secondsSince(start);
+    return SecondsSince(start);
 }
 }
 
 int main(int argc, char **argv)
 {
-    // Runs without a display: the offscreen platform unless one is chosen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     Beep::SetHandlerForTesting([] {});
-    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int count = Bench::CountArgument(argc, argv, 10000);
     QTemporaryDir dir;
     if (!dir.isValid() || count <= 0)
         return 1;
