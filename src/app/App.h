@@ -6,6 +6,7 @@
 #include "platform/files/FolderItem.h"
 #include "update/UpdateCheckerServices.h"
 #include "windows/ApplicationServices.h"
+#include "windows/info/InfoWindowServices.h"
 #include "windows/prefs/PrefsWindowServices.h"
 #include "windows/viewoptions/ViewOptionsWindowServices.h"
 
@@ -30,14 +31,15 @@ class Window;
 // and shut-down: Kill (the launch was abandoned: nothing may be written) and
 // InternalCall (the main window's next activation follows a window the program
 // showed itself). The windows reach it through ApplicationServices (the
-// preferences window also through PrefsWindowServices), the update checker
-// through UpdateCheckerServices, the view-options palette through
-// ViewOptionsWindowServices.
+// preferences window also through PrefsWindowServices, the information window
+// through InfoWindowServices, the view-options palette through
+// ViewOptionsWindowServices), the update checker through UpdateCheckerServices.
 class App : public Application,
             public Settings,
             public ApplicationServices,
             public PrefsWindowServices,
             public UpdateCheckerServices,
+            public InfoWindowServices,
             public ViewOptionsWindowServices {
 public:
     App();
@@ -59,12 +61,18 @@ public:
     bool IsInternalCall() const override { return InternalCall; }
     void SetInternalCall(bool value) override { InternalCall = value; }
     QString KeptPassword() const override { return Password; }
+    void KeepPassword(const QString &kept) override { Password = kept; }
+
+    // The information window: held in mInfoWin while open; its frame is kept
+    // in the InfoWin settings when it closes.
+    std::shared_ptr<InfoWindow> CurrentInfoWindow() const override { return mInfoWin; }
+    void InfoWindowOpened(std::shared_ptr<InfoWindow> window) override { mInfoWin = std::move(window); }
+    void InfoWindowClosed(const QRect &frame) override;
 
     // The view-options palette (mOptionsWin) and its place.
     std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
     void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
     void OptionsWindowClosed(int left, int top) override;
-    void KeepPassword(const QString &kept) override { Password = kept; }
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;

@@ -35,6 +35,7 @@ void ObjectsCanvas::RaiseOpen()
 
 void ObjectsCanvas::Event_Paint(Graphics &g)
 {
+    Graphics::Batch batch(g);
     paintBackground(g);
     if (DebugGrid)
         paintGrid(g);
@@ -49,16 +50,38 @@ void ObjectsCanvas::Event_Paint(Graphics &g)
 
 void ObjectsCanvas::paintBackground(Graphics &g)
 {
-    g.ForeColor = mHasBackgroundColor ? mBackgroundColor : Color::FromRGB(255, 255, 255);
+    const Color fill = mHasBackgroundColor ? mBackgroundColor : Color::FromRGB(255, 255, 255);
+    g.ForeColor = fill;
     g.FillRect(0, 0, Width(), Height());
     if (!mHasBackGroundImage || !BackGroundImage)
         return;
-    // Stretched to the main screen, not to the canvas.
+    // Stretched to the main screen, not to the canvas; only the part over the
+    // canvas is copied.
     const Screen screen = Screen::At(0);
+    const PictureRef stretched = stretchedBackground(screen.Width, screen.Height, fill);
     const int x = mScrollImage ? scLeft : 0;
     const int y = mScrollImage ? scTop : 0;
-    g.DrawPicture(BackGroundImage, x, y, screen.Width, screen.Height, 0, 0, BackGroundImage->Width(),
-                  BackGroundImage->Height());
+    const int width = std::min(Width(), x + screen.Width), height = std::min(Height(), y + screen.Height);
+    if (width > 0 && height > 0)
+        g.DrawPicture(stretched, 0, 0, width, height, -x, -y, width, height);
+}
+
+PictureRef ObjectsCanvas::stretchedBackground(int width, int height, Color fill)
+{
+    BackgroundCache &cache = mBackgroundCache;
+    if (cache.picture && cache.source == BackGroundImage && cache.width == width && cache.height == height &&
+        cache.fill == fill)
+        return cache.picture;
+    cache.picture = Picture::Create(std::max(1, width), std::max(1, height));
+    Graphics &g = cache.picture->Graphics();
+    g.ForeColor = fill;
+    g.FillRect(0, 0, width, height);
+    g.DrawPicture(BackGroundImage, 0, 0, width, height);
+    cache.source = BackGroundImage;
+    cache.width = width;
+    cache.height = height;
+    cache.fill = fill;
+    return cache.picture;
 }
 
 void ObjectsCanvas::paintGrid(Graphics &g)

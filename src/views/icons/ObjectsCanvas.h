@@ -155,11 +155,24 @@ protected:
     }
 
 private:
+    // The background picture stretched to the main screen over the fill colour,
+    // made once for each picture, screen size and colour.
+    struct BackgroundCache {
+        PictureRef picture;
+        PictureRef source;
+        int width = 0, height = 0;
+        Color fill;
+    };
+
+    void prepareNewItem(DraggableObject &item, Color colour);
     void paintBackground(Graphics &g);
+    PictureRef stretchedBackground(int width, int height, Color fill);
     void paintGrid(Graphics &g);
     void enableMenuItems();
     bool cleanUpCommand();
     std::vector<DraggableObjectRef> items() const { return mObjects->Items; }
     void readOptions(const DictionaryRef &d);
     void readScroll(const DictionaryRef &d);
+
+    BackgroundCache mBackgroundCache;
 };

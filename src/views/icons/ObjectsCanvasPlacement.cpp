@@ -13,6 +13,7 @@
 #include <QRect>
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 const int kMargin = 10;
@@ -50,6 +51,73 @@ Variant asKind(const Variant &v, SortKind kind)
     case SortKind::None: break;
     }
     return {};
+}
+
+// Where the items' boxes lie, bucketed by grid cells, so that a free-cell search
+// asks only the items near the tried cell. It answers as a walk over all items
+// would: a box counts when it shares more than an edge with the spot.
+class OccupiedCells {
+public:
+    OccupiedCells(int cellWidth, int cellHeight) : mCellWidth(std::max(1, cellWidth)), mCellHeight(std::max(1, cellHeight)) {}
+
+    void Add(const DraggableObject *item, const QRect &box)
+    {
+        mBoxes[item] = box;
+        forBuckets(box, [&](long long bucket) { mBuckets[bucket].push_back(item); });
+    }
+
+    void Remove(const DraggableObject *item)
+    {
+        const auto found = mBoxes.find(item);
+        if (found == mBoxes.end())
+            return;
+        forBuckets(found->second, [&](long long bucket) {
+            auto &list = mBuckets[bucket];
+            list.erase(std::remove(list.begin(), list.end(), item), list.end());
+        });
+        mBoxes.erase(found);
+    }
+
+    bool Occupied(const QRect &spot) const
+    {
+        bool occupied = false;
+        forBuckets(spot, [&](long long bucket) {
+            if (occupied)
+                return;
+            const auto list = mBuckets.find(bucket);
+            if (list == mBuckets.end())
+                return;
+            for (const DraggableObject *item : list->second)
+                if (mBoxes.at(item).intersects(spot)) {
+                    occupied = true;
+                    return;
+                }
+        });
+        return occupied;
+    }
+
+private:
+    template <class F>
+    void forBuckets(const QRect &r, F &&f) const
+    {
+        if (r.isEmpty())
+            return;
+        const int left = floorDiv(r.left(), mCellWidth), right = floorDiv(r.right(), mCellWidth);
+        const int top = floorDiv(r.top(), mCellHeight), bottom = floorDiv(r.bottom(), mCellHeight);
+        for (int cy = top; cy <= bottom; ++cy)
+            for (int cx = left; cx <= right; ++cx)
+                f((static_cast<long long>(cy) << 32) ^ static_cast<unsigned int>(cx));
+    }
+    static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+    int mCellWidth, mCellHeight;
+    std::unordered_map<long long, std::vector<const DraggableObject *>> mBuckets;
+    std::unordered_map<const DraggableObject *, QRect> mBoxes;
+};
+
+QRect boxOf(const DraggableObject &item)
+{
+    return QRect(item.ActualLeft(), item.Top, item.Width(), item.Height());
 }
 }
 
@@ -94,17 +162,25 @@ bool ObjectsCanvas::ObjectsInSpot(int x, int y, int w, int h, bool selecting)
     return found;
 }
 
+void ObjectsCanvas::prepareNewItem(DraggableObject &item, Color colour)
+{
+    // The view's icon size, font, size and label colour, rendered once for all four.
+    item.mWidth = ViewWidth;
+    item.mHeight = ViewHeight;
+    item.mFont = mFont;
+    item.mFontSize = mFontSize;
+    item.mFontColor = colour;
+    item.UpdateImage();
+    item.Left = std::max(item.Left, kMargin);
+    item.Top = std::max(item.Top, kMargin);
+}
+
 void ObjectsCanvas::AddObject(const DraggableObjectRef &item)
 {
     {
         const ObjectArrayRef array = mObjects;
         EnteredSection lock(array->Busy);
-        item->Size(ViewWidth, ViewHeight);
-        item->SetFont(mFont);
-        item->SetFontSize(mFontSize);
-        item->SetFontColor(FontColor());
-        item->Left = std::max(item->Left, kMargin);
-        item->Top = std::max(item->Top, kMargin);
+        prepareNewItem(*item, FontColor());
         array->Items.push_back(item);
         item->Index = int(array->Items.size()) - 1;
         if (mKeepArranged < 0 && ActualSnapToGrid())
@@ -126,12 +202,7 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
         } else {
             const Color colour = FontColor();
             for (const DraggableObjectRef &item : objs->Items) {
-                item->Size(ViewWidth, ViewHeight);
-                item->SetFont(mFont);
-                item->SetFontSize(mFontSize);
-                item->SetFontColor(colour);
-                item->Left = std::max(item->Left, kMargin);
-                item->Top = std::max(item->Top, kMargin);
+                prepareNewItem(*item, colour);
                 array->Items.push_back(item);
                 item->Index = int(array->Items.size()) - 1;
                 YieldToOtherThreads();
@@ -150,14 +221,20 @@ void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
 {
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
+    OccupiedCells occupied(GridVertical(), GridHorizontal());
+    for (const DraggableObjectRef &item : array->Items)
+        occupied.Add(item.get(), boxOf(*item));
     for (const DraggableObjectRef &item : list) {
         int x = item->Left, y = item->Top;
         // Parked outside the content, its own old box is no occupant.
         item->Left = -item->Width();
         item->Top = -item->Height();
+        occupied.Remove(item.get());
+        occupied.Add(item.get(), boxOf(*item));
         GridCoordinates(x, y);
         bool onFirstRow = y == FirstRowTop();
-        while (ObjectsInSpot(x, y, item->Width(), item->Height(), false)) {
+        while (occupied.Occupied(QRect(x, y, item->Width(), item->Height()))) {
+            YieldToOtherThreads();
             x += GridVertical();
             if (Width() < x + item->Width() + scLeft) {
                 if (onFirstRow) {
@@ -171,6 +248,8 @@ void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
         }
         item->Left = x;
         item->Top = y;
+        occupied.Remove(item.get());
+        occupied.Add(item.get(), boxOf(*item));
     }
     AdjustSize(false, false);
     Refresh();
