@@ -31,16 +31,16 @@ class Window;
 // and shut-down: Kill (the launch was abandoned: nothing may be written) and
 // InternalCall (the main window's next activation follows a window the program
 // showed itself). The windows reach it through ApplicationServices (the
-// preferences window also through PrefsWindowServices), the update checker
-// through UpdateCheckerServices, the view-options palette through
-// ViewOptionsWindowServices, the information window through InfoWindowServices.
+// preferences window also through PrefsWindowServices, the information window
+// through InfoWindowServices, the view-options palette through
+// ViewOptionsWindowServices), the update checker through UpdateCheckerServices.
 class App : public Application,
             public Settings,
             public ApplicationServices,
             public PrefsWindowServices,
             public UpdateCheckerServices,
-            public ViewOptionsWindowServices,
-            public InfoWindowServices {
+            public InfoWindowServices,
+            public ViewOptionsWindowServices {
 public:
     App();
     ~App() override;
@@ -61,11 +61,6 @@ public:
     bool IsInternalCall() const override { return InternalCall; }
     void SetInternalCall(bool value) override { InternalCall = value; }
     QString KeptPassword() const override { return Password; }
-
-    // The view-options palette (mOptionsWin) and its place.
-    std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
-    void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
-    void OptionsWindowClosed(int left, int top) override;
     void KeepPassword(const QString &kept) override { Password = kept; }
 
     // The information window: held in mInfoWin while open; its frame is kept
@@ -73,6 +68,11 @@ public:
     std::shared_ptr<InfoWindow> CurrentInfoWindow() const override { return mInfoWin; }
     void InfoWindowOpened(std::shared_ptr<InfoWindow> window) override { mInfoWin = std::move(window); }
     void InfoWindowClosed(const QRect &frame) override;
+
+    // The view-options palette (mOptionsWin) and its place.
+    std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
+    void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
+    void OptionsWindowClosed(int left, int top) override;
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;

@@ -123,11 +123,7 @@ void CanvasViewOptions::CreateControls()
 
 void CanvasViewOptions::InitWith(const std::shared_ptr<ObjectsCanvas> &view)
 {
-    Initing = true;
-    struct Lower {
-        bool &flag;
-        ~Lower() { flag = false; }
-    } lower{Initing};
+    const PaneControls::Loading loading(Initing);
 
     mObjCanvas = view;
     IconSizeSlider->SetValue(view->ViewWidth);
@@ -243,11 +239,16 @@ void CanvasViewOptions::ScrollImageCheck_Action()
     mObjCanvas->Refresh();
 }
 
+void CanvasViewOptions::showBackgroundControls(bool colour, bool picture)
+{
+    BackColorButton->SetVisible(colour);
+    ChooseImageButton->SetVisible(picture);
+    ScrollImageCheck->SetEnabled(picture);
+}
+
 void CanvasViewOptions::WhiteRadio_Action()
 {
-    BackColorButton->SetVisible(false);
-    ChooseImageButton->SetVisible(false);
-    ScrollImageCheck->SetEnabled(false);
+    showBackgroundControls(false, false);
     if (!writing())
         return;
     mObjCanvas->SetHasBackgroundColor(false);
@@ -257,9 +258,7 @@ void CanvasViewOptions::WhiteRadio_Action()
 
 void CanvasViewOptions::ColorRadio_Action()
 {
-    BackColorButton->SetVisible(true);
-    ChooseImageButton->SetVisible(false);
-    ScrollImageCheck->SetEnabled(false);
+    showBackgroundControls(true, false);
     if (!writing())
         return;
     mObjCanvas->SetHasBackGroundImage(false);
@@ -269,9 +268,7 @@ void CanvasViewOptions::ColorRadio_Action()
 
 void CanvasViewOptions::PictureRadio_Action()
 {
-    ChooseImageButton->SetVisible(true);
-    ScrollImageCheck->SetEnabled(true);
-    BackColorButton->SetVisible(false);
+    showBackgroundControls(false, true);
     if (!writing())
         return;
     mObjCanvas->SetHasBackGroundImage(true);

@@ -88,6 +88,8 @@ private:
     void BackColorButton_ColorChanged();
     void IconSizeSlider_ValueChanged();
     void showSliderValue();
+    // Shows the colour button or the picture's controls beside the radios.
+    void showBackgroundControls(bool colour, bool picture);
     // Whether a handler writes to the view: bound and not loading.
     bool writing() const { return mObjCanvas && !Initing; }
 };

@@ -89,11 +89,7 @@ int ListViewOptions::DrawnTextSize(const ObjectsList &list)
 
 void ListViewOptions::InitWith(const std::shared_ptr<ObjectsList> &list)
 {
-    Initing = true;
-    struct Lower {
-        bool &flag;
-        ~Lower() { flag = false; }
-    } lower{Initing};
+    const PaneControls::Loading loading(Initing);
 
     mObjList = list;
     if (list->ShowBigPicture())

@@ -30,6 +30,19 @@ private:
     std::function<void()> mHandler;
 };
 
+// Raises a pane's Initing flag for as long as it lives, so that loading the
+// controls writes nothing back, and lowers it however the loading ends.
+class Loading {
+public:
+    explicit Loading(bool &initing) : mFlag(initing) { mFlag = true; }
+    ~Loading() { mFlag = false; }
+    Loading(const Loading &) = delete;
+    Loading &operator=(const Loading &) = delete;
+
+private:
+    bool &mFlag;
+};
+
 // A one-line label of the pane in the given font ("System", "SmallSystem").
 std::shared_ptr<StaticText> Label(ContainerControl *pane, const QString &text, int left, int top, int width,
                                   int height, const QString &font = QStringLiteral("System"),
