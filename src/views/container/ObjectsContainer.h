@@ -4,6 +4,7 @@
 #include "platform/core/LocalizedStrings.h"
 #include "platform/ui/ContainerControl.h"
 #include "platform/ui/DragItem.h"
+#include "views/container/IconViewEvents.h"
 #include "views/container/ObjectsContainerInterface.h"
 
 #include <memory>
@@ -29,7 +30,7 @@ class PagePanel;
 // page shown. A section that is missing or damaged, or items that cannot be
 // read, make the reading fail as a damaged data file: what can still be read
 // is restored, then a fatal StoredRecordError reaches the caller.
-class ObjectsContainer : public ContainerControl, public ObjectsContainerInterface {
+class ObjectsContainer : public ContainerControl, public ObjectsContainerInterface, public IconViewEvents {
 public:
     static constexpr int kWidth = 420;
     static constexpr int kHeight = 420;
@@ -92,23 +93,9 @@ protected:
     void Open() final;
     void Resized() final;
 
-    virtual void Event_Change(bool flag) { (void)flag; }
-    virtual bool Event_AcceptDrag(const DragItemRef &item, int x, int y)
-    {
-        (void)item, (void)x, (void)y;
-        return false;
-    }
-    virtual bool Event_HandleDrop(const DragItemRef &item, int x, int y)
-    {
-        (void)item, (void)x, (void)y;
-        return false;
-    }
+    // Besides those of IconViewEvents, which come from either view (the
+    // drags from the icon view only).
     virtual void Event_Open() {}
-    virtual bool Event_CancelRemove(DraggableObject &obj)
-    {
-        (void)obj;
-        return false;
-    }
     virtual void Event_HandleDropObject(DragItem &item) { (void)item; }
     virtual void Event_EnableMenuItems() {}
     virtual void Event_Action(const DraggableObjectRef &obj) { (void)obj; }

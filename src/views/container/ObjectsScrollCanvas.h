@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/container/DragTrackContainer.h"
+#include "views/container/IconViewEvents.h"
 #include "views/container/ObjectsContainerInterface.h"
 
 #include <memory>
@@ -13,15 +14,13 @@ class ObjectsCanvas;
 // that whoever holds the pane deals with one control. The pane takes the
 // desktop's drags over itself and hands every step and drop to its canvas.
 //
-// Its events, passed on from the canvas with the same arguments: Event_Change
-// (true: the set of items changed), Event_AcceptDrag (true: outside items may
-// be dropped at x, y; the canvas then draws its drag frame until the drag
-// leaves or drops), Event_HandleDrop, Event_CancelRemove (true keeps the item);
-// and Event_Open once the pane has opened and registered its canvas. An event
-// without a handler answers false.
+// Its events (IconViewEvents) are the canvas's, passed on with the same
+// arguments; when Event_AcceptDrag answers true the canvas draws its drag frame
+// until the drag leaves or drops. Event_Open comes once the pane has opened
+// and registered its canvas.
 //
 // The vertical bar moves 5 pixels a click, the horizontal one 15.
-class ObjectsScrollCanvas : public DragTrackContainer {
+class ObjectsScrollCanvas : public DragTrackContainer, public IconViewEvents {
 public:
     static constexpr int kWidth = 420;
     static constexpr int kHeight = 420;
@@ -45,23 +44,6 @@ public:
 protected:
     void RaiseOpen() final;
     void Resized() final;
-
-    virtual void Event_Change(bool flag) { (void)flag; }
-    virtual bool Event_AcceptDrag(const DragItemRef &item, int x, int y)
-    {
-        (void)item, (void)x, (void)y;
-        return false;
-    }
-    virtual bool Event_HandleDrop(const DragItemRef &item, int x, int y)
-    {
-        (void)item, (void)x, (void)y;
-        return false;
-    }
-    virtual bool Event_CancelRemove(DraggableObject &obj)
-    {
-        (void)obj;
-        return false;
-    }
 
 private:
     class PaneCanvas;
