@@ -73,7 +73,6 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
             FoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary);
     }
     WinSet = nullptr;
-    Dirty = false;
     // The status line and the reopening of the information window and the
     // view-options palette join here with those windows.
     Inited = true;

@@ -3,6 +3,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/SpecialFolder.h"
 #include "storage/StoredRecordError.h"
 
 #include <QDir>
@@ -136,8 +137,11 @@ TEST_F(ContainerStorageTest, DamagedSectionsEndAsADamagedDataFileAfterTheRestIsR
         }
         EXPECT_EQ(restored->View(), c.view) << c.what;
     }
-    EXPECT_TRUE(ObjectsContainer::InvalidDataText().startsWith(
-        QStringLiteral("Data file is invalid or corrupted.\n\nDelete the \u201cShadebox\u201d folder")));
+    // The description names the folder that holds the data file's folders.
+    EXPECT_EQ(ObjectsContainer::InvalidDataText(),
+              QStringLiteral("Data file is invalid or corrupted.\n\nDelete the \u201cShadebox\u201d folder located "
+                             "inside the \u201cTessary\u201d folder in \u201c%1\u201d. ")
+                  .arg(SpecialFolder::ApplicationSupport()));
 }
 
 TEST_F(ContainerStorageTest, AMissingListSectionKeepsTheListAndThePageReadsZeroUnlessOne)
