@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/menu/MenuWindow.h"
+#include "windows/main/ContentBorderWindow.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/core/Dictionary.h"
 
@@ -14,7 +14,7 @@ class WindowSet;
 // view container. For now it is the window with its container: its title, its
 // designed size and place, its place in the Window menu and File > Close, and
 // the saving and restoring of its state and of the container's.
-class MainWindow : public MenuWindow {
+class MainWindow : public ContentBorderWindow {
 public:
     static constexpr int kDesignedWidth = 515;
     static constexpr int kDesignedHeight = 400;
