@@ -7,64 +7,26 @@
 #include "platform/files/DirectorySize.h"
 #include "platform/files/FolderItem.h"
 
+#include "BenchTree.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using namespace BenchTree;
 
-constexpr int kFilesPerFolder = 100;
-constexpr int kFoldersPerLevel = 10;
 constexpr int kRuns = 5;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Folders of 100 files each, ten folders to a parent, so the tree is a few
-// levels deep as real ones are.
-void makeTree(const QString &root, int files)
-{
-    for (int i = 0; i < files; ++i) {
-        const int folder = i / kFilesPerFolder;
-        const QString dir = root + QStringLiteral("/d%1/d%2").arg(folder / kFoldersPerLevel).arg(folder % kFoldersPerLevel);
-        if (i % kFilesPerFolder == 0 && !QDir().mkpath(dir))
-            throw std::runtime_error("cannot create the folders");
-        QFile f(dir + QStringLiteral("/f%1").arg(i));
-        if (!f.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot create the files");
-        f.write(QByteArray(1 + i % 700, 'x'));
-    }
-}
 
 double walk(const QString &root, std::int64_t &bytes)
 {
     DirectorySize size;
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     if (!size.Update(*FolderItem::FromPath(root), true, 60 * 600))
         throw std::runtime_error("the walk ran out of time");
-    const double seconds = secondsSince(start);
+    const double seconds = SecondsSince(start);
     bytes = size.PhysicalTotalSize();
-    return seconds;
-}
-
-double du(const QString &root, std::int64_t &bytes)
-{
-    QProcess process;
-    const auto start = Clock::now();
-    process.start(QStringLiteral("du"), {QStringLiteral("-sb"), root});
-    if (!process.waitForFinished(600000) || process.exitCode() != 0)
-        throw std::runtime_error("du failed");
-    const double seconds = secondsSince(start);
-    bytes = QString::fromLocal8Bit(process.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toLongLong();
     return seconds;
 }
 }
@@ -82,15 +44,15 @@ int main(int argc, char **argv)
         return 1;
     }
     try {
-        makeTree(dir.path(), files);
+        Make(dir.path(), files, false);
         // Both read a warm cache: one walk of each first, then the best of the runs.
         std::int64_t ours = 0, theirs = 0;
         walk(dir.path(), ours);
-        du(dir.path(), theirs);
+        Du(dir.path(), theirs);
         double best = 1e9, bestDu = 1e9;
         for (int i = 0; i < kRuns; ++i) {
             best = std::min(best, walk(dir.path(), ours));
-            bestDu = std::min(bestDu, du(dir.path(), theirs));
+            bestDu = std::min(bestDu, Du(dir.path(), theirs));
         }
         std::printf("files: %d\n", files);
         std::printf("size walk: %.3f s (%lld bytes)\n", best, static_cast<long long>(ours));

@@ -161,6 +161,15 @@ bool App::Event_CancelClose()
     return false;
 }
 
+void App::InfoWindowClosed(const QRect &frame)
+{
+    InfoWinLeft = frame.left();
+    InfoWinTop = frame.top();
+    InfoWinWidth = frame.width();
+    InfoWinHeight = frame.height();
+    mInfoWin.reset();
+}
+
 void App::Event_Close()
 {
     if (!Kill)

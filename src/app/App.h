@@ -6,6 +6,7 @@
 #include "platform/files/FolderItem.h"
 #include "update/UpdateCheckerServices.h"
 #include "windows/ApplicationServices.h"
+#include "windows/info/InfoWindowServices.h"
 #include "windows/prefs/PrefsWindowServices.h"
 
 #include <QByteArray>
@@ -29,11 +30,12 @@ class Window;
 // and shut-down: Kill (the launch was abandoned: nothing may be written) and
 // InternalCall (the main window's next activation follows a window the program
 // showed itself). The windows reach it through ApplicationServices (the
-// preferences window also through PrefsWindowServices), the update checker
-// through UpdateCheckerServices.
+// information and preferences windows also through their own services), the
+// update checker through UpdateCheckerServices.
 class App : public Application,
             public Settings,
             public ApplicationServices,
+            public InfoWindowServices,
             public PrefsWindowServices,
             public UpdateCheckerServices {
 public:
@@ -57,6 +59,12 @@ public:
     void SetInternalCall(bool value) override { InternalCall = value; }
     QString KeptPassword() const override { return Password; }
     void KeepPassword(const QString &kept) override { Password = kept; }
+
+    // The information window: held in mInfoWin while open; its frame is kept
+    // in the InfoWin settings when it closes.
+    std::shared_ptr<InfoWindow> CurrentInfoWindow() const override { return mInfoWin; }
+    void InfoWindowOpened(std::shared_ptr<InfoWindow> window) override { mInfoWin = std::move(window); }
+    void InfoWindowClosed(const QRect &frame) override;
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;

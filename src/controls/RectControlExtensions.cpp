@@ -16,14 +16,18 @@ const ::Window &holdingWindow(const RectControl &control)
 
 int RectControlExtensions::pLeft(const RectControl &control)
 {
-    const ContainerControl *container = control.Container();
-    return (container ? container->Left() : 0) + control.Left();
+    int left = control.Left();
+    for (const ContainerControl *c = control.Container(); c; c = c->Container())
+        left += c->Left();
+    return left;
 }
 
 int RectControlExtensions::pTop(const RectControl &control)
 {
-    const ContainerControl *container = control.Container();
-    return (container ? container->Top() : 0) + control.Top();
+    int top = control.Top();
+    for (const ContainerControl *c = control.Container(); c; c = c->Container())
+        top += c->Top();
+    return top;
 }
 
 int RectControlExtensions::AbsoluteLeft(const RectControl &control)
@@ -38,7 +42,8 @@ int RectControlExtensions::AbsoluteTop(const RectControl &control)
 
 ::Window *RectControlExtensions::pWindow(const RectControl &control)
 {
-    if (const ContainerControl *container = control.Container())
-        return container->Window();
-    return control.Window();
+    const RectControl *holder = &control;
+    while (const ContainerControl *container = holder->Container())
+        holder = container;
+    return holder->Window();
 }

@@ -43,6 +43,22 @@ TEST_F(Placed, AControlInAContainerControlCountsTheContainersPlace)
     EXPECT_EQ(pWindow(*control), &window);
 }
 
+TEST_F(Placed, NestedContainersAddUpEveryLevel)
+{
+    auto outer = RectControl::Make<ContainerControl>(&window);
+    outer->SetBounds(20, 3, 300, 200);
+    auto inner = RectControl::Make<ContainerControl>(outer.get());
+    inner->SetBounds(0, 7, 200, 100);
+    auto control = RectControl::Make<Canvas>(inner.get());
+    control->SetBounds(5, 6, 20, 20);
+    EXPECT_EQ(pLeft(*control), 25);
+    EXPECT_EQ(pTop(*control), 16);
+    EXPECT_EQ(AbsoluteLeft(*control), 325);
+    EXPECT_EQ(AbsoluteTop(*control), 216);
+    EXPECT_EQ(pWindow(*control), &window);
+    EXPECT_EQ(pWindow(*inner), &window);
+}
+
 TEST_F(Placed, MovingTheWindowMovesTheScreenPositionAtOnce)
 {
     auto control = RectControl::Make<Canvas>(&window);

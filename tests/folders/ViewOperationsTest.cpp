@@ -5,7 +5,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/files/Finder.h"
-#include "views/icons/DraggableObject.h"
+#include "folders/ViewItem.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 namespace {
 // A view item that counts how often its model asked it to redraw.
-class CountingViewItem : public DraggableObject {
+class CountingViewItem : public ViewItem {
 public:
     void UpdateImage() override { ++Updates; }
     int Updates = 0;

@@ -54,7 +54,7 @@ TEST_F(DirectorySizeTest, CountsAsDuDoes)
     if (du < 0)
         GTEST_SKIP() << "du is not available";
     EXPECT_EQ(size.PhysicalTotalSize(), du);
-    EXPECT_EQ(size.FolderCount(), 4);
+    EXPECT_EQ(size.FolderCount(), 3) << "a, b and c; the measured folder is not counted";
     EXPECT_EQ(size.FileCount(), 6) << "one, two, .three, four and the two links";
 }
 
@@ -62,7 +62,7 @@ TEST_F(DirectorySizeTest, WithoutRecursionOnlyTheFolderAndItsEntriesCount)
 {
     DirectorySize size;
     ASSERT_TRUE(size.Update(*FolderItem::FromPath(Path("t")), false, 30));
-    EXPECT_EQ(size.FolderCount(), 2);
+    EXPECT_EQ(size.FolderCount(), 1);
     EXPECT_EQ(size.FileCount(), 3);
 }
 
@@ -114,7 +114,83 @@ TEST(DirectorySizeUnprivileged, AFolderThatCannotBeReadCountsWithWhatCanBe)
     DirectorySize size;
     EXPECT_TRUE(size.Update(*FolderItem::FromPath(dir.filePath(QStringLiteral("t"))), true, 30));
     EXPECT_EQ(size.FileCount(), 1);
-    EXPECT_EQ(size.FolderCount(), 2);
+    EXPECT_EQ(size.FolderCount(), 1);
     QFile::setPermissions(dir.filePath(QStringLiteral("t/closed")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Visible: no name on the way down from the measured folder begins with ".".
+TEST_F(DirectorySizeTest, ScanCountsVisibleAndAllItemsAndCanSkipHiddenContent)
+{
+    QDir(mDir.path()).mkpath(QStringLiteral("t/.secret/inner"));
+    writeFile(Path("t/.secret/shown-name"), 7);
+    writeFile(Path("t/.secret/inner/deep"), 9);
+    struct Case {
+        bool ignoreHidden, recursive;
+        std::int64_t folders, files, visibleFolders, visibleFiles;
+    } cases[] = {
+        {false, true, 5, 8, 3, 5},   // + .secret, inner; + shown-name, deep
+        {true, true, 4, 6, 3, 5},    // .secret counted, what it holds is not
+        {false, false, 2, 3, 1, 3},  // a and .secret; one, hard, folder-link
+    };
+    for (const Case &c : cases) {
+        DirectorySize size;
+        size.IgnoreHiddenFolderContent = c.ignoreHidden;
+        ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), c.recursive, 30));
+        EXPECT_EQ(size.FolderCount(), c.folders) << c.ignoreHidden << c.recursive;
+        EXPECT_EQ(size.FileCount(), c.files) << c.ignoreHidden << c.recursive;
+        EXPECT_EQ(size.VisibleFolderCount(), c.visibleFolders) << c.ignoreHidden << c.recursive;
+        EXPECT_EQ(size.VisibleFileCount(), c.visibleFiles) << c.ignoreHidden << c.recursive;
+    }
+    // A hidden measured folder shows its own visible content.
+    DirectorySize hidden;
+    ASSERT_TRUE(hidden.Scan(*FolderItem::FromPath(Path("t/.secret")), true, 30));
+    EXPECT_EQ(hidden.VisibleFolderCount(), 1);
+    EXPECT_EQ(hidden.VisibleFileCount(), 2);
+}
+
+TEST_F(DirectorySizeTest, ScanRunsToTheEndInSlicesAndStopsWhenCalledOff)
+{
+    for (int i = 0; i < 3000; ++i)
+        writeFile(mDir.filePath(QStringLiteral("t/a/b/c/f%1").arg(i)), 1);
+    int turns = 0;
+    bool callOff = false;
+    auto old = SetYieldHandler([&] {
+        if (++turns == 2)
+            callOff = true;
+    });
+    DirectorySize size;
+    ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), true, 0, [] { return false; }));
+    EXPECT_EQ(size.FileCount(), 3006);
+    EXPECT_GE(turns, 5) << "a slice of 0 gives a turn after every batch";
+    turns = 0;
+    callOff = false;
+    EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("t")), true, 0, [&] { return callOff; }));
+    SetYieldHandler(old);
+    EXPECT_EQ(turns, 2) << "the walk ends at the first turn after the call";
+    EXPECT_EQ(size.FileCount(), 3006) << "a walk called off leaves the totals before it";
+}
+
+TEST_F(DirectorySizeTest, ScanFailsForAFolderGoneBeforeOrDuringTheWalk)
+{
+    DirectorySize size;
+    EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("nothing")), true, 30));
+    for (int i = 0; i < 600; ++i)
+        writeFile(mDir.filePath(QStringLiteral("t/f%1").arg(i)), 1);
+    auto old = SetYieldHandler([&] { QDir(Path("t")).removeRecursively(); });
+    EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("t")), true, 0));
+    SetYieldHandler(old);
+}
+
+TEST_F(DirectorySizeTest, ALinkLoopIsCountedAsALinkAndItsTargetOnce)
+{
+    ASSERT_TRUE(QFile::link(Path("t"), Path("t/a/b/back-to-top")));
+    DirectorySize size;
+    ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), true, 30));
+    EXPECT_EQ(size.FolderCount(), 3);
+    EXPECT_EQ(size.FileCount(), 7);
+    const std::int64_t du = duBytes(Path("t"));
+    if (du >= 0) {
+        EXPECT_EQ(size.PhysicalTotalSize(), du);
+    }
 }

@@ -120,6 +120,12 @@ TEST_F(FolderItemFiles, DescribesTheItem)
     EXPECT_TRUE(file->CreationDate().has_value());
     EXPECT_LE(file->CreationDate()->TotalSeconds, file->ModificationDate()->TotalSeconds + 1);
     EXPECT_FALSE(FolderItem::FromPath(path(QStringLiteral("none")))->ModificationDate().has_value());
+    // The birth date is the birth time alone, never the modification time in
+    // its place.
+    if (const auto born = file->BirthDate()) {
+        EXPECT_EQ(born->TotalSeconds, file->CreationDate()->TotalSeconds);
+    }
+    EXPECT_FALSE(FolderItem::FromPath(path(QStringLiteral("none")))->BirthDate().has_value());
 
     make(QStringLiteral("Folder.d/.one"));
     make(QStringLiteral("Folder.d/two"));

@@ -160,3 +160,35 @@ TEST(Picture, FilesWrittenAndReadBackHaveNoDrawingContext)
     EXPECT_THROW(original->SaveAsPicture(unwritable, 0), IOException);
     EXPECT_THROW(original->SaveAsJPEG(unwritable), IOException);
 }
+
+TEST(Picture, ADrawnPictureShowsEveryLaterChangeOfEitherPlane)
+{
+    auto picture = Picture::Create(4, 4);
+    picture->Graphics().ForeColor = Color::FromRGB(255, 0, 0);
+    picture->Graphics().FillRect(0, 0, 4, 4);
+    picture->Mask();   // opaque
+    auto target = Picture::Create(4, 4);
+    auto drawnAt = [&](int x, int y) {
+        target->Graphics().ForeColor = Color::FromRGB(255, 255, 255);
+        target->Graphics().FillRect(0, 0, 4, 4);
+        target->Graphics().DrawPicture(picture, 0, 0);
+        return target->RGBSurface().Pixel(x, y);
+    };
+    EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(255, 0, 0));
+    picture->Graphics().ForeColor = Color::FromRGB(0, 0, 255);
+    picture->Graphics().FillRect(0, 0, 2, 2);               // through the drawing context
+    EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(0, 0, 255));
+    picture->RGBSurface().SetPixel(1, 1, Color::FromRGB(0, 255, 0));   // pixel by pixel
+    EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(0, 255, 0));
+    picture->Mask()->RGBSurface().SetPixel(1, 1, Color::FromRGB(255, 255, 255));   // the mask
+    EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(255, 255, 255));
+    picture->Mask()->Graphics().FillRect(0, 0, 4, 4);      // black: opaque again
+    EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(0, 255, 0));
+    {
+        Graphics g(target->Plane());
+        Graphics::Batch batch(g);
+        g.DrawPicture(picture, 0, 0);
+        g.DrawPicture(picture, 2, 2, 1, 1);
+    }
+    EXPECT_EQ(target->RGBSurface().Pixel(2, 2), Color::FromRGB(0, 255, 0));
+}

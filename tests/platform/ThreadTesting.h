@@ -3,6 +3,7 @@
 #include "platform/core/Console.h"
 #include "platform/threads/Thread.h"
 #include "platform/threads/ThreadScheduler.h"
+#include "support/QtPrinting.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -14,11 +15,6 @@
 #include <ostream>
 #include <vector>
 
-// Readable texts in the messages of failed expectations.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // Runs the event loop, and with it the scheduler, until done() holds or the time
 // limit has passed; answers done().

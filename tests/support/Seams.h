@@ -5,6 +5,7 @@
 
 #include "platform/ui/Beep.h"
 #include "platform/core/Console.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageDialog.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Collects the console's lines.
@@ -64,6 +66,21 @@ struct BeepCounter {
         });
     }
     ~BeepCounter() { Beep::SetHandlerForTesting({}); }
+};
+
+// Holds modifier keys: live ones (the Async readings) and, when given, the ones
+// recorded with the event being delivered.
+struct HeldModifiers {
+    explicit HeldModifiers(Qt::KeyboardModifiers live, std::optional<Qt::KeyboardModifiers> recorded = {})
+    {
+        Keyboard::SetLiveModifiersForTesting(live);
+        Keyboard::SetRecordedModifiersForTesting(recorded);
+    }
+    ~HeldModifiers()
+    {
+        Keyboard::SetLiveModifiersForTesting({});
+        Keyboard::SetRecordedModifiersForTesting({});
+    }
 };
 
 // Runs the event loop for a while.

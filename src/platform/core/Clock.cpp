@@ -9,6 +9,11 @@ std::function<double()> &override_()
     static std::function<double()> f;
     return f;
 }
+std::function<long long()> &ticksOverride()
+{
+    static std::function<long long()> f;
+    return f;
+}
 const auto kStart = std::chrono::steady_clock::now();
 }
 
@@ -31,10 +36,17 @@ double Clock::Microseconds()
 
 long long Clock::Ticks()
 {
+    if (ticksOverride())
+        return ticksOverride()();
     return (long long)(Microseconds() * 60.0 / 1e6);
 }
 
 void Clock::SetNowForTesting(std::function<double()> now)
 {
     override_() = std::move(now);
+}
+
+void Clock::SetTicksForTesting(std::function<long long()> ticks)
+{
+    ticksOverride() = std::move(ticks);
 }

@@ -9,4 +9,5 @@ double LocalOffsetHours();
 double Microseconds();        // monotonic, since start
 long long Ticks();            // monotonic, 1/60 s
 void SetNowForTesting(std::function<double()> now);   // empty: back to the real clock
+void SetTicksForTesting(std::function<long long()> ticks);   // empty: back to the real count
 }

@@ -1,5 +1,6 @@
 #include "platform/files/DirectorySize.h"
 
+#include "platform/core/Clock.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/files/FolderItem.h"
 
@@ -13,11 +14,24 @@
 #include <unordered_set>
 #include <vector>
 
-namespace {
-using Clock = std::chrono::steady_clock;
+struct DirectorySize::Totals {
+    std::int64_t bytes = 0;
+    std::int64_t folders = 0;
+    std::int64_t files = 0;
+    std::int64_t visibleFolders = 0;
+    std::int64_t visibleFiles = 0;
+};
 
-// Entries measured between two turns for the other threads.
-constexpr int kEntriesPerTurn = 512;
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+
+// Entries measured between two looks at the clock.
+constexpr int kEntriesPerLook = 512;
+
+SteadyClock::duration fromTicks(int ticks)
+{
+    return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(ticks / 60.0));
+}
 
 struct InodeKey {
     dev_t device;
@@ -28,61 +42,101 @@ struct InodeHash {
     std::size_t operator()(const InodeKey &k) const { return std::hash<std::uint64_t>()(k.inode * 31u + k.device); }
 };
 
+// How a walk shares the time: on a budget of its own time (giving up past
+// it), or in slices of the tick count between turns, each turn a chance to be
+// called off.
+struct Pace {
+    bool budgeted = false;
+    SteadyClock::duration limit{};
+    long long sliceTicks = 0;
+    std::function<bool()> cancelled;
+};
+
+bool hiddenName(const char *name)
+{
+    return name[0] == '.';
+}
+
+// A folder still to read, and whether its path from the measured folder
+// passes a hidden name.
+struct Pending {
+    std::string path;
+    bool hidden;
+};
+
 // One walk: the totals so far, the hard-linked files already counted, and the
 // time it has spent on its own.
 class Walk {
 public:
-    explicit Walk(Clock::duration budget) : mBudget(budget) {}
+    Walk(Pace pace, bool ignoreHiddenContent) : mPace(std::move(pace)), mIgnoreHiddenContent(ignoreHiddenContent) {}
 
     bool Run(const std::string &root, bool recursive);
 
-    std::int64_t bytes = 0;
-    std::int64_t folders = 0;
-    std::int64_t files = 0;
+    DirectorySize::Totals totals;
 
 private:
-    void count(const struct stat &st);
-    bool readFolder(const std::string &path, bool recursive, std::vector<std::string> &pending);
+    bool counted(const struct stat &st);
+    void count(const struct stat &st, bool visible);
+    bool readFolder(const Pending &folder, bool recursive, std::vector<Pending> &pending);
     bool tick();
+    bool turn();
 
-    Clock::duration mBudget;
-    Clock::duration mSpent{};
-    Clock::time_point mSliceStart = Clock::now();
-    int mUntilTurn = kEntriesPerTurn;
+    Pace mPace;
+    bool mIgnoreHiddenContent;
+    SteadyClock::duration mSpent{};
+    SteadyClock::time_point mSliceStart = SteadyClock::now();
+    long long mSliceStartTicks = Clock::Ticks();
+    int mUntilLook = kEntriesPerLook;
     std::unordered_set<InodeKey, InodeHash> mLinked;
 };
 
-void Walk::count(const struct stat &st)
+// A file with several names counts under the first one met.
+bool Walk::counted(const struct stat &st)
 {
-    if (!S_ISDIR(st.st_mode) && st.st_nlink > 1 && !mLinked.insert({st.st_dev, st.st_ino}).second)
-        return;
-    bytes += st.st_size;
-    if (S_ISDIR(st.st_mode))
-        ++folders;
-    else
-        ++files;
+    return !S_ISDIR(st.st_mode) && st.st_nlink > 1 && !mLinked.insert({st.st_dev, st.st_ino}).second;
 }
 
-// Counts an entry; every so many entries the other threads get a turn, and the
-// time they take is not charged to the walk. False once the budget is spent.
+void Walk::count(const struct stat &st, bool visible)
+{
+    totals.bytes += st.st_size;
+    const bool folder = S_ISDIR(st.st_mode);
+    (folder ? totals.folders : totals.files) += 1;
+    if (visible)
+        (folder ? totals.visibleFolders : totals.visibleFiles) += 1;
+}
+
+// Every so many entries the walk looks at the clock: on a budget it gives up
+// once the budget is spent and lets the others run between looks, without
+// charging their time; in slices it lets the others run once its slice is
+// over, then asks whether it was called off.
 bool Walk::tick()
 {
-    if (--mUntilTurn > 0)
+    if (--mUntilLook > 0)
         return true;
-    mUntilTurn = kEntriesPerTurn;
-    mSpent += Clock::now() - mSliceStart;
-    if (mSpent > mBudget)
-        return false;
+    mUntilLook = kEntriesPerLook;
+    if (mPace.budgeted) {
+        mSpent += SteadyClock::now() - mSliceStart;
+        if (mSpent > mPace.limit)
+            return false;
+        YieldToOtherThreads();
+        mSliceStart = SteadyClock::now();
+        return true;
+    }
+    return Clock::Ticks() - mSliceStartTicks < mPace.sliceTicks || turn();
+}
+
+bool Walk::turn()
+{
     YieldToOtherThreads();
-    mSliceStart = Clock::now();
-    return true;
+    mSliceStartTicks = Clock::Ticks();
+    return !(mPace.cancelled && mPace.cancelled());
 }
 
 // Measures the entries of one folder and notes its sub-folders for later, so
 // that only one folder is open at a time however deep the tree.
-bool Walk::readFolder(const std::string &path, bool recursive, std::vector<std::string> &pending)
+bool Walk::readFolder(const Pending &folder, bool recursive, std::vector<Pending> &pending)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return true;
     DIR *dir = ::fdopendir(fd);
@@ -90,24 +144,25 @@ bool Walk::readFolder(const std::string &path, bool recursive, std::vector<std::
         ::close(fd);
         return true;
     }
-    bool inBudget = true;
+    bool goOn = true;
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         struct stat st;
-        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || counted(st))
             continue;
-        count(st);
-        if (recursive && S_ISDIR(st.st_mode))
-            pending.push_back(path + '/' + name);
+        const bool hidden = folder.hidden || hiddenName(name);
+        count(st, !hidden);
+        if (recursive && S_ISDIR(st.st_mode) && !(mIgnoreHiddenContent && hiddenName(name)))
+            pending.push_back({folder.path + '/' + name, hidden});
         if (!tick()) {
-            inBudget = false;
+            goOn = false;
             break;
         }
     }
     ::closedir(dir);
-    return inBudget;
+    return goOn;
 }
 
 bool Walk::Run(const std::string &root, bool recursive)
@@ -115,29 +170,53 @@ bool Walk::Run(const std::string &root, bool recursive)
     struct stat st;
     if (::lstat(root.c_str(), &st) != 0)
         return true;
-    count(st);
+    totals.bytes += st.st_size;
     if (!S_ISDIR(st.st_mode))
         return true;
-    std::vector<std::string> pending{root};
+    std::vector<Pending> pending{{root, false}};
     while (!pending.empty()) {
-        const std::string path = std::move(pending.back());
+        const Pending folder = std::move(pending.back());
         pending.pop_back();
-        if (!readFolder(path, recursive, pending))
+        if (!readFolder(folder, recursive, pending))
             return false;
     }
     return true;
 }
+
+std::string nativePath(const FolderItem &item)
+{
+    return QFile::encodeName(item.NativePath()).toStdString();
+}
 }
 
+void DirectorySize::take(const Totals &totals)
+{
+    mTotalSize = totals.bytes;
+    mFolders = totals.folders;
+    mFiles = totals.files;
+    mVisibleFolders = totals.visibleFolders;
+    mVisibleFiles = totals.visibleFiles;
+}
+
+// A measured item that does not exist counts as empty: the sort key of a
+// missing item is 0.
 bool DirectorySize::Update(const FolderItem &folder, bool recursive, int ticks)
 {
-    const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ticks / 60.0));
-    Walk walk(budget);
-    if (!walk.Run(QFile::encodeName(folder.NativePath()).toStdString(), recursive))
+    Walk walk(Pace{true, fromTicks(ticks), 0, {}}, IgnoreHiddenFolderContent);
+    if (!walk.Run(nativePath(folder), recursive))
         return false;
-    mTotalSize = walk.bytes;
-    mFolders = walk.folders;
-    mFiles = walk.files;
+    take(walk.totals);
+    return true;
+}
+
+bool DirectorySize::Scan(const FolderItem &folder, bool recursive, int ticks, const std::function<bool()> &cancelled)
+{
+    Walk walk(Pace{false, {}, ticks, cancelled}, IgnoreHiddenFolderContent);
+    const std::string root = nativePath(folder);
+    struct stat st;
+    if (::lstat(root.c_str(), &st) != 0 || !walk.Run(root, recursive) || ::lstat(root.c_str(), &st) != 0)
+        return false;
+    take(walk.totals);
     return true;
 }
 

@@ -258,6 +258,14 @@ std::optional<Date> FolderItem::CreationDate() const
     return dateOf((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);
 }
 
+std::optional<Date> FolderItem::BirthDate() const
+{
+    struct statx stx;
+    if (!statxOf(mPath, STATX_BTIME, stx) || !(stx.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return dateOf(stx.stx_btime);
+}
+
 std::optional<Date> FolderItem::ModificationDate() const
 {
     struct statx stx;

@@ -63,6 +63,8 @@ public:
     // time; nothing for an item that does not exist.
     std::optional<Date> CreationDate() const;
     std::optional<Date> ModificationDate() const;
+    // The birth time alone: nothing where the file system records none.
+    std::optional<Date> BirthDate() const;
 
     // "Folder" for a folder, else the description of its content type.
     QString Kind() const;

@@ -50,8 +50,33 @@ int Graphics::Height() const
     return mDevice.height();
 }
 
+Graphics::Batch::Batch(Graphics &g) : mGraphics(g)
+{
+    if (g.mBatch)
+        return;   // an outer batch goes on
+    mPainter = std::make_unique<QPainter>();
+    if (mPainter->begin(&g.mDevice))
+        g.mBatch = mPainter.get();
+    else
+        mPainter.reset();
+}
+
+Graphics::Batch::~Batch()
+{
+    if (!mPainter)
+        return;
+    mGraphics.mBatch = nullptr;
+    mPainter->end();
+}
+
 template <typename Paint> void Graphics::paint(Paint &&draw)
 {
+    if (mBatch) {
+        mBatch->save();
+        draw(*mBatch);
+        mBatch->restore();
+        return;
+    }
     QPainter painter;
     if (!painter.begin(&mDevice))
         return;

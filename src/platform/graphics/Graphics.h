@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QImage;
 class QPaintDevice;
@@ -73,6 +74,22 @@ public:
     int TextHeight() const;
     int TextAscent() const;
 
+    // While one lives, every drawing of the context goes through one painter:
+    // much faster for the many small drawings of a paint handler. A picture
+    // drawn into under a batch is to be read or drawn elsewhere only once the
+    // batch has gone.
+    class Batch {
+    public:
+        explicit Batch(Graphics &g);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Graphics &mGraphics;
+        std::unique_ptr<QPainter> mPainter;
+    };
+
     // For the platform: the font that the text settings stand for.
     QFont CurrentFont() const;
     static QFont ResolveFont(const QString &name, int size, bool bold, bool italic, bool underline);
@@ -84,4 +101,5 @@ private:
 
     QPaintDevice &mDevice;
     QImage *mImage = nullptr;
+    QPainter *mBatch = nullptr;
 };

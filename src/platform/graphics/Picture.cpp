@@ -104,19 +104,27 @@ PictureRef Picture::Mask()
 
 QImage Picture::CompositeImage(const QRect &source) const
 {
-    QImage out(source.size(), QImage::Format_ARGB32);
-    out.fill(Qt::transparent);
-    const QRect inside = source.intersected(mPlane.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y - source.y()));
-        const auto *colour = reinterpret_cast<const QRgb *>(mPlane.constScanLine(y));
-        const auto *mask = mMask ? reinterpret_cast<const QRgb *>(mMask->mPlane.constScanLine(y)) : nullptr;
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const int alpha = mask ? opacityOfMask(mask[x]) : 255;
-            row[x - source.x()] = qRgba(qRed(colour[x]), qGreen(colour[x]), qBlue(colour[x]), alpha);
+    const qint64 planeKey = mPlane.cacheKey();
+    const qint64 maskKey = mMask ? mMask->mPlane.cacheKey() : 0;
+    if (mComposite.isNull() || planeKey != mCompositePlaneKey || maskKey != mCompositeMaskKey) {
+        QImage out(mPlane.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < mPlane.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+            const auto *colour = reinterpret_cast<const QRgb *>(mPlane.constScanLine(y));
+            const auto *mask = mMask ? reinterpret_cast<const QRgb *>(mMask->mPlane.constScanLine(y)) : nullptr;
+            for (int x = 0; x < mPlane.width(); ++x) {
+                const int alpha = mask ? opacityOfMask(mask[x]) : 255;
+                row[x] = qRgba(qRed(colour[x]), qGreen(colour[x]), qBlue(colour[x]), alpha);
+            }
         }
+        mComposite = out;
+        mCompositePlaneKey = planeKey;
+        mCompositeMaskKey = maskKey;
     }
-    return out;
+    if (source == mPlane.rect())
+        return mComposite;
+    // Outside the picture the copy is transparent.
+    return mComposite.copy(source);
 }
 
 QImage Picture::ToQImage() const

@@ -88,6 +88,8 @@ public:
     // picture at source as an image with the mask's transparency as alpha.
     QImage &Plane() { return mPlane; }
     const QImage &Plane() const { return mPlane; }
+    // The whole composite is kept until either plane changes (QImage counts
+    // every write access), so a picture drawn again and again is composed once.
     QImage CompositeImage(const QRect &source) const;
 
 private:
@@ -99,4 +101,7 @@ private:
     std::unique_ptr<::Graphics> mGraphics;
     std::unique_ptr<::RGBSurface> mSurface;
     PictureRef mMask;
+    mutable QImage mComposite;
+    mutable qint64 mCompositePlaneKey = 0;
+    mutable qint64 mCompositeMaskKey = 0;
 };

@@ -47,3 +47,16 @@ private:
 };
 
 using CriticalSectionRef = std::shared_ptr<CriticalSection>;
+
+// Holds a lock for the life of the object: entered when made, left on every way
+// out of the scope, an exception's included.
+class EnteredSection {
+public:
+    explicit EnteredSection(CriticalSection &section) : mSection(section) { mSection.Enter(); }
+    ~EnteredSection() { mSection.Leave(); }
+    EnteredSection(const EnteredSection &) = delete;
+    EnteredSection &operator=(const EnteredSection &) = delete;
+
+private:
+    CriticalSection &mSection;
+};

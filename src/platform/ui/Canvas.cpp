@@ -2,11 +2,14 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
+#include "platform/ui/Keyboard.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QStyleHints>
+#include <QWheelEvent>
 #include <QWidget>
 
 // The Qt side of a canvas: turns Qt's events into the canvas's events.
@@ -15,6 +18,7 @@ public:
     explicit CanvasWidget(Canvas *owner) : mOwner(owner)
     {
         setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(true);
     }
     void Detach() { mOwner = nullptr; }
 
@@ -35,16 +39,41 @@ protected:
 
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        if (!mOwner || !mPressAccepted)
+        if (!mOwner)
             return;
         const QPoint p = event->position().toPoint();
-        Guard::Run([&] { mOwner->MouseDrag(p.x(), p.y()); });
+        Keyboard::EventModifiers modifiers(event->modifiers());
+        if (mPressAccepted)
+            Guard::Run([&] { mOwner->MouseDrag(p.x(), p.y()); });
+        else if (event->buttons() == Qt::NoButton)
+            Guard::Run([&] { mOwner->MouseMove(p.x(), p.y()); });
+    }
+
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (!mOwner)
+            return;
+        const QPoint p = event->position().toPoint();
+        const QPoint pixels = event->pixelDelta();
+        int dx = 0, dy = 0;
+        if (!pixels.isNull()) {
+            dx = -pixels.x();
+            dy = -pixels.y();
+        } else {
+            dx = fromNotches(event->angleDelta().x(), false, mWheelRestX);
+            dy = fromNotches(event->angleDelta().y(), true, mWheelRestY);
+        }
+        Keyboard::EventModifiers modifiers(event->modifiers());
+        bool taken = false;
+        Guard::Run([&] { taken = mOwner->MouseWheel(p.x(), p.y(), dx, dy); });
+        event->setAccepted(taken);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (!mOwner || !mPressAccepted || event->button() != mPressButton)
             return;
+        Keyboard::EventModifiers modifiers(event->modifiers());
         release(event->position().toPoint());
     }
 
@@ -65,19 +94,37 @@ protected:
         bool handled = false;
         if (mOwner) {
             const QString key = keyText(event);
+            Keyboard::EventModifiers modifiers(event->modifiers());
             Guard::Run([&] { handled = mOwner->KeyDown(key); });
         }
         event->setAccepted(handled);
     }
 
 private:
+    // A wheel turns in eighths of a degree, 120 to a notch; fine-grained wheels
+    // send parts of a notch, whose remainder is kept for the next turn.
+    int fromNotches(int angle, bool vertical, int &rest)
+    {
+        int step = 1;
+        Guard::Run([&] { step = mOwner->WheelLineStep(vertical); });
+        const long long units = (long long)angle * QGuiApplication::styleHints()->wheelScrollLines() * step + rest;
+        const long long pixels = units / 120;
+        rest = int(units - pixels * 120);
+        return -int(pixels);
+    }
+
     void press(QMouseEvent *event)
     {
         if (!mOwner)
             return;
         const QPoint p = event->position().toPoint();
+        Keyboard::EventModifiers modifiers(event->modifiers());
         bool accepted = false;
+        mOwner->mContextualClick = event->button() == Qt::RightButton ||
+                                   (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
         Guard::Run([&] { accepted = mOwner->MouseDown(p.x(), p.y()); });
+        if (mOwner)
+            mOwner->mContextualClick = false;
         mPressAccepted = accepted && mOwner;
         mPressButton = event->button();
         event->setAccepted(accepted);
@@ -117,6 +164,8 @@ private:
 
     Canvas *mOwner;
     bool mPressAccepted = false;
+    int mWheelRestX = 0;
+    int mWheelRestY = 0;
     Qt::MouseButton mPressButton = Qt::NoButton;
 };
 
@@ -154,4 +203,19 @@ void Canvas::ApplyEnabled(bool)
 {
     // The widget stays enabled so that presses still arrive; the look changes.
     canvasWidget().update();
+}
+
+void Canvas::SetMouseCursor(Cursors cursor)
+{
+    mCursor = cursor;
+    switch (cursor) {
+    case Cursors::None: canvasWidget().unsetCursor(); break;
+    case Cursors::HandOpen: canvasWidget().setCursor(Qt::OpenHandCursor); break;
+    case Cursors::HandClosed: canvasWidget().setCursor(Qt::ClosedHandCursor); break;
+    }
+}
+
+void Canvas::Scroll(int dx, int dy)
+{
+    canvasWidget().scroll(dx, dy);
 }

@@ -18,11 +18,20 @@ class Graphics;
 // loop took while MouseDown ran is delivered as MouseUp when MouseDown returns,
 // at the pointer's position then. Coordinates are relative to the canvas.
 //
+// MouseMove follows the pointer over the canvas while no button is held.
+// MouseWheel gets the wheel's movement in pixels, positive toward the end of the
+// content (down, right): a touchpad's pixel deltas as they come, a wheel's notch
+// as the desktop's lines per notch times WheelLineStep pixels. True takes the
+// event; false passes it on to what holds the canvas.
+//
 // KeyDown receives the typed text; keys without text come as the characters
 // the program's keyboard handling expects: the arrows left, right, up, down as
 // 28, 29, 30, 31, Return 13, Enter 3, Tab 9, Backspace 8, Delete 127, Escape 27,
 // Home 1, End 4, Page Up 11, Page Down 12. Keys arrive only while the canvas has
 // the focus, which it takes on a click when AcceptFocus is on.
+// The pointer shapes a canvas can show over itself; None is the default arrow.
+enum class Cursors { None, HandOpen, HandClosed };
+
 class Canvas : public RectControl {
 public:
     explicit Canvas(ControlHolder holder = nullptr);
@@ -31,6 +40,17 @@ public:
     bool AcceptFocus() const;
     void SetAcceptFocus(bool value);
     void SetFocus();
+
+    Cursors MouseCursor() const { return mCursor; }
+    void SetMouseCursor(Cursors cursor);
+
+    // Moves what is drawn, and the controls placed on the canvas, by (dx, dy)
+    // pixels; the uncovered strip is painted anew.
+    void Scroll(int dx, int dy);
+
+    // While a press is delivered to MouseDown: whether it asks for a contextual
+    // menu (the right button, or the left with Control held).
+    bool IsContextualClick() const { return mContextualClick; }
 
 protected:
     virtual void Paint(Graphics &g) { (void)g; }
@@ -41,6 +61,18 @@ protected:
     }
     virtual void MouseDrag(int x, int y) { (void)x, (void)y; }
     virtual void MouseUp(int x, int y) { (void)x, (void)y; }
+    virtual void MouseMove(int x, int y) { (void)x, (void)y; }
+    virtual bool MouseWheel(int x, int y, int deltaX, int deltaY)
+    {
+        (void)x, (void)y, (void)deltaX, (void)deltaY;
+        return false;
+    }
+    // The pixels of one line of wheel scrolling on an axis.
+    virtual int WheelLineStep(bool vertical) const
+    {
+        (void)vertical;
+        return 1;
+    }
     virtual void MouseEnter() {}
     virtual void MouseExit() {}
     virtual bool KeyDown(const QString &key)
@@ -54,4 +86,7 @@ protected:
 private:
     friend class CanvasWidget;
     CanvasWidget &canvasWidget() const;
+
+    Cursors mCursor = Cursors::None;
+    bool mContextualClick = false;
 };

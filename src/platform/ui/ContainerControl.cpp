@@ -8,5 +8,5 @@ ContainerControl::ContainerControl(ControlHolder holder, QWidget *widget) : Rect
 
 bool ContainerControl::Composite() const
 {
-    return WindowComposites(OwnerWindow());
+    return HolderComposites();
 }

@@ -2,14 +2,14 @@
 
 #include "platform/ui/RectControl.h"
 
-// A control that holds other controls, placed on a window or in another
-// container. Its Left and Top are its position in what holds it; the controls it
-// holds are placed relative to it.
+// A control that holds other controls, placed on a window or inside another
+// container control, to any depth. Its Left and Top are its position in what
+// holds it; the controls it holds are placed relative to it.
 class ContainerControl : public RectControl {
 public:
     explicit ContainerControl(ControlHolder holder);
 
-    // Whether the container composites its drawing: as its window does.
+    // Whether the container composites its drawing: as the window it lies on does.
     bool Composite() const;
 
 protected:

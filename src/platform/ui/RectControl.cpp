@@ -4,11 +4,90 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Window.h"
 
+#include <QLayout>
 #include <QMainWindow>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 const char *const kCompositeProperty = "shadeboxComposite";
+const char *const kLocksProperty = "shadeboxLocks";
+
+void syncLocks(QWidget &holder);
+
+// Watches a holder that has controls with locks and moves or sizes them by as
+// much as the holder's size changed since it last looked.
+class LockKeeper : public QObject {
+public:
+    explicit LockKeeper(QWidget &holder) : QObject(&holder), mHolder(holder), mSize(holder.size())
+    {
+        setObjectName(QStringLiteral("shadeboxLockKeeper"));
+        holder.installEventFilter(this);
+        // A hidden window lays out its content only when asked: start from the
+        // size the content has in the window's present frame.
+        if (QWidget *top = holder.window(); top && top->layout()) {
+            top->layout()->activate();
+            mSize = holder.size();
+        }
+    }
+
+    void Sync()
+    {
+        const QSize size = mHolder.size();
+        const int dw = size.width() - mSize.width();
+        const int dh = size.height() - mSize.height();
+        mSize = size;
+        if (dw == 0 && dh == 0)
+            return;
+        for (QObject *child : mHolder.children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (!widget || widget->isWindow())
+                continue;
+            const int locks = widget->property(kLocksProperty).toInt();
+            if (locks)
+                follow(*widget, locks, dw, dh);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &mHolder && event->type() == QEvent::Resize)
+            Sync();
+        return false;
+    }
+
+private:
+    static void follow(QWidget &widget, int locks, int dw, int dh)
+    {
+        QRect r = widget.geometry();
+        if ((locks & 1) && (locks & 4))
+            r.setWidth(std::max(0, r.width() + dw));
+        else if (locks & 4)
+            r.moveLeft(r.left() + dw);
+        if ((locks & 2) && (locks & 8))
+            r.setHeight(std::max(0, r.height() + dh));
+        else if (locks & 8)
+            r.moveTop(r.top() + dh);
+        widget.setGeometry(r);
+        // A hidden holder gets its resize event only when shown: pass it on now.
+        syncLocks(widget);
+    }
+
+    QWidget &mHolder;
+    QSize mSize;
+};
+
+LockKeeper *keeperOf(QWidget &holder)
+{
+    return holder.findChild<LockKeeper *>(QStringLiteral("shadeboxLockKeeper"), Qt::FindDirectChildrenOnly);
+}
+
+void syncLocks(QWidget &holder)
+{
+    if (LockKeeper *keeper = keeperOf(holder))
+        keeper->Sync();
+}
 }
 
 QWidget &WindowContent(const ::Window &window)
@@ -98,12 +177,37 @@ int RectControl::Width() const { return Widget().width(); }
 int RectControl::Height() const { return Widget().height(); }
 void RectControl::SetLeft(int left) { Widget().move(left, Top()); }
 void RectControl::SetTop(int top) { Widget().move(Left(), top); }
-void RectControl::SetWidth(int width) { Widget().resize(std::max(0, width), Height()); }
-void RectControl::SetHeight(int height) { Widget().resize(Width(), std::max(0, height)); }
+
+void RectControl::SetWidth(int width)
+{
+    Widget().resize(std::max(0, width), Height());
+    resized();
+}
+
+void RectControl::SetHeight(int height)
+{
+    Widget().resize(Width(), std::max(0, height));
+    resized();
+}
 
 void RectControl::SetBounds(int left, int top, int width, int height)
 {
     Widget().setGeometry(left, top, std::max(0, width), std::max(0, height));
+    resized();
+}
+
+void RectControl::resized()
+{
+    syncLocks(Widget());
+}
+
+void RectControl::setLock(int lock, bool value)
+{
+    mLocks = value ? (mLocks | lock) : (mLocks & ~lock);
+    QWidget &widget = Widget();
+    widget.setProperty(kLocksProperty, mLocks);
+    if (QWidget *holder = widget.parentWidget(); holder && !keeperOf(*holder))
+        new LockKeeper(*holder);
 }
 
 void RectControl::SetEnabled(bool value)

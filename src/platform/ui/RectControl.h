@@ -49,6 +49,19 @@ public:
     void SetHeight(int height);
     void SetBounds(int left, int top, int width, int height);
 
+    // Which edges of its holder the control keeps its distance to when the
+    // holder is resized: locked left and right it grows with the holder's width,
+    // locked right alone it moves with the right edge; likewise top and bottom.
+    // Unlocked, it keeps its place at the top left.
+    bool LockLeft() const { return mLocks & kLockLeft; }
+    bool LockTop() const { return mLocks & kLockTop; }
+    bool LockRight() const { return mLocks & kLockRight; }
+    bool LockBottom() const { return mLocks & kLockBottom; }
+    void SetLockLeft(bool value) { setLock(kLockLeft, value); }
+    void SetLockTop(bool value) { setLock(kLockTop, value); }
+    void SetLockRight(bool value) { setLock(kLockRight, value); }
+    void SetLockBottom(bool value) { setLock(kLockBottom, value); }
+
     bool Enabled() const { return mEnabled; }
     void SetEnabled(bool value);
     bool Visible() const;
@@ -86,13 +99,17 @@ protected:
     virtual void ApplyEnabled(bool value);
 
 private:
+    enum : int { kLockLeft = 1, kLockTop = 2, kLockRight = 4, kLockBottom = 8 };
     void opened();
+    void setLock(int lock, bool value);
+    void resized();
 
     ControlHolder mHolder;
     // Qt destroys the widget with its holder's; the pointer then clears.
     QPointer<QObject> mWidget;
     bool mEnabled = true;
     bool mOpened = false;
+    int mLocks = 0;
 };
 
 // Whether a window composites its drawing: its controls then ask for repaints

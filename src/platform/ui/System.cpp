@@ -1,20 +1,39 @@
 #include "platform/ui/System.h"
 
+#include <QCursor>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QUrl>
 
 namespace {
-std::function<void(const QString &)> &handler_()
+struct State {
+    std::function<void(const QString &)> showURL;
+    std::optional<QPoint> mouseForTesting;
+    std::optional<QPoint> drag;
+    std::optional<int> doubleClickForTesting;
+};
+
+State &state()
 {
-    static std::function<void(const QString &)> h;
-    return h;
+    static State s;
+    return s;
+}
+
+QPoint mouse()
+{
+    if (state().mouseForTesting)
+        return *state().mouseForTesting;
+    if (state().drag)
+        return *state().drag;
+    return QCursor::pos();
 }
 }
 
 void System::ShowURL(const QString &url)
 {
-    if (handler_()) {
-        handler_()(url);
+    if (state().showURL) {
+        state().showURL(url);
         return;
     }
     QDesktopServices::openUrl(QUrl(url));
@@ -22,5 +41,22 @@ void System::ShowURL(const QString &url)
 
 void System::SetShowURLHandlerForTesting(std::function<void(const QString &)> handler)
 {
-    handler_() = std::move(handler);
+    state().showURL = std::move(handler);
+}
+
+int System::MouseX() { return mouse().x(); }
+int System::MouseY() { return mouse().y(); }
+void System::SetDragPosition(std::optional<QPoint> position) { state().drag = position; }
+void System::SetMousePositionForTesting(std::optional<QPoint> position) { state().mouseForTesting = position; }
+
+int System::DoubleClickTicks()
+{
+    if (state().doubleClickForTesting)
+        return *state().doubleClickForTesting;
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000;
+}
+
+void System::SetDoubleClickTicksForTesting(std::optional<int> ticks)
+{
+    state().doubleClickForTesting = ticks;
 }

@@ -1,11 +1,26 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Services of the desktop the program runs on.
 namespace System {
 // Opens a web page in the user's browser. Tests install a recorder in its place.
 void ShowURL(const QString &url);
 void SetShowURLHandlerForTesting(std::function<void(const QString &)> handler);   // empty: the browser
+
+// The pointer's position on the screen. While a drag of the desktop is over one
+// of the program's windows it is the drag's position, which the window system
+// reports with the drag (Wayland gives no pointer position then).
+int MouseX();
+int MouseY();
+// For the platform's drag handling: the drag's screen position, or none.
+void SetDragPosition(std::optional<QPoint> position);
+void SetMousePositionForTesting(std::optional<QPoint> position);   // none: the pointer
+
+// The desktop's double-click interval, in ticks of 1/60 s.
+int DoubleClickTicks();
+void SetDoubleClickTicksForTesting(std::optional<int> ticks);   // none: the desktop's
 }

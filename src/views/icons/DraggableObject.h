@@ -1,10 +1,124 @@
 #pragma once
 
+#include "folders/DragObjectInterface.h"
 #include "folders/ViewItem.h"
+#include "platform/core/Color.h"
+#include "platform/core/Dictionary.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Object.h"
+#include "platform/core/Variant.h"
+#include "platform/graphics/Picture.h"
 
-// One item of the icon view and the list view. So far this is only what the
-// models ask of the item that shows them (ViewItem); the icon view makes the
-// item whole (position, label, selection, pictures and its stored form).
+#include <QString>
+#include <memory>
+
+class Graphics;
+
+// One item of the icon view and the list view: a model (the managed item
+// behind it) with what a view adds on top of it: a place in the icon view's
+// content, an icon size, the label's font, size and colour, the label laid out
+// in at most two lines, the selection, its index in the view's array and two
+// looks rendered ahead, plain and selected, each with a mask.
+//
+// Geometry: the icon box is ImageWidth x ImageHeight (the icon size enlarged by
+// a tenth and 2 pixels) with its top-left corner at (Left, Top) in content
+// coordinates. The item's picture, Width x Height, holds the icon box centred in
+// its top band and the label below; it is drawn at (ActualLeft, Top). Width and
+// Height read the whole item but write the icon size.
+//
+// Both looks are rendered again by Size, the Font, FontSize and FontColor
+// setters, SetIcon and UpdateImage; nothing else renders.
 class DraggableObject : public Object, public ViewItem {
+public:
+    explicit DraggableObject(DragObjectRef model);
+    // The item as toDictionary wrote it, read section by section; a missing key
+    // of a section goes to HandleError with the section's message and number.
+    // An item never exists without its model: a record whose reference, model
+    // or model kind cannot be read ends the reading as a fatal error.
+    explicit DraggableObject(const DictionaryRef &record);
+
+    int Left = 0;
+    int Top = 0;
+    int mWidth = 32;
+    int mHeight = 32;
+    bool Enabled = false;   // kept and stored; nothing reads it
+    bool Visible = false;   // kept and stored; nothing reads it
+    bool Selected = false;
+    PictureRef PlainImage;
+    QString mFont = QStringLiteral("System");
+    int mFontSize = 13;
+    DragObjectRef DragObject;   // set by the constructor, never changed
+    PictureRef SelectedImage;
+    QString LabelFirstLine;
+    QString LabelSecondLine;
+    int LabelFirstLineW = 0;
+    int LabelFirstLineX = 0;
+    int LabelSecondLineX = 0;
+    int LabelFirstLineY = 0;   // baselines, inside the item's picture
+    int LabelSecondLineY = 0;
+    int LabelHeight = 0;
+    int LabelSecondLineW = 0;
+    int Index = 0;
+    bool SelectStatus = false;
+    Color mFontColor = Color::FromRGB(0, 0, 0);
+
+    int Width() const;
+    void SetWidth(int iconWidth) { mWidth = iconWidth; }
+    int Height() const;
+    void SetHeight(int iconHeight) { mHeight = iconHeight; }
+    int ImageWidth() const;
+    int ImageHeight() const;
+    // The model's picture for the icon size, or the program's globe when it
+    // gives none; setting hands the picture (the globe for none) to the model.
+    PictureRef Image() const;
+    void SetImage(const PictureRef &picture);
+    QString Name() const;
+    void SetName(const QString &name);
+    PictureRef ActualImage() const { return Selected ? SelectedImage : PlainImage; }
+    int ActualLeft() const;
+    QString Font() const { return mFont; }
+    void SetFont(const QString &font);
+    int FontSize() const { return mFontSize; }
+    void SetFontSize(int size);
+    Color FontColor() const { return mFontColor; }
+    void SetFontColor(Color color);
+
+    // (x, y) in content coordinates: on the picture, its first row and column
+    // excepted, where the look's mask is not white.
+    virtual bool Hit(int x, int y);
+    virtual void Size(int width, int height);
+    virtual void SelectObject(bool selected) { Selected = selected; }
+    virtual void SetIcon(const PictureRef &picture);
+    // Draws the current look offset by (x, y), unless it lies wholly outside g.
+    virtual void Draw(Graphics &g, int x, int y);
+    void UpdateImage() override;
+    virtual void UpdateBackground(const PictureRef &picture, bool selected);
+    virtual PictureRef BuildImage(bool selected);
+    virtual void SetUpLabel();
+    // (x, y) relative to the picture's top-left corner.
+    virtual bool CheckPixel(int x, int y);
+    virtual void SaveSelectStatus() { SelectStatus = Selected; }
+    virtual void DoubleClick();
+    // The model's value, or Top for a key it has none for.
+    virtual Variant SortData(int key);
+    virtual bool CancelRemove();
+    virtual void OpenKey();
+    // The model's row texts, or just "Name".
+    virtual DictionaryRef ListData();
+    virtual int SortIndex(const QString &label);
+    virtual PictureRef SmallIcon();
+    virtual PictureRef BigIcon();
+
+    virtual DictionaryRef toDictionary();
+    // Above 0: nothing, the reading goes on. 0: the last-resort alert. Below 0:
+    // the message, and the program quits without writing anything. The last
+    // two reach the application as a StoredRecordError.
+    virtual void HandleError(const RuntimeException &error);
+
+private:
+    void readReference(const DictionaryRef &record);
+    void readSections(const DictionaryRef &record);
+    void drawLabel(Graphics &g, int dx, int dy) const;
 };
+
+using DraggableObjectRef = std::shared_ptr<DraggableObject>;

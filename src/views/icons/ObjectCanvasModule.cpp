@@ -2,6 +2,9 @@
 
 #include "folders/ManagedFolder.h"
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Graphics.h"
+
+#include <QFontMetrics>
 
 namespace {
 constexpr int kManagedFolder = 1;
@@ -14,4 +17,11 @@ DragObjectRef ObjectCanvasModule::CreateDragObject(const DictionaryRef &stored)
     if (stored->Lookup(QStringLiteral("kInterfaceid"), kManagedFolder).Int32Value() != kManagedFolder)
         return nullptr;
     return std::make_shared<ManagedFolder>(stored);
+}
+
+QString ObjectCanvasModule::TruncString(const QString &text, int width, bool middle, const QString &fontName,
+                                        int fontSize)
+{
+    const QFontMetrics metrics(Graphics::ResolveFont(fontName, fontSize, false, false, false));
+    return metrics.elidedText(text, middle ? Qt::ElideMiddle : Qt::ElideRight, std::max(0, width));
 }

@@ -9,4 +9,9 @@ namespace ObjectCanvasModule {
 // managed item, rebuilt from the stored form; any other kind gives nil.
 // Failures of the rebuilding reach the caller.
 DragObjectRef CreateDragObject(const DictionaryRef &stored);
+
+// The text shortened with an ellipsis so that it is at most width pixels wide in
+// the named font and size: in the middle (middle) or at the end. A text that
+// fits comes back unchanged.
+QString TruncString(const QString &text, int width, bool middle, const QString &fontName, int fontSize);
 }

@@ -1,0 +1,166 @@
+#include "views/icons/DraggableObject.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/PixelMath.h"
+#include "platform/graphics/RGBSurface.h"
+
+#include <algorithm>
+
+namespace {
+const Color kWhite = Color::FromRGB(255, 255, 255);
+}
+
+DraggableObject::DraggableObject(DragObjectRef model) : DragObject(std::move(model))
+{
+    UpdateImage();
+}
+
+int DraggableObject::Width() const
+{
+    return std::max(LabelFirstLineW + 10, ImageWidth());
+}
+
+int DraggableObject::Height() const
+{
+    return ImageHeight() + LabelHeight + 1;
+}
+
+int DraggableObject::ImageWidth() const
+{
+    return Truncate(mWidth * 1.1 + 2);
+}
+
+int DraggableObject::ImageHeight() const
+{
+    return Truncate(mHeight * 1.1 + 2);
+}
+
+int DraggableObject::ActualLeft() const
+{
+    return Truncate(Left - (Width() - ImageWidth()) / 2.0);
+}
+
+PictureRef DraggableObject::Image() const
+{
+    if (PictureRef picture = DragObject->Picture(mWidth, mHeight))
+        return picture;
+    return Picture::Named(QStringLiteral("items/Globe"));
+}
+
+void DraggableObject::SetImage(const PictureRef &picture)
+{
+    DragObject->SetPicture(picture ? picture : Picture::Named(QStringLiteral("items/Globe")));
+}
+
+QString DraggableObject::Name() const
+{
+    return DragObject->Name();
+}
+
+void DraggableObject::SetName(const QString &name)
+{
+    DragObject->SetName(name);
+}
+
+void DraggableObject::SetFont(const QString &font)
+{
+    mFont = font;
+    UpdateImage();
+}
+
+void DraggableObject::SetFontSize(int size)
+{
+    mFontSize = size;
+    UpdateImage();
+}
+
+void DraggableObject::SetFontColor(Color color)
+{
+    mFontColor = color;
+    UpdateImage();
+}
+
+bool DraggableObject::Hit(int x, int y)
+{
+    const int dx = x - ActualLeft();
+    const int dy = y - Top;
+    if (0 < dx && dx < Width() && 0 < dy && dy < Height())
+        return CheckPixel(dx, dy);
+    return false;
+}
+
+bool DraggableObject::CheckPixel(int x, int y)
+{
+    const PictureRef look = ActualImage();
+    if (!look || x < 0 || y < 0 || x >= look->Width() || y >= look->Height())
+        return false;
+    return look->Mask()->RGBSurface().Pixel(x, y) != kWhite;
+}
+
+void DraggableObject::Size(int width, int height)
+{
+    mWidth = width;
+    mHeight = height;
+    UpdateImage();
+}
+
+void DraggableObject::SetIcon(const PictureRef &picture)
+{
+    SetImage(picture);
+    UpdateImage();
+}
+
+void DraggableObject::Draw(Graphics &g, int x, int y)
+{
+    const int px = x + ActualLeft();
+    const int py = y + Top;
+    if (px + Width() > 0 && px < g.Width() && py + Height() > 0 && py < g.Height())
+        g.DrawPicture(ActualImage(), px, py);
+}
+
+void DraggableObject::DoubleClick()
+{
+    DragObject->DoubleClick(this);
+}
+
+Variant DraggableObject::SortData(int key)
+{
+    const Variant value = DragObject->SortData(key);
+    if (value.IsNull())
+        return Variant(Top);
+    return value;
+}
+
+bool DraggableObject::CancelRemove()
+{
+    return DragObject->CancelRemove(this);
+}
+
+void DraggableObject::OpenKey()
+{
+    DragObject->OpenKey(this);
+}
+
+DictionaryRef DraggableObject::ListData()
+{
+    if (DictionaryRef data = DragObject->ListData())
+        return data;
+    auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("Name"), Name());
+    return data;
+}
+
+int DraggableObject::SortIndex(const QString &label)
+{
+    return DragObject->SortIndex(label);
+}
+
+PictureRef DraggableObject::SmallIcon()
+{
+    return DragObject->SmallIcon();
+}
+
+PictureRef DraggableObject::BigIcon()
+{
+    return DragObject->BigIcon();
+}

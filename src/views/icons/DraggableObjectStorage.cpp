@@ -1,0 +1,121 @@
+#include "views/icons/DraggableObject.h"
+
+#include "base/Quorda_Error_Handling.h"
+#include "platform/core/Exceptions.h"
+#include "storage/StoredRecordError.h"
+#include "views/icons/ObjectCanvasModule.h"
+
+#include <functional>
+
+namespace {
+const int kFatal = -1;
+const int kIncomplete = 1;
+
+DictionaryRef section(const DictionaryRef &record, const char *name)
+{
+    DictionaryRef d = record->Value(QString::fromLatin1(name)).As<Dictionary>();
+    if (!d)
+        throw TypeMismatchException(QStringLiteral("The section %1 holds no dictionary").arg(QLatin1String(name)));
+    return d;
+}
+
+Variant value(const DictionaryRef &d, const char *name)
+{
+    return d->Value(QString::fromLatin1(name));
+}
+}
+
+DraggableObject::DraggableObject(const DictionaryRef &record)
+{
+    readReference(record);
+    readSections(record);
+    UpdateImage();
+}
+
+void DraggableObject::readReference(const DictionaryRef &record)
+{
+    // Without its model an item cannot be shown, sorted or stored: a reference
+    // that cannot be read is as fatal as a missing one.
+    try {
+        const DictionaryRef reference = section(record, "kReference");
+        Index = value(reference, "kIndex").Int32Value();
+        DragObject = ObjectCanvasModule::CreateDragObject(section(reference, "kDragObject"));
+    } catch (const KeyNotFoundException &) {
+    } catch (const TypeMismatchException &) {
+    }
+    if (!DragObject)
+        HandleError(RuntimeException(QStringLiteral("Invalid Object Reference"), kFatal));
+}
+
+void DraggableObject::readSections(const DictionaryRef &record)
+{
+    const auto guarded = [this](const char *message, const std::function<void()> &read) {
+        try {
+            read();
+        } catch (const KeyNotFoundException &) {
+            HandleError(RuntimeException(QString::fromLatin1(message), kIncomplete));
+        }
+    };
+    guarded("Invalid Position info", [&] {
+        const DictionaryRef d = section(record, "kPosition");
+        Left = value(d, "kLeft").Int32Value();
+        Top = value(d, "kTop").Int32Value();
+    });
+    guarded("Invalid Dimension info", [&] {
+        const DictionaryRef d = section(record, "kDimension");
+        mWidth = value(d, "kWidth").Int32Value();
+        mHeight = value(d, "kHeight").Int32Value();
+    });
+    guarded("Invalid Font Settings", [&] {
+        const DictionaryRef d = section(record, "kFontSettings");
+        mFont = value(d, "kFont").StringValue();
+        mFontSize = value(d, "kFontSize").Int32Value();
+        mFontColor = value(d, "kFontColor").ColorValue();
+    });
+    guarded("Invalid Status info", [&] {
+        const DictionaryRef d = section(record, "kStatus");
+        Visible = value(d, "kVisible").BooleanValue();
+        Enabled = value(d, "kEnabled").BooleanValue();
+        Selected = value(d, "kSelected").BooleanValue();
+    });
+}
+
+DictionaryRef DraggableObject::toDictionary()
+{
+    auto record = NewDictionary();
+    auto reference = NewDictionary();
+    reference->SetValue(QStringLiteral("kIndex"), Index);
+    reference->SetValue(QStringLiteral("kDragObject"), DragObject->toDictionary());
+    record->SetValue(QStringLiteral("kReference"), reference);
+
+    auto position = NewDictionary();
+    position->SetValue(QStringLiteral("kLeft"), Left);
+    position->SetValue(QStringLiteral("kTop"), Top);
+    record->SetValue(QStringLiteral("kPosition"), position);
+
+    auto dimension = NewDictionary();
+    dimension->SetValue(QStringLiteral("kWidth"), mWidth);
+    dimension->SetValue(QStringLiteral("kHeight"), mHeight);
+    record->SetValue(QStringLiteral("kDimension"), dimension);
+
+    auto font = NewDictionary();
+    font->SetValue(QStringLiteral("kFont"), mFont);
+    font->SetValue(QStringLiteral("kFontSize"), mFontSize);
+    font->SetValue(QStringLiteral("kFontColor"), mFontColor);
+    record->SetValue(QStringLiteral("kFontSettings"), font);
+
+    auto status = NewDictionary();
+    status->SetValue(QStringLiteral("kVisible"), Visible);
+    status->SetValue(QStringLiteral("kEnabled"), Enabled);
+    status->SetValue(QStringLiteral("kSelected"), Selected);
+    record->SetValue(QStringLiteral("kStatus"), status);
+    return record;
+}
+
+void DraggableObject::HandleError(const RuntimeException &error)
+{
+    if (error.ErrorNumber > 0)
+        return;
+    throw StoredRecordError(error.Message, error.ErrorNumber,
+                            error.ErrorNumber == 0 ? Quorda_Error_Handling::ErrorText(error) : QString());
+}

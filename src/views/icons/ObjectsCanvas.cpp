@@ -1,0 +1,202 @@
+#include "views/icons/ObjectsCanvas.h"
+
+#include "base/GraphicModule.h"
+#include "base/MenuItemNames.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/PixelMath.h"
+#include "platform/graphics/Screen.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/ui/MenuBar.h"
+#include "views/container/CanvasScrollBar.h"
+
+#include <algorithm>
+
+namespace {
+const int kMargin = 10;
+const Color kGridColor = Color::FromInteger(0xC4C4C4);
+}
+
+ObjectsCanvas::ObjectsCanvas(ControlHolder holder) : DragTrackCanvas(holder)
+{
+    SetAcceptFocus(true);
+}
+
+ObjectsCanvas::~ObjectsCanvas() = default;
+
+void ObjectsCanvas::RaiseOpen()
+{
+    OpenDragTracking();
+    HideScrollBars = true;
+    CommandScroll = true;
+    ControlMenuHandlers::Add(*this, MenuItemNames::ViewCleanup, [this] { return cleanUpCommand(); });
+    ControlMenuHandlers::SetEnableMenuItems(*this, [this] { enableMenuItems(); });
+    Event_Open();
+}
+
+void ObjectsCanvas::Event_Paint(Graphics &g)
+{
+    Graphics::Batch batch(g);
+    paintBackground(g);
+    if (DebugGrid)
+        paintGrid(g);
+    // Nothing yields here: the array must not change under the brush.
+    for (const DraggableObjectRef &item : mObjects->Items)
+        item->Draw(g, scLeft, scTop);
+    if (DragSelecting) {
+        g.ForeColor = Color::FromRGB(0, 0, 0);
+        GraphicModule::DimRect(g, StartDragX + scLeft, StartDragY + scTop, mSelW, mSelH);
+    }
+}
+
+void ObjectsCanvas::paintBackground(Graphics &g)
+{
+    const Color fill = mHasBackgroundColor ? mBackgroundColor : Color::FromRGB(255, 255, 255);
+    g.ForeColor = fill;
+    g.FillRect(0, 0, Width(), Height());
+    if (!mHasBackGroundImage || !BackGroundImage)
+        return;
+    // Stretched to the main screen, not to the canvas; only the part over the
+    // canvas is copied.
+    const Screen screen = Screen::At(0);
+    const PictureRef stretched = stretchedBackground(screen.Width, screen.Height, fill);
+    const int x = mScrollImage ? scLeft : 0;
+    const int y = mScrollImage ? scTop : 0;
+    const int width = std::min(Width(), x + screen.Width), height = std::min(Height(), y + screen.Height);
+    if (width > 0 && height > 0)
+        g.DrawPicture(stretched, 0, 0, width, height, -x, -y, width, height);
+}
+
+PictureRef ObjectsCanvas::stretchedBackground(int width, int height, Color fill)
+{
+    BackgroundCache &cache = mBackgroundCache;
+    if (cache.picture && cache.source == BackGroundImage && cache.width == width && cache.height == height &&
+        cache.fill == fill)
+        return cache.picture;
+    cache.picture = Picture::Create(std::max(1, width), std::max(1, height));
+    Graphics &g = cache.picture->Graphics();
+    g.ForeColor = fill;
+    g.FillRect(0, 0, width, height);
+    g.DrawPicture(BackGroundImage, 0, 0, width, height);
+    cache.source = BackGroundImage;
+    cache.width = width;
+    cache.height = height;
+    cache.fill = fill;
+    return cache.picture;
+}
+
+void ObjectsCanvas::paintGrid(Graphics &g)
+{
+    g.ForeColor = kGridColor;
+    for (int d = 0;; ++d) {
+        const int x = StartVerticalGrid() + d * GridVertical() + scLeft;
+        const int y = Truncate(0.1 * GridHorizontal() + d * GridHorizontal() + scTop);
+        g.DrawLine(x, 0, x, Height());
+        g.DrawLine(0, y, Width(), y);
+        if (x > Width() && y > Height())
+            break;
+    }
+}
+
+void ObjectsCanvas::ViewSize(int width, int height)
+{
+    ViewWidth = width;
+    ViewHeight = height;
+    UpdateObjectsSize();
+    AdjustSize(true, false);
+    Refresh();
+}
+
+void ObjectsCanvas::UpdateObjectsSize()
+{
+    const auto list = items();
+    for (const DraggableObjectRef &item : list) {
+        item->Size(ViewWidth, ViewHeight);
+        YieldToOtherThreads();
+    }
+}
+
+void ObjectsCanvas::UpdateObjectsIndex()
+{
+    // By position against the live count: a yield may let the array change.
+    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
+        mObjects->Items[i]->Index = int(i);
+        YieldToOtherThreads();
+    }
+}
+
+void ObjectsCanvas::AdjustSize(bool growOnly, bool force)
+{
+    NeedBarCheck = false;
+    int right = Width(), bottom = Height();
+    int shiftX = 0, shiftY = 0;
+    const auto list = items();
+    for (const DraggableObjectRef &item : list) {
+        const bool snapping = ActualSnapToGrid();
+        shiftX = std::min(shiftX, snapping ? item->Left - StartVerticalGrid() : item->ActualLeft() - kMargin);
+        right = std::max(right, item->ActualLeft() + item->Width() + kMargin);
+        shiftY = snapping ? Truncate(std::min(double(shiftY), item->Top - 0.1 * GridHorizontal()))
+                          : std::min(shiftY, item->Top - kMargin);
+        bottom = std::max(bottom, item->Top + item->Height() + kMargin);
+        YieldToOtherThreads();
+    }
+
+    const auto h = hScrollBar.lock();
+    const auto v = vScrollBar.lock();
+    int newH = 0, newV = 0;
+    if (shiftX < 0) {
+        for (const DraggableObjectRef &item : list)
+            item->Left -= shiftX;
+        right -= shiftX;
+        newH = (h ? h->Value() : 0) - shiftX;
+    }
+    if (shiftY < 0) {
+        for (const DraggableObjectRef &item : list)
+            item->Top -= shiftY;
+        bottom -= shiftY;
+        newV = (v ? v->Value() : 0) - shiftY;
+    }
+    if (right > scWidth || (right < scWidth && !growOnly)) {
+        scWidth = right;
+        force = true;
+    }
+    if (bottom > scHeight || (bottom < scHeight && !growOnly)) {
+        scHeight = bottom;
+        force = true;
+    }
+    if (force)
+        ResetScrollBars();
+    // The content scrolls by as much as the items moved: they stay in place on screen.
+    if (shiftX < 0 && h)
+        h->SetValue(newH);
+    if (shiftY < 0 && v)
+        v->SetValue(newV);
+    NeedBarCheck = growOnly;
+}
+
+bool ObjectsCanvas::Event_Resized()
+{
+    if (mKeepArranged < 0)
+        AdjustSize(false, true);
+    else
+        Cleanup(mKeepArranged);
+    return true;
+}
+
+void ObjectsCanvas::Event_Scroll()
+{
+    if (NeedBarCheck)
+        AdjustSize(false, false);
+}
+
+void ObjectsCanvas::Refresh()
+{
+    if (HolderComposites())
+        Invalidate(true);
+    else
+        RectControl::Refresh(true);
+}
+
+int ObjectsCanvas::ObjectsCount()
+{
+    return int(mObjects->Items.size());
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "base/MenuTarget.h"
+#include "platform/core/Color.h"
+#include "platform/files/FolderItem.h"
+#include "views/container/DragTrackCanvas.h"
+#include "views/container/ObjectsContainerInterface.h"
+#include "views/icons/ObjectArray.h"
+
+#include <QString>
+#include <vector>
+
+class IndexedMenu;
+
+// The icon view: the managed items as icons with two-line labels, at free
+// positions or on a grid, over a white, coloured or pictured background; items
+// are added, placed, cleaned up and kept arranged by a sort key, and the view's
+// options, items and scroll position are stored and restored.
+//
+// Coordinates: items lie in content coordinates; a content point (x, y) shows
+// at (x + scLeft, y + scTop). The item array is shared with the list view
+// (ObjectArray): it is replaced, never copied.
+//
+// The grid: columns GridVertical wide from StartVerticalGrid, rows
+// GridHorizontal high from int(0.1 x GridHorizontal); the cell of a point is
+// the one its icon's top-left corner lies in.
+//
+// Events for the holder: Event_Change(true) when the set of items changed,
+// (false) when the selection or an option changed; Event_Open at the end of
+// the view's own opening; Event_CancelRemove before an item is removed.
+class ObjectsCanvas : public DragTrackCanvas, public ObjectsContainerInterface, public MenuTarget {
+public:
+    explicit ObjectsCanvas(ControlHolder holder = nullptr);
+    ~ObjectsCanvas() override;
+
+    // Stored state, as the view's Parts name it.
+    ObjectArrayRef mObjects = std::make_shared<ObjectArray>();
+    int OverObject = 0;
+    Color mBackgroundColor = Color::FromRGB(255, 255, 255);
+    bool mHasBackgroundColor = false;
+    int mDownX = 0;
+    int mDownY = 0;
+    QString mFont = QStringLiteral("System");
+    int SelectionType = 0;
+    int ViewWidth = 32;
+    int ViewHeight = 32;
+    bool mSnapToGrid = false;
+    bool DebugGrid = false;
+    int StartDragX = 0;
+    int StartDragY = 0;
+    bool mHasBackGroundImage = false;
+    PictureRef BackGroundImage;
+    int mKeepArranged = -1;
+    bool mScrollImage = false;
+    bool InternalDragging = false;
+    bool DragSelecting = false;
+    int mSelW = 0;
+    int mSelH = 0;
+    int mFontSize = 13;
+    FolderItemRef mBackGroundImageFile;
+    QString KeysTyped;
+    bool NeedBarCheck = false;
+
+    // The grid (computed anew at every read).
+    int GridHorizontal() const;
+    int GridVertical() const;
+    int StartVerticalGrid() const;
+    int FirstRowTop() const;
+
+    // Options: each setter applies at once and, but for Font, raises
+    // Event_Change(false).
+    int FontSize() const { return mFontSize; }
+    void SetFontSize(int size);
+    QString Font() const { return mFont; }
+    void SetFont(const QString &font);
+    int IconSize() const;
+    void SetIconSize(int size);
+    int KeepArranged() const { return mKeepArranged; }
+    void SetKeepArranged(int key);
+    FolderItemRef BackGroundImageFile() const { return mBackGroundImageFile; }
+    void SetBackGroundImageFile(const FolderItemRef &file);
+    bool HasBackgroundColor() const { return mHasBackgroundColor; }
+    void SetHasBackgroundColor(bool value);
+    bool HasBackGroundImage() const { return mHasBackGroundImage; }
+    void SetHasBackGroundImage(bool value);
+    Color BackgroundColor() const { return mBackgroundColor; }
+    void SetBackgroundColor(Color color);
+    bool ScrollImage() const { return mScrollImage; }
+    void SetScrollImage(bool value);
+    bool SnapToGrid() const { return mSnapToGrid; }
+    void SetSnapToGrid(bool value);
+    // The label colour the background asks for.
+    Color FontColor() const;
+    // Gives every item that colour, then redraws.
+    void SetFontColor();
+
+    // Icon size, numbering and extent.
+    void ViewSize(int width, int height);
+    void UpdateObjectsIndex();
+    void UpdateObjectsSize();
+    void AdjustSize(bool growOnly, bool force);
+
+    // Placing (snapping is SnapToGrid, inverted while Command is held).
+    bool ActualSnapToGrid() const;
+    void GridCoordinates(int &x, int &y) const;
+    bool ObjectsInSpot(int x, int y, int w, int h, bool selecting);
+    void AddObject(const DraggableObjectRef &item);
+    void Cleanup(const std::vector<DraggableObjectRef> &items);
+
+    // Clean-up and arranging by a sort key.
+    void Cleanup(int key);
+    void Arrange(const std::vector<DraggableObjectRef> &items);
+    void CleanupSelection();
+    void MenuHit(IndexedMenu &item) override;
+    void EnableMenu(IndexedMenu &item) override;
+
+    // Selection and removal.
+    void SelectAll();
+    bool RemoveObject(const DraggableObjectRef &item, bool notify = true);
+    int RemoveObjects(const std::vector<DraggableObjectRef> &items);
+
+    // Saved state. Errors of the reader: above 0 nothing, 0 the last-resort
+    // alert, below 0 the message and a quit without writing (the last two
+    // reach the application as a StoredRecordError).
+    void HandleError(const RuntimeException &error);
+
+    // The items as both views share them.
+    ObjectArrayRef Objects() override { return mObjects; }
+    void LoadDictionary(const DictionaryRef &d) override;
+    void SetObjects(const ObjectArrayRef &objs) override;
+    void Refresh() override;
+    int ObjectsCount() override;
+    int SelCount() override;
+    std::vector<DraggableObjectRef> SelObjects() override;
+    bool SelectNone() override;
+    void AddObjects(const ObjectArrayRef &objs, bool replace) override;
+    CriticalSection &Busy() override { return mObjects->Busy; }
+    DictionaryRef toDictionary(bool withObjects) override;
+    void RemoveSelected() override;
+
+protected:
+    void Event_Paint(Graphics &g) final;
+    void RaiseOpen() final;
+    bool Event_Resized() final;
+    void Event_Scroll() final;
+
+    // The view's events; its Open is the chain's Event_Open, raised at the end
+    // of the view's own opening.
+    virtual void Event_Change(bool itemsChanged) { (void)itemsChanged; }
+    // True keeps the item.
+    virtual bool Event_CancelRemove(DraggableObject &item)
+    {
+        (void)item;
+        return false;
+    }
+
+private:
+    // The background picture stretched to the main screen over the fill colour,
+    // made once for each picture, screen size and colour.
+    struct BackgroundCache {
+        PictureRef picture;
+        PictureRef source;
+        int width = 0, height = 0;
+        Color fill;
+    };
+
+    void prepareNewItem(DraggableObject &item, Color colour);
+    void paintBackground(Graphics &g);
+    PictureRef stretchedBackground(int width, int height, Color fill);
+    void paintGrid(Graphics &g);
+    void enableMenuItems();
+    bool cleanUpCommand();
+    std::vector<DraggableObjectRef> items() const { return mObjects->Items; }
+    void readOptions(const DictionaryRef &d);
+    void readScroll(const DictionaryRef &d);
+
+    BackgroundCache mBackgroundCache;
+};

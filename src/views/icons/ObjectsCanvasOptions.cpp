@@ -1,0 +1,168 @@
+#include "views/icons/ObjectsCanvas.h"
+
+#include "platform/graphics/PixelMath.h"
+#include "platform/threads/CooperativeYield.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+int ObjectsCanvas::GridHorizontal() const
+{
+    return ViewHeight + 50;
+}
+
+int ObjectsCanvas::GridVertical() const
+{
+    const int a = mFontSize * 14;
+    return Truncate(a + a * 0.1);
+}
+
+int ObjectsCanvas::StartVerticalGrid() const
+{
+    return Truncate((GridVertical() - ViewWidth) / 2.0 + 5);
+}
+
+int ObjectsCanvas::FirstRowTop() const
+{
+    return Truncate(0.1 * GridHorizontal());
+}
+
+int ObjectsCanvas::IconSize() const
+{
+    return std::max(ViewWidth, ViewHeight);
+}
+
+void ObjectsCanvas::SetIconSize(int size)
+{
+    ViewWidth = ViewHeight = size;
+    UpdateObjectsSize();
+    AdjustSize(true, false);
+    Refresh();
+    Event_Change(false);
+}
+
+void ObjectsCanvas::SetFontSize(int size)
+{
+    mFontSize = size;
+    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
+        mObjects->Items[i]->SetFontSize(mFontSize);
+        YieldToOtherThreads();
+    }
+    Refresh();
+    Event_Change(false);
+}
+
+void ObjectsCanvas::SetFont(const QString &font)
+{
+    mFont = font;
+    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
+        mObjects->Items[i]->SetFont(mFont);
+        YieldToOtherThreads();
+    }
+    Refresh();
+}
+
+void ObjectsCanvas::SetSnapToGrid(bool value)
+{
+    mSnapToGrid = value;
+    Event_Change(false);
+}
+
+void ObjectsCanvas::SetKeepArranged(int key)
+{
+    mKeepArranged = key;
+    if (key >= 0)
+        Cleanup(key);
+    Event_Change(false);
+}
+
+void ObjectsCanvas::SetBackgroundColor(Color color)
+{
+    mBackgroundColor = color;
+    SetFontColor();
+    Event_Change(false);
+}
+
+void ObjectsCanvas::SetHasBackgroundColor(bool value)
+{
+    mHasBackgroundColor = value;
+    SetFontColor();
+    Event_Change(false);
+}
+
+void ObjectsCanvas::SetHasBackGroundImage(bool value)
+{
+    mHasBackGroundImage = value;
+    SetFontColor();
+    Event_Change(false);
+}
+
+void ObjectsCanvas::SetBackGroundImageFile(const FolderItemRef &file)
+{
+    mBackGroundImageFile = file;
+    if (file) {
+        // Only a regular file is read as a picture; the reader caps what it allocates.
+        BackGroundImage = QFileInfo(file->NativePath()).isFile() ? Picture::OpenAsPicture(*file) : nullptr;
+        Refresh();
+    }
+    Event_Change(false);
+}
+
+void ObjectsCanvas::SetScrollImage(bool value)
+{
+    mScrollImage = value;
+    Event_Change(false);
+}
+
+Color ObjectsCanvas::FontColor() const
+{
+    const Color white = Color::FromRGB(255, 255, 255), black = Color::FromRGB(0, 0, 0);
+    if (mHasBackGroundImage)
+        return white;
+    if (!mHasBackgroundColor)
+        return black;
+    const int largest = std::max({mBackgroundColor.Red, mBackgroundColor.Green, mBackgroundColor.Blue});
+    const int smallest = std::min({mBackgroundColor.Red, mBackgroundColor.Green, mBackgroundColor.Blue});
+    const double value = largest / 255.0;
+    const double saturation = largest == 0 ? 0.0 : double(largest - smallest) / largest;
+    return value + (1 - saturation) > 1.25 ? black : white;
+}
+
+void ObjectsCanvas::SetFontColor()
+{
+    const Color colour = FontColor();
+    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
+        mObjects->Items[i]->SetFontColor(colour);
+        YieldToOtherThreads();
+    }
+    Refresh();
+}
+
+void ObjectsCanvas::SetObjects(const ObjectArrayRef &objs)
+{
+    {
+        const ObjectArrayRef array = mObjects;
+        EnteredSection lock(array->Busy);
+        mObjects = objs;
+        if (mKeepArranged >= 0)
+            Cleanup(mKeepArranged);
+        else if (ActualSnapToGrid())
+            Cleanup(objs->Items);
+        AdjustSize(false, false);
+    }
+    Event_Change(true);
+}
+
+void ObjectsCanvas::SelectAll()
+{
+    {
+        const ObjectArrayRef array = mObjects;
+        EnteredSection lock(array->Busy);
+        for (size_t i = 0; i < array->Items.size(); ++i) {
+            array->Items[i]->Selected = true;
+            YieldToOtherThreads();
+        }
+    }
+    Event_Change(false);
+    Refresh();
+}

@@ -1,0 +1,349 @@
+#include "views/icons/ObjectsCanvas.h"
+
+#include "base/IndexedMenu.h"
+#include "base/MenuItemNames.h"
+#include "base/MenuLocales.h"
+#include "platform/core/Date.h"
+#include "platform/graphics/PixelMath.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/MenuBar.h"
+
+#include <QRect>
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
+namespace {
+const int kMargin = 10;
+
+// Sort values made comparable with the first item's kind; a value of another
+// kind is taken as that kind (nothing as 0 or the empty text).
+enum class SortKind { Number, Date, Text, None };
+
+SortKind kindOf(const Variant &v)
+{
+    switch (v.type()) {
+    case Variant::Type::Int32:
+    case Variant::Type::Int64:
+    case Variant::Type::Double: return SortKind::Number;
+    case Variant::Type::Date: return SortKind::Date;
+    case Variant::Type::String: return SortKind::Text;
+    default: return SortKind::None;
+    }
+}
+
+Variant asKind(const Variant &v, SortKind kind)
+{
+    switch (kind) {
+    case SortKind::Number:
+        if (v.IsNumeric())
+            return v.DoubleValue();
+        return v.type() == Variant::Type::String ? v.StringValue().toDouble() : 0.0;
+    case SortKind::Date: return v.type() == Variant::Type::Date ? v.DateValue().TotalSeconds : 0.0;
+    case SortKind::Text:
+        if (v.type() == Variant::Type::String)
+            return v;
+        if (v.IsNull())
+            return QString();
+        return v.IsNumeric() ? Variant(QString::number(v.DoubleValue())) : Variant(QString());
+    case SortKind::None: break;
+    }
+    return {};
+}
+
+// Where the items' boxes lie, bucketed by grid cells, so that a free-cell search
+// asks only the items near the tried cell. It answers as a walk over all items
+// would: a box counts when it shares more than an edge with the spot.
+class OccupiedCells {
+public:
+    OccupiedCells(int cellWidth, int cellHeight) : mCellWidth(std::max(1, cellWidth)), mCellHeight(std::max(1, cellHeight)) {}
+
+    void Add(const DraggableObject *item, const QRect &box)
+    {
+        mBoxes[item] = box;
+        forBuckets(box, [&](long long bucket) { mBuckets[bucket].push_back(item); });
+    }
+
+    void Remove(const DraggableObject *item)
+    {
+        const auto found = mBoxes.find(item);
+        if (found == mBoxes.end())
+            return;
+        forBuckets(found->second, [&](long long bucket) {
+            auto &list = mBuckets[bucket];
+            list.erase(std::remove(list.begin(), list.end(), item), list.end());
+        });
+        mBoxes.erase(found);
+    }
+
+    bool Occupied(const QRect &spot) const
+    {
+        bool occupied = false;
+        forBuckets(spot, [&](long long bucket) {
+            if (occupied)
+                return;
+            const auto list = mBuckets.find(bucket);
+            if (list == mBuckets.end())
+                return;
+            for (const DraggableObject *item : list->second)
+                if (mBoxes.at(item).intersects(spot)) {
+                    occupied = true;
+                    return;
+                }
+        });
+        return occupied;
+    }
+
+private:
+    template <class F>
+    void forBuckets(const QRect &r, F &&f) const
+    {
+        if (r.isEmpty())
+            return;
+        const int left = floorDiv(r.left(), mCellWidth), right = floorDiv(r.right(), mCellWidth);
+        const int top = floorDiv(r.top(), mCellHeight), bottom = floorDiv(r.bottom(), mCellHeight);
+        for (int cy = top; cy <= bottom; ++cy)
+            for (int cx = left; cx <= right; ++cx)
+                f((static_cast<long long>(cy) << 32) ^ static_cast<unsigned int>(cx));
+    }
+    static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+    int mCellWidth, mCellHeight;
+    std::unordered_map<long long, std::vector<const DraggableObject *>> mBuckets;
+    std::unordered_map<const DraggableObject *, QRect> mBoxes;
+};
+
+QRect boxOf(const DraggableObject &item)
+{
+    return QRect(item.ActualLeft(), item.Top, item.Width(), item.Height());
+}
+}
+
+bool ObjectsCanvas::ActualSnapToGrid() const
+{
+    return mSnapToGrid != Keyboard::AsyncCommandKey();
+}
+
+void ObjectsCanvas::GridCoordinates(int &x, int &y) const
+{
+    const int c = Truncate(x / double(GridVertical()));
+    x = c >= 0 ? c * GridVertical() + StartVerticalGrid() : c * GridVertical();
+    const int r = Truncate(y / double(GridHorizontal()));
+    y = r >= 0 ? Truncate(r * GridHorizontal() + 0.1 * GridHorizontal()) : r * GridHorizontal();
+}
+
+bool ObjectsCanvas::ObjectsInSpot(int x, int y, int w, int h, bool selecting)
+{
+    // A band dragged up or left spans the same rectangle.
+    const QRect spot = QRect(x, y, w, h).normalized();
+    const bool shift = selecting && Keyboard::ShiftKey();
+    bool found = false;
+    const auto list = items();
+    for (const DraggableObjectRef &item : list) {
+        const QRect common = spot.intersected(QRect(item->ActualLeft(), item->Top, item->Width(), item->Height()));
+        if (common.isEmpty()) {
+            if (selecting)
+                item->Selected = shift && item->SelectStatus;
+        } else {
+            found = true;
+            if (selecting) {
+                bool visible = false;
+                for (int i = 0; i < common.width() && !visible; ++i)
+                    for (int j = 0; j < common.height() && !visible; ++j)
+                        visible = item->CheckPixel(common.x() + i - item->ActualLeft(), common.y() + j - item->Top);
+                // With Shift, an item none of whose pixels lies under the band keeps its saved selection.
+                item->Selected = shift ? (visible ? !item->SelectStatus : item->SelectStatus) : visible;
+            }
+        }
+        YieldToOtherThreads();
+    }
+    return found;
+}
+
+void ObjectsCanvas::prepareNewItem(DraggableObject &item, Color colour)
+{
+    // The view's icon size, font, size and label colour, rendered once for all four.
+    item.mWidth = ViewWidth;
+    item.mHeight = ViewHeight;
+    item.mFont = mFont;
+    item.mFontSize = mFontSize;
+    item.mFontColor = colour;
+    item.UpdateImage();
+    item.Left = std::max(item.Left, kMargin);
+    item.Top = std::max(item.Top, kMargin);
+}
+
+void ObjectsCanvas::AddObject(const DraggableObjectRef &item)
+{
+    {
+        const ObjectArrayRef array = mObjects;
+        EnteredSection lock(array->Busy);
+        prepareNewItem(*item, FontColor());
+        array->Items.push_back(item);
+        item->Index = int(array->Items.size()) - 1;
+        if (mKeepArranged < 0 && ActualSnapToGrid())
+            GridCoordinates(item->Left, item->Top);
+        else if (mKeepArranged >= 0)
+            Cleanup(mKeepArranged);
+        AdjustSize(true, false);
+    }
+    Event_Change(true);
+}
+
+void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
+{
+    {
+        const ObjectArrayRef array = mObjects;
+        EnteredSection lock(array->Busy);
+        if (replace) {
+            mObjects = objs;
+        } else {
+            const Color colour = FontColor();
+            for (const DraggableObjectRef &item : objs->Items) {
+                prepareNewItem(*item, colour);
+                array->Items.push_back(item);
+                item->Index = int(array->Items.size()) - 1;
+                YieldToOtherThreads();
+            }
+            if (mKeepArranged >= 0)
+                Cleanup(mKeepArranged);
+            else if (ActualSnapToGrid())
+                Cleanup(objs->Items);
+        }
+        AdjustSize(false, false);
+    }
+    Event_Change(true);
+}
+
+void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
+{
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    OccupiedCells occupied(GridVertical(), GridHorizontal());
+    for (const DraggableObjectRef &item : array->Items)
+        occupied.Add(item.get(), boxOf(*item));
+    for (const DraggableObjectRef &item : list) {
+        int x = item->Left, y = item->Top;
+        // Parked outside the content, its own old box is no occupant.
+        item->Left = -item->Width();
+        item->Top = -item->Height();
+        occupied.Remove(item.get());
+        occupied.Add(item.get(), boxOf(*item));
+        GridCoordinates(x, y);
+        bool onFirstRow = y == FirstRowTop();
+        while (occupied.Occupied(QRect(x, y, item->Width(), item->Height()))) {
+            YieldToOtherThreads();
+            x += GridVertical();
+            if (Width() < x + item->Width() + scLeft) {
+                if (onFirstRow) {
+                    y += GridHorizontal();
+                } else {
+                    y = FirstRowTop();
+                    onFirstRow = true;
+                }
+                x = StartVerticalGrid();
+            }
+        }
+        item->Left = x;
+        item->Top = y;
+        occupied.Remove(item.get());
+        occupied.Add(item.get(), boxOf(*item));
+    }
+    AdjustSize(false, false);
+    Refresh();
+}
+
+void ObjectsCanvas::Cleanup(int key)
+{
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    std::vector<DraggableObjectRef> &list = array->Items;
+    if (list.empty())
+        return;
+    const SortKind kind = kindOf(list.front()->SortData(key));
+    if (kind != SortKind::None) {
+        std::vector<Variant> values;
+        for (const DraggableObjectRef &item : list) {
+            values.push_back(asKind(item->SortData(key), kind));
+            YieldToOtherThreads();
+        }
+        std::vector<size_t> order(list.size());
+        std::iota(order.begin(), order.end(), 0);
+        // Equal values keep their order.
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return Variant::Compare(values[a], values[b]) < 0; });
+        std::vector<DraggableObjectRef> sorted;
+        for (size_t i : order)
+            sorted.push_back(list[i]);
+        list = std::move(sorted);
+    }
+    UpdateObjectsIndex();
+    Arrange(list);
+    AdjustSize(false, false);
+    Refresh();
+}
+
+void ObjectsCanvas::Arrange(const std::vector<DraggableObjectRef> &list)
+{
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    int x = StartVerticalGrid(), y = FirstRowTop();
+    for (const DraggableObjectRef &item : list) {
+        if (Width() < x + item->Width() + scLeft) {
+            y += GridHorizontal();
+            x = StartVerticalGrid();
+        }
+        item->Left = x;
+        item->Top = y;
+        x += GridVertical();
+        YieldToOtherThreads();
+    }
+}
+
+void ObjectsCanvas::CleanupSelection()
+{
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    Cleanup(SelObjects());
+    AdjustSize(false, false);
+    Refresh();
+}
+
+void ObjectsCanvas::MenuHit(IndexedMenu &item)
+{
+    Cleanup(item.idx);
+}
+
+void ObjectsCanvas::EnableMenu(IndexedMenu &)
+{
+    // The Arrange By items keep the enabling of their menu.
+}
+
+void ObjectsCanvas::enableMenuItems()
+{
+    Application *app = Application::Current();
+    ::MenuBar *bar = app ? app->MenuBar() : nullptr;
+    if (!bar)
+        return;
+    const MenuItemRef cleanup = bar->FindItem(MenuItemNames::ViewCleanup);
+    const MenuItemRef arrange = bar->FindItem(MenuItemNames::ViewArrange);
+    const bool free = mKeepArranged < 0;
+    if (cleanup) {
+        if (free)
+            cleanup->SetText(SelCount() > 0 ? MenuLocales::kMenuViewCleanupSelection() : MenuLocales::kMenuViewCleanup());
+        cleanup->SetEnabled(free);
+    }
+    if (arrange)
+        arrange->SetEnabled(free);
+}
+
+bool ObjectsCanvas::cleanUpCommand()
+{
+    if (SelCount() != 0)
+        CleanupSelection();
+    else
+        Cleanup(-1);
+    return false;
+}

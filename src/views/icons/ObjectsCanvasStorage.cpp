@@ -1,0 +1,121 @@
+#include "views/icons/ObjectsCanvas.h"
+
+#include "base/Quorda_Error_Handling.h"
+#include "platform/core/Collection.h"
+#include "platform/threads/CooperativeYield.h"
+#include "storage/StoredRecordError.h"
+#include "views/container/CanvasScrollBar.h"
+
+#include <functional>
+
+namespace {
+const int kIncomplete = 1;
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+DictionaryRef section(const DictionaryRef &record, const char *name)
+{
+    DictionaryRef d = record->Value(key(name)).As<Dictionary>();
+    if (!d)
+        throw TypeMismatchException(QStringLiteral("The section %1 holds no dictionary").arg(key(name)));
+    return d;
+}
+}
+
+DictionaryRef ObjectsCanvas::toDictionary(bool withObjects)
+{
+    auto options = NewDictionary();
+    options->SetValue(key("kIconSize"), IconSize());
+    options->SetValue(key("kFont"), Font());
+    options->SetValue(key("kFontSize"), FontSize());
+    options->SetValue(key("kSnapToGrid"), SnapToGrid());
+    options->SetValue(key("kKeepArranged"), KeepArranged());
+    options->SetValue(key("kBackgroundColor"), BackgroundColor());
+    options->SetValue(key("kBackGroundImageFile"), Variant(BackGroundImageFile()));
+    options->SetValue(key("kScrollImage"), ScrollImage());
+    options->SetValue(key("kHasBackgroundColor"), HasBackgroundColor());
+    options->SetValue(key("kHasBackGroundImage"), HasBackGroundImage());
+
+    auto record = NewDictionary();
+    record->SetValue(key("kOptions"), options);
+    if (withObjects && !mObjects->Items.empty()) {
+        auto objects = std::make_shared<Collection>();
+        for (size_t i = 0; i < mObjects->Items.size(); ++i) {
+            objects->Add(mObjects->Items[i]->toDictionary());
+            YieldToOtherThreads();
+        }
+        record->SetValue(key("kObjects"), objects);
+    }
+    auto scroll = NewDictionary();
+    const auto h = hScrollBar.lock();
+    const auto v = vScrollBar.lock();
+    scroll->SetValue(key("kScrollLeft"), h ? h->Value() : 0);
+    scroll->SetValue(key("kScrollTop"), v ? v->Value() : 0);
+    record->SetValue(key("kScroll"), scroll);
+    return record;
+}
+
+void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
+{
+    const auto guarded = [this](const char *message, const std::function<void()> &read) {
+        try {
+            read();
+        } catch (const KeyNotFoundException &) {
+            HandleError(RuntimeException(key(message), kIncomplete));
+        }
+    };
+    guarded("Invalid Options Settings", [&] { readOptions(d); });
+    if (d->HasKey(key("kObjects"))) {
+        const auto objects = d->Value(key("kObjects")).As<Collection>();
+        if (!objects)
+            throw TypeMismatchException(QStringLiteral("The stored items are no collection"));
+        for (int n = 1; n <= objects->Count(); ++n) {
+            const DictionaryRef stored = objects->Item(n).As<Dictionary>();
+            if (!stored)
+                throw TypeMismatchException(QStringLiteral("A stored item is no dictionary"));
+            mObjects->Items.push_back(std::make_shared<DraggableObject>(stored));
+            YieldToOtherThreads();
+        }
+        // The array's positions are the items' indices from now on.
+        UpdateObjectsIndex();
+    }
+    AdjustSize(false, false);
+    guarded("Invalid scroll settings", [&] { readScroll(d); });
+}
+
+void ObjectsCanvas::readOptions(const DictionaryRef &record)
+{
+    const DictionaryRef d = section(record, "kOptions");
+    SetIconSize(d->Value(key("kIconSize")).Int32Value());
+    SetFont(d->Value(key("kFont")).StringValue());
+    SetFontSize(d->Value(key("kFontSize")).Int32Value());
+    SetSnapToGrid(d->Value(key("kSnapToGrid")).BooleanValue());
+    SetKeepArranged(d->Value(key("kKeepArranged")).Int32Value());
+    SetBackgroundColor(d->Value(key("kBackgroundColor")).ColorValue());
+    SetBackGroundImageFile(d->Value(key("kBackGroundImageFile")).As<FolderItem>());
+    SetScrollImage(d->Value(key("kScrollImage")).BooleanValue());
+    SetHasBackgroundColor(d->Value(key("kHasBackgroundColor")).BooleanValue());
+    SetHasBackGroundImage(d->Value(key("kHasBackGroundImage")).BooleanValue());
+}
+
+void ObjectsCanvas::readScroll(const DictionaryRef &record)
+{
+    const DictionaryRef d = section(record, "kScroll");
+    const int left = d->Value(key("kScrollLeft")).Int32Value();
+    if (const auto h = hScrollBar.lock())
+        h->SetValue(left);
+    const int top = d->Value(key("kScrollTop")).Int32Value();
+    if (const auto v = vScrollBar.lock())
+        v->SetValue(top);
+}
+
+void ObjectsCanvas::HandleError(const RuntimeException &error)
+{
+    if (error.ErrorNumber > 0)
+        return;
+    throw StoredRecordError(error.Message, error.ErrorNumber,
+                            error.ErrorNumber == 0 ? Quorda_Error_Handling::ErrorText(error) : QString());
+}

@@ -1,0 +1,103 @@
+#include "windows/info/InfoCanvas.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/PixelMath.h"
+#include "platform/threads/CooperativeYield.h"
+
+#include <algorithm>
+
+InfoCanvas::InfoCanvas(ControlHolder holder) : ScrollableCanvas(holder) {}
+
+void InfoCanvas::RaiseOpen()
+{
+    Data = NewDictionary();
+    Event_Open();
+}
+
+void InfoCanvas::setLabelFont(Graphics &g) const
+{
+    g.TextFont = LabelFont;
+    g.TextSize = LabelFontSize;
+    g.Bold = LabelBold;
+    g.Italic = LabelItalic;
+    g.Underline = LabelUnderline;
+}
+
+void InfoCanvas::setValueFont(Graphics &g) const
+{
+    g.TextFont = TextFont;
+    g.TextSize = TextFontSize;
+    g.Bold = false;
+    g.Italic = false;
+    g.Underline = false;
+}
+
+int InfoCanvas::MaxLabelWidth(Graphics &g)
+{
+    setLabelFont(g);
+    int w = 0;
+    for (const Variant &key : Data->Keys()) {
+        w = Truncate(std::max(double(w), g.StringWidth(key.StringValue() + QLatin1Char(' '))));
+        YieldToOtherThreads();
+    }
+    return w;
+}
+
+// Each baseline lies a third of a line below the bottom of the value before
+// it; the first one line below the top.
+int InfoCanvas::Draw(Graphics &g)
+{
+    if (!Data || Data->Count() == 0)
+        return 0;
+    const int u = AlignLabels ? MaxLabelWidth(g) : 0;
+    int y = Truncate(g.TextHeight() - g.TextHeight() / 3.0);
+    for (const Variant &key : Data->Keys()) {
+        y = Truncate(y + g.TextHeight() / 3.0);
+        setLabelFont(g);
+        const QString label = key.StringValue();
+        const double labelWidth = g.StringWidth(label + QLatin1Char(' '));
+        const int labelX = AlignLabels ? Truncate(u - labelWidth) : 0;
+        const int valueX = AlignLabels ? u : Truncate(labelWidth);
+        g.DrawString(label, labelX, y, 0);
+        // The list may have changed while other threads ran.
+        if (!Data->HasKey(key))
+            return y;
+        const int wrap = Width() - 8 - valueX;
+        setValueFont(g);
+        const QString value = Data->Value(key).StringValue();
+        g.DrawString(value, valueX, y, wrap);
+        y = Truncate(y + std::max(g.TextHeight(), g.StringHeight(value, wrap)));
+        YieldToOtherThreads();
+    }
+    return y;
+}
+
+// A measuring pass into a 1 x 1 picture finds the height, so that the picture
+// is made once at its final size.
+void InfoCanvas::RefreshImage()
+{
+    p = Picture::Create(1, 1, 32);
+    const int h = Draw(p->Graphics());
+    if (h > 0) {
+        p = Picture::Create(std::max(1, Width()), h, 32);
+        Graphics &g = p->Graphics();
+        g.ForeColor = Color::FromRGB(0, 0, 0);
+        g.FillRect(0, 0, p->Width(), p->Height());
+        Graphics &mask = p->Mask()->Graphics();
+        mask.ForeColor = Color::FromRGB(255, 255, 255);
+        mask.FillRect(0, 0, p->Width(), p->Height());
+        mask.ForeColor = Color::FromRGB(0, 0, 0);
+        Draw(mask);
+    }
+    scHeight = h;
+    if (HolderComposites())
+        Invalidate(true);
+    else
+        Refresh(true);
+}
+
+void InfoCanvas::Paint(Graphics &g)
+{
+    if (p)
+        g.DrawPicture(p, 0, scTop);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/Dictionary.h"
+#include "platform/graphics/Picture.h"
+#include "views/container/ScrollableCanvas.h"
+
+#include <QString>
+
+class Graphics;
+
+// A scrolling list of labelled values: each entry of Data (label -> value, in
+// the order the labels were first entered) shows its label and, to the right
+// of it, its value wrapped to the canvas's width. The list is laid out only by
+// RefreshImage, which renders it into a picture with a mask (black ink where
+// the text is, transparent elsewhere) and takes the picture's height as the
+// content height; painting copies that picture at the scroll offset.
+//
+// Users change Data (values of keys, or a new dictionary) and then call
+// RefreshImage, and ResetScrollBars when the height may have changed. Drawing
+// gives the other threads a turn after each entry, so the list may change
+// while it is drawn: each value is read when it is reached, and a label whose
+// key has gone by then ends the drawing there.
+class InfoCanvas : public ScrollableCanvas {
+public:
+    explicit InfoCanvas(ControlHolder holder = nullptr);
+
+    DictionaryRef Data;   // made when the canvas opens
+    QString TextFont = QStringLiteral("System");
+    int TextFontSize = 0;
+    // Labels right-aligned on the widest one, values in one column after it.
+    bool AlignLabels = false;
+    QString LabelFont = QStringLiteral("System");
+    int LabelFontSize = 0;
+    bool LabelBold = false;
+    bool LabelItalic = false;
+    bool LabelUnderline = false;
+    PictureRef p;   // the rendered list; nil before the first RefreshImage
+
+    // The width of the widest label and one space, in the label font, which
+    // it leaves set on g.
+    int MaxLabelWidth(Graphics &g);
+    // Draws the list from g's top-left corner; the height used (0: no entry).
+    int Draw(Graphics &g);
+    // Renders Data into a new picture, sets scHeight and asks for a repaint.
+    void RefreshImage();
+
+protected:
+    void Paint(Graphics &g) override;
+    // Makes Data, then raises Event_Open for the canvas's user.
+    void RaiseOpen() final;
+
+private:
+    void setLabelFont(Graphics &g) const;
+    void setValueFont(Graphics &g) const;
+};

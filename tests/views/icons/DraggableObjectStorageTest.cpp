@@ -1,0 +1,128 @@
+#include "ItemFixtures.h"
+
+#include "folders/ManagedFolder.h"
+#include "platform/core/Collection.h"
+#include "platform/files/FolderItem.h"
+#include "storage/StoredRecordError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QStringList keysOf(const DictionaryRef &d)
+{
+    QStringList keys;
+    for (const Variant &key : d->Keys())
+        keys << key.StringValue();
+    return keys;
+}
+
+class DraggableObjectStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Reports"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        model = std::make_shared<ManagedFolder>(FolderItem::FromPath(path));
+        stored = std::make_shared<DraggableObject>(model);
+        stored->Size(64, 48);
+        stored->Left = 120;
+        stored->Top = 45;
+        stored->Index = 3;
+        stored->mFont = QStringLiteral("Serif");
+        stored->mFontSize = 15;
+        stored->mFontColor = Color::FromRGB(255, 255, 255);
+        stored->Visible = true;
+        stored->Selected = true;
+    }
+
+    // The stored form with one section changed by `edit`.
+    DictionaryRef storedWith(const std::function<void(Dictionary &)> &edit)
+    {
+        DictionaryRef record = stored->toDictionary();
+        edit(*record);
+        return record;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<ManagedFolder> model;
+    std::shared_ptr<DraggableObject> stored;
+};
+}
+
+TEST_F(DraggableObjectStorageTest, AnItemComesBackAsItWasStored)
+{
+    const DictionaryRef record = stored->toDictionary();
+    EXPECT_EQ(keysOf(record), (QStringList{"kReference", "kPosition", "kDimension", "kFontSettings", "kStatus"}));
+    EXPECT_EQ(keysOf(record->Value("kFontSettings").As<Dictionary>()),
+              (QStringList{"kFont", "kFontSize", "kFontColor"}));
+    EXPECT_EQ(keysOf(record->Value("kStatus").As<Dictionary>()), (QStringList{"kVisible", "kEnabled", "kSelected"}));
+
+    DraggableObject back(record);
+    EXPECT_EQ(back.Name(), QStringLiteral("Reports"));
+    EXPECT_EQ(back.Index, 3);
+    EXPECT_EQ(QPoint(back.Left, back.Top), QPoint(120, 45));
+    EXPECT_EQ(QSize(back.mWidth, back.mHeight), QSize(64, 48));
+    EXPECT_EQ(back.mFont, QStringLiteral("Serif"));
+    EXPECT_EQ(back.mFontSize, 15);
+    EXPECT_EQ(back.mFontColor, Color::FromRGB(255, 255, 255));
+    EXPECT_TRUE(back.Visible);
+    EXPECT_FALSE(back.Enabled);
+    EXPECT_TRUE(back.Selected);
+    ASSERT_TRUE(back.PlainImage && back.SelectedImage);
+    EXPECT_EQ(back.PlainImage->Width(), back.Width());
+}
+
+TEST_F(DraggableObjectStorageTest, MissingSectionsOtherThanTheReferenceKeepTheDefaults)
+{
+    DraggableObject noPosition(storedWith([](Dictionary &d) { d.Remove("kPosition"); }));
+    EXPECT_EQ(QPoint(noPosition.Left, noPosition.Top), QPoint(0, 0));
+    DraggableObject noHeight(storedWith([](Dictionary &d) { d.Value("kDimension").As<Dictionary>()->Remove("kHeight"); }));
+    EXPECT_EQ(QSize(noHeight.mWidth, noHeight.mHeight), QSize(64, 32));
+    DraggableObject noStatus(storedWith([](Dictionary &d) { d.Remove("kStatus"); }));
+    EXPECT_FALSE(noStatus.Selected);
+    // A model record without a kind is a managed item.
+    DraggableObject noKind(storedWith([](Dictionary &d) {
+        d.Value("kReference").As<Dictionary>()->Value("kDragObject").As<Dictionary>()->Remove("kInterfaceid");
+    }));
+    EXPECT_EQ(noKind.Name(), QStringLiteral("Reports"));
+}
+
+TEST_F(DraggableObjectStorageTest, AnItemWithoutAReadableModelEndsTheReading)
+{
+    const std::function<void(Dictionary &)> faults[] = {
+        [](Dictionary &d) { d.Remove("kReference"); },
+        [](Dictionary &d) { d.Value("kReference").As<Dictionary>()->Remove("kIndex"); },
+        [](Dictionary &d) { d.Value("kReference").As<Dictionary>()->Remove("kDragObject"); },
+        [](Dictionary &d) { d.Value("kReference").As<Dictionary>()->SetValue("kDragObject", 5); },
+        [](Dictionary &d) {
+            d.Value("kReference").As<Dictionary>()->Value("kDragObject").As<Dictionary>()->SetValue("kInterfaceid", 2);
+        },
+    };
+    for (const auto &fault : faults) {
+        try {
+            DraggableObject item(storedWith(fault));
+            ADD_FAILURE() << "an item was made";
+        } catch (const StoredRecordError &e) {
+            EXPECT_TRUE(e.Fatal());
+            EXPECT_EQ(e.Message, QStringLiteral("Invalid Object Reference"));
+        }
+    }
+}
+
+TEST_F(DraggableObjectStorageTest, ErrorsAboveZeroAreIgnoredAndZeroGoesToTheLastResortAlert)
+{
+    EXPECT_NO_THROW(stored->HandleError(RuntimeException(QStringLiteral("Invalid Status info"), 1)));
+    try {
+        stored->HandleError(OutOfBoundsException(QStringLiteral("broken")));
+        ADD_FAILURE() << "nothing was raised";
+    } catch (const StoredRecordError &e) {
+        EXPECT_FALSE(e.Fatal());
+        EXPECT_FALSE(e.AlertText.isEmpty());
+    }
+}

@@ -1,0 +1,225 @@
+#include "ItemFixtures.h"
+
+#include "platform/graphics/PixelMath.h"
+#include "platform/graphics/RGBSurface.h"
+#include "views/icons/ObjectCanvasModule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+int maskAt(const PictureRef &picture, int x, int y)
+{
+    return picture->Mask()->RGBSurface().Pixel(x, y).Red;
+}
+
+std::shared_ptr<DraggableObject> item(const std::shared_ptr<FakeModel> &model, int iconSize = 32)
+{
+    auto made = std::make_shared<DraggableObject>(model);
+    made->Size(iconSize, iconSize);
+    return made;
+}
+
+}
+
+TEST(DraggableObjectTest, GeometryFollowsTheIconSizeAndTheLabel)
+{
+    const LabelMetrics metrics;
+    const int lineHeight = metrics.g.TextHeight();
+    struct Case {
+        int icon, imageSide;
+    };
+    for (const Case c : {Case{16, 19}, Case{32, 37}, Case{48, 54}, Case{64, 72}, Case{128, 142}}) {
+        auto model = std::make_shared<FakeModel>();
+        model->name = QStringLiteral("A");
+        auto it = item(model, c.icon);
+        it->Left = 100;
+        EXPECT_EQ(it->ImageWidth(), c.imageSide) << c.icon;
+        EXPECT_EQ(it->ImageHeight(), c.imageSide);
+        EXPECT_EQ(it->Width(), std::max(Truncate(metrics.Width("A")) + 10, c.imageSide));
+        EXPECT_EQ(it->Height(), c.imageSide + lineHeight + 2);
+        EXPECT_EQ(it->ActualLeft(), Truncate(100 - (it->Width() - c.imageSide) / 2.0));
+        EXPECT_EQ(it->PlainImage->Width(), it->Width());
+        EXPECT_EQ(it->SelectedImage->Height(), it->Height());
+    }
+}
+
+TEST(DraggableObjectTest, ANameAsWideAsTheLimitStaysOnOneLineAndAPixelMoreSplits)
+{
+    const LabelMetrics metrics;
+    const int limit = Truncate(13 * 14.2);
+    auto model = std::make_shared<FakeModel>();
+    model->name = NameOfWidth(limit);
+    ASSERT_FALSE(model->name.isEmpty());
+    auto it = item(model);
+    EXPECT_EQ(it->LabelFirstLine, model->name);
+    EXPECT_TRUE(it->LabelSecondLine.isEmpty());
+    EXPECT_EQ(it->LabelHeight, metrics.g.TextHeight() + 1);
+    EXPECT_EQ(it->LabelSecondLineW + it->LabelSecondLineX + it->LabelSecondLineY, 0);
+
+    model->name = NameOfWidth(limit + 1);
+    ASSERT_FALSE(model->name.isEmpty());
+    it->UpdateImage();
+    EXPECT_FALSE(it->LabelSecondLine.isEmpty());
+    EXPECT_EQ(it->LabelFirstLineW, limit);
+    EXPECT_EQ(it->Width(), limit + 10);
+    EXPECT_EQ(it->LabelHeight, (metrics.g.TextHeight() + 1) * 2);
+    EXPECT_EQ(it->LabelFirstLine + it->LabelSecondLine, model->name);
+    EXPECT_LE(Truncate(metrics.Width(it->LabelFirstLine) + 3), limit);
+}
+
+TEST(DraggableObjectTest, ALongNameSplitsInsideAWordAndShortensItsSecondLineInTheMiddle)
+{
+    const LabelMetrics metrics;
+    const int limit = Truncate(13 * 14.2);
+    auto model = std::make_shared<FakeModel>();
+    model->name = QStringLiteral("Quarterly reports of the northern region   and everything that came after them");
+    auto it = item(model);
+    const QString first = it->LabelFirstLine;
+    EXPECT_TRUE(model->name.startsWith(first));
+    EXPECT_LE(Truncate(metrics.Width(first) + 3), limit);
+    EXPECT_GT(Truncate(metrics.Width(model->name.left(first.size() + 1)) + 3), limit);
+    EXPECT_FALSE(it->LabelSecondLine.startsWith(QLatin1Char(' ')));
+    EXPECT_TRUE(it->LabelSecondLine.contains(QChar(0x2026)));
+    EXPECT_TRUE(it->LabelSecondLine.endsWith(QStringLiteral("them")));
+    EXPECT_EQ(it->LabelSecondLineY, it->LabelFirstLineY + metrics.g.TextHeight());
+}
+
+TEST(DraggableObjectTest, MasksMarkTheIconTheLabelBoxesAndTheHighlight)
+{
+    auto model = std::make_shared<FakeModel>();
+    model->picture = HalfOpaqueIcon(32);
+    model->name = QStringLiteral("A rather long label");
+    auto it = item(model);
+    ASSERT_GT(it->Width(), it->ImageWidth());
+    const int iconX = (it->Width() - 32) / 2, iconY = (it->ImageHeight() - 32) / 2;
+    const int boxX = (it->Width() - it->ImageWidth()) / 2;
+    const PictureRef plain = it->PlainImage, selected = it->SelectedImage;
+
+    EXPECT_EQ(maskAt(plain, 0, 0), 255);                                  // around the item
+    EXPECT_EQ(maskAt(plain, iconX + 4, iconY + 10), 0);                   // opaque icon
+    EXPECT_EQ(maskAt(plain, iconX + 28, iconY + 10), 255);                // transparent icon
+    EXPECT_EQ(maskAt(plain, it->LabelFirstLineX, it->ImageHeight()), 253);   // label box
+    EXPECT_EQ(maskAt(selected, iconX + 28, iconY + 10), 196);             // highlight
+    EXPECT_EQ(maskAt(selected, boxX, it->ImageHeight() / 2), 221);        // its rim
+    EXPECT_EQ(maskAt(selected, iconX + 4, iconY + 10), 0);
+    EXPECT_EQ(maskAt(selected, it->LabelFirstLineX, it->ImageHeight() + 2), 0);   // the pill
+    EXPECT_EQ(selected->RGBSurface().Pixel(it->LabelFirstLineX, it->ImageHeight() + 2),
+              Color::FromRGB(48, 117, 216));
+}
+
+TEST(DraggableObjectTest, TheHitTestReadsTheMaskAndSkipsTheFirstRowAndColumn)
+{
+    auto model = std::make_shared<FakeModel>();
+    model->picture = HalfOpaqueIcon(32);
+    model->name = NameOfWidth(Truncate(13 * 14.2) + 40);
+    auto it = item(model);
+    it->Left = 50;
+    it->Top = 20;
+    const int iconX = it->ActualLeft() + (it->Width() - 32) / 2, iconY = 20 + (it->ImageHeight() - 32) / 2;
+    ASSERT_FALSE(it->LabelSecondLine.isEmpty());
+    // The last row of the first line's box, below its glyphs; a row of the short second line.
+    const int lineHeight = LabelMetrics().g.TextHeight();
+    const int gapY = 20 + it->ImageHeight() + lineHeight - 1;
+    const int secondY = gapY + 3;
+    struct Case {
+        int x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {iconX + 4, iconY + 10, true},
+        {iconX + 28, iconY + 10, false},
+        {it->ActualLeft(), gapY, false},   // first column
+        {it->ActualLeft() + it->LabelFirstLineX + 2, gapY, true},
+        {it->ActualLeft() + it->LabelFirstLineX + 2, secondY, false},   // beside the short second line
+        {it->ActualLeft() + it->LabelSecondLineX + 2, secondY, true},
+        {it->ActualLeft() + it->Width(), gapY, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(it->Hit(c.x, c.y), c.hit) << c.x << "," << c.y;
+    it->Selected = true;   // the selected look's highlight counts
+    EXPECT_TRUE(it->Hit(iconX + 28, iconY + 10));
+}
+
+TEST(DraggableObjectTest, WithoutAPictureTheGlobeShowsAndAColouredLabelIsBoldWithAShadow)
+{
+    auto model = std::make_shared<FakeModel>();
+    auto it = item(model, 64);
+    const int centreX = it->Width() / 2, centreY = it->ImageHeight() / 2;
+    const Color centre = it->PlainImage->RGBSurface().Pixel(centreX, centreY);
+    EXPECT_GT(centre.Blue, centre.Red);
+    EXPECT_EQ(maskAt(it->PlainImage, centreX, centreY), 0);
+
+    auto hasColour = [&](Color colour) {
+        const PictureRef p = it->PlainImage;
+        for (int y = it->ImageHeight(); y < p->Height(); ++y)
+            for (int x = 0; x < p->Width(); ++x)
+                if (p->RGBSurface().Pixel(x, y) == colour)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(hasColour(Color::FromRGB(255, 255, 255)));
+    it->SetFontColor(Color::FromRGB(255, 255, 255));
+    EXPECT_TRUE(hasColour(Color::FromRGB(255, 255, 255)));
+
+    it->SetImage(nullptr);   // the model gets the globe in place of nothing
+    ASSERT_TRUE(model->pictureSet);
+    EXPECT_EQ(model->pictureSet->Width(), 128);
+}
+
+TEST(DraggableObjectTest, DrawingSkipsAnItemWhollyOutsideTheTarget)
+{
+    auto model = std::make_shared<FakeModel>();
+    model->picture = HalfOpaqueIcon(32);
+    auto it = item(model);
+    auto target = Picture::Create(100, 100);
+    const Color white = Color::FromRGB(255, 255, 255);
+    auto drawnAt = [&](int x, int y) {
+        target->Graphics().ForeColor = white;
+        target->Graphics().FillRect(0, 0, 100, 100);
+        it->Left = x;
+        it->Top = y;
+        it->Draw(target->Graphics(), -10, -10);
+        for (int py = 0; py < 100; ++py)
+            for (int px = 0; px < 100; ++px)
+                if (target->RGBSurface().Pixel(px, py) != white)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(drawnAt(30, 30));
+    EXPECT_TRUE(drawnAt(-10, 5));    // straddles the left edge
+    EXPECT_FALSE(drawnAt(-60, 30));
+    EXPECT_FALSE(drawnAt(30, 130));
+}
+
+TEST(DraggableObjectTest, OperationsPassToTheModelWithTheirFallbacks)
+{
+    auto model = std::make_shared<FakeModel>();
+    auto it = item(model);
+    it->Top = 77;
+    EXPECT_EQ(it->SortData(3), Variant(77));
+    model->sortValue = Variant(QStringLiteral("b"));
+    EXPECT_EQ(it->SortData(0), Variant(QStringLiteral("b")));
+    EXPECT_EQ(it->ListData()->Value(QStringLiteral("Name")), Variant(QStringLiteral("Item")));
+    model->cancel = true;
+    EXPECT_TRUE(it->CancelRemove());
+    it->DoubleClick();
+    it->OpenKey();
+    EXPECT_EQ(model->calls, (QStringList{"sort 3", "sort 0", "cancel", "double", "open"}));
+    EXPECT_EQ(model->lastItem, it.get());
+    EXPECT_EQ(it->SortIndex(QStringLiteral("Kind")), 4);
+    it->Selected = true;
+    it->SaveSelectStatus();
+    it->SelectObject(false);
+    EXPECT_TRUE(it->SelectStatus);
+    EXPECT_EQ(it->ActualImage(), it->PlainImage);
+}
+
+TEST(DraggableObjectTest, TruncStringShortensOnlyWhatDoesNotFit)
+{
+    const QString text = QStringLiteral("Beginning and middle and end");
+    EXPECT_EQ(ObjectCanvasModule::TruncString(text, 1000, true, QStringLiteral("System"), 13), text);
+    const QString middle = ObjectCanvasModule::TruncString(text, 90, true, QStringLiteral("System"), 13);
+    const QString end = ObjectCanvasModule::TruncString(text, 90, false, QStringLiteral("System"), 13);
+    EXPECT_TRUE(middle.startsWith(QStringLiteral("Beg")) && middle.endsWith(QStringLiteral("end")));
+    EXPECT_TRUE(end.startsWith(QStringLiteral("Beg")) && end.endsWith(QChar(0x2026)));
+}

@@ -1,0 +1,192 @@
+#include "CanvasFixture.h"
+
+namespace {
+using ObjectsCanvasPlacementTest = CanvasFixture;
+}
+
+TEST_F(ObjectsCanvasPlacementTest, GridMeasuresFollowFontAndIconSize)
+{
+    EXPECT_EQ(canvas->IconSize(), 32);
+    EXPECT_EQ(canvas->GridHorizontal(), 82);
+    EXPECT_EQ(canvas->StartVerticalGrid(), 89);
+    EXPECT_EQ(canvas->FirstRowTop(), 8);
+    const int columns[] = {154, 169, 184, 200, 215, 231, 246};   // 10 to 16 points, truncated
+    for (int size = 10; size <= 16; ++size) {
+        canvas->mFontSize = size;
+        EXPECT_EQ(canvas->GridVertical(), columns[size - 10]) << size;
+    }
+    canvas->mFontSize = 13;
+    canvas->SetIconSize(64);
+    EXPECT_EQ(canvas->GridHorizontal(), 114);
+    EXPECT_EQ(canvas->StartVerticalGrid(), 73);
+    EXPECT_EQ(canvas->FirstRowTop(), 11);
+}
+
+TEST_F(ObjectsCanvasPlacementTest, GridCoordinatesTakeTheCellOfTheIconsCorner)
+{
+    const struct {
+        QPoint in, out;
+    } cases[] = {{{50, 30}, {89, 8}}, {{250, 100}, {289, 90}}, {{0, 0}, {89, 8}},
+                 {{199, 81}, {89, 8}}, {{-250, -100}, {-200, -82}}};
+    for (const auto &c : cases) {
+        int x = c.in.x(), y = c.in.y();
+        canvas->GridCoordinates(x, y);
+        EXPECT_EQ(QPoint(x, y), c.out) << c.in.x() << "," << c.in.y();
+    }
+}
+
+TEST_F(ObjectsCanvasPlacementTest, NewItemsKeepTheirPlaceWithinTheMarginsWithoutSnapping)
+{
+    canvas->AddObjects(arrayOf({MakeItem("A", 3, 4), MakeItem("B", 150, 60)}), false);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{10, 10}, {150, 60}}));
+    EXPECT_EQ(canvas->changes, QStringList{"items"});
+    const auto &items = canvas->Objects()->Items;
+    EXPECT_EQ(items[1]->Index, 1);
+    EXPECT_EQ(items[1]->mWidth, 32);
+    EXPECT_EQ(items[1]->FontColor(), Color::FromRGB(0, 0, 0));
+}
+
+TEST_F(ObjectsCanvasPlacementTest, SnappingFindsTheNextFreeCellAcrossCalls)
+{
+    canvas->SetSnapToGrid(true);
+    canvas->AddObjects(arrayOf({MakeItem("A", 50, 30)}), false);
+    canvas->AddObjects(arrayOf({MakeItem(NameOfWidth(100), 50, 30)}), false);   // 110 wide: fits
+    canvas->AddObjects(arrayOf({MakeItem(NameOfWidth(110), 50, 30)}), false);   // 120 wide: next row
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 8}, {289, 8}, {89, 90}}));
+}
+
+TEST_F(ObjectsCanvasPlacementTest, ItemsOfOneCallStillOccupyTheirGivenBoxes)
+{
+    canvas->SetSnapToGrid(true);
+    const QString wide = NameOfWidth(50);   // 60 wide: the box at (50, 30) reaches into the first cell
+    canvas->AddObjects(arrayOf({MakeItem(wide, 50, 30), MakeItem(wide, 50, 30)}), false);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{289, 8}, {89, 8}}));
+}
+
+TEST_F(ObjectsCanvasPlacementTest, CommandInvertsSnapping)
+{
+    for (bool snap : {false, true}) {
+        SetUp();
+        HeldModifiers command(Qt::ControlModifier);
+        canvas->SetSnapToGrid(snap);
+        canvas->AddObjects(arrayOf({MakeItem("A", 50, 30)}), false);
+        EXPECT_EQ(positions().front(), snap ? QPoint(50, 30) : QPoint(89, 8)) << snap;
+    }
+}
+
+TEST_F(ObjectsCanvasPlacementTest, ReplacingTakesTheArrayAsItIs)
+{
+    canvas->SetSnapToGrid(true);
+    auto array = arrayOf({MakeItem("A", 300, 300), MakeItem("B", 300, 300)});
+    array->Items[1]->Index = 7;
+    canvas->changes.clear();
+    canvas->AddObjects(array, true);
+    EXPECT_EQ(canvas->Objects(), array);
+    EXPECT_EQ(&canvas->Busy(), &array->Busy);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{300, 300}, {300, 300}}));
+    EXPECT_EQ(array->Items[1]->Index, 7);
+    EXPECT_EQ(canvas->changes, QStringList{"items"});
+}
+
+TEST_F(ObjectsCanvasPlacementTest, ANarrowCanvasStartsEveryItemOnANewRow)
+{
+    canvas->SetBounds(0, 0, 100, 404);
+    const QString wide = NameOfWidth(50);   // 60 wide
+    std::vector<DraggableObjectRef> list{MakeItem(wide), MakeItem(wide), MakeItem(wide)};
+    canvas->AddObjects(arrayOf(list), false);
+    canvas->Arrange(canvas->Objects()->Items);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 90}, {89, 172}, {89, 254}}));
+    // The free-cell search from a taken cell goes back to the first row, which is free.
+    canvas->SetSnapToGrid(true);
+    canvas->AddObjects(arrayOf({MakeItem(wide, 89, 90)}), false);
+    EXPECT_EQ(positions().back(), QPoint(89, 8));
+}
+
+TEST_F(ObjectsCanvasPlacementTest, ArrangeFillsRowsToTheVisibleRightEdge)
+{
+    const QString wide = NameOfWidth(50);
+    canvas->AddObjects(arrayOf({MakeItem(wide), MakeItem(wide), MakeItem(wide)}), false);
+    canvas->Arrange(canvas->Objects()->Items);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 8}, {289, 8}, {89, 90}}));
+    canvas->scLeft = -200;
+    canvas->Arrange(canvas->Objects()->Items);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 8}, {289, 8}, {489, 8}}));
+}
+
+TEST_F(ObjectsCanvasPlacementTest, CleanupSortsTheArrayStablyAndConvertsOtherKinds)
+{
+    struct Case {
+        std::vector<Variant> values;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {{"b", "a", "c"}, {"0", "1", "2"}},
+        {{10000.0, 900.0, 5000.0}, {"0", "1", "2"}},
+        {{"2024-03-01 10:00", "2023-12-31 09:00", "2024-01-15 08:00"}, {"0", "1", "2"}},
+        // Mixed kinds: taken as the first one's kind; where the model has no
+        // value the item's Top (10) stands in.
+        {{5, Variant(QStringLiteral("2")), Variant()}, {"0", "1", "2"}},
+        {{"b", 3, "a"}, {"0", "1", "2"}},
+        {{1, 1, 0}, {"0", "1", "2"}},
+    };
+    const QStringList expected[] = {{"a", "b", "c"}, {"n900", "n5000", "n10000"}, {"d2023", "d2024-01", "d2024-03"},
+                                    {"two", "five", "nil"}, {"three", "a", "b"},
+                                    {"hidden", "first", "second"}};
+    const QStringList names[] = {{"b", "a", "c"}, {"n10000", "n900", "n5000"}, {"d2024-03", "d2023", "d2024-01"},
+                                 {"five", "two", "nil"}, {"b", "three", "a"},
+                                 {"first", "second", "hidden"}};
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        SetUp();
+        std::vector<DraggableObjectRef> list;
+        for (size_t i = 0; i < 3; ++i) {
+            auto model = std::make_shared<FakeModel>();
+            model->name = names[c][int(i)];
+            model->sortValue = cases[c].values[i];
+            list.push_back(std::make_shared<DraggableObject>(model));
+        }
+        canvas->AddObjects(arrayOf(list), false);
+        canvas->changes.clear();
+        canvas->Cleanup(0);
+        QStringList sorted;
+        for (const DraggableObjectRef &item : canvas->Objects()->Items)
+            sorted << item->Name();
+        EXPECT_EQ(sorted, expected[c]) << c;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(canvas->Objects()->Items[size_t(i)]->Index, i);
+        // Arranged on the first row, then moved down to the free placement's margin.
+        EXPECT_EQ(positions().front(), QPoint(89, 10));
+        EXPECT_TRUE(canvas->changes.isEmpty());
+    }
+}
+
+TEST_F(ObjectsCanvasPlacementTest, KeepingArrangedSortsAtEveryAdditionAndResize)
+{
+    auto add = [&](const QString &name, int key) {
+        auto model = std::make_shared<FakeModel>();
+        model->name = name;
+        model->sortValue = key;
+        canvas->AddObjects(arrayOf({std::make_shared<DraggableObject>(model)}), false);
+    };
+    canvas->SetKeepArranged(1);
+    EXPECT_EQ(canvas->changes, QStringList{"options"});
+    add("visible", 1);
+    add("hidden", 0);
+    EXPECT_EQ(canvas->Objects()->Items.front()->Name(), QStringLiteral("hidden"));
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 10}, {289, 10}}));
+    canvas->SetBounds(0, 0, 250, 404);
+    canvas->Resize();
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 10}, {89, 92}}));
+    canvas->SetKeepArranged(-1);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 10}, {89, 92}}));
+}
+
+TEST_F(ObjectsCanvasPlacementTest, CleanUpMovesOnlyTheSelectionIntoFreeCells)
+{
+    canvas->AddObjects(arrayOf({MakeItem("A", 95, 12), MakeItem("B", 95, 100), MakeItem("C", 60, 30)}), false);
+    canvas->Objects()->Items[1]->Selected = true;
+    canvas->Objects()->Items[2]->Selected = true;
+    canvas->CleanupSelection();
+    // B snaps to its own cell; C's cell is A's, so it goes on to the next one;
+    // then all move down to the free placement's margin.
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{95, 14}, {89, 92}, {289, 10}}));
+}

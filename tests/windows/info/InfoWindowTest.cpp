@@ -1,0 +1,209 @@
+#include "windows/info/InfoFixture.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/RGBSurface.h"
+#include "platform/threads/Timer.h"
+#include "views/container/CanvasScrollBar.h"
+
+using namespace InfoWindowTexts;
+
+namespace {
+using InfoWindowTest = InfoFixture;
+
+// A folder whose information was worked out before.
+ManagedFolderRef Cached(ManagedFolderRef record)
+{
+    record->FolderPath = QStringLiteral("/the/place");
+    record->CreationDate = QStringLiteral("born");
+    record->ModificationDate = QStringLiteral("changed");
+    record->FoldersText = QStringLiteral("1 (+ 0 nested folders)");
+    record->FoldersLongText = QStringLiteral("2 (+ 1 nested folders)");
+    record->FilesText = QStringLiteral("4 (+ 0 in nested folders)");
+    record->FilesLongText = QStringLiteral("5 (+ 3 in nested folders)");
+    record->FolderSize = 2048;
+    record->SetInfoProcessed(true);
+    return record;
+}
+}
+
+TEST_F(InfoWindowTest, OpensEmptyAtItsSmallestSizeWithItsListAndNotesReady)
+{
+    EXPECT_EQ(win->Title(), QStringLiteral("Info"));
+    EXPECT_EQ(win->WindowKind(), Window::Kind::Floating);
+    EXPECT_TRUE(win->Visible());
+    EXPECT_EQ(win->Width(), 267) << "no frame remembered yet";
+    EXPECT_EQ(win->Height(), 200);
+    EXPECT_EQ(win->FolderTitle->Text(), kNoSelection());
+    EXPECT_EQ(win->FolderStatus->Text(), QString());
+    EXPECT_FALSE(win->FolderIcon);
+    EXPECT_EQ(win->FolderInfo->scHeight, 0);
+    EXPECT_EQ(win->KeyTimer->GetMode(), Timer::ModeOff);
+    EXPECT_EQ(win->KeyTimer->Period(), 500);
+    EXPECT_FALSE(win->CalcText->Visible());
+    EXPECT_EQ(win->CalcText->Text(), QStringLiteral("Invisible items and files included."));
+    EXPECT_FALSE(win->CalcWheel->Visible());
+    EXPECT_TRUE(win->FolderInfo->HideScrollBars);
+    EXPECT_EQ(win->FolderInfo->vScrollBar.lock(), win->ScrollBar1);
+    EXPECT_FALSE(win->ScrollBar1->Visible()) << "nothing to scroll";
+    EXPECT_EQ(win->FolderInfo->Width(), 257) << "the list takes the bar's place";
+    EXPECT_TRUE(win->Processing);
+}
+
+TEST_F(InfoWindowTest, SeveralItemsAreCountedAsHiddenAndNoticedMissing)
+{
+    MakeFolder(QStringLiteral("shown"));
+    MakeFolder(QStringLiteral("also shown"));
+    MakeFolder(QStringLiteral(".hidden"));
+    MakeFolder(QStringLiteral("lost"));
+    MakeFolder(QStringLiteral("lost unnoticed"));
+    auto shown = Record(QStringLiteral("shown"));
+    auto alsoShown = Record(QStringLiteral("also shown"));
+    auto hidden = Record(QStringLiteral(".hidden"));
+    auto lost = Record(QStringLiteral("lost"));
+    auto unnoticed = Record(QStringLiteral("lost unnoticed"));
+    ASSERT_TRUE(unnoticed->Visible()) << "as the record last saw it";
+    QDir(Path(QStringLiteral("lost"))).removeRecursively();
+    QDir(Path(QStringLiteral("lost unnoticed"))).removeRecursively();
+    ASSERT_FALSE(lost->Folder());
+    ASSERT_FALSE(unnoticed->Folder());
+    ASSERT_TRUE(lost->FolderMissing);
+    lost->SetNoticeMissingFolder(true);
+
+    struct Case {
+        std::vector<ManagedFolderRef> items;
+        QString title, status;
+    } cases[] = {
+        {{shown, alsoShown}, QStringLiteral("2 items selected"), QStringLiteral("Hidden: 0")},
+        {{shown, hidden, lost}, QStringLiteral("3 items selected"), QStringLiteral("Hidden: 1, Missing: 1")},
+        {{shown, unnoticed, alsoShown}, QStringLiteral("3 items selected"), QStringLiteral("Hidden: 0")},
+    };
+    for (const Case &c : cases) {
+        SetSelection(c.items);
+        win->UpdateInfo();
+        EXPECT_EQ(win->FolderTitle->Text(), c.title);
+        EXPECT_EQ(win->FolderStatus->Text(), c.status);
+        EXPECT_FALSE(win->FolderIcon);
+        EXPECT_EQ(win->FolderInfo->Data->Count(), 0);
+        EXPECT_EQ(win->KeyTimer->GetMode(), Timer::ModeOff);
+        EXPECT_FALSE(Computing());
+    }
+    Select({});
+    EXPECT_EQ(win->FolderTitle->Text(), QStringLiteral("No selection"));
+    EXPECT_EQ(win->FolderStatus->Text(), QString());
+}
+
+TEST_F(InfoWindowTest, ACachedFolderShowsItsSevenEntriesAtOnceWithoutComputing)
+{
+    MakeFolder(QStringLiteral("kept"));
+    auto kept = Cached(Record(QStringLiteral("kept")));
+    Select({kept});
+    EXPECT_FALSE(Computing());
+    EXPECT_EQ(win->FolderTitle->Text(), QStringLiteral("kept"));
+    EXPECT_EQ(win->FolderStatus->Text(), QStringLiteral("Visible"));
+    EXPECT_TRUE(win->FolderIcon);
+    EXPECT_EQ(Keys(), AllLabels());
+    EXPECT_EQ(Entry(kKind()), kept->FolderKind);
+    EXPECT_EQ(Entry(kCreated()), QStringLiteral("born"));
+    EXPECT_EQ(Entry(kModified()), QStringLiteral("changed"));
+    EXPECT_EQ(Entry(kEnclosedFolders()), QStringLiteral("1 (+ 0 nested folders)"));
+    EXPECT_EQ(Entry(kEnclosedFiles()), QStringLiteral("4 (+ 0 in nested folders)"));
+    EXPECT_EQ(Entry(kSize()), QStringLiteral("2 KB"));
+    EXPECT_EQ(Entry(kWhere()), QStringLiteral("/the/place"));
+    EXPECT_GT(win->FolderInfo->scHeight, 0);
+    EXPECT_EQ(win->KeyTimer->GetMode(), Timer::ModeMultiple);
+}
+
+TEST_F(InfoWindowTest, AViewThatCountsOneItemButGivesNoneShowsNoSelection)
+{
+    MakeFolder(QStringLiteral("kept"));
+    Select({Cached(Record(QStringLiteral("kept")))});
+    SetSelection({});
+    selection->Count = 1;
+    win->UpdateInfo();
+    EXPECT_EQ(win->FolderTitle->Text(), kNoSelection());
+    EXPECT_EQ(win->FolderInfo->Data->Count(), 0);
+    EXPECT_FALSE(Computing());
+}
+
+TEST_F(InfoWindowTest, HoldingAltShowsTheCountsWithHiddenItemsAndTheNote)
+{
+    MakeFolder(QStringLiteral("kept"));
+    Select({Cached(Record(QStringLiteral("kept")))});
+    {
+        HeldModifiers alt(Qt::AltModifier);
+        win->KeyTimer_Action();
+        EXPECT_TRUE(win->OptionPressed);
+        EXPECT_TRUE(win->CalcText->Visible());
+        EXPECT_EQ(win->CalcText->Text(), kInvisibleIncluded());
+        EXPECT_EQ(Entry(kEnclosedFolders()), QStringLiteral("2 (+ 1 nested folders)"));
+        EXPECT_EQ(Entry(kEnclosedFiles()), QStringLiteral("5 (+ 3 in nested folders)"));
+        EXPECT_EQ(Keys(), AllLabels()) << "the entries keep their places";
+
+        // Shown again while the key is still held: the long texts at once.
+        Select({Cached(Record(QStringLiteral("kept")))});
+        EXPECT_EQ(Entry(kEnclosedFolders()), QStringLiteral("2 (+ 1 nested folders)"));
+    }
+    win->KeyTimer_Action();
+    EXPECT_FALSE(win->OptionPressed);
+    EXPECT_FALSE(win->CalcText->Visible());
+    EXPECT_EQ(Entry(kEnclosedFolders()), QStringLiteral("1 (+ 0 nested folders)"));
+    EXPECT_EQ(Entry(kEnclosedFiles()), QStringLiteral("4 (+ 0 in nested folders)"));
+}
+
+TEST_F(InfoWindowTest, TheKeyTimerHidesTheNoteForAFile)
+{
+    MakeFolder(QStringLiteral("kept"));
+    MakeFile(QStringLiteral("file"));
+    Select({Cached(Record(QStringLiteral("kept")))});
+    HeldModifiers alt(Qt::AltModifier);
+    win->KeyTimer_Action();
+    ASSERT_TRUE(win->CalcText->Visible());
+    Select({Record(QStringLiteral("file"))});
+    win->KeyTimer_Action();
+    EXPECT_FALSE(win->CalcText->Visible());
+}
+
+TEST_F(InfoWindowTest, ClosingKeepsTheFrameAndTheNextWindowOpensWithIt)
+{
+    win->SetBounds(QRect(300, 200, 320, 260));
+    const QRect frame(win->Left(), win->Top(), win->Width(), win->Height());
+    win->Close();
+    EXPECT_FALSE(app.CurrentInfoWindow());
+    EXPECT_EQ(QRect(app.InfoWinLeft, app.InfoWinTop, app.InfoWinWidth, app.InfoWinHeight), frame);
+    EXPECT_FALSE(app.InfoWinOpen) << "only quitting records whether the window was open";
+
+    win = Window::Make<InfoWindow>();
+    app.InfoWindowOpened(win);
+    win->InitWith(selection);
+    EXPECT_EQ(app.CurrentInfoWindow(), win);
+    EXPECT_EQ(win->Width(), 320);
+    EXPECT_EQ(win->Height(), 260);
+}
+
+TEST_F(InfoWindowTest, NarrowingTheWindowWrapsTheValuesAgain)
+{
+    MakeFolder(QStringLiteral("kept"));
+    auto kept = Cached(Record(QStringLiteral("kept")));
+    kept->FolderPath = QStringLiteral("/a very/long/path/that/takes/more/than/one/line/in/a/narrow/window/of/this/kind");
+    Select({kept});
+    const int wide = win->FolderInfo->scHeight;
+    win->SetWidth(267);
+    win->SetHeight(200);
+    win->SetMinWidth(100);
+    win->SetWidth(140);
+    RunEventsFor(50);
+    EXPECT_GT(win->FolderInfo->scHeight, wide);
+}
+
+TEST_F(InfoWindowTest, TheIconIsDrawnInTheMiddleOfItsSquare)
+{
+    const PictureRef target = Picture::Create(38, 38);
+    win->FolderIcon = Picture::Create(32, 32);
+    win->FolderIcon->Graphics().ForeColor = Color::FromRGB(255, 0, 0);
+    win->FolderIcon->Graphics().FillRect(0, 0, 32, 32);
+    win->IconCanvas_Paint(target->Graphics());
+    EXPECT_EQ(target->RGBSurface().Pixel(3, 3), Color::FromRGB(255, 0, 0));
+    EXPECT_EQ(target->RGBSurface().Pixel(34, 34), Color::FromRGB(255, 0, 0));
+    EXPECT_EQ(target->RGBSurface().Pixel(2, 2), Color::FromRGB(255, 255, 255));
+    EXPECT_EQ(target->RGBSurface().Pixel(35, 35), Color::FromRGB(255, 255, 255));
+}
