@@ -1,4 +1,5 @@
 #include "ContainerFixture.h"
+#include "../icons/ItemFixtures.h"
 
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
@@ -11,14 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-QStringList keysOf(const DictionaryRef &d)
-{
-    QStringList keys;
-    for (const Variant &key : d->Keys())
-        keys << key.StringValue();
-    return keys;
-}
-
 class ContainerStorageTest : public ContainerFixture {
 protected:
     // Items of real files in a temporary folder, at the given places.
@@ -59,9 +52,9 @@ protected:
 
 TEST_F(ContainerStorageTest, TheSectionsComeInTheirOrderAndTheItemsOnlyOnceAndWhenAsked)
 {
-    EXPECT_EQ(keysOf(container->toDictionary(false)), (QStringList{"kObjectCanvas", "kObjectList", "kViewPanel"}));
+    EXPECT_EQ(KeysOf(container->toDictionary(false)), (QStringList{"kObjectCanvas", "kObjectList", "kViewPanel"}));
     const DictionaryRef empty = container->toDictionary(true);
-    EXPECT_EQ(keysOf(empty), (QStringList{"kObjectCanvas", "kObjectList", "kObjects", "kViewPanel"}));
+    EXPECT_EQ(KeysOf(empty), (QStringList{"kObjectCanvas", "kObjectList", "kObjects", "kViewPanel"}));
     EXPECT_EQ(empty->Value("kObjects").As<Collection>()->Count(), 0);
 
     container->AddObjects(filesAt({{"Notes", {30, 40}}, {"Taxes", {130, 40}}}), false);
