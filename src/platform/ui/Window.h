@@ -7,11 +7,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class Application;
 class Graphics;
 class Picture;
 class QEventLoop;
+class RectControl;
 class QWidget;
 class WindowWidget;
 
@@ -118,6 +120,14 @@ public:
     void SetHasZoomButton(bool value) { mZoomButton = value; }
     // Puts the window above the program's other windows without activating it.
     void Raise();
+    // Hands the move of the window to the window system for the press under
+    // way (the pointer moves the window until the button is released); false
+    // where the window system cannot (the program then moves it itself).
+    bool StartSystemMove();
+    // Redraws the content (its background and its controls) at the next turn.
+    void InvalidateContent();
+    // While off, the content is not redrawn; turning it on again redraws it.
+    void SetContentUpdatesEnabled(bool enabled);
     // The height of the title bar that the window manager puts above the content.
     int TitleBarHeight() const;
     // Whether the window system lets the program place its windows (Wayland does
@@ -136,9 +146,12 @@ public:
     void SetBorderless(bool value);
     void SetShape(const std::shared_ptr<Picture> &picture);
 
-    // The controls placed directly on the window, in the order they were made;
-    // their bounds in content coordinates and whether they are enabled.
+    // The controls of the window, those inside its container controls too, in
+    // the order they were made; their bounds in content coordinates and whether
+    // they are enabled. OutOfBoundsException for an index outside 0 to
+    // ControlCount() - 1.
     int ControlCount() const;
+    std::shared_ptr<RectControl> Control(int index) const;
     QRect ControlBounds(int index) const;
     bool ControlEnabled(int index) const;
 
@@ -178,6 +191,7 @@ private:
     friend class Application;
     friend class WindowWidget;
     friend class WindowContentWidget;
+    friend class RectControl;
     enum class State { Open, Closing, Closed };
 
     void opened(std::shared_ptr<Window> self);
@@ -188,6 +202,8 @@ private:
     void resized();
     int menuBarHeight() const;
     void attachMenuBar();
+    void addControl(const std::shared_ptr<RectControl> &control);
+    std::vector<std::shared_ptr<RectControl>> liveControls() const;
     void placeAsSheet();
 
     Kind mKind;
@@ -197,6 +213,7 @@ private:
     std::unique_ptr<WindowWidget> mWidget;
     int mReferenceNumber;
     std::map<QString, std::function<bool()>> mMenuHandlers;
+    std::vector<std::weak_ptr<RectControl>> mControls;
     bool mZoomButton;
     bool mCloseButton = true;
     bool mPlacedAsSheet = false;
