@@ -90,7 +90,6 @@ void OverlayWindow::Show()
     if (!mWidget)
         return;
     mWidget->show();
-    mWidget->raise();
 }
 
 void OverlayWindow::Close()
