@@ -4,6 +4,7 @@
 
 #include "platform/core/LocalizedStrings.h"
 
+#include "app/Cron.h"
 #include "base/DBCModule.h"
 #include "windows/about/TessaryAbout.h"
 #include "base/Product.h"
@@ -17,7 +18,11 @@
 #include "platform/ui/System.h"
 #include "platform/threads/Timer.h"
 #include "storage/StoredRecordError.h"
+#include "update/VersionCheckClass.h"
+#include "update/myVersionCheck.h"
 #include "windows/main/MainWindow.h"
+#include "windows/prefs/PrefsWindow.h"
+
 
 #include <algorithm>
 #include <cerrno>
@@ -30,12 +35,15 @@ constexpr int kNoPlace = -20000;
 App::App() : LaunchPrompt(&App::ShowLaunchPrompt)
 {
     Settings::Publish(this);
+    UpdateCheckerServices::SetCurrent(this);
 }
 
 App::~App()
 {
     if (&Settings::Current() == this)
         Settings::Publish(nullptr);
+    if (UpdateCheckerServices::Current() == this)
+        UpdateCheckerServices::SetCurrent(nullptr);
 }
 
 App &TheApp()
@@ -71,7 +79,7 @@ void App::InitApp()
 
     Icon = CopyAppIcon();
     lastupdatecheck = Date(0.0);
-    checktimer = std::make_shared<Timer>();
+    checktimer = std::make_shared<Cron>();
     checktimer->SetPeriod(kCheckPeriod);
 
     InitStorage();
@@ -138,6 +146,13 @@ void App::RefuseLaunch(const QString &message, const QString &path)
     Kill = true;
 }
 
+void App::OptionsWindowClosed(int left, int top)
+{
+    OptionsWinLeft = left;
+    OptionsWinTop = top;
+    mOptionsWin = nullptr;
+}
+
 bool App::Event_CancelClose()
 {
     // A quit during the launch abandons it: whatever was read so far must not
@@ -201,13 +216,55 @@ void App::ShowPrefs(int pane)
 {
     if (pane < 0)
         pane = PrefsWinPane;
-    (void)pane;
+    if (mPrefsWin) {
+        mPrefsWin->SelectPane(pane);
+    } else {
+        mPrefsWin = Window::Make<PrefsWindow>();
+        mPrefsWin->InitWithPane(pane);
+    }
+    mPrefsWin->Show();
 }
 
-void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator>, bool)
+void App::PrefsWindowClosed(PrefsWindow &window)
 {
-    // Marking a check as under way without a checker to end it would stop every
-    // automatic check for the rest of the run; the flag is set with the checker.
+    if (mPrefsWin.get() == &window)
+        mPrefsWin.reset();
+}
+
+void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background)
+{
+    ++mChecksUnderWay;
+    updateCheckinProgress = true;
+    // The check and its connection keep each other alive until the outcome.
+    std::make_shared<myVersionCheck>(std::move(notificator), background)->CheckForUpdate();
+}
+
+void App::SetLastUpdateCheck(double totalSeconds)
+{
+    lastupdatecheck.TotalSeconds = totalSeconds;
+}
+
+void App::CheckEnded()
+{
+    mChecksUnderWay = std::max(0, mChecksUnderWay - 1);
+    updateCheckinProgress = mChecksUnderWay > 0;
+}
+
+QString App::Language()
+{
+    return KLanguage();
+}
+
+bool App::AutoCheckForUpdates()
+{
+    return autocheckforupdates;
+}
+
+void App::SetAutoCheckForUpdates(bool on)
+{
+    autocheckforupdates = on;
+    if (checktimer)
+        checktimer->SetMode(on ? Timer::ModeMultiple : Timer::ModeOff);
 }
 
 bool App::AppPreferencesAction()

@@ -4,8 +4,11 @@
 #include "platform/ui/Application.h"
 #include "platform/core/Date.h"
 #include "platform/files/FolderItem.h"
+#include "update/UpdateCheckerServices.h"
 #include "windows/ApplicationServices.h"
 #include "windows/info/InfoWindowServices.h"
+#include "windows/prefs/PrefsWindowServices.h"
+#include "windows/viewoptions/ViewOptionsWindowServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,13 +16,13 @@
 #include <memory>
 #include <vector>
 
+class Cron;
 class InfoWindow;
 class MainWindow;
 class VersionCheckEventNotificator;
 class Picture;
 class PrefsWindow;
 class StoredRecordError;
-class Timer;
 class ViewOptionsWindow;
 class Window;
 
@@ -27,13 +30,21 @@ class Window;
 // main window and the floating windows, and the two flags that steer start-up
 // and shut-down: Kill (the launch was abandoned: nothing may be written) and
 // InternalCall (the main window's next activation follows a window the program
-// showed itself). The windows reach it through ApplicationServices.
-class App : public Application, public Settings, public ApplicationServices, public InfoWindowServices {
+// showed itself). The windows reach it through ApplicationServices (the
+// information and preferences windows and the view-options palette also
+// through their own services), the update checker through UpdateCheckerServices.
+class App : public Application,
+            public Settings,
+            public ApplicationServices,
+            public InfoWindowServices,
+            public PrefsWindowServices,
+            public UpdateCheckerServices,
+            public ViewOptionsWindowServices {
 public:
     App();
     ~App() override;
 
-    std::shared_ptr<Timer> checktimer;
+    std::shared_ptr<Cron> checktimer;   // the weekly check's five-minute timer
     std::vector<std::shared_ptr<MainWindow>> mWins;
     std::shared_ptr<Picture> Icon;
     QString Password;
@@ -56,6 +67,11 @@ public:
     std::shared_ptr<InfoWindow> CurrentInfoWindow() const override { return mInfoWin; }
     void InfoWindowOpened(std::shared_ptr<InfoWindow> window) override { mInfoWin = std::move(window); }
     void InfoWindowClosed(const QRect &frame) override;
+
+    // The view-options palette (mOptionsWin) and its place.
+    std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
+    void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
+    void OptionsWindowClosed(int left, int top) override;
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;
@@ -125,12 +141,25 @@ public:
     PictureRef ApplicationIcon() const override { return Icon; }
 
     // Opens the preferences window on a pane (below 0: the pane shown last), or
-    // brings it forward. The window itself comes with the preferences window's
-    // work; until then only the pane is chosen.
+    // selects the pane of the open one; either way brings it to the front.
     virtual void ShowPrefs(int pane);
-    // Starts one update check. The checker itself comes with the update checker's
-    // work; until then nothing is started.
-    virtual void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background);
+    // The preferences window's side: the settings it edits in place, and
+    // letting go of it when it closes.
+    Settings &EditableSettings() override { return *this; }
+    void PrefsWindowClosed(PrefsWindow &window) override;
+    // Starts one update check and returns at once; a check already under way does
+    // not stop another. The outcome reaches the notificator (nil: a message box,
+    // or nothing for a background check).
+    void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background) override;
+
+    // The update checker's side: the time of the last check, the count of checks
+    // under way behind updateCheckinProgress, the language, and the automatic
+    // checks with their timer.
+    void SetLastUpdateCheck(double totalSeconds) override;
+    void CheckEnded() override;
+    QString Language() override;
+    bool AutoCheckForUpdates() override;
+    void SetAutoCheckForUpdates(bool on) override;
 
     // The application's menu commands.
     virtual bool AppPreferencesAction();
@@ -156,6 +185,7 @@ protected:
     bool Event_UnhandledException(std::exception_ptr error) override;
 
 private:
+    int mChecksUnderWay = 0;
     bool mLaunching = false;   // InitApp has not yet returned
     bool mPrefsUnreadable = false;
 };

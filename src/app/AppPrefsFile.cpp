@@ -8,6 +8,7 @@
 #include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/files/SpecialFolder.h"
+#include "app/Cron.h"
 #include "platform/threads/Timer.h"
 #include "storage/QuordaPrefs.h"
 

@@ -15,6 +15,9 @@ inline constexpr const char *kSupportPagePath = "/shadebox/support/";
 
 // The product's short version, as the about window shows it.
 QString ShortVersion();
+// The version the update check sends and compares with the server's, which
+// the update protocol has always known this program by.
+inline constexpr const char *kUpdateProtocolVersion = "500";
 // Opens a page of the maker's web site (a path such as kHelpPagePath) in the
 // browser.
 void ShowMakerPage(const char *path);

@@ -2,6 +2,7 @@
 #include "base/DBCModule.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/System.h"
+#include "app/Cron.h"
 #include "platform/threads/Timer.h"
 #include "support/Seams.h"
 #include "windows/main/MainWindow.h"

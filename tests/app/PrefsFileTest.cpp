@@ -1,5 +1,6 @@
 #include "LaunchSupport.h"
 
+#include "app/Cron.h"
 #include "platform/threads/Timer.h"
 #include "storage/QuordaPrefs.h"
 

@@ -4,6 +4,8 @@
 
 ContainerControl::ContainerControl(ControlHolder holder) : RectControl(holder, new QWidget) {}
 
+ContainerControl::ContainerControl(ControlHolder holder, QWidget *widget) : RectControl(holder, widget) {}
+
 bool ContainerControl::Composite() const
 {
     return HolderComposites();

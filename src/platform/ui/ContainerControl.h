@@ -11,4 +11,8 @@ public:
 
     // Whether the container composites its drawing: as the window it lies on does.
     bool Composite() const;
+
+protected:
+    // For containers with a widget of their own kind.
+    ContainerControl(ControlHolder holder, QWidget *widget);
 };

@@ -146,7 +146,16 @@ void RectControl::opened()
     if (mOpened)
         return;
     mOpened = true;
+    if (::Window *window = OwnerWindow())
+        window->addControl(std::static_pointer_cast<RectControl>(shared_from_this()));
     Open();
+}
+
+::Window *RectControl::OwnerWindow() const
+{
+    if (mHolder.window)
+        return mHolder.window;
+    return mHolder.container ? mHolder.container->OwnerWindow() : nullptr;
 }
 
 QWidget *RectControl::WidgetIfAlive() const
@@ -204,9 +213,6 @@ void RectControl::setLock(int lock, bool value)
 void RectControl::SetEnabled(bool value)
 {
     mEnabled = value;
-    // The window reads it from the widget (Window::ControlEnabled): a canvas
-    // keeps its widget enabled.
-    Widget().setProperty("shadeboxEnabled", value);
     ApplyEnabled(value);
 }
 

@@ -77,6 +77,9 @@ public:
     // when it sits in one; nil for the other (and both for a top-level control).
     ::Window *Window() const { return mHolder.window; }
     ContainerControl *Container() const { return mHolder.container; }
+    // The window the control is on, directly or inside containers; nil for a
+    // top-level control.
+    ::Window *OwnerWindow() const;
     // Whether what directly holds the control composites its drawing.
     bool HolderComposites() const;
 

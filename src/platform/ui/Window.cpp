@@ -5,6 +5,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/RectControl.h"
 #include "platform/graphics/Picture.h"
 
 #include <QBitmap>
@@ -493,34 +494,40 @@ void Window::SetShape(const std::shared_ptr<Picture> &picture)
     mWidget->setMask(shape);
 }
 
-namespace {
-QList<QWidget *> controlWidgets(QWidget *content)
+void Window::addControl(const std::shared_ptr<RectControl> &control)
 {
-    return content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    mControls.push_back(control);
 }
 
-QWidget *controlWidget(QWidget *content, int index)
+std::vector<std::shared_ptr<RectControl>> Window::liveControls() const
 {
-    const QList<QWidget *> controls = controlWidgets(content);
-    if (index < 0 || index >= controls.size())
-        throw OutOfBoundsException();
-    return controls.at(index);
-}
+    std::vector<std::shared_ptr<RectControl>> live;
+    for (const std::weak_ptr<RectControl> &c : mControls)
+        if (auto control = c.lock(); control && control->WidgetIfAlive())
+            live.push_back(std::move(control));
+    return live;
 }
 
 int Window::ControlCount() const
 {
-    return int(controlWidgets(mWidget->centralWidget()).size());
+    return int(liveControls().size());
+}
+
+std::shared_ptr<RectControl> Window::Control(int index) const
+{
+    const auto live = liveControls();
+    if (index < 0 || index >= int(live.size()))
+        throw OutOfBoundsException();
+    return live[std::size_t(index)];
 }
 
 QRect Window::ControlBounds(int index) const
 {
-    return controlWidget(mWidget->centralWidget(), index)->geometry();
+    const QWidget &control = Control(index)->Widget();
+    return QRect(control.mapTo(mWidget->centralWidget(), QPoint(0, 0)), control.size());
 }
 
 bool Window::ControlEnabled(int index) const
 {
-    const QWidget *control = controlWidget(mWidget->centralWidget(), index);
-    const QVariant enabled = control->property("shadeboxEnabled");
-    return enabled.isValid() ? enabled.toBool() : control->isEnabled();
+    return Control(index)->Enabled();
 }

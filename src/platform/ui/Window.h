@@ -7,11 +7,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class Application;
 class Graphics;
 class Picture;
 class QEventLoop;
+class RectControl;
 class QWidget;
 class WindowWidget;
 
@@ -136,9 +138,12 @@ public:
     void SetBorderless(bool value);
     void SetShape(const std::shared_ptr<Picture> &picture);
 
-    // The controls placed directly on the window, in the order they were made;
-    // their bounds in content coordinates and whether they are enabled.
+    // The controls of the window, those inside its container controls too, in
+    // the order they were made; their bounds in content coordinates and whether
+    // they are enabled. OutOfBoundsException for an index outside 0 to
+    // ControlCount() - 1.
     int ControlCount() const;
+    std::shared_ptr<RectControl> Control(int index) const;
     QRect ControlBounds(int index) const;
     bool ControlEnabled(int index) const;
 
@@ -178,6 +183,7 @@ private:
     friend class Application;
     friend class WindowWidget;
     friend class WindowContentWidget;
+    friend class RectControl;
     enum class State { Open, Closing, Closed };
 
     void opened(std::shared_ptr<Window> self);
@@ -188,6 +194,8 @@ private:
     void resized();
     int menuBarHeight() const;
     void attachMenuBar();
+    void addControl(const std::shared_ptr<RectControl> &control);
+    std::vector<std::shared_ptr<RectControl>> liveControls() const;
     void placeAsSheet();
 
     Kind mKind;
@@ -197,6 +205,7 @@ private:
     std::unique_ptr<WindowWidget> mWidget;
     int mReferenceNumber;
     std::map<QString, std::function<bool()>> mMenuHandlers;
+    std::vector<std::weak_ptr<RectControl>> mControls;
     bool mZoomButton;
     bool mCloseButton = true;
     bool mPlacedAsSheet = false;

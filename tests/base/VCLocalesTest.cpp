@@ -1,0 +1,29 @@
+#include "base/VCLocales.h"
+
+#include <gtest/gtest.h>
+
+TEST(VCLocales, EachResultCodeHasItsMessage)
+{
+    const std::vector<std::pair<int, const char *>> rows{
+        {-1, "An error occured during connection."},
+        {0, "No new software update is available."},
+        {1, "An error occured: remote version file error."},
+        {100, "An error occured: Open Transport not installed."},
+        {101, "An error occured while opening connection."},
+        {102, "unknown error. (102)"},
+        {103, "An error occured: server not found."},
+        {104, "connection dropped."},
+        {105, "unknown error. (105)"},
+        {-7, "unknown error. (-7)"},
+    };
+    for (const auto &[code, message] : rows)
+        EXPECT_EQ(VCLocales::MessageForCode(code), QString::fromUtf8(message)) << code;
+}
+
+TEST(VCLocales, OnlyNoNewVersionHasAnExplanationAndItNamesTheProduct)
+{
+    EXPECT_EQ(VCLocales::ExplanationForCode(0, QStringLiteral("Shadebox")),
+              QStringLiteral("You have the latest available version of Shadebox."));
+    EXPECT_EQ(VCLocales::ExplanationForCode(1, QStringLiteral("Shadebox")), QString());
+    EXPECT_EQ(VCLocales::ExplanationForCode(-1, QStringLiteral("Shadebox")), QString());
+}
