@@ -90,6 +90,8 @@ void OverlayWindow::Show()
     if (!mWidget)
         return;
     mWidget->show();
+    if (mChild)
+        mWidget->raise();   // above the window's controls
 }
 
 void OverlayWindow::Close()

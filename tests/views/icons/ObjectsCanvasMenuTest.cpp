@@ -65,6 +65,7 @@ TEST_F(ObjectsCanvasMenuTest, CleanUpNamesTheSelectionAndIsOffWhileKeptArranged)
 TEST_F(ObjectsCanvasMenuTest, CleanUpReflowsByHeightOrMovesTheSelection)
 {
     // Nothing selected: all items by their tops, onto the grid.
+    canvas->changes.clear();
     EXPECT_FALSE(bar->HandleCommand(MenuItemNames::ViewCleanup));
     EXPECT_EQ(canvas->Objects()->Items[0]->Name(), QStringLiteral("a"));
     EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 10}, {289, 10}}));
