@@ -1,28 +1,29 @@
 // Hides and then shows every file of one folder through the managed-item
-// records, and times the same renames done by a plain loop of renameat2 calls.
+// records, and times the same renames done by a plain loop of renameat2 calls;
+// once in a folder below the working folder (the disk) and once in /dev/shm
+// (tmpfs, where the kernel's share is smallest).
 //
 //   bench_hide_show [count]   (default 10000)
 
+#include "BenchSupport.h"
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
 #include "platform/ui/Beep.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using Bench::Clock;
+using Bench::SecondsSince;
 
 QString fileName(int i)
 {
@@ -53,15 +54,21 @@ double plainLoop(const QString &folder, int count)
     for (int i = 0; i < count; ++i)
         if (::renameat2(AT_FDCWD, hidden[i].constData(), AT_FDCWD, shown[i].constData(), RENAME_NOREPLACE) != 0)
             throw std::runtime_error("plain show failed");
-    return secondsSince(start);
+    return SecondsSince(start);
 }
 
-double throughRecords(const QString &folder, int count)
+std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
 {
     std::vector<ManagedFolderRef> records;
     records.reserve(count);
     for (int i = 0; i < count; ++i)
         records.push_back(std::make_shared<ManagedFolder>(FolderItem::FromPath(folder + QLatin1Char('/') + fileName(i))));
+    return records;
+}
+
+double throughRecords(const QString &folder, int count)
+{
+    std::vector<ManagedFolderRef> records = makeRecords(folder, count);
     const auto start = Clock::now();
     for (auto &r : records)
         if (r->Hide(false) != FolderResult::Done)
@@ -69,33 +76,60 @@ double throughRecords(const QString &folder, int count)
     for (auto &r : records)
         if (r->Show(false) != FolderResult::Done)
             throw std::runtime_error("show failed");
-    return secondsSince(start);
+    return SecondsSince(start);
+}
+
+// The same plain loop while every file is watched as the records watch their
+// items: the part of the gap that is the kernel's reports of the renames.
+double watchedLoop(const QString &folder, int count)
+{
+    std::vector<ManagedFolderRef> records = makeRecords(folder, count);
+    const double seconds = plainLoop(folder, count);
+    records.clear();
+    // What the watches reported goes where the event loop would take it.
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
+// Warms the caches of both paths once, then takes the better of three runs;
+// the first run through new records (names never seen before) is shown too.
+bool measure(const char *where, const QString &base, int count)
+{
+    QTemporaryDir dir(base + QStringLiteral("/shadebox-bench-XXXXXX"));
+    if (!dir.isValid()) {
+        std::printf("%s: no folder in %s\n", where, qPrintable(base));
+        return false;
+    }
+    makeFiles(dir.path(), count);
+    plainLoop(dir.path(), count);
+    double plain = 1e9, managed = 1e9, first = 0, watched = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        plain = std::min(plain, plainLoop(dir.path(), count));
+        watched = std::min(watched, watchedLoop(dir.path(), count));
+        const double records = throughRecords(dir.path(), count);
+        if (run == 0)
+            first = records;
+        managed = std::min(managed, records);
+    }
+    std::printf("%s (%s), %d files hidden, then shown again\n", where, qPrintable(base), count);
+    std::printf("  renameat2 loop:  %.3f s  (%.2f us per rename)\n", plain, plain * 1e6 / (2.0 * count));
+    std::printf("  same, watched:   %.3f s  (%.2f us per rename)\n", watched, watched * 1e6 / (2.0 * count));
+    std::printf("  ManagedFolder:   %.3f s  (%.2f us per hide or show; first run %.2f us)\n", managed,
+                managed * 1e6 / (2.0 * count), first * 1e6 / (2.0 * count));
+    std::printf("  ratio %s:%*s%.2f\n", where, int(9 - std::strlen(where)), "", managed / plain);
+    return true;
 }
 }
 
 int main(int argc, char **argv)
 {
-    // Runs without a display: the offscreen platform unless one is chosen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     Beep::SetHandlerForTesting([] {});
-    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    QTemporaryDir dir;
-    if (!dir.isValid() || count <= 0)
+    const int count = Bench::CountArgument(argc, argv, 10000);
+    if (count <= 0)
         return 1;
-    makeFiles(dir.path(), count);
-
-    // Warm the caches of both paths once, then take the better of three runs.
-    plainLoop(dir.path(), count);
-    double plain = 1e9, managed = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        plain = std::min(plain, plainLoop(dir.path(), count));
-        managed = std::min(managed, throughRecords(dir.path(), count));
-    }
-    std::printf("files: %d (hidden, then shown again)\n", count);
-    std::printf("renameat2 loop:    %.3f s  (%.2f us per rename)\n", plain, plain * 1e6 / (2.0 * count));
-    std::printf("ManagedFolder:     %.3f s  (%.2f us per hide or show)\n", managed, managed * 1e6 / (2.0 * count));
-    std::printf("ratio:             %.2f\n", managed / plain);
-    return 0;
+    const bool disk = measure("disk", QDir::currentPath(), count);
+    const bool tmpfs = measure("tmpfs", QStringLiteral("/dev/shm"), count);
+    return disk && tmpfs ? 0 : 1;
 }

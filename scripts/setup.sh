@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
-  libsodium-dev libgtest-dev googletest
+  libsodium-dev libpng-dev libgtest-dev googletest
   xvfb xauth xdotool fonts-dejavu-core adwaita-icon-theme hicolor-icon-theme
   dbus
 )

@@ -32,16 +32,27 @@ int ManagedFolder::Attempts()
 FolderItemRef ManagedFolder::Folder()
 {
     if (mFolder)
-        mLook = mFolder->Look();
+        takeLook();
     if (!mFolder || !mLook.Exists)
         SetFolder(GetFolder());
     return mFolder;
+}
+
+// A look taken while the watch is on is vouched for by the watch until it
+// reports a change of the item's attributes.
+void ManagedFolder::takeLook()
+{
+    mLook = mFolder->Look();
+    mLookCurrent = mLook.Exists && fn && fn->Watching();
+    if (mLookCurrent)
+        fn->MarkLooked();
 }
 
 void ManagedFolder::SetFolder(FolderItemRef item)
 {
     if (item == mFolder)
         return;
+    refreshAlias();
     mFolder = std::move(item);
     UpdateFolder();
 }
@@ -49,6 +60,7 @@ void ManagedFolder::SetFolder(FolderItemRef item)
 FolderItemRef ManagedFolder::GetFolder()
 {
     FolderItemRef found;
+    refreshAlias();
     if (!FolderAliasRecord.isEmpty()) {
         int option = 0;
         if (gAttempts % 10 == 0) {
@@ -77,7 +89,7 @@ bool ManagedFolder::differsFrom(const FolderItemRef &found)
 {
     if (!FoldersManagement::Equal(found, mFolder))
         return true;
-    if (found->Parent()->NativePath() != mFolder->Parent()->NativePath())
+    if (found->ParentPath() != mFolder->ParentPath())
         return true;
     return found->Name() != mFolder->Name();
 }
@@ -102,6 +114,7 @@ QByteArray ManagedFolder::GetAlias(const FolderItemRef &item, bool fresh)
 {
     if (fresh && item)
         return freshAlias(*item, item->FileIdentity());
+    refreshAlias();
     return FolderAliasRecord;
 }
 
@@ -114,16 +127,28 @@ QByteArray ManagedFolder::freshAlias(const FolderItem &item, const FolderItem::I
     return FolderAliasRecord;
 }
 
+// The alias record of a renamed item is made from the item and the identity
+// it had when renamed, so it comes out as it would have then.
+void ManagedFolder::refreshAlias()
+{
+    if (!mAliasStale)
+        return;
+    mAliasStale = false;
+    FolderAliasRecord = freshAlias(*mFolder, mAliasId);
+}
+
 void ManagedFolder::UpdateFolder()
 {
     updateFolder(mFolder ? mFolder->Look() : FolderItem::Status());
 }
 
 // One look at the item answers whether it exists, its identity for the alias
-// record and the watch, and whether it is a folder.
-void ManagedFolder::updateFolder(const FolderItem::Status &look)
+// record and the watch, and whether it is a folder. A hide or show leaves the
+// alias record to be made when it is next needed.
+void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
 {
     mLook = look;
+    mLookCurrent = false;
     if (!mLook.Exists) {
         FolderMissing = true;
         if (fn) {
@@ -139,10 +164,19 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look)
     if (!fn)
         fn = std::make_unique<MyFolderNotification>(this);
     fn->Subscribe(*mFolder, mLook.Id);
-    FolderAliasRecord = freshAlias(*mFolder, mLook.Id);
-    FolderPath = mFolder->Parent()->NativePath();
-    SetFolderTitle(mFolder->Name());
-    FolderKind = kindOf(*mFolder, mLook.Directory);
+    mLookCurrent = fn->Watching();
+    // A hide or show renames the item inside its folder, and leaves the alias
+    // record to be made when it is needed.
+    mAliasStale = !aliasNow;
+    if (aliasNow) {
+        FolderAliasRecord = freshAlias(*mFolder, mLook.Id);
+        FolderPath = mFolder->ParentPath();
+    } else {
+        mAliasId = mLook.Id;
+    }
+    const QString name = mFolder->Name();
+    SetFolderTitle(name);
+    FolderKind = kindOf(*mFolder, name, mLook.Directory);
     FolderDirectory = mLook.Directory;
 }
 
@@ -150,11 +184,10 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look)
 // a name alone says of the kind does not change: the kinds of the last two
 // names are kept for the way back. A kind read from the contents is never
 // kept, since the contents may change.
-QString ManagedFolder::kindOf(const FolderItem &item, bool directory)
+QString ManagedFolder::kindOf(const FolderItem &item, const QString &name, bool directory)
 {
     if (directory)
         return item.Kind(true);
-    const QString name = item.Name();
     for (const NamedKind &known : mNamedKinds)
         if (known.Name == name)
             return known.Kind;

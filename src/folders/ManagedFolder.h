@@ -7,6 +7,7 @@
 #include "platform/files/FolderItem.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Object.h"
+#include "platform/graphics/PngBytes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,7 +41,9 @@ public:
     QString ActionButtonCaption;
     bool ActionButtonEnabled = false;
 
-    QByteArray FolderAliasRecord;   // the item's alias record, as bytes
+    // The item's alias record, as bytes. After a hide or show it is made anew
+    // when it is next needed (stored, resolved or asked for by GetAlias).
+    QByteArray FolderAliasRecord;
     QString FolderPath;             // absolute path of the item's folder
     QString FolderKind;             // "Folder", or the kind of file
     bool FolderDirectory = false;
@@ -172,10 +175,14 @@ private:
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);
+    bool renameAsLooked(const QString &newName);
+    bool renamed(FolderItem &item, const QString &newName);
+    void refreshAlias();
     FolderResult renameFailed(const FolderItemRef &item);
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code);
-    void updateFolder(const FolderItem::Status &look);
-    QString kindOf(const FolderItem &item, bool directory);
+    void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
+    void takeLook();
+    QString kindOf(const FolderItem &item, const QString &name, bool directory);
     void takeRenamedItem();
     FolderResult askFinder(bool reveal);
 
@@ -195,6 +202,13 @@ private:
     // The last look at mFolder, taken by Folder and UpdateFolder, so that one
     // operation asks the file system once for what it needs to know.
     FolderItem::Status mLook;
+    // mLook was taken while the item was watched, so the watch tells whether
+    // it still holds (MyFolderNotification::AttributesChanged).
+    bool mLookCurrent = false;
+    // FolderAliasRecord is still to be made for mFolder, the item renamed
+    // under mAliasId (see refreshAlias).
+    bool mAliasStale = false;
+    FolderItem::Identity mAliasId;
     // The kinds that the last two names gave by themselves (see kindOf).
     struct NamedKind {
         QString Name;
@@ -211,6 +225,10 @@ private:
     std::shared_ptr<::Picture> mBigIcon;
     std::shared_ptr<::Picture> mSmallIcon;
     int mIconSize = 0;   // the size the icon was last built at
+    // The stored form's pictures as last encoded.
+    PngBytes mIconPng;
+    PngBytes mDimmedPng;
+    PngBytes mMaskPng;
 };
 
 using ManagedFolderRef = std::shared_ptr<ManagedFolder>;

@@ -82,6 +82,7 @@ DictionaryRef ManagedFolder::toDictionary()
     auto stored = NewDictionary();
     stored->SetValue(key("kInterfaceid"), kInterfaceId);
 
+    refreshAlias();
     auto status = NewDictionary();
     status->SetValue(key("kFolderKind"), FolderKind);
     status->SetValue(key("kFolderDirectory"), FolderDirectory);
@@ -127,9 +128,11 @@ DictionaryRef ManagedFolder::iconsDictionary()
         return nullptr;
     const PictureRef dimmed = FolderIconDimmed ? FolderIconDimmed : TransparentMask(FolderIcon);
     auto icons = NewDictionary();
-    icons->SetValue(key("kFolderIcon"), bytesOf(FolderIcon->ToPNG()));
-    icons->SetValue(key("kFolderIconDimmed"), bytesOf(dimmed->ToPNG()));
-    icons->SetValue(key("kFolderIconMask"), bytesOf(FolderIcon->Mask()->ToPNG()));
+    // In this order: the icon is encoded before its mask is asked for, which
+    // makes one when it has none.
+    icons->SetValue(key("kFolderIcon"), bytesOf(mIconPng.Of(*FolderIcon)));
+    icons->SetValue(key("kFolderIconDimmed"), bytesOf(mDimmedPng.Of(*dimmed)));
+    icons->SetValue(key("kFolderIconMask"), bytesOf(mMaskPng.Of(*FolderIcon->Mask())));
     return icons;
 }
 
@@ -196,20 +199,25 @@ void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
     FolderSize = d->Value(key("kFolderSize")).DoubleValue();
 }
 
-// The mask is kept apart and laid into both pictures; the dimmed picture gets
-// its translucency from it again. The icons are then built for the item, from
-// the item itself when it is found.
+// The mask is kept apart and laid into the icon, and the translucent look is
+// made from the icon, as SetFolderIcon makes it. The stored icon is the item's
+// look as last built: it is drawn anew from the item only when it is asked for
+// at another size or after a hide or show. Without a stored icon the icons are
+// built now. The stored translucent picture is made again from the icon on
+// every save, so it is not read.
 void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, "kFolderIcons");
     FolderIconMask = pictureIn(d->Value(key("kFolderIconMask")));
     FolderIcon = pictureIn(d->Value(key("kFolderIcon")));
     drawMaskInto(FolderIcon, FolderIconMask);
-    FolderIconDimmed = pictureIn(d->Value(key("kFolderIconDimmed")));
-    drawMaskInto(FolderIconDimmed, FolderIconMask);
-    if (FolderIconDimmed)
-        FolderIconDimmed = TransparentMask(FolderIconDimmed);
-    SetFolderIcon(folderIconWidth());
+    bytesIn(d->Value(key("kFolderIconDimmed")));   // still a required entry of its kind
+    if (!FolderIcon) {
+        SetFolderIcon(folderIconWidth());
+        return;
+    }
+    mIconSize = FolderIcon->Width();
+    FolderIconDimmed = TransparentMask(FolderIcon);
 }
 
 void ManagedFolder::HandleError(const RuntimeException &error)

@@ -2,9 +2,9 @@
 
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
+#include "folders/MyFolderNotification.h"
 #include "platform/ui/Beep.h"
 
-#include <QFile>
 #include <cerrno>
 
 namespace {
@@ -35,6 +35,30 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
     return FoldersManagement::isLocked(item->Parent()) ? FolderResult::ParentLocked : FolderResult::Unexpected;
 }
 
+// While the kept look still tells the item as it is (its watch has reported
+// no change), the rename itself is the test: the only check it does not make
+// is the item's own write right, which the look answers. A rename that fails
+// changes nothing, and the operation is then made as it always was, looking
+// at the item and asking the system for each reason in turn, so a refusal is
+// answered just as before.
+bool ManagedFolder::renameAsLooked(const QString &newName)
+{
+    if (!mLookCurrent || !mFolder || FolderMissing || !fn || fn->AttributesChanged()
+        || mFolder->IsWriteable(mLook) != true)
+        return false;
+    return renamed(*mFolder, newName);
+}
+
+// The item's watch will report the move: it is ours, and tells nothing new.
+bool ManagedFolder::renamed(FolderItem &item, const QString &newName)
+{
+    if (!item.SetName(newName))
+        return false;
+    if (fn)
+        fn->ExpectMove();
+    return true;
+}
+
 // The record takes its item under the new name and its icons are made anew in
 // the new look on the next request. Folder looked at the item when the
 // operation began; a rename moves that same inode, unchanged, so the look
@@ -42,7 +66,7 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 // exists under the new name.
 void ManagedFolder::takeRenamedItem()
 {
-    updateFolder(mLook);
+    updateFolder(mLook, false);
     UpdateFinder();
     mBigIcon.reset();
     mSmallIcon.reset();
@@ -51,11 +75,19 @@ void ManagedFolder::takeRenamedItem()
 
 FolderResult ManagedFolder::Hide(bool silent)
 {
+    if (mFolder && mFolder->NameBytes() <= kLongestHideableName) {
+        const QString name = mFolder->Name();
+        if (!name.startsWith(QLatin1Char('.')) && renameAsLooked(QLatin1Char('.') + name)) {
+            SetFolderVisible(false);
+            takeRenamedItem();
+            return FolderResult::Done;
+        }
+    }
     FolderItemRef item = Folder();
     if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)
         return refused;
     const QString name = item->Name();
-    if (QFile::encodeName(name).size() > kLongestHideableName) {
+    if (item->NameBytes() > kLongestHideableName) {
         Beep::Play();
         return FolderResult::Unexpected;
     }
@@ -63,7 +95,7 @@ FolderResult ManagedFolder::Hide(bool silent)
         return FolderResult::Done;
     // The rename never replaces an item: a dotted name that exists already,
     // even one made a moment ago, refuses it with EEXIST.
-    if (!item->SetName(QLatin1Char('.') + name))
+    if (!renamed(*item, QLatin1Char('.') + name))
         return item->LastErrorCode() == EEXIST ? FolderResult::NameClash : renameFailed(item);
     SetFolderVisible(false);
     takeRenamedItem();
@@ -81,7 +113,7 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
         extension.prepend(QLatin1Char('.'));
     for (int n = 1; n <= kLastNumber; ++n) {
         const QString candidate = n == 1 ? plainName : base + QLatin1Char(' ') + QString::number(n) + extension;
-        if (item->SetName(candidate))
+        if (renamed(*item, candidate))
             return true;
         if (item->LastErrorCode() != EEXIST) {
             code = renameFailed(item);
@@ -94,6 +126,14 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
 
 FolderResult ManagedFolder::Show(bool silent)
 {
+    if (mFolder) {
+        const QString name = mFolder->Name();
+        if (name.startsWith(QLatin1Char('.')) && renameAsLooked(name.mid(1))) {
+            SetFolderVisible(true);
+            takeRenamedItem();
+            return FolderResult::Done;
+        }
+    }
     FolderItemRef item = Folder();
     if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)
         return refused;

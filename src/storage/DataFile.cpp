@@ -42,8 +42,7 @@ DataFile::DataFile(FolderItemRef file) : mFile(std::move(file)) {}
 StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &state) const
 {
     Dictionary stored;
-    const XmlDocumentRef document = EncryptedXmlFile(mFile).GetXml();
-    if (!XMLDictionary::LoadXML(stored, *document))
+    if (!XMLDictionary::LoadText(stored, EncryptedXmlFile(mFile).GetText()))
         return StorageResult::Failed(QStringLiteral("Invalid xml data"));
     // The password is taken before the window's state, so that it is known even
     // when the state is missing.
@@ -70,5 +69,5 @@ StorageResult DataFile::Save(const QString &password, const WindowSet &state) co
     auto stored = NewDictionary();
     stored->SetValue(kPasswordKey, password);
     stored->SetValue(kWindowSetKey, state.toDictionary());
-    return EncryptedXmlFile(mFile).SaveXml(*XMLDictionary::ExportXML(stored, false));
+    return EncryptedXmlFile(mFile).SaveText(XMLDictionary::ExportText(stored, false));
 }

@@ -11,11 +11,16 @@ QByteArray &cipherKey()
     return key;
 }
 
-QByteArray crypt(const QByteArray &bytes)
+void crypt(QByteArray &bytes)
 {
     Rc4 rc4;
     rc4.Init(cipherKey());
-    return rc4.Crypt(bytes);
+    rc4.Crypt(bytes.data(), bytes.size());
+}
+
+StorageResult saveFailed()
+{
+    return StorageResult::Failed(QStringLiteral("Can't save xml file"));
 }
 }
 
@@ -35,24 +40,46 @@ EncryptedXmlFile::EncryptedXmlFile(FolderItemRef file) : File(std::move(file)) {
 XmlDocumentRef EncryptedXmlFile::GetXml() const
 {
     try {
-        if (!File)
-            throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
-        return std::make_shared<XmlDocument>(crypt(FileIO::ReadAll(File->NativePath(), kMaxFileSize)));
+        return std::make_shared<XmlDocument>(GetText());
     } catch (const std::exception &) {
         return std::make_shared<XmlDocument>();
     }
 }
 
-StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)
+QByteArray EncryptedXmlFile::GetText() const
 {
     try {
         if (!File)
             throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
-        // The text is made and enciphered before the file is touched.
-        const QByteArray bytes = crypt(document.ToUtf8());
-        FileIO::WriteAtomically(File->NativePath(), bytes);
+        QByteArray bytes = FileIO::ReadAll(File->NativePath(), kMaxFileSize);
+        crypt(bytes);
+        return bytes;
+    } catch (const std::exception &) {
+        return QByteArray();
+    }
+}
+
+StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)
+{
+    QByteArray text;
+    try {
+        text = document.ToUtf8();
+    } catch (const std::exception &) {
+        return saveFailed();
+    }
+    return SaveText(std::move(text));
+}
+
+StorageResult EncryptedXmlFile::SaveText(QByteArray text)
+{
+    try {
+        if (!File)
+            throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
+        // The text is enciphered before the file is touched.
+        crypt(text);
+        FileIO::WriteAtomically(File->NativePath(), text);
         return StorageResult::Done();
     } catch (const std::exception &) {
-        return StorageResult::Failed(QStringLiteral("Can't save xml file"));
+        return saveFailed();
     }
 }

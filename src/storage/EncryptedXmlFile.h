@@ -28,8 +28,13 @@ public:
     // The document read from File; a new empty document (no root element) when
     // the file is missing, unreadable or does not decipher to XML.
     XmlDocumentRef GetXml() const;
+    // The deciphered text of File, read in one piece; empty when the file is
+    // missing or unreadable.
+    QByteArray GetText() const;
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
     // for the caller to show.
     StorageResult SaveXml(const XmlDocument &document);
+    // The same for the document's UTF-8 text, enciphered where it lies.
+    StorageResult SaveText(QByteArray text);
 };

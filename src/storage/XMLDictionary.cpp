@@ -162,6 +162,182 @@ void writeValue(const Variant &value, XmlNode *parent, std::vector<Variant> &pat
 }
 }
 
+namespace {
+// The one-pass writer. It writes what the tree above gives once written out:
+// an element with nothing inside as "<name/>", text with "<", ">", "&" and
+// '"' as references and a carriage return as "&#13;", everything in UTF-8.
+class TextWriter {
+public:
+    explicit TextWriter(bool plist) : mPlist(plist) {}
+
+    QByteArray Document(const DictionaryRef &dictionary)
+    {
+        mOut.reserve(64 * 1024);
+        mOut += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        if (mPlist) {
+            mOut += "<plist version=\"1.0\">\n<dict>";
+            storage(Variant(dictionary), 1, true);
+            mOut += "\n</dict>\n</plist>\n";
+        } else {
+            mOut += "<xmldict version=\"1.1\">";
+            storage(Variant(dictionary), 1, false);
+            mOut += "\n</xmldict>\n";
+        }
+        return std::move(mOut);
+    }
+
+private:
+    void indent(int depth)
+    {
+        mOut += '\n';
+        mOut.append(depth, '\t');
+    }
+
+    void open(const char *name)
+    {
+        mOut += '<';
+        mOut += name;
+        mOut += '>';
+    }
+
+    void close(const char *name)
+    {
+        mOut += "</";
+        mOut += name;
+        mOut += '>';
+    }
+
+    void empty(const char *name)
+    {
+        mOut += '<';
+        mOut += name;
+        mOut += "/>";
+    }
+
+    // Text whose characters XML carries: only the markup characters and the
+    // carriage return change, and each is a single byte in UTF-8.
+    void text(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < utf8.size(); ++i) {
+            const char *reference = nullptr;
+            switch (utf8[i]) {
+            case '<': reference = "&lt;"; break;
+            case '>': reference = "&gt;"; break;
+            case '&': reference = "&amp;"; break;
+            case '"': reference = "&quot;"; break;
+            case '\r': reference = "&#13;"; break;
+            default: continue;
+            }
+            mOut.append(utf8.constData() + from, i - from);
+            mOut += reference;
+            from = i + 1;
+        }
+        mOut.append(utf8.constData() + from, utf8.size() - from);
+    }
+
+    void leaf(const char *name, const QString &value)
+    {
+        if (value.isEmpty())
+            return empty(name);
+        open(name);
+        text(value);
+        close(name);
+    }
+
+    void stringElement(const char *name, const QString &value)
+    {
+        if (!needsEscape(value))
+            return leaf(name, value);
+        mOut += '<';
+        mOut += name;
+        mOut += " escaped=\"1\">";
+        text(escape(value));
+        close(name);
+    }
+
+    void base64Lines(const char *name, const QByteArray &bytes, int depth)
+    {
+        open(name);
+        const QByteArray encoded = bytes.toBase64();
+        for (qsizetype at = 0; at < encoded.size(); at += 45) {
+            indent(depth);
+            mOut.append(encoded.constData() + at, std::min<qsizetype>(45, encoded.size() - at));
+            YieldToOtherThreads();
+        }
+        indent(depth);
+        close(name);
+    }
+
+    void container(const char *name, const Variant &value, int depth)
+    {
+        open(name);
+        storage(value, depth + 1, false);
+        indent(depth);
+        close(name);
+    }
+
+    void value(const Variant &v, int depth, bool plist)
+    {
+        const char *nothing = plist ? "false" : "null";
+        indent(depth);
+        switch (v.type()) {
+        case Variant::Type::Int32: return leaf("integer", QString::number(v.Int32Value()));
+        case Variant::Type::Double: return leaf("real", formatReal(v.DoubleValue()));
+        case Variant::Type::Date: return leaf("date", v.DateValue().ToISO8601());
+        case Variant::Type::String: return stringElement("string", v.StringValue());
+        case Variant::Type::Boolean: return empty(v.BooleanValue() ? "true" : "false");
+        case Variant::Type::Color: return leaf("color", colorText(v.ColorValue()));
+        case Variant::Type::MemoryBlock: return base64Lines("data", v.MemoryBlockValue().Bytes(), depth);
+        case Variant::Type::Object:
+            if (v.TryAs<Dictionary>())
+                return container("dict", v, depth);
+            if (v.TryAs<Collection>())
+                return container("array", v, depth);
+            if (auto file = v.TryAs<FolderItem>(); file && !plist)
+                return base64Lines("file", file->NativePath().toUtf8(), depth);
+            return empty(nothing);
+        case Variant::Type::Nil:
+        case Variant::Type::Int64:
+            return empty(nothing);
+        }
+    }
+
+    // As ParseStorage writes a container's entries.
+    void storage(const Variant &storage, int depth, bool plist)
+    {
+        if (isContainer(storage) && std::find(mPath.begin(), mPath.end(), storage) != mPath.end())
+            return;
+        if (depth > XMLDictionary::kMaxDepth)
+            throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
+        mPath.push_back(storage);
+        const int count = XMLDictionary::StorageCount(storage);
+        for (int i = 0; i < count; ++i) {
+            const Variant key = XMLDictionary::StorageKey(storage, i);
+            if (!key.IsNull()) {
+                indent(depth);
+                stringElement("key", key.StringValue());
+            }
+            value(XMLDictionary::StorageValue(storage, i), depth, plist);
+            YieldToOtherThreads();
+        }
+        mPath.pop_back();
+    }
+
+    bool mPlist;
+    QByteArray mOut;
+    std::vector<Variant> mPath;
+};
+}
+
+QByteArray XMLDictionary::ExportText(const DictionaryRef &dictionary, bool plist)
+{
+    if (!dictionary)
+        throw NilObjectException(QStringLiteral("XMLDictionary.ExportText"));
+    return TextWriter(plist).Document(dictionary);
+}
+
 XmlDocumentRef XMLDictionary::ExportXML(const DictionaryRef &dictionary, bool plist)
 {
     if (!dictionary)

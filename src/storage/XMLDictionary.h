@@ -26,8 +26,11 @@ constexpr int kMaxDepth = 100;
 // such character), which the reader undoes.
 constexpr const char *kEscapedAttribute = "escaped";
 
-// Writing.
+// Writing. ExportText gives the text of ExportXML's document (as its ToUtf8
+// gives it) byte for byte, written in one pass over the dictionaries without a
+// tree: the data file's writer.
 XmlDocumentRef ExportXML(const DictionaryRef &dictionary, bool plist);
+QByteArray ExportText(const DictionaryRef &dictionary, bool plist);
 void ParseStorage(const Variant &storage, XmlNode *parent, bool plist);
 // `path` holds the containers being written around this one: meeting one of them
 // again is a cycle, written as an empty container. A container that two entries
@@ -44,6 +47,10 @@ Variant StorageValue(const Variant &storage, int index);
 // "plist" (version at most 1.0, first element "dict"), and for an XML fault,
 // nesting beyond kMaxDepth among them.
 bool LoadXML(Dictionary &dictionary, const XmlDocument &document);
+// The same for the text of a document, read in one pass straight into the
+// dictionaries without a tree: what LoadXML answers for the document parsed
+// from the text (False for text that does not parse).
+bool LoadText(Dictionary &dictionary, const QByteArray &xml);
 void ParseXML(const XmlNode *element, const Variant &storage, int depth = 1);
 QString NodeContents(const XmlNode *node);
 void StoreValue(const Variant &key, const Variant &value, const Variant &storage);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 
@@ -111,10 +112,26 @@ Color readColor(const QString &text)
     return Color::FromInteger(value & 0xFFFFFF);
 }
 
+// Adds the text as Latin-1 ("?" for what Latin-1 lacks) without its line
+// breaks, tabs and spaces: what Base64 is decoded from.
+void appendCompact(QByteArray &compact, QStringView text)
+{
+    const qsizetype from = compact.size();
+    compact.resize(from + text.size());
+    char *out = compact.data() + from;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\n' || u == '\r' || u == '\t' || u == ' ')
+            continue;
+        *out++ = u < 0x100 ? char(u) : '?';
+    }
+    compact.truncate(out - compact.constData());
+}
+
 QByteArray fromBase64Lines(const QString &text)
 {
-    QByteArray compact = text.toLatin1();
-    compact.removeIf([](char c) { return c == '\n' || c == '\r' || c == '\t' || c == ' '; });
+    QByteArray compact;
+    appendCompact(compact, text);
     return QByteArray::fromBase64(compact);
 }
 
@@ -135,12 +152,58 @@ Variant readDate(const QString &text)
     return Date::FromISO8601(text.trimmed(), date) ? Variant(date) : Variant();
 }
 
+QString stringContent(const QString &contents, bool escaped)
+{
+    return escaped ? unescape(contents) : contents;
+}
+
 QString stringContent(const XmlNode *element)
 {
-    const QString text = XMLDictionary::NodeContents(element);
-    return element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1")
-        ? unescape(text)
-        : text;
+    return stringContent(XMLDictionary::NodeContents(element),
+                         element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1"));
+}
+
+bool isContainerName(QStringView name)
+{
+    return name == QLatin1String("dict") || name == QLatin1String("array");
+}
+
+// Whether the value of an element of this name is read from its contents; the
+// others are nothing, a flag, a container or not of the dialect.
+bool readsContents(QStringView name)
+{
+    return name == QLatin1String("integer") || name == QLatin1String("real") || name == QLatin1String("date")
+        || name == QLatin1String("string") || name == QLatin1String("color") || name == QLatin1String("data")
+        || name == QLatin1String("file");
+}
+
+// The value of an element other than a container, by its name; false in
+// `known` for a name that the dialect does not hold. `contents` is asked for
+// only by the names that read it.
+template <typename Contents>
+Variant leafValue(QStringView name, bool escaped, Contents &&contents, bool &known)
+{
+    known = true;
+    if (name == QLatin1String("null"))
+        return Variant();
+    if (name == QLatin1String("integer"))
+        return clampedInt32(leadingNumber(contents()));
+    if (name == QLatin1String("real"))
+        return readReal(contents());
+    if (name == QLatin1String("date"))
+        return readDate(contents());
+    if (name == QLatin1String("string"))
+        return stringContent(contents(), escaped);
+    if (name == QLatin1String("true") || name == QLatin1String("false"))
+        return name == QLatin1String("true");
+    if (name == QLatin1String("color"))
+        return readColor(contents());
+    if (name == QLatin1String("data"))
+        return MemoryBlock(fromBase64Lines(contents()));
+    if (name == QLatin1String("file"))
+        return readFile(contents());
+    known = false;
+    return Variant();
 }
 
 // The value of an element by its name; false in `known` for a name that the
@@ -148,37 +211,15 @@ QString stringContent(const XmlNode *element)
 Variant readValue(const XmlNode *element, int depth, bool &known)
 {
     const QString name = element->Name();
-    known = true;
-    if (name == QLatin1String("null"))
-        return Variant();
-    if (name == QLatin1String("integer"))
-        return clampedInt32(leadingNumber(XMLDictionary::NodeContents(element)));
-    if (name == QLatin1String("real"))
-        return readReal(XMLDictionary::NodeContents(element));
-    if (name == QLatin1String("date"))
-        return readDate(XMLDictionary::NodeContents(element));
-    if (name == QLatin1String("string"))
-        return stringContent(element);
-    if (name == QLatin1String("true") || name == QLatin1String("false"))
-        return name == QLatin1String("true");
-    if (name == QLatin1String("color"))
-        return readColor(XMLDictionary::NodeContents(element));
-    if (name == QLatin1String("data"))
-        return MemoryBlock(fromBase64Lines(XMLDictionary::NodeContents(element)));
-    if (name == QLatin1String("file"))
-        return readFile(XMLDictionary::NodeContents(element));
-    if (name == QLatin1String("dict")) {
-        auto d = NewDictionary();
-        XMLDictionary::ParseXML(element, Variant(d), depth + 1);
-        return Variant(d);
+    if (isContainerName(name)) {
+        known = true;
+        auto storage = name == QLatin1String("dict") ? Variant(NewDictionary()) : Variant(NewCollection());
+        XMLDictionary::ParseXML(element, storage, depth + 1);
+        return storage;
     }
-    if (name == QLatin1String("array")) {
-        auto c = NewCollection();
-        XMLDictionary::ParseXML(element, Variant(c), depth + 1);
-        return Variant(c);
-    }
-    known = false;
-    return Variant();
+    const bool escaped =
+        element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1");
+    return leafValue(name, escaped, [element] { return XMLDictionary::NodeContents(element); }, known);
 }
 
 const XmlNode *firstElementChild(const XmlNode *node)
@@ -206,6 +247,27 @@ const XmlNode *topLevelElement(const XmlNode *root)
 }
 }
 
+namespace {
+// The entries are read aside first and taken over only when the whole
+// document was accepted, so that one refused half-way leaves the dictionary
+// as it was.
+template <typename Read>
+bool readAside(Dictionary &dictionary, Read &&read)
+{
+    auto aside = NewDictionary();
+    try {
+        if (!read(Variant(aside)))
+            return false;
+    } catch (const XmlException &) {
+        return false;
+    }
+    dictionary.Clear();
+    for (int i = 0; i < aside->Count(); ++i)
+        dictionary.SetValue(aside->Key(i), aside->ValueAt(i));
+    return true;
+}
+}
+
 bool XMLDictionary::LoadXML(Dictionary &dictionary, const XmlDocument &document)
 {
     const XmlNode *root = document.DocumentElement();
@@ -214,18 +276,10 @@ bool XMLDictionary::LoadXML(Dictionary &dictionary, const XmlDocument &document)
     const XmlNode *top = topLevelElement(root);
     if (!top)
         return false;
-    // Read aside first, so that a document refused half-way leaves the
-    // dictionary as it was.
-    auto read = NewDictionary();
-    try {
-        ParseXML(top, Variant(read));
-    } catch (const XmlException &) {
-        return false;
-    }
-    dictionary.Clear();
-    for (int i = 0; i < read->Count(); ++i)
-        dictionary.SetValue(read->Key(i), read->ValueAt(i));
-    return true;
+    return readAside(dictionary, [top](const Variant &read) {
+        XMLDictionary::ParseXML(top, read);
+        return true;
+    });
 }
 
 void XMLDictionary::ParseXML(const XmlNode *element, const Variant &storage, int depth)
@@ -280,4 +334,211 @@ void XMLDictionary::ClearStorage(const Variant &storage)
         for (int i = c->Count(); i >= 1; --i)
             c->Remove(i);
     }
+}
+
+namespace {
+// The one-pass reader: the same dialect as ParseXML, read from the parser's
+// events as they come. The whole text is read, so that a fault anywhere in
+// it refuses the document as parsing it into a tree would.
+class TextReader {
+public:
+    explicit TextReader(const QByteArray &xml) : mReader(xml) { mReader.setNamespaceProcessing(false); }
+
+    // The top-level entries into `read`; False for a root that is not
+    // accepted. XmlException for text that is not XML.
+    bool Read(const Variant &read)
+    {
+        if (!toStartElement(0))
+            return false;
+        const QString rootName = mReader.qualifiedName().toString();
+        const double version = leadingNumber(attribute(QStringLiteral("version")));
+        if (rootName == QLatin1String("plist")) {
+            if (!toStartElement(1) || mReader.qualifiedName() != QLatin1String("dict") || version > 1.0)
+                return false;
+        } else if (rootName != QLatin1String("xmldict") || version > 1.1) {
+            return false;
+        }
+        container(read, 1);
+        while (!mReader.atEnd())
+            next();
+        return true;
+    }
+
+private:
+    QXmlStreamReader::TokenType next()
+    {
+        const QXmlStreamReader::TokenType token = mReader.readNext();
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            if (++mDepth > XmlDocument::kMaxParseDepth)
+                throw XmlException(QStringLiteral("XML nested too deeply"));
+            break;
+        case QXmlStreamReader::EndElement:
+            --mDepth;
+            break;
+        case QXmlStreamReader::EntityReference:
+            throw XmlException(QStringLiteral("Unresolved entity &%1;").arg(mReader.name().toString()));
+        case QXmlStreamReader::Invalid:
+            throw XmlException(QStringLiteral("%1 (line %2, column %3)")
+                                   .arg(mReader.errorString())
+                                   .arg(mReader.lineNumber())
+                                   .arg(mReader.columnNumber()));
+        default:
+            break;
+        }
+        return token;
+    }
+
+    // The next element that starts inside the current one at `depth`; False
+    // when the current one ends (or the text) first.
+    bool toStartElement(int depth)
+    {
+        while (!mReader.atEnd()) {
+            const QXmlStreamReader::TokenType token = next();
+            if (token == QXmlStreamReader::StartElement)
+                return true;
+            if (token == QXmlStreamReader::EndElement && mDepth < depth)
+                return false;
+        }
+        return false;
+    }
+
+    QString attribute(const QString &name) const
+    {
+        for (const QXmlStreamAttribute &a : mReader.attributes())
+            if (a.qualifiedName() == name)
+                return a.value().toString();
+        return QString();
+    }
+
+    // The entries of the container just started, up to its end.
+    void container(const Variant &storage, int depth)
+    {
+        if (depth > XMLDictionary::kMaxDepth)
+            throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
+        const int end = mDepth - 1;
+        Variant pendingKey;
+        while (toStartElement(end + 1)) {
+            const QStringView name = mReader.qualifiedName();
+            if (pendingKey.IsNull() && name == QLatin1String("key")) {
+                const bool isEscaped = escaped();   // before the reader moves on
+                pendingKey = stringContent(contents(), isEscaped);
+                YieldToOtherThreads();
+                continue;
+            }
+            bool known = false;
+            const Variant value = element(depth, known);
+            if (known)
+                XMLDictionary::StoreValue(pendingKey, value, storage);
+            pendingKey = Variant();
+            YieldToOtherThreads();
+        }
+    }
+
+    bool escaped() const
+    {
+        return attribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1");
+    }
+
+    // The value of the element just started, read up to its end.
+    Variant element(int depth, bool &known)
+    {
+        const QString name = mReader.qualifiedName().toString();
+        if (isContainerName(name)) {
+            known = true;
+            auto storage = name == QLatin1String("dict") ? Variant(NewDictionary()) : Variant(NewCollection());
+            container(storage, depth + 1);
+            return storage;
+        }
+        if (name == QLatin1String("data")) {
+            // The most of a data file: decoded from the parser's text as it
+            // comes, without a copy of it.
+            known = true;
+            QByteArray compact;
+            contents([&compact](QStringView part) { appendCompact(compact, part); });
+            return MemoryBlock(QByteArray::fromBase64(compact));
+        }
+        const bool isEscaped = name == QLatin1String("string") && escaped();
+        const Variant value = leafValue(name, isEscaped, [this] { return contents(); }, known);
+        if (!readsContents(name))
+            skip();
+        return value;
+    }
+
+    // The contents of the element just started, as NodeContents gives them
+    // from a tree: its text, with elements and comments inside it written out.
+    QString contents()
+    {
+        QString text;
+        contents([&text](QStringView part) { text += part; });
+        return text;
+    }
+
+    // The same handed over piece by piece, up to the element's end.
+    template <typename Take>
+    void contents(Take &&take)
+    {
+        const int end = mDepth - 1;
+        for (;;) {
+            switch (next()) {
+            case QXmlStreamReader::Characters:
+                take(mReader.text());
+                break;
+            case QXmlStreamReader::Comment:
+                take(mScratch.CreateComment(mReader.text().toString())->ToString());
+                break;
+            case QXmlStreamReader::StartElement:
+                take(subtree()->ToString());
+                break;
+            case QXmlStreamReader::EndElement:
+                if (mDepth == end)
+                    return;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // The element just started as a tree, as the document would hold it.
+    std::unique_ptr<XmlNode> subtree()
+    {
+        std::unique_ptr<XmlNode> node = mScratch.CreateElement(mReader.qualifiedName().toString());
+        for (const QXmlStreamAttribute &a : mReader.attributes())
+            node->SetAttribute(a.qualifiedName().toString(), a.value().toString());
+        for (;;) {
+            switch (next()) {
+            case QXmlStreamReader::Characters:
+                node->AppendChild(mScratch.CreateTextNode(mReader.text().toString()));
+                break;
+            case QXmlStreamReader::Comment:
+                node->AppendChild(mScratch.CreateComment(mReader.text().toString()));
+                break;
+            case QXmlStreamReader::StartElement:
+                node->AppendChild(subtree());
+                break;
+            case QXmlStreamReader::EndElement:
+                return node;
+            default:
+                break;
+            }
+        }
+    }
+
+    void skip()
+    {
+        const int end = mDepth - 1;
+        while (mDepth > end)
+            next();
+    }
+
+    QXmlStreamReader mReader;
+    int mDepth = 0;
+    XmlDocument mScratch;
+};
+}
+
+bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
+{
+    return readAside(dictionary, [&xml](const Variant &read) { return TextReader(xml).Read(read); });
 }

@@ -260,3 +260,51 @@ TEST_F(ManagedRecord, NoticeMissingFolderIsClearedWhenTheItemIsFound)
     EXPECT_FALSE(record->NoticeMissingFolder());
     EXPECT_FALSE(record->FolderMissing);
 }
+
+// Hiding and showing leave the alias record to be made when it is needed: what
+// is stored, and what a resolution starts from, names the item as it is now,
+// with the identity it has.
+TEST_F(ManagedRecord, TheAliasRecordNamesTheItemAsHiddenOrShown)
+{
+    MakeFile(QStringLiteral("plan.txt"));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("plan.txt")));
+    const FolderItem::Identity id = Item(QStringLiteral("plan.txt"))->FileIdentity();
+    const auto storedAlias = [&record] {
+        const DictionaryRef status = record->toDictionary()->Value(QStringLiteral("kFolderStatus")).As<Dictionary>();
+        AliasRecord alias;
+        EXPECT_TRUE(alias.SetRecord(status->Value(QStringLiteral("kFolderAliasRecord")).MemoryBlockValue().Bytes()));
+        return alias;
+    };
+
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+    EXPECT_EQ(storedAlias().Path(), Path(QStringLiteral(".plan.txt")));
+    AliasRecord fresh;
+    ASSERT_EQ(fresh.Create(*Item(QStringLiteral(".plan.txt")), id), 0);
+    EXPECT_EQ(record->GetAlias(nullptr, false), fresh.GetRecord());
+
+    ASSERT_EQ(record->Show(false), FolderResult::Done);
+    // Moved aside by another program: found from the record made for the
+    // shown name.
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("plan.txt")), Path(QStringLiteral("plan-old.txt"))));
+    EXPECT_TRUE(record->RefreshFolder());
+    EXPECT_EQ(record->Folder()->NativePath(), Path(QStringLiteral("plan-old.txt")));
+    EXPECT_EQ(storedAlias().Path(), Path(QStringLiteral("plan-old.txt")));
+}
+
+// An item moved away by another program and replaced by a new one at its path,
+// with no turn of the event loop between: the record does not go by what it
+// saw before, and takes the new file as a fresh look shows it.
+TEST_F(ManagedRecord, AnItemReplacedUnderItsNameIsLookedAtAgain)
+{
+    MakeFile(QStringLiteral("draft.txt"), "old");
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("draft.txt")));
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("draft.txt")), Path(QStringLiteral("kept.txt"))));
+    MakeFile(QStringLiteral("draft.txt"), "new");
+    ASSERT_EQ(record->Hide(false), FolderResult::Done);
+
+    AliasRecord expected;
+    const FolderItemRef hidden = Item(QStringLiteral(".draft.txt"));
+    ASSERT_EQ(expected.Create(*hidden, hidden->FileIdentity()), 0);
+    EXPECT_EQ(record->GetAlias(nullptr, false), expected.GetRecord());
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("kept.txt"))));
+}

@@ -320,3 +320,26 @@ TEST_F(StoredForm, ErrorsAreHandledByTheirNumber)
         EXPECT_EQ(app.HasQuit(), c.quits);
     }
 }
+
+// A record read back keeps the icon it was stored with rather than drawing it
+// again, and stores the very same bytes again; the icon is drawn anew from the
+// item when a hide or show changes its look.
+TEST_F(StoredForm, AStoredIconIsKeptAndStoredAgainAsItWas)
+{
+    auto written = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("kept.txt")));
+    written->Picture(32, 32);
+    const PictureRef own = Filled(32, 32, Rgb(0x2040C0));
+    written->FolderIcon->Graphics().DrawPicture(own, 0, 0);
+    written->FolderIconDimmed = ManagedFolder::TransparentMask(written->FolderIcon);
+    const QByteArray first = XMLDictionary::ExportText(written->toDictionary(), false);
+
+    auto read = std::make_shared<ManagedFolder>(throughXml(written->toDictionary()));
+    EXPECT_TRUE(SamePixels(*read->FolderIcon, *written->FolderIcon));
+    EXPECT_TRUE(SamePixels(*read->FolderIconDimmed, *ManagedFolder::TransparentMask(written->FolderIcon)));
+    EXPECT_EQ(XMLDictionary::ExportText(read->toDictionary(), false), first);
+    EXPECT_EQ(XMLDictionary::ExportText(written->toDictionary(), false), first);
+
+    ASSERT_EQ(read->Hide(false), FolderResult::Done);
+    ASSERT_EQ(read->Show(false), FolderResult::Done);
+    EXPECT_FALSE(SamePixels(*read->Picture(32, 32), *written->FolderIcon));
+}

@@ -198,3 +198,12 @@ TEST_F(DragTrackerTest, AttachingCanBeRefusedAndAGoneTrackerHearsNothing)
     EXPECT_TRUE(secondLog.isEmpty());
     EXPECT_EQ(log.size(), 2);
 }
+
+TEST_F(DragTrackerTest, AContainerThatGoesDuringADragLeavesNoDragPosition)
+{
+    const auto data = files({"one.txt"});
+    enter(*data, {30, 30});
+    EXPECT_NE(QPoint(System::MouseX(), System::MouseY()), QCursor::pos());
+    container.reset();
+    EXPECT_EQ(QPoint(System::MouseX(), System::MouseY()), QCursor::pos());
+}

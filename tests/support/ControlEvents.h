@@ -16,18 +16,26 @@
 // picture as it paints.
 namespace ControlEvents {
 
-inline void sendMouse(RectControl &control, QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton)
+// The event goes to the widget that lies at the point (a child of the control's
+// widget where it has one, as a list's rows or heading), as the window system
+// delivers it. A move with Qt::NoButton is a move with no button held.
+inline void sendMouse(RectControl &control, QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget &w = control.Widget();
-    const QPointF local(x, y);
+    QWidget &top = control.Widget();
+    QWidget *target = top.childAt(x, y);
+    if (!target)
+        target = &top;
+    const QPointF local = target->mapFrom(&top, QPointF(x, y));
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, local, w.mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button, held,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &event);
+    QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, modifiers);
+    QCoreApplication::sendEvent(target, &event);
 }
 
 inline void press(RectControl &c, int x, int y) { sendMouse(c, QEvent::MouseButtonPress, x, y); }
 inline void drag(RectControl &c, int x, int y) { sendMouse(c, QEvent::MouseMove, x, y); }
+inline void hover(RectControl &c, int x, int y) { sendMouse(c, QEvent::MouseMove, x, y, Qt::NoButton); }
 inline void release(RectControl &c, int x, int y) { sendMouse(c, QEvent::MouseButtonRelease, x, y); }
 inline void click(RectControl &c, int x, int y)
 {

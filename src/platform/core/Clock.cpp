@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <ctime>
 
 namespace {
 std::function<double()> &override_()
@@ -24,9 +25,15 @@ double Clock::Now()
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
+// localtime_r reads the time zone once, where Qt's local time reads it again
+// (tzset) at every call.
 double Clock::LocalOffsetHours()
 {
-    return QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+    const std::time_t now = std::time(nullptr);
+    struct tm local;
+    if (!::localtime_r(&now, &local))
+        return 0.0;
+    return double(local.tm_gmtoff) / 3600.0;
 }
 
 double Clock::Microseconds()

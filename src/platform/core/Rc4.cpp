@@ -22,15 +22,29 @@ void Rc4::Init(const QByteArray &key)
 
 QByteArray Rc4::Crypt(const QByteArray &data)
 {
+    QByteArray out = data;
+    Crypt(out.data(), out.size());
+    return out;
+}
+
+// The state is worked on in locals, so that the loop runs in registers rather
+// than through the members.
+void Rc4::Crypt(char *data, qsizetype size)
+{
     if (!mReady)
         throw UnsupportedOperationException(QStringLiteral("Rc4.Crypt before Init"));
-    QByteArray out(data.size(), Qt::Uninitialized);
-    for (qsizetype n = 0; n < data.size(); ++n) {
-        mI = std::uint8_t(mI + 1);
-        mJ = std::uint8_t(mJ + mS[mI]);
-        std::swap(mS[mI], mS[mJ]);
-        const std::uint8_t k = mS[std::uint8_t(mS[mI] + mS[mJ])];
-        out[n] = char(std::uint8_t(data[n]) ^ k);
+    std::uint8_t *s = mS.data();
+    std::uint8_t i = mI, j = mJ;
+    auto *p = reinterpret_cast<std::uint8_t *>(data);
+    for (qsizetype n = 0; n < size; ++n) {
+        i = std::uint8_t(i + 1);
+        const std::uint8_t si = s[i];
+        j = std::uint8_t(j + si);
+        const std::uint8_t sj = s[j];
+        s[i] = sj;
+        s[j] = si;
+        p[n] ^= s[std::uint8_t(si + sj)];
     }
-    return out;
+    mI = i;
+    mJ = j;
 }

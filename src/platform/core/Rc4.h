@@ -15,6 +15,8 @@ public:
     // Passes the data through the keystream, which goes on from where the last
     // call stopped. UnsupportedOperationException before Init.
     QByteArray Crypt(const QByteArray &data);
+    // The same in place, over a plain buffer of bytes.
+    void Crypt(char *data, qsizetype size);
 
 private:
     std::array<std::uint8_t, 256> mS{};

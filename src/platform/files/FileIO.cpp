@@ -79,10 +79,15 @@ QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
     if (st.st_size > maxSize)
         fail(QStringLiteral("Too large:"), path, EFBIG);
 
-    QByteArray bytes;
-    char buffer[65536];
+    // One allocation of the size the file has; a file that grows meanwhile is
+    // read on to its end all the same.
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        char more[4096];
+        const bool full = got == bytes.size();
+        const ssize_t n = full ? ::read(fd.get(), more, sizeof more)
+                               : ::read(fd.get(), bytes.data() + got, std::size_t(bytes.size() - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -90,10 +95,13 @@ QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
         }
         if (n == 0)
             break;
-        if (bytes.size() + n > maxSize)
+        if (got + n > maxSize)
             fail(QStringLiteral("Too large:"), path, EFBIG);
-        bytes.append(buffer, n);
+        if (full)
+            bytes.append(more, n);
+        got += n;
     }
+    bytes.truncate(got);
     return bytes;
 }
 

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <memory>
 #include <sys/inotify.h>
@@ -39,6 +41,8 @@ public:
         }
         const int old = n->mWatch;
         n->mPath = path;
+        n->mAttributesChanged = true;   // a look taken before the watch is not vouched for
+        n->mOwnMoves = 0;
         n->mWatch = watch(path);
         n->mWatched = n->mWatch >= 0 ? id : FolderItem::Identity();
         if (n->mWatch >= 0)
@@ -57,6 +61,20 @@ public:
         n->mWatch = -1;
         n->mWatched = FolderItem::Identity();
         n->mPath.clear();
+    }
+
+    // Reads what the system has reported so far and tells the subscribers
+    // later, on the event loop, as the notifier would: for an owner that must
+    // know of a change now without being called back in the middle of its work.
+    void Drain()
+    {
+        if (mFd < 0)
+            return;
+        collect();
+        if (!mDeliveryDue && (!mChanged.isEmpty() || !mOrphans.isEmpty())) {
+            mDeliveryDue = true;
+            QTimer::singleShot(0, [this] { deliver(); });
+        }
     }
 
 private:
@@ -101,8 +119,15 @@ private:
 
     void readEvents()
     {
+        collect();
+        deliver();
+    }
+
+    // Reads every event waiting, marks the subscribers whose item's own
+    // attributes changed and notes the watches to tell.
+    void collect()
+    {
         alignas(inotify_event) char buffer[16 * 1024];
-        QList<int> changed;
         bool overflow = false;
         for (;;) {
             const ssize_t length = ::read(mFd, buffer, sizeof buffer);
@@ -111,26 +136,81 @@ private:
             for (const char *p = buffer; p < buffer + length;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(p);
                 p += sizeof(inotify_event) + event->len;
-                if (event->mask & IN_Q_OVERFLOW)
+                if (event->mask & IN_Q_OVERFLOW) {
                     overflow = true;
-                else if (event->mask & IN_IGNORED)
-                    rewatch(event->wd, changed);
-                else if (!changed.contains(event->wd))
-                    changed.append(event->wd);
+                    continue;
+                }
+                if ((event->mask & (IN_ATTRIB | IN_DELETE_SELF | IN_UNMOUNT)) && event->len == 0)
+                    markChanged(event->wd);
+                if ((event->mask & IN_MOVE_SELF) && event->len == 0)
+                    markMoved(event->wd);
+                if (event->mask & IN_IGNORED)
+                    rewatch(event->wd);
+                else
+                    noteChanged(event->wd);
+            }
+            // A read that did not fill the buffer has emptied the queue.
+            if (std::size_t(length) < sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1)
+                break;
+        }
+        if (overflow) {
+            for (auto it = mSubscribers.cbegin(); it != mSubscribers.cend(); ++it) {
+                noteChanged(it.key());
+                markChanged(it.key());
             }
         }
-        if (overflow)
-            changed = mSubscribers.keys();
+    }
+
+    // Each watch is told once per delivery, in the order its first event came.
+    void noteChanged(int wd)
+    {
+        if (!mChangedSet.contains(wd)) {
+            mChangedSet.insert(wd);
+            mChanged.append(wd);
+        }
+    }
+
+    void markChanged(int wd)
+    {
+        for (FolderChangedNotification *n : mSubscribers.value(wd)) {
+            n->mAttributesChanged = true;
+            n->mOwnMoves = 0;
+        }
+    }
+
+    // A move is each subscriber's own rename while it expects one; for the
+    // others the item has moved under them.
+    void markMoved(int wd)
+    {
+        for (FolderChangedNotification *n : mSubscribers.value(wd)) {
+            if (n->mOwnMoves > 0)
+                --n->mOwnMoves;
+            else
+                n->mAttributesChanged = true;
+        }
+    }
+
+    void deliver()
+    {
+        mDeliveryDue = false;
+        const QList<int> changed = std::exchange(mChanged, {});
+        mChangedSet.clear();
         for (int wd : changed)
             tell(wd);
+        // Those left without a watch still hear that their item went away; one
+        // of them may end another's subscription while it is told.
+        while (!mOrphans.isEmpty())
+            call(mOrphans.takeFirst());
     }
 
     // The system ended a watch (its inode is gone): watch what the path names
-    // now, if anything, and tell the subscribers.
-    void rewatch(int wd, QList<int> &changed)
+    // now, if anything; its subscribers are told.
+    void rewatch(int wd)
     {
         const QList<FolderChangedNotification *> subscribers = mSubscribers.take(wd);
         for (FolderChangedNotification *n : subscribers) {
+            n->mAttributesChanged = true;
+            n->mOwnMoves = 0;
             n->mWatch = watch(n->mPath);
             n->mWatched = FolderItem::Identity();
             if (n->mWatch < 0) {
@@ -138,13 +218,8 @@ private:
                 continue;
             }
             mSubscribers[n->mWatch].append(n);
-            if (!changed.contains(n->mWatch))
-                changed.append(n->mWatch);
+            noteChanged(n->mWatch);
         }
-        // Those left without a watch still hear that their item went away; one
-        // of them may end another's subscription while it is told.
-        while (!mOrphans.isEmpty())
-            call(mOrphans.takeFirst());
     }
 
     void tell(int wd)
@@ -166,6 +241,9 @@ private:
     std::unique_ptr<QSocketNotifier> mNotifier;
     QHash<int, QList<FolderChangedNotification *>> mSubscribers;
     QList<FolderChangedNotification *> mOrphans;
+    QList<int> mChanged;        // watches to tell at the next delivery
+    QSet<int> mChangedSet;
+    bool mDeliveryDue = false;  // a delivery is queued on the event loop
 };
 
 FolderChangedNotification::~FolderChangedNotification()
@@ -186,4 +264,18 @@ void FolderChangedNotification::Subscribe(const FolderItem &item, const FolderIt
 void FolderChangedNotification::Unsubscribe()
 {
     FolderChangedHub::Instance().Unsubscribe(this);
+}
+
+void FolderChangedNotification::ExpectMove()
+{
+    if (mWatch >= 0)
+        ++mOwnMoves;
+}
+
+bool FolderChangedNotification::AttributesChanged()
+{
+    if (mWatch < 0)
+        return true;
+    FolderChangedHub::Instance().Drain();
+    return mAttributesChanged;
 }

@@ -28,6 +28,24 @@ public:
     void Subscribe(const FolderItem &item, const FolderItem::Identity &id);
     void Unsubscribe();
     bool Subscribed() const { return !mPath.isEmpty(); }
+    // The system watches the item: every change to it will be told.
+    bool Watching() const { return mWatch >= 0; }
+
+    // For an owner that keeps a look at the item between changes. MarkLooked
+    // says a look has just been taken; AttributesChanged reads what the system
+    // has reported so far (one system call, no waiting; the owner is still told
+    // on the event loop as always) and answers whether the item may have
+    // changed since in what a look tells: its attributes (mode, owner, flags),
+    // its place (moved or removed by someone else), or its watch ended.
+    // ExpectMove says the owner has just renamed the item itself, so the move
+    // that the system will report for it changes nothing.
+    void MarkLooked()
+    {
+        mAttributesChanged = false;
+        mOwnMoves = 0;
+    }
+    bool AttributesChanged();
+    void ExpectMove();
     QString SubscribedPath() const { return mPath; }
 
 protected:
@@ -40,4 +58,6 @@ private:
     QString mPath;
     int mWatch = -1;   // the inotify watch descriptor, -1 while none
     FolderItem::Identity mWatched;   // the object under mWatch, when known
+    bool mAttributesChanged = true;
+    int mOwnMoves = 0;   // the owner's own renames whose report is still to come
 };

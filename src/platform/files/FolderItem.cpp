@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QMimeDatabase>
+#include <QStringBuilder>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,9 +23,9 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
-bool statxOf(const QString &path, unsigned mask, struct statx &out, int flags = AT_SYMLINK_NOFOLLOW)
+bool statxOf(const QByteArray &path, unsigned mask, struct statx &out, int flags = AT_SYMLINK_NOFOLLOW)
 {
-    return ::statx(AT_FDCWD, encoded(path).constData(), flags | AT_STATX_SYNC_AS_STAT, mask, &out) == 0;
+    return ::statx(AT_FDCWD, path.constData(), flags | AT_STATX_SYNC_AS_STAT, mask, &out) == 0;
 }
 
 FolderItem::Identity identityOf(const struct statx &stx)
@@ -49,9 +50,9 @@ Date dateOf(const struct statx_timestamp &t)
 // Reads the inode flags the old way, for file systems whose statx does not
 // report them. Only regular files and folders are opened: opening a device or a
 // pipe could have effects of its own.
-bool lockedByIoctl(const QString &path)
+bool lockedByIoctl(const QByteArray &path)
 {
-    const int fd = ::open(encoded(path).constData(),
+    const int fd = ::open(path.constData(),
                           O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -115,11 +116,11 @@ QString commentOf(const QMimeType &type)
     return *it;
 }
 
-bool isElfExecutable(const QString &path, const struct stat &st)
+bool isElfExecutable(const QByteArray &path, const struct stat &st)
 {
     if (!S_ISREG(st.st_mode) || !(st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
         return false;
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     char magic[4] = {};
@@ -131,7 +132,12 @@ bool isElfExecutable(const QString &path, const struct stat &st)
 }
 
 FolderItem::FolderItem(QString absolutePath)
-    : mPath(QDir::cleanPath(QDir(absolutePath).absolutePath()))
+    : mPath(QDir::cleanPath(QDir(absolutePath).absolutePath())), mNative(encoded(mPath))
+{
+}
+
+FolderItem::FolderItem(QString cleanAbsolutePath, CleanPath)
+    : mPath(std::move(cleanAbsolutePath)), mNative(encoded(mPath))
 {
 }
 
@@ -147,10 +153,17 @@ QString FolderItem::Name() const
     return mPath.mid(mPath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+int FolderItem::NameBytes() const
+{
+    if (mPath == QLatin1String("/"))
+        return 1;
+    return int(mNative.size() - mNative.lastIndexOf('/') - 1);
+}
+
 bool FolderItem::Exists() const
 {
     struct stat st;
-    const bool exists = ::lstat(encoded(mPath).constData(), &st) == 0;
+    const bool exists = ::lstat(mNative.constData(), &st) == 0;
     mLastError = exists ? 0 : errno;
     return exists;
 }
@@ -158,7 +171,7 @@ bool FolderItem::Exists() const
 bool FolderItem::Directory() const
 {
     struct stat st;
-    return ::stat(encoded(mPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(mNative.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 FolderItemRef FolderItem::Parent() const
@@ -167,6 +180,14 @@ FolderItemRef FolderItem::Parent() const
         return nullptr;
     const int slash = int(mPath.lastIndexOf(QLatin1Char('/')));
     return FolderItemRef(new FolderItem(slash <= 0 ? QStringLiteral("/") : mPath.left(slash), CleanPath()));
+}
+
+QString FolderItem::ParentPath() const
+{
+    if (mPath == QLatin1String("/"))
+        return QString();
+    const int slash = int(mPath.lastIndexOf(QLatin1Char('/')));
+    return slash <= 0 ? QStringLiteral("/") : mPath.left(slash);
 }
 
 FolderItemRef FolderItem::Child(const QString &name) const
@@ -181,13 +202,14 @@ bool FolderItem::SetName(const QString &newName)
         mLastError = EINVAL;
         return false;
     }
-    const QString target = mPath.left(mPath.lastIndexOf(QLatin1Char('/')) + 1) + newName;
-    if (!renameWithoutReplacing(encoded(mPath), encoded(target))) {
+    const QByteArray nativeTarget = QByteArrayView(mNative).first(mNative.lastIndexOf('/') + 1) % encoded(newName);
+    if (!renameWithoutReplacing(mNative, nativeTarget)) {
         mLastError = errno;
         return false;
     }
     mLastError = 0;
-    mPath = target;
+    mPath = QStringView(mPath).left(mPath.lastIndexOf(QLatin1Char('/')) + 1) % newName;
+    mNative = nativeTarget;
     return true;
 }
 
@@ -214,12 +236,12 @@ bool FolderItem::Locked(const Status &look) const
         return *look.LockFlags;
     if (!S_ISREG(look.Mode) && !S_ISDIR(look.Mode))
         return false;
-    return lockedByIoctl(mPath);
+    return lockedByIoctl(mNative);
 }
 
 bool FolderItem::IsWriteable() const
 {
-    const bool ok = ::faccessat(AT_FDCWD, encoded(mPath).constData(), W_OK,
+    const bool ok = ::faccessat(AT_FDCWD, mNative.constData(), W_OK,
                                 AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
     mLastError = ok ? 0 : errno;
     return ok;
@@ -227,7 +249,18 @@ bool FolderItem::IsWriteable() const
 
 bool FolderItem::IsReadable() const
 {
-    return ::faccessat(AT_FDCWD, encoded(mPath).constData(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+    return ::faccessat(AT_FDCWD, mNative.constData(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<bool> FolderItem::IsWriteable(const Status &look) const
+{
+    if (!look.Exists)
+        return std::nullopt;
+    // The program never changes its user.
+    static const uid_t user = ::geteuid();
+    if (user == 0 || (user == look.Owner && (look.Mode & S_IWUSR)))
+        return true;
+    return std::nullopt;
 }
 
 bool FolderItem::IsVolume() const
@@ -235,25 +268,25 @@ bool FolderItem::IsVolume() const
     if (mPath == QLatin1String("/"))
         return true;
     struct statx stx;
-    if (!statxOf(mPath, STATX_BASIC_STATS, stx))
+    if (!statxOf(mNative, STATX_BASIC_STATS, stx))
         return false;
     if (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
         return stx.stx_attributes & STATX_ATTR_MOUNT_ROOT;
     struct statx parent;
-    return statxOf(Parent()->NativePath(), STATX_BASIC_STATS, parent, 0)
+    return statxOf(encoded(ParentPath()), STATX_BASIC_STATS, parent, 0)
         && (stx.stx_dev_major != parent.stx_dev_major || stx.stx_dev_minor != parent.stx_dev_minor);
 }
 
 bool FolderItem::Alias() const
 {
     struct stat st;
-    return ::lstat(encoded(mPath).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    return ::lstat(mNative.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 std::optional<Date> FolderItem::CreationDate() const
 {
     struct statx stx;
-    if (!statxOf(mPath, STATX_BTIME | STATX_MTIME, stx))
+    if (!statxOf(mNative, STATX_BTIME | STATX_MTIME, stx))
         return std::nullopt;
     return dateOf((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);
 }
@@ -261,7 +294,7 @@ std::optional<Date> FolderItem::CreationDate() const
 std::optional<Date> FolderItem::BirthDate() const
 {
     struct statx stx;
-    if (!statxOf(mPath, STATX_BTIME, stx) || !(stx.stx_mask & STATX_BTIME))
+    if (!statxOf(mNative, STATX_BTIME, stx) || !(stx.stx_mask & STATX_BTIME))
         return std::nullopt;
     return dateOf(stx.stx_btime);
 }
@@ -269,7 +302,7 @@ std::optional<Date> FolderItem::BirthDate() const
 std::optional<Date> FolderItem::ModificationDate() const
 {
     struct statx stx;
-    if (!statxOf(mPath, STATX_MTIME, stx))
+    if (!statxOf(mNative, STATX_MTIME, stx))
         return std::nullopt;
     return dateOf(stx.stx_mtime);
 }
@@ -289,30 +322,52 @@ QString FolderItem::Kind(bool directory) const
     return byName.isEmpty() ? commentOf(mimeDatabase().mimeTypeForFile(mPath)) : byName;
 }
 
+// The database globs the name anew at every call, which costs more than the
+// rename it follows; the answers are kept per name for the user's language
+// (up to a bound, then started afresh).
 QString FolderItem::KindByName() const
 {
-    const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(Name());
-    return types.isEmpty() ? QString() : commentOf(types.first());
+    static QMutex mutex;
+    static QHash<QString, QString> kinds;
+    static QLocale language;
+    constexpr qsizetype kMostNames = 1 << 16;
+    const QString name = Name();
+    {
+        const QMutexLocker lock(&mutex);
+        if (!(QLocale() == language)) {
+            kinds.clear();
+            language = QLocale();
+        }
+        if (auto it = kinds.constFind(name); it != kinds.constEnd())
+            return *it;
+    }
+    const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(name);
+    const QString kind = types.isEmpty() ? QString() : commentOf(types.first());
+    const QMutexLocker lock(&mutex);
+    if (kinds.size() >= kMostNames)
+        kinds.clear();
+    kinds.insert(name, kind);
+    return kind;
 }
 
 QString FolderItem::Type() const
 {
     struct stat st;
-    if (::stat(encoded(mPath).constData(), &st) != 0)
+    if (::stat(mNative.constData(), &st) != 0)
         return QStringLiteral("AnyType");
     const QString name = Name();
     const bool application = S_ISDIR(st.st_mode)
         ? name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
         : name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
             || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive)
-            || isElfExecutable(mPath, st);
+            || isElfExecutable(mNative, st);
     return application ? QStringLiteral("AppType") : QStringLiteral("AnyType");
 }
 
 std::vector<FolderItemRef> FolderItem::Children() const
 {
     std::vector<FolderItemRef> items;
-    DIR *dir = ::opendir(encoded(mPath).constData());
+    DIR *dir = ::opendir(mNative.constData());
     if (!dir)
         return items;
     while (const dirent *entry = ::readdir(dir)) {
@@ -333,7 +388,7 @@ int FolderItem::Count() const
 FolderItem::Identity FolderItem::FileIdentity() const
 {
     struct statx stx;
-    if (!statxOf(mPath, STATX_INO | STATX_BTIME, stx))
+    if (!statxOf(mNative, STATX_INO | STATX_BTIME, stx))
         return {};
     return identityOf(stx);
 }
@@ -342,15 +397,16 @@ FolderItem::Status FolderItem::Look() const
 {
     Status look;
     struct statx stx;
-    if (!statxOf(mPath, STATX_TYPE | STATX_MODE | STATX_INO | STATX_BTIME, stx))
+    if (!statxOf(mNative, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_BTIME, stx))
         return look;
     look.Exists = true;
     look.Mode = stx.stx_mode;
+    look.Owner = stx.stx_uid;
     look.Id = identityOf(stx);
     look.Directory = S_ISDIR(stx.stx_mode);
     if (S_ISLNK(stx.stx_mode)) {
         struct stat target;
-        look.Directory = ::stat(encoded(mPath).constData(), &target) == 0 && S_ISDIR(target.st_mode);
+        look.Directory = ::stat(mNative.constData(), &target) == 0 && S_ISDIR(target.st_mode);
     }
     const std::uint64_t lockBits = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
     if ((stx.stx_attributes_mask & lockBits) == lockBits)

@@ -3,6 +3,7 @@
 #include "platform/core/Date.h"
 #include "platform/core/Object.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,9 @@ class FolderItem;
 using FolderItemRef = std::shared_ptr<FolderItem>;
 
 // A file or folder of the file system, named by its absolute path. The object
-// does not hold the item open: every question goes to the file system.
+// does not hold the item open: every question goes to the file system. The
+// path is kept in the file system's encoding as well, so that no question
+// converts it again.
 class FolderItem : public Object {
 public:
     explicit FolderItem(QString absolutePath);
@@ -23,13 +26,16 @@ public:
 
     // The absolute path, without a trailing slash (except "/").
     QString NativePath() const { return mPath; }
-    // The last component of the path.
+    // The last component of the path, and its length in bytes in the file
+    // system's encoding.
     QString Name() const;
+    int NameBytes() const;
     // LastErrorCode() tells ENOENT (nothing there) from a look that failed.
     bool Exists() const;
     bool Directory() const;
-    // The containing folder; nil for "/".
+    // The containing folder; nil for "/". ParentPath is its path, empty for "/".
     FolderItemRef Parent() const;
+    QString ParentPath() const;
     // The item of that name inside this folder (existing or not).
     FolderItemRef Child(const QString &name) const;
 
@@ -103,6 +109,7 @@ public:
         bool Directory = false;          // links followed, as Directory()
         Identity Id;                     // as FileIdentity()
         std::uint16_t Mode = 0;          // of the item itself, links not followed
+        std::uint32_t Owner = 0;         // its user id
         // The immutable and append-only flags, when the file system reports
         // them with the look; otherwise Locked(status) reads them apart.
         std::optional<bool> LockFlags;
@@ -111,12 +118,17 @@ public:
     Status Look() const;
     // Locked() as of a look at this item.
     bool Locked(const Status &look) const;
+    // IsWriteable() answered from a look at this item, where its mode and owner
+    // tell it alone (the user owns the item and may write to it, or is the
+    // superuser); nothing where only the system can tell.
+    std::optional<bool> IsWriteable(const Status &look) const;
 
 protected:
     // For a path that is already absolute and clean (the parent of one).
     struct CleanPath {};
-    FolderItem(QString cleanAbsolutePath, CleanPath) : mPath(std::move(cleanAbsolutePath)) {}
+    FolderItem(QString cleanAbsolutePath, CleanPath);
 
     QString mPath;
+    QByteArray mNative;   // mPath in the file system's encoding
     mutable int mLastError = 0;
 };

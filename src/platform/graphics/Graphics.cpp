@@ -202,6 +202,15 @@ void Graphics::DrawPicture(const PictureRef &picture, int x, int y, int destWidt
     const QRect source(sourceX, sourceY, sourceWidth, sourceHeight);
     const QRect target(x, y, destWidth, destHeight);
     const bool opaqueInside = !picture->HasMask() && picture->Plane().rect().contains(source);
+    // An opaque picture drawn over the whole of a plane of its own size and
+    // format leaves that plane a copy of it: the plane shares its pixels
+    // instead, until either is drawn into.
+    const QImage &plane = std::as_const(*picture).Plane();
+    if (mImage && opaqueInside && source == plane.rect() && target == mImage->rect() && target == source
+        && plane.format() == mImage->format()) {
+        *mImage = plane;
+        return;
+    }
     // The source is copied out first, so a picture may be drawn into itself.
     const QImage image = opaqueInside ? picture->Plane().copy(source) : picture->CompositeImage(source);
     paint([&](QPainter &p) { p.drawImage(target, image); });

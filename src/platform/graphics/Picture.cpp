@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/files/FolderItem.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/PngReader.h"
 #include "platform/graphics/RGBSurface.h"
 
 #include <QBuffer>
@@ -170,6 +171,8 @@ QByteArray Picture::ToPNG() const
 
 PictureRef Picture::FromPNG(const QByteArray &bytes)
 {
+    if (QImage plain = PngReader::ReadPlain(bytes); !plain.isNull())
+        return FromQImage(plain);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

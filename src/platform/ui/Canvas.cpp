@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
+#include "platform/ui/KeyText.h"
 #include "platform/ui/Keyboard.h"
 
 #include <QGuiApplication>
@@ -141,26 +142,7 @@ private:
         Guard::Run([&] { mOwner->MouseUp(p.x(), p.y()); });
     }
 
-    static QString keyText(const QKeyEvent *event)
-    {
-        switch (event->key()) {
-        case Qt::Key_Left: return QString(QChar(28));
-        case Qt::Key_Right: return QString(QChar(29));
-        case Qt::Key_Up: return QString(QChar(30));
-        case Qt::Key_Down: return QString(QChar(31));
-        case Qt::Key_Return: return QString(QChar(13));
-        case Qt::Key_Enter: return QString(QChar(3));
-        case Qt::Key_Tab: return QString(QChar(9));
-        case Qt::Key_Backspace: return QString(QChar(8));
-        case Qt::Key_Delete: return QString(QChar(127));
-        case Qt::Key_Escape: return QString(QChar(27));
-        case Qt::Key_Home: return QString(QChar(1));
-        case Qt::Key_End: return QString(QChar(4));
-        case Qt::Key_PageUp: return QString(QChar(11));
-        case Qt::Key_PageDown: return QString(QChar(12));
-        default: return event->text();
-        }
-    }
+    static QString keyText(const QKeyEvent *event) { return KeyText(*event); }
 
     Canvas *mOwner;
     bool mPressAccepted = false;

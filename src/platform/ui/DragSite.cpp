@@ -34,6 +34,12 @@ DragSite::DragSite(QWidget &widget) : QObject(&widget), mWidget(widget)
     widget.installEventFilter(this);
 }
 
+DragSite::~DragSite()
+{
+    if (mItem)
+        end();
+}
+
 void DragSite::Add(DragTracker *tracker) { mTrackers.push_back(tracker); }
 void DragSite::Add(DragReceiver *receiver) { mReceivers.push_back(receiver); }
 void DragSite::Remove(DragTracker *tracker) { removeFrom(mTrackers, tracker); }

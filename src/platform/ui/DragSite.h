@@ -17,6 +17,8 @@ class QWidget;
 class DragSite : public QObject {
 public:
     static DragSite &For(QWidget &widget);
+    // A widget that goes in the middle of a drag leaves no drag position behind.
+    ~DragSite() override;
 
     // Attaches a tracker or receiver to the widget's site, leaving the site it
     // was attached to before; and takes it off again.

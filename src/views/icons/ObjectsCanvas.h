@@ -165,6 +165,9 @@ private:
     };
 
     void prepareNewItem(DraggableObject &item, Color colour);
+    // Kept arranged: the whole array by its key; else, when snapping, the
+    // placed items into free cells.
+    void arrangeOrSnap(const std::vector<DraggableObjectRef> &placed);
     void paintBackground(Graphics &g);
     PictureRef stretchedBackground(int width, int height, Color fill);
     void paintGrid(Graphics &g);

@@ -144,10 +144,7 @@ void ObjectsCanvas::SetObjects(const ObjectArrayRef &objs)
         const ObjectArrayRef array = mObjects;
         EnteredSection lock(array->Busy);
         mObjects = objs;
-        if (mKeepArranged >= 0)
-            Cleanup(mKeepArranged);
-        else if (ActualSnapToGrid())
-            Cleanup(objs->Items);
+        arrangeOrSnap(objs->Items);
         AdjustSize(false, false);
     }
     Event_Change(true);

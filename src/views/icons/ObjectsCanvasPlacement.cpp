@@ -207,14 +207,19 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
                 item->Index = int(array->Items.size()) - 1;
                 YieldToOtherThreads();
             }
-            if (mKeepArranged >= 0)
-                Cleanup(mKeepArranged);
-            else if (ActualSnapToGrid())
-                Cleanup(objs->Items);
+            arrangeOrSnap(objs->Items);
         }
         AdjustSize(false, false);
     }
     Event_Change(true);
+}
+
+void ObjectsCanvas::arrangeOrSnap(const std::vector<DraggableObjectRef> &placed)
+{
+    if (mKeepArranged >= 0)
+        Cleanup(mKeepArranged);
+    else if (ActualSnapToGrid())
+        Cleanup(placed);
 }
 
 void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)

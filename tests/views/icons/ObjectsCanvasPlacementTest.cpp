@@ -190,3 +190,49 @@ TEST_F(ObjectsCanvasPlacementTest, CleanUpMovesOnlyTheSelectionIntoFreeCells)
     // then all move down to the free placement's margin.
     EXPECT_EQ(positions(), (std::vector<QPoint>{{95, 14}, {89, 92}, {289, 10}}));
 }
+
+TEST_F(ObjectsCanvasPlacementTest, ASpotTouchingABoxOnlyAtItsEdgeIsFree)
+{
+    auto item = MakeItem("A", 100, 100);
+    canvas->Objects()->Items.push_back(item);
+    const QRect box(item->ActualLeft(), item->Top, item->Width(), item->Height());
+    struct Case {
+        QRect spot;
+        bool taken;
+    };
+    const Case cases[] = {
+        {QRect(box.right() + 1, box.top(), 20, 20), false},
+        {QRect(box.left() - 20, box.top(), 20, 20), false},
+        {QRect(box.left(), box.bottom() + 1, 20, 20), false},
+        {QRect(box.right(), box.bottom(), 20, 20), true},
+        {QRect(box.left() + 5, box.top() + 5, 0, 20), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(canvas->ObjectsInSpot(c.spot.x(), c.spot.y(), c.spot.width(), c.spot.height(), false), c.taken)
+            << c.spot.x() << "," << c.spot.y();
+    EXPECT_FALSE(item->Selected);
+}
+
+TEST_F(ObjectsCanvasPlacementTest, TheBandSelectsOnlyItemsWithAVisiblePixelUnderIt)
+{
+    auto model = std::make_shared<FakeModel>();
+    model->picture = HalfOpaqueIcon(32);   // the right half of the icon is transparent
+    auto item = std::make_shared<DraggableObject>(model);
+    item->Left = 100;
+    item->Top = 100;
+    canvas->Objects()->Items.push_back(item);
+    const int iconX = item->ActualLeft() + (item->Width() - 32) / 2, iconY = 100 + (item->ImageHeight() - 32) / 2;
+    // Over the transparent half only: the box is crossed, nothing visible is.
+    EXPECT_TRUE(canvas->ObjectsInSpot(iconX + 20, iconY + 2, 8, 8, true));
+    EXPECT_FALSE(item->Selected);
+    // Dragged up and left over the opaque half.
+    EXPECT_TRUE(canvas->ObjectsInSpot(iconX + 10, iconY + 10, -6, -6, true));
+    EXPECT_TRUE(item->Selected);
+    // With Shift, items under the band take the opposite of their saved selection.
+    item->SaveSelectStatus();
+    HeldModifiers shift(Qt::NoModifier, Qt::ShiftModifier);
+    canvas->ObjectsInSpot(iconX + 10, iconY + 10, -6, -6, true);
+    EXPECT_FALSE(item->Selected);
+    canvas->ObjectsInSpot(0, 0, 5, 5, true);   // away from it: the saved selection
+    EXPECT_TRUE(item->Selected);
+}

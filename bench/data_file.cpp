@@ -1,0 +1,286 @@
+// Writes and reads back data files of 100, 1,000 and 10,000 item records, each
+// with its three small pictures, through the program's own save and load path,
+// and beside each the floor measured in the same run: for a save the cipher,
+// write and flush of the same bytes; for a load the read, the cipher and one
+// pass of an XML reader over the text. A load runs in a fresh process of this
+// program, so that its peak resident memory is its own.
+//
+//   bench_data_file [--keep] [count ...]   (default 100 1000 10000)
+//   --keep leaves the folders with the items and the data file in place and
+//   names them, for a profiler's run of "bench_data_file --load FILE COUNT".
+
+#include "BenchSupport.h"
+#include "folders/ManagedFolder.h"
+#include "platform/core/Collection.h"
+#include "platform/ui/Beep.h"
+#include "storage/DataFile.h"
+#include "storage/EncryptedXmlFile.h"
+#include "storage/WindowSet.h"
+#include "views/icons/ObjectCanvasModule.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+using Bench::Clock;
+constexpr int kRuns = 5;
+constexpr int kIconSize = 32;   // the icon view's middle size
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Starts a new peak of the resident memory at the current size.
+void resetPeak()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        if (::write(fd, "5", 1) != 1)
+            std::fprintf(stderr, "the peak of resident memory could not be reset\n");
+        ::close(fd);
+    }
+}
+
+// The published RC4 over a plain buffer: the floor's cipher.
+void rc4(const QByteArray &key, char *data, qsizetype size)
+{
+    unsigned char s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = (unsigned char)i;
+    unsigned char j = 0;
+    for (int i = 0; i < 256; ++i) {
+        j = (unsigned char)(j + s[i] + (unsigned char)key[i % key.size()]);
+        std::swap(s[i], s[j]);
+    }
+    unsigned char a = 0, b = 0;
+    auto *p = reinterpret_cast<unsigned char *>(data);
+    for (qsizetype n = 0; n < size; ++n) {
+        a = (unsigned char)(a + 1);
+        b = (unsigned char)(b + s[a]);
+        std::swap(s[a], s[b]);
+        p[n] ^= s[(unsigned char)(s[a] + s[b])];
+    }
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the data file");
+    return f.readAll();
+}
+
+// The floor of a save: encipher the text, write it to a new file, flush it and
+// put it in place.
+double saveFloor(const QByteArray &text, const QString &folder)
+{
+    QByteArray bytes = text;
+    const QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/floor.tmp"));
+    const QByteArray target = QFile::encodeName(folder + QStringLiteral("/floor"));
+    const auto start = Clock::now();
+    rc4(EncryptedXmlFile::CipherKey(), bytes.data(), bytes.size());
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0
+        || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
+        throw std::runtime_error("the floor's write failed");
+    return msSince(start);
+}
+
+// The floor of a load: read, decipher and pass an XML reader over the text.
+double loadFloor(const QString &path)
+{
+    const auto start = Clock::now();
+    QByteArray bytes = readFile(path);
+    rc4(EncryptedXmlFile::CipherKey(), bytes.data(), bytes.size());
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        throw std::runtime_error("the data file is not XML");
+    return msSince(start);
+}
+
+std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
+{
+    std::vector<ManagedFolderRef> records;
+    records.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder + QStringLiteral("/item-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot create the items");
+        f.write("x");
+        f.close();
+        auto record = std::make_shared<ManagedFolder>(FolderItem::FromPath(path));
+        record->Picture(kIconSize, kIconSize);
+        records.push_back(record);
+    }
+    return records;
+}
+
+// What the main window saves: the window set, whose container holds the
+// records' stored forms, with the password.
+double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &file)
+{
+    const auto start = Clock::now();
+    auto objects = NewCollection();
+    for (const auto &record : records) {
+        const Variant stored(record->toDictionary());
+        objects->Add(stored);
+    }
+    auto container = NewDictionary();
+    container->SetValue(QStringLiteral("kObjects"), objects);
+    WindowSet windowSet;
+    windowSet.HowManyObjects = int(records.size());
+    windowSet.ObjectsContainerDictionary = container;
+    if (!DataFile(file).Save(QString(), windowSet))
+        throw std::runtime_error("the save failed");
+    return msSince(start);
+}
+
+// The load as the application makes it at launch; answers the records made.
+int load(const FolderItemRef &file, std::vector<DragObjectRef> &records)
+{
+    QString password;
+    std::shared_ptr<WindowSet> windowSet;
+    if (!DataFile(file).Read(password, windowSet))
+        throw std::runtime_error("the data file does not load");
+    const auto objects =
+        windowSet->ObjectsContainerDictionary->Value(QStringLiteral("kObjects")).As<Collection>();
+    for (int i = 1; i <= objects->Count(); ++i)
+        records.push_back(ObjectCanvasModule::CreateDragObject(objects->Item(i).As<Dictionary>()));
+    return int(records.size());
+}
+
+// In the process started for the loads: the first load's time and peak, then
+// the median of all loads.
+int loadProcess(const QString &path, int count)
+{
+    const FolderItemRef file = FolderItem::FromPath(path);
+    std::vector<double> times;
+    long before = 0, peak = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::vector<DragObjectRef> records;
+        if (run == 0) {
+            before = statusKb("VmRSS");
+            resetPeak();
+        }
+        const auto start = Clock::now();
+        if (load(file, records) != count)
+            throw std::runtime_error("the load made another number of records");
+        times.push_back(msSince(start));
+        if (run == 0)
+            peak = statusKb("VmHWM");
+    }
+    std::printf("%.3f %ld %ld\n", median(times), before, peak);
+    return 0;
+}
+
+void measure(int count, const QString &program, bool keep)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/shadebox-bench-XXXXXX"));
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    dir.setAutoRemove(!keep);
+    const QString items = dir.filePath(QStringLiteral("items"));
+    QDir().mkpath(items);
+    const QString path = dir.filePath(QStringLiteral("Application Settings"));
+    const FolderItemRef file = FolderItem::FromPath(path);
+
+    std::vector<ManagedFolderRef> records = makeRecords(items, count);
+    const double first = save(records, file);
+    std::vector<double> saves, saveFloors, loadFloors;
+    for (int run = 0; run < kRuns; ++run)
+        saves.push_back(save(records, file));
+    QByteArray text = readFile(path);
+    rc4(EncryptedXmlFile::CipherKey(), text.data(), text.size());
+    for (int run = 0; run < kRuns; ++run) {
+        saveFloors.push_back(saveFloor(text, dir.path()));
+        loadFloors.push_back(loadFloor(path));
+    }
+    records.clear();
+
+    QProcess child;
+    child.start(program, {QStringLiteral("--load"), path, QString::number(count)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw std::runtime_error("the load process failed");
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    const double loaded = figures.value(0).toDouble();
+    const long before = figures.value(1).toLong(), peak = figures.value(2).toLong();
+
+    const double mb = double(text.size()) / 1e6;
+    const double saved = median(saves), saveFloorMs = median(saveFloors), loadFloorMs = median(loadFloors);
+    std::printf("%d records, %.2f MB\n", count, mb);
+    std::printf("  save:        %9.1f ms  %7.1f MB/s   (first save %.1f ms)\n", saved, mb / saved * 1e3, first);
+    std::printf("  save floor:  %9.1f ms  %7.1f MB/s   (cipher, write, flush)\n", saveFloorMs,
+                mb / saveFloorMs * 1e3);
+    std::printf("  ratio save %d: %.2f\n", count, saved / saveFloorMs);
+    std::printf("  load:        %9.1f ms  %7.1f MB/s\n", loaded, mb / loaded * 1e3);
+    std::printf("  load floor:  %9.1f ms  %7.1f MB/s   (read, cipher, one XML reader pass)\n", loadFloorMs,
+                mb / loadFloorMs * 1e3);
+    std::printf("  ratio load %d: %.2f\n", count, loaded / loadFloorMs);
+    std::printf("  load peak resident memory: %.1f MB (%.1f MB before the load, %.1f MB more: %.2f x the file)\n",
+                peak / 1024.0, before / 1024.0, (peak - before) / 1024.0, (peak - before) * 1024.0 / text.size());
+    if (keep)
+        std::printf("  kept: %s\n", qPrintable(path));
+    std::fflush(stdout);
+}
+}
+
+int main(int argc, char **argv)
+{
+    Bench::UseOffscreenUnlessChosen();
+    QApplication app(argc, argv);
+    Beep::SetHandlerForTesting([] {});
+    try {
+        if (argc == 4 && QByteArray(argv[1]) == "--load")
+            return loadProcess(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        std::vector<int> counts;
+        bool keep = false;
+        for (int i = 1; i < argc; ++i) {
+            if (QByteArray(argv[i]) == "--keep")
+                keep = true;
+            else
+                counts.push_back(std::atoi(argv[i]));
+        }
+        if (counts.empty())
+            counts = {100, 1000, 10000};
+        for (int count : counts)
+            measure(count, QCoreApplication::applicationFilePath(), keep);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,110 @@
+// Fills the list view with view items over the records of real files, sorts it
+// by each column and rebuilds it after a selection change; beside it, fills a
+// plain Qt table view with the same texts and sorts it by each column.
+//
+//   bench_list_fill [count]   (default 10000)
+
+#include "BenchSupport.h"
+#include "folders/ManagedFolder.h"
+#include "platform/ui/Beep.h"
+#include "views/icons/ObjectArray.h"
+#include "views/list/ObjectsList.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+ObjectArrayRef makeItems(const QString &folder, int count)
+{
+    auto array = std::make_shared<ObjectArray>();
+    for (int i = 0; i < count; ++i) {
+        // Every tenth file hidden, so the status column has two values.
+        const QString name = QStringLiteral("%1file-%2.txt").arg(i % 10 == 0 ? "." : "").arg((i * 7919) % count, 5, 10, QLatin1Char('0'));
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot create the files");
+        f.write("x");
+        f.close();
+        auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(FolderItem::FromPath(path)));
+        item->Index = i;
+        array->Items.push_back(item);
+    }
+    return array;
+}
+
+std::shared_ptr<ObjectsList> makeList()
+{
+    auto list = RectControl::Make<ObjectsList>();
+    list->SetBounds(0, 0, 422, 420);
+    const DictionaryRef columns = ManagedFolder(FolderItemRef()).ListData();
+    list->SetColumnCount(columns->Count());
+    for (int c = 0; c < columns->Count(); ++c)
+        list->SetHeading(c, columns->Key(c).StringValue());
+    list->SetColumnWidths(QStringLiteral("75%,25%"));
+    list->Striped = true;
+    return list;
+}
+}
+
+int main(int argc, char **argv)
+{
+    Bench::UseOffscreenUnlessChosen();
+    QApplication app(argc, argv);
+    Beep::SetHandlerForTesting([] {});
+    const int count = Bench::CountArgument(argc, argv, 10000);
+    QTemporaryDir dir;
+    if (!dir.isValid() || count <= 0)
+        return 1;
+    const ObjectArrayRef items = makeItems(dir.path(), count);
+    const auto list = makeList();
+
+    const double fill = Bench::Timed([&] { list->SetObjects(items); });
+    std::vector<double> sorts;
+    for (int c = 0; c < list->ColumnCount(); ++c) {
+        list->SetSortedColumn(c);
+        sorts.push_back(Bench::Timed([&] { list->Sort(); }));
+    }
+    list->SetListIndex(count / 2);
+    const double rebuild = Bench::Timed([&] { list->Refresh(); });
+    if (list->ListCount() != count || list->SelCount() != 1)
+        throw std::runtime_error("the list lost rows or its selection");
+
+    QStandardItemModel model(0, list->ColumnCount());
+    QTableView table;
+    table.setModel(&model);
+    const double plainFill = Bench::Timed([&] {
+        for (int r = 0; r < count; ++r) {
+            QList<QStandardItem *> row;
+            for (int c = 0; c < list->ColumnCount(); ++c)
+                row << new QStandardItem(list->Cell(r, c));
+            model.appendRow(row);
+        }
+    });
+    std::vector<double> plainSorts;
+    for (int c = 0; c < list->ColumnCount(); ++c)
+        plainSorts.push_back(Bench::Timed([&] { table.sortByColumn(c, Qt::AscendingOrder); }));
+
+    double sortTotal = 0, plainSortTotal = 0;
+    std::printf("items: %d over real files\n", count);
+    std::printf("list view, first fill:              %.3f s\n", fill);
+    for (std::size_t c = 0; c < sorts.size(); ++c) {
+        std::printf("list view, sort by \"%s\":%*s%.3f s\n", qPrintable(list->Heading(int(c))),
+                    int(14 - list->Heading(int(c)).size()), "", sorts[c]);
+        sortTotal += sorts[c];
+    }
+    std::printf("list view, rebuild after selecting: %.3f s\n", rebuild);
+    std::printf("plain table view, fill:             %.3f s\n", plainFill);
+    for (std::size_t c = 0; c < plainSorts.size(); ++c) {
+        std::printf("plain table view, sort by column %zu: %.3f s\n", c, plainSorts[c]);
+        plainSortTotal += plainSorts[c];
+    }
+    std::printf("ratio:                              %.2f\n",
+                (fill + sortTotal + rebuild) / (plainFill + plainSortTotal));
+    return 0;
+}

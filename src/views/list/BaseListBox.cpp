@@ -1,0 +1,296 @@
+#include "views/list/BaseListBox.h"
+
+#include "base/MenuItemNames.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/MenuBar.h"
+#include "views/list/ListBoxTimer.h"
+
+namespace {
+constexpr int kBackspace = 8;
+constexpr int kTypeAheadPeriod = 500;
+// Clicks above this line count as clicks on the heading.
+constexpr int kHeadingLine = 17;
+
+// The menu bar's item of that name; nil without an application or a bar.
+MenuItemRef menuItem(QLatin1String name)
+{
+    Application *app = Application::Current();
+    if (!app || !app->MenuBar())
+        return nullptr;
+    return app->MenuBar()->FindItem(name);
+}
+
+// Leaves Removing as it was before, also when the removal fails.
+class RemovingScope {
+public:
+    explicit RemovingScope(bool &flag) : mFlag(flag) { mFlag = true; }
+    ~RemovingScope() { mFlag = false; }
+
+private:
+    bool &mFlag;
+};
+}
+
+BaseListBox::BaseListBox(ControlHolder holder) : FSGradientListbox(holder)
+{
+    ControlMenuHandlers::Add(*this, MenuItemNames::EditCopy, [this] { return EditCopy_Action(); });
+    ControlMenuHandlers::Add(*this, MenuItemNames::EditClear, [this] { return EditClear_Action(); });
+}
+
+BaseListBox::~BaseListBox() = default;
+
+void BaseListBox::Open()
+{
+    LastPosition = -1;
+    mTimer = std::make_shared<ListBoxTimer>(this);
+    Event_Open();
+}
+
+void BaseListBox::Close()
+{
+    mTimer.reset();
+    Event_Close();
+}
+
+// ---- Painting and focus ----------------------------------------------------
+
+bool BaseListBox::Event_CellBackgroundPaint(Graphics &g, int row, int column)
+{
+    if (Striped && row % 2 == 0) {
+        g.ForeColor = Color::FromRGB(236, 243, 254);
+        g.FillRect(0, 0, g.Width(), g.Height());
+    }
+    return Event_BaseCellBackgroundPaint(g, row, column);
+}
+
+void BaseListBox::Event_GotFocus()
+{
+    HasFocus = true;
+    Event_BaseGotFocus();
+}
+
+void BaseListBox::Event_LostFocus()
+{
+    HasFocus = false;
+    Event_BaseLostFocus();
+}
+
+// ---- Keys and type-ahead ---------------------------------------------------
+
+bool BaseListBox::isaCommand(const QString &key) const
+{
+    return !key.isEmpty() && key.at(0).unicode() < 32;
+}
+
+bool BaseListBox::KeyDown(const QString &key)
+{
+    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
+    if (code == kBackspace) {
+        Event_Delete();
+        if (mTimer)
+            mTimer->SetMode(Timer::ModeOff);
+    } else if (isaCommand(key)) {
+        if (mTimer)
+            mTimer->SetMode(Timer::ModeOff);
+    } else {
+        if (mTimer && mTimer->GetMode() != Timer::ModeOff) {
+            mTimer->Flag = true;
+        } else if (mTimer) {
+            mTimer->SetPeriod(kTypeAheadPeriod);
+            mTimer->SetMode(Timer::ModeMultiple);
+        }
+        KeyTyped += key;
+    }
+    return Event_KeyDown(key);
+}
+
+// The first row whose beginning equals what was typed; failing that the row
+// whose beginning is the greatest below it (the first of equals); failing
+// that row 0. The searched column is the first one that shows.
+void BaseListBox::FindInitials()
+{
+    if (mTimer)
+        mTimer->SetMode(Timer::ModeOff);
+    const int n = int(KeyTyped.size());
+    int column = 0;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        YieldToOtherThreads();
+        if (ColumnWidthActual(i) > 0) {
+            column = i;
+            break;
+        }
+    }
+    const QString typed = KeyTyped.toUpper();
+    QString best;
+    int chosen = 0;
+    for (int r = 0; r < ListCount(); ++r) {
+        const QString beginning = Cell(r, column).left(n).toUpper();
+        const int order = beginning.compare(typed);
+        if (order == 0) {
+            chosen = r;
+            break;
+        }
+        if (order < 0 && beginning.compare(best) > 0) {
+            best = beginning;
+            chosen = r;
+        }
+        YieldToOtherThreads();
+    }
+    SetListIndex(chosen);
+    KeyTyped.clear();
+}
+
+// ---- Selection changes -----------------------------------------------------
+
+void BaseListBox::Change()
+{
+    if (Removing)
+        return;
+    if (ListIndex() == LastPosition && SelCount() == LastSelCount)
+        return;
+    Event_Change();
+    LastSelCount = SelCount();
+    LastPosition = ListIndex();
+}
+
+void BaseListBox::ForceChange()
+{
+    Event_Change();
+}
+
+void BaseListBox::ExpandRow(int row)
+{
+    Event_ExpandRow(row);
+    LastPosition = ListIndex();
+}
+
+void BaseListBox::Remove(int row)
+{
+    int position = LastPosition;
+    LastPosition = -1;
+    {
+        RemovingScope removing(Removing);
+        if (Expanded(row))
+            SetExpanded(row, false);
+        RemoveRow(row);
+        position = std::min(position, ListCount() - 1);
+    }
+    SetListIndex(position);
+}
+
+void BaseListBox::DeleteAllRows()
+{
+    RemovingScope removing(Removing);
+    LastPosition = -1;
+    FSGradientListbox::DeleteAllRows();
+}
+
+// ---- Mouse -----------------------------------------------------------------
+
+bool BaseListBox::MouseDown(int x, int y)
+{
+    if (DisableHeader && y < kHeadingLine)
+        return true;
+    return Event_MouseDown(x, y);
+}
+
+void BaseListBox::DoubleClick()
+{
+    const bool option = Keyboard::OptionKey();
+    const bool control = Keyboard::ControlKey();
+    Event_DoubleClick(option && control ? 2 : option ? 1 : 0);
+}
+
+// ---- Edit menu -------------------------------------------------------------
+
+void BaseListBox::EnableMenuItems()
+{
+    if (ListIndex() >= 0) {
+        for (const QLatin1String name : {MenuItemNames::EditCopy, MenuItemNames::EditClear})
+            if (const MenuItemRef item = menuItem(name))
+                item->SetEnabled(true);
+    }
+    Event_EnableMenuItems();
+}
+
+// The first column of the selected rows, joined by carriage returns; rows
+// left empty before the first text add nothing.
+bool BaseListBox::EditCopy_Action()
+{
+    if (Event_Copy())
+        return true;
+    QString text;
+    if (SelCount() == 1) {
+        text = Cell(ListIndex(), 0);
+    } else {
+        for (int r = 0; r < ListCount(); ++r) {
+            if (Selected(r)) {
+                if (!text.isEmpty())
+                    text += QChar(13);
+                text += Cell(r, 0);
+            }
+            YieldToOtherThreads();
+        }
+    }
+    Clipboard clipboard;
+    clipboard.SetText(text);
+    clipboard.Close();
+    return true;
+}
+
+bool BaseListBox::EditClear_Action()
+{
+    Event_Delete();
+    return true;
+}
+
+// ---- Texts of rows ---------------------------------------------------------
+
+int BaseListBox::FindString(const QString &text, int column)
+{
+    for (int r = 0; r < ListCount(); ++r) {
+        if (Cell(r, column) == text)
+            return r;
+        YieldToOtherThreads();
+    }
+    return -1;
+}
+
+QString BaseListBox::GetRowText(int row, const QString &separator, bool allColumns)
+{
+    const QString sep = separator.isEmpty() ? QString(QChar(9)) : separator;
+    if (row == -1)
+        return {};
+    QString text;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (allColumns || ColumnWidthActual(c) > 0) {
+            if (!text.isEmpty())
+                text += sep;
+            text += Cell(row, c);
+        }
+        YieldToOtherThreads();
+    }
+    return text;
+}
+
+QString BaseListBox::GetListText(bool selectedOnly, const QString &separator, bool allColumns)
+{
+    const int selected = SelCount();
+    if (selectedOnly && selected == 1)
+        return GetRowText(ListIndex(), {}, false);
+    QString text;
+    int taken = 0;
+    for (int r = 0; r < ListCount(); ++r) {
+        YieldToOtherThreads();
+        if (selectedOnly && !Selected(r))
+            continue;
+        text += GetRowText(r, separator, allColumns) + EndOfLine();
+        if (selectedOnly && ++taken == selected)
+            break;
+    }
+    return text;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "views/list/BaseListboxInterface.h"
+#include "views/list/FSGradientListbox.h"
+
+#include <QString>
+#include <memory>
+
+class ListBoxTimer;
+
+// The list of the chain that adds type-ahead find, striped rows, a Change that
+// comes only when the selection really changed, optional swallowing of clicks
+// on the heading, the modifier code of a double click, the Delete key and the
+// Edit menu's Copy and Clear, the texts of rows, and removing rows without
+// reporting the selection changes on the way.
+//
+// Type-ahead: the first typed key starts a repeating 500 ms timer; every
+// further key while it runs makes the next tick pass; the first tick after a
+// quiet tick period searches (FindInitials) and stops the timer. Backspace
+// (character 8) raises Event_Delete; it and the other control characters stop
+// the timer and keep what was typed, so the next burst continues it.
+//
+// Events raised (see FSGradientListbox for the naming): Event_KeyDown after the
+// list's own key handling, for every key; Event_DoubleClick with 2 for Option
+// and Control held, 1 for Option alone, else 0; Event_Open once the timer is
+// made; Event_EnableMenuItems after Copy and Clear were enabled for a selected
+// row; Event_Close once the timer is released; Event_Change when the selection
+// changed; Event_BaseGotFocus and Event_BaseLostFocus after HasFocus changed;
+// Event_MouseDown unless the press is a swallowed heading click;
+// Event_BaseCellBackgroundPaint for the cells of unselected rows, after the
+// stripe; Event_Delete on Backspace and on Clear; Event_Copy before the list
+// copies (true: handled); Event_ExpandRow when a row is expanded.
+class BaseListBox : public FSGradientListbox, public BaseListboxInterface {
+public:
+    explicit BaseListBox(ControlHolder holder = nullptr);
+    ~BaseListBox() override;
+
+    std::shared_ptr<ListBoxTimer> mTimer;
+    QString KeyTyped;
+    int LastPosition = 0;
+    bool Removing = false;
+    bool HasFocus = false;
+    bool DisableHeader = false;
+    bool Striped = false;
+    int LastSelCount = 0;
+
+    void FindInitials() override;
+    // Removes the row without reporting the selection changes on the way, then
+    // selects the row that held the last reported position (or the new last row).
+    void Remove(int row);
+    // Raises Event_Change now, without the filter.
+    void ForceChange();
+    void DeleteAllRows() override;
+    // Kept for the lists that ask for it; the type-ahead timer needs no setting.
+    void SetSelTimer() {}
+    // The first row whose cell in the column equals the text; -1 for none.
+    int FindString(const QString &text, int column);
+    QString GetListText(bool selectedOnly, const QString &separator, bool allColumns) override;
+    QString GetRowText(int row, const QString &separator, bool allColumns);
+    // True for a key whose first character is a control character (below 32).
+    bool isaCommand(const QString &key) const;
+    // The Edit menu's Copy and Clear while the list has the focus; both answer true.
+    bool EditCopy_Action();
+    bool EditClear_Action();
+
+    // The line end of row texts.
+    static QString EndOfLine() { return QStringLiteral("\n"); }
+
+protected:
+    bool Event_CellBackgroundPaint(Graphics &g, int row, int column) final;
+    void Event_GotFocus() final;
+    void Event_LostFocus() final;
+    bool MouseDown(int x, int y) final;
+    void Change() final;
+    void Close() final;
+    void Open() final;
+    void EnableMenuItems() final;
+    void DoubleClick() final;
+    bool KeyDown(const QString &key) final;
+    void ExpandRow(int row) final;
+
+    virtual bool Event_KeyDown(const QString &key)
+    {
+        (void)key;
+        return false;
+    }
+    virtual void Event_DoubleClick(int modifier) { (void)modifier; }
+    virtual void Event_Open() {}
+    virtual void Event_EnableMenuItems() {}
+    virtual void Event_Close() {}
+    virtual void Event_Change() {}
+    virtual void Event_BaseGotFocus() {}
+    virtual void Event_BaseLostFocus() {}
+    virtual bool Event_MouseDown(int x, int y)
+    {
+        (void)x, (void)y;
+        return false;
+    }
+    virtual bool Event_BaseCellBackgroundPaint(Graphics &g, int row, int column)
+    {
+        (void)g, (void)row, (void)column;
+        return false;
+    }
+    virtual void Event_Delete() {}
+    virtual bool Event_Copy() { return false; }
+    virtual void Event_ExpandRow(int row) { (void)row; }
+};

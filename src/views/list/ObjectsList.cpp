@@ -1,0 +1,360 @@
+#include "views/list/ObjectsList.h"
+
+#include "platform/core/Variant.h"
+#include "platform/threads/CooperativeYield.h"
+
+#include <QCollator>
+#include <algorithm>
+#include <optional>
+
+namespace {
+constexpr int kBigRowHeight = 45;
+constexpr int kSmallRowHeight = 25;
+constexpr int kTextSize = 13;
+
+int sign(double a, double b)
+{
+    return a == b ? 0 : (a > b ? 1 : -1);
+}
+
+// Leaves Initing false again, also when a rebuild fails.
+class InitingScope {
+public:
+    explicit InitingScope(bool &flag) : mFlag(flag) { mFlag = true; }
+    ~InitingScope() { mFlag = false; }
+
+private:
+    bool &mFlag;
+};
+}
+
+ObjectsList::ObjectsList(ControlHolder holder) : ButtonList(holder)
+{
+    SetHasHeading(true);
+    SetScrollBarVertical(true);
+    SetTextFont(QStringLiteral("System"));
+    ButtonList::SetTextSize(kTextSize);
+    SetMultipleSelection(true);
+}
+
+// The array's lock is made with the array, so the list has its lock from the
+// start.
+void ObjectsList::Event_ButtonListOpen()
+{
+    SetShowBigPicture(true);
+}
+
+void ObjectsList::SetShowBigPicture(bool value)
+{
+    mShowBigPicture = value;
+    SetDefaultRowHeight(value ? kBigRowHeight : kSmallRowHeight);
+    Invalidate(true);
+}
+
+void ObjectsList::SetTextSize(int size)
+{
+    ButtonList::SetTextSize(size);
+    Event_ObjectsChange(false);
+}
+
+DraggableObjectRef ObjectsList::RowObject(int row) const
+{
+    return CellTag(row, 0).TryAs<DraggableObject>();
+}
+
+// ---- The array -------------------------------------------------------------
+
+// The locks are held through a reference to their array, which may be let go
+// of meanwhile.
+void ObjectsList::SetObjects(const ObjectArrayRef &items)
+{
+    const ObjectArrayRef former = mObjects;
+    EnteredSection current(former->Busy);
+    EnteredSection taken(items->Busy);
+    mObjects = items;
+    UpdateList(false);
+}
+
+void ObjectsList::AddObjects(const ObjectArrayRef &items, bool replace)
+{
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    if (replace) {
+        SetObjects(items);
+    } else {
+        for (const DraggableObjectRef &item : items->Items) {
+            mObjects->Items.push_back(item);
+            YieldToOtherThreads();
+        }
+    }
+    UpdateList(true);
+}
+
+void ObjectsList::AddObject(const DraggableObjectRef &item)
+{
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    array->Items.push_back(item);
+    UpdateList(true);
+}
+
+void ObjectsList::UpdateObjectsIndex()
+{
+    for (int i = 0; i < ObjectsCount(); ++i) {
+        mObjects->Items[std::size_t(i)]->Index = i;
+        YieldToOtherThreads();
+    }
+}
+
+std::vector<DraggableObjectRef> ObjectsList::SelObjects()
+{
+    std::vector<DraggableObjectRef> selected;
+    for (int i = 0; i < ObjectsCount(); ++i) {
+        const DraggableObjectRef item = mObjects->Items[std::size_t(i)];
+        if (item->Selected)
+            selected.push_back(item);
+        YieldToOtherThreads();
+    }
+    return selected;
+}
+
+bool ObjectsList::SelectNone()
+{
+    const std::vector<DraggableObjectRef> selected = SelObjects();
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    for (const DraggableObjectRef &item : selected) {
+        item->Selected = false;
+        YieldToOtherThreads();
+    }
+    return !selected.empty();
+}
+
+// ---- Rows ------------------------------------------------------------------
+
+void ObjectsList::Refresh()
+{
+    UpdateList(false);
+}
+
+// The first visible row stays where it was across the rebuild. While it runs
+// (Initing) the list's selection changes are not reported.
+void ObjectsList::UpdateList(bool itemsChanged)
+{
+    InitingScope initing(Initing);
+    const int top = ScrollPosition();
+    DeleteAllRows();
+    if (ObjectsCount() > 0) {
+        fillRows();
+        if (SortedColumn() >= 0)
+            Sort();
+        selectRowsOfSelectedItems();
+    }
+    SetScrollPosition(top);
+    HandleChange();
+    Event_ObjectsChange(itemsChanged);
+}
+
+void ObjectsList::fillRows()
+{
+    const int columns = ColumnCount();
+    for (int i = 0; i < ObjectsCount(); ++i) {
+        const DraggableObjectRef item = mObjects->Items[std::size_t(i)];
+        const DictionaryRef data = item->ListData();
+        const QString heading = Heading(0);
+        AddRow(data->HasKey(heading) ? data->Value(heading).StringValue() : item->Name());
+        const int row = LastIndex();
+        SetCellTag(row, 0, item);
+        for (int c = 1; c < columns; ++c) {
+            SetCell(row, c, data->Lookup(Heading(c), QString()).StringValue());
+            YieldToOtherThreads();
+        }
+        YieldToOtherThreads();
+    }
+}
+
+void ObjectsList::selectRowsOfSelectedItems()
+{
+    for (int r = 0; r < ListCount(); ++r) {
+        if (const DraggableObjectRef item = RowObject(r); item && item->Selected)
+            SetSelected(r, true);
+        YieldToOtherThreads();
+    }
+}
+
+// A row's sort value, with the collation key of a text, kept for one sort.
+struct ObjectsList::SortValue {
+    Variant value;
+    std::optional<QCollatorSortKey> text;
+};
+
+namespace {
+QCollator &textCollator()
+{
+    static QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+}
+
+void ObjectsList::Sort()
+{
+    mSortValues.assign(std::size_t(ListCount()), nullptr);
+    mSorting = true;
+    struct Done {
+        ObjectsList &list;
+        ~Done()
+        {
+            list.mSorting = false;
+            list.mSortValues.clear();
+        }
+    } done{*this};
+    ButtonList::Sort();
+}
+
+const ObjectsList::SortValue &ObjectsList::sortValue(int row, int column)
+{
+    std::shared_ptr<SortValue> &cached = mSortValues[std::size_t(row)];
+    if (!cached) {
+        const DraggableObjectRef item = RowObject(row);
+        cached = std::make_shared<SortValue>();
+        cached->value = item->SortData(item->SortIndex(Heading(column)));
+        if (cached->value.type() == Variant::Type::String)
+            cached->text = textCollator().sortKey(cached->value.StringValue());
+    }
+    return *cached;
+}
+
+// Numbers and dates compare by value, texts by the desktop's collation
+// without regard to case; any other kind of value leaves the pair to the
+// list's comparison of the texts.
+bool ObjectsList::CompareRows(int row1, int row2, int column, int &result)
+{
+    if (column < 0 || !RowObject(row1) || !RowObject(row2))
+        return false;
+    std::optional<SortValue> direct1, direct2;
+    if (!mSorting) {
+        const DraggableObjectRef first = RowObject(row1);
+        const int key = first->SortIndex(Heading(column));
+        direct1 = SortValue{first->SortData(key), std::nullopt};
+        direct2 = SortValue{RowObject(row2)->SortData(key), std::nullopt};
+    }
+    const SortValue &a = mSorting ? sortValue(row1, column) : *direct1;
+    const SortValue &b = mSorting ? sortValue(row2, column) : *direct2;
+    switch (a.value.type()) {
+    case Variant::Type::Int32: result = sign(a.value.Int32Value(), b.value.Int32Value()); return true;
+    case Variant::Type::Double: result = sign(a.value.DoubleValue(), b.value.DoubleValue()); return true;
+    case Variant::Type::Date:
+        result = sign(a.value.DateValue().TotalSeconds, b.value.DateValue().TotalSeconds);
+        return true;
+    case Variant::Type::String:
+        if (a.text && b.text)
+            result = std::clamp(a.text->compare(*b.text), -1, 1);
+        else
+            result = std::clamp(textCollator().compare(a.value.StringValue(), b.value.StringValue()), -1, 1);
+        return true;
+    default: return false;
+    }
+}
+
+// ---- Selection -------------------------------------------------------------
+
+void ObjectsList::Event_Change()
+{
+    if (ListCount() > 0 && !Initing) {
+        HandleChange();
+        Event_ObjectsChange(false);
+    }
+}
+
+void ObjectsList::HandleChange()
+{
+    SelectNone();
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    const int selected = SelCount();
+    if (selected < 2) {
+        if (const int row = ListIndex(); row >= 0)
+            if (const DraggableObjectRef item = RowObject(row))
+                item->Selected = true;
+        return;
+    }
+    int found = 0;
+    for (int r = ListIndex(); r < ListCount(); ++r) {
+        if (Selected(r)) {
+            if (const DraggableObjectRef item = RowObject(r))
+                item->Selected = true;
+            if (++found == selected)
+                break;
+        }
+        YieldToOtherThreads();
+    }
+}
+
+// ---- Removing and opening --------------------------------------------------
+
+bool ObjectsList::RemoveObject(const DraggableObjectRef &item, bool rebuild)
+{
+    if (item->CancelRemove() || Event_CancelRemove(item))
+        return false;
+    const ObjectArrayRef array = mObjects;
+    auto &items = array->Items;
+    const auto at = std::find(items.begin(), items.end(), item);
+    if (at == items.end())
+        return false;
+    EnteredSection lock(array->Busy);
+    items.erase(at);
+    UpdateObjectsIndex();
+    if (rebuild)
+        UpdateList(true);
+    return true;
+}
+
+int ObjectsList::RemoveObjects(const std::vector<DraggableObjectRef> &items)
+{
+    int removed = 0;
+    for (const DraggableObjectRef &item : items) {
+        if (RemoveObject(item, false))
+            ++removed;
+        YieldToOtherThreads();
+    }
+    if (removed > 0)
+        UpdateList(true);
+    return removed;
+}
+
+void ObjectsList::RemoveSelected()
+{
+    RemoveObjects(SelObjects());
+}
+
+void ObjectsList::Event_Delete()
+{
+    if (!Event_ObjectsDelete())
+        RemoveSelected();
+}
+
+void ObjectsList::Event_DoubleClick(int)
+{
+    for (const DraggableObjectRef &item : SelObjects()) {
+        item->DoubleClick();
+        YieldToOtherThreads();
+    }
+}
+
+bool ObjectsList::Event_DrawButton(int row)
+{
+    const DraggableObjectRef item = RowObject(row);
+    return item && item->DragObject && item->DragObject->Visible();
+}
+
+PictureRef ObjectsList::Event_RowIcon(int row)
+{
+    const DraggableObjectRef item = RowObject(row);
+    if (!item)
+        return nullptr;
+    return ShowBigPicture() ? item->BigIcon() : item->SmallIcon();
+}

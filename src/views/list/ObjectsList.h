@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/core/Dictionary.h"
+#include "platform/core/Exceptions.h"
+#include "platform/threads/CriticalSection.h"
+#include "views/container/ObjectsContainerInterface.h"
+#include "views/icons/ObjectArray.h"
+#include "views/list/ButtonList.h"
+
+#include <memory>
+#include <vector>
+
+// The list view of the managed items: one row per item of the array it shares
+// with the icon view, the item's icon and name in the first column and its
+// status with a reveal button (visible items only) in the last, sortable by a
+// click on a heading. The items' Selected flags are the one selection of both
+// views: the list copies its row selection into them, and selects its rows
+// from them at every rebuild. Removing asks the item's model and then
+// Event_CancelRemove; a double click opens the selected items.
+//
+// Locking: the array's lock (Busy, the lock of the array object that the icon
+// view holds too) is taken by SetObjects, AddObjects, AddObject, the removal
+// step of RemoveObject, SelectNone and HandleChange, always through a scope, so
+// a failure never leaves it held. UpdateList and Refresh take no lock
+// themselves.
+//
+// Events raised (see FSGradientListbox for the naming): Event_CancelRemove
+// before an item is removed (true keeps it); Event_ObjectsDelete when the user
+// asks to delete the selection (true: handled, else the list removes it);
+// Event_ObjectsChange(itemsChanged) after a rebuild, with true when items were
+// added or removed, and with false after a change of the selection or of the
+// text size. The reveal button's Event_ButtonAction and the files dropped
+// (DropObject) are left to the list's owner.
+//
+// The saved state (toDictionary, LoadDictionary) holds the display options,
+// the sort and the scroll position, and the items when asked for.
+class ObjectsList : public ButtonList, public ObjectsContainerInterface {
+public:
+    explicit ObjectsList(ControlHolder holder = nullptr);
+
+    ObjectArrayRef mObjects = std::make_shared<ObjectArray>();
+    bool Initing = false;
+    bool mShowBigPicture = false;
+
+    bool ShowBigPicture() const { return mShowBigPicture; }
+    // Big icons in 45-pixel rows, or small icons in 25-pixel rows.
+    void SetShowBigPicture(bool value);
+
+    ObjectArrayRef Objects() override { return mObjects; }
+    // Takes the array (and with it its lock) and rebuilds the rows.
+    void SetObjects(const ObjectArrayRef &items) override;
+    void LoadDictionary(const DictionaryRef &d) override;
+    void UpdateList(bool itemsChanged);
+    void RemoveSelected() override;
+    int RemoveObjects(const std::vector<DraggableObjectRef> &items);
+    std::vector<DraggableObjectRef> SelObjects() override;
+    bool RemoveObject(const DraggableObjectRef &item, bool rebuild);
+    void UpdateObjectsIndex();
+    void Refresh() override;
+    void HandleError(const RuntimeException &error);
+    int ObjectsCount() override { return int(mObjects->Items.size()); }
+    // The number of selected rows.
+    int SelCount() override { return ButtonList::SelCount(); }
+    void HandleChange();
+    bool SelectNone() override;
+    // Appends the items, or with replace takes their array (SetObjects); then
+    // rebuilds and reports the items changed.
+    void AddObjects(const ObjectArrayRef &items, bool replace) override;
+    CriticalSection &Busy() override { return mObjects->Busy; }
+    DictionaryRef toDictionary(bool withItems) override;
+    void AddObject(const DraggableObjectRef &item);
+    // Sets the rows' text size (saved with the list) and raises
+    // Event_ObjectsChange(false); the caller redraws.
+    void SetTextSize(int size);
+    DraggableObjectRef RowObject(int row) const;
+    // Sorts the rows; each row's sort value is asked of its item once a sort.
+    void Sort() override;
+
+protected:
+    void Event_Delete() final;
+    bool CompareRows(int row1, int row2, int column, int &result) final;
+    void Event_DoubleClick(int modifier) final;
+    bool Event_DrawButton(int row) final;
+    PictureRef Event_RowIcon(int row) final;
+    void Event_Change() final;
+    void Event_ButtonListOpen() final;
+
+    virtual bool Event_CancelRemove(const DraggableObjectRef &item)
+    {
+        (void)item;
+        return false;
+    }
+    virtual bool Event_ObjectsDelete() { return false; }
+    virtual void Event_ObjectsChange(bool itemsChanged) { (void)itemsChanged; }
+
+private:
+    struct SortValue;
+    const SortValue &sortValue(int row, int column);
+
+    void fillRows();
+    void selectRowsOfSelectedItems();
+    void readOptions(const DictionaryRef &d);
+    void readObjects(const DictionaryRef &d);
+    void readScroll(const DictionaryRef &d);
+
+    std::vector<std::shared_ptr<SortValue>> mSortValues;
+    bool mSorting = false;
+};

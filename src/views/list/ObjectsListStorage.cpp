@@ -1,0 +1,124 @@
+#include "views/list/ObjectsList.h"
+
+#include "base/Quorda_Error_Handling.h"
+#include "platform/core/Collection.h"
+#include "platform/threads/CooperativeYield.h"
+#include "storage/StoredRecordError.h"
+
+// The list's saved state:
+//   "kOptions"  "kShowBigPicture", "kFont", "kFontSize", "kSortedColumn" (-1 for
+//               none) and, while sorted, "kColumnSortDirection" (0 ascending,
+//               1 descending)
+//   "kObjects"  the items' own dictionaries, only when asked for and not empty
+//   "kScroll"   "kScrollLeft" (pixels) and "kScrollTop" (the first visible row)
+// A missing key ends its section only, which is then skipped (error number 1);
+// a value of the wrong kind reaches the caller.
+
+namespace {
+QString key(const char *name)
+{
+    return QLatin1String(name);
+}
+
+DictionaryRef dictionaryIn(const DictionaryRef &d, const char *name)
+{
+    const DictionaryRef section = d->Value(key(name)).As<Dictionary>();
+    if (!section)
+        throw TypeMismatchException(QStringLiteral("%1 is not a dictionary").arg(key(name)));
+    return section;
+}
+}
+
+DictionaryRef ObjectsList::toDictionary(bool withItems)
+{
+    const DictionaryRef d = NewDictionary();
+    const DictionaryRef options = NewDictionary();
+    options->SetValue(key("kShowBigPicture"), ShowBigPicture());
+    options->SetValue(key("kFont"), TextFont());
+    options->SetValue(key("kFontSize"), TextSize());
+    options->SetValue(key("kSortedColumn"), SortedColumn());
+    if (SortedColumn() >= 0)
+        options->SetValue(key("kColumnSortDirection"), ColumnSortDirection(SortedColumn()));
+    d->SetValue(key("kOptions"), options);
+    if (withItems && ObjectsCount() > 0) {
+        const CollectionRef items = NewCollection();
+        for (int i = 0; i < ObjectsCount(); ++i) {
+            items->Add(mObjects->Items[std::size_t(i)]->toDictionary());
+            YieldToOtherThreads();
+        }
+        d->SetValue(key("kObjects"), items);
+    }
+    const DictionaryRef scroll = NewDictionary();
+    scroll->SetValue(key("kScrollLeft"), ScrollPositionX());
+    scroll->SetValue(key("kScrollTop"), ScrollPosition());
+    d->SetValue(key("kScroll"), scroll);
+    return d;
+}
+
+void ObjectsList::LoadDictionary(const DictionaryRef &d)
+{
+    try {
+        readOptions(d);
+    } catch (const KeyNotFoundException &) {
+        HandleError(RuntimeException(QStringLiteral("Invalid Options Settings"), 1));
+    }
+    readObjects(d);
+    try {
+        readScroll(d);
+    } catch (const KeyNotFoundException &) {
+        HandleError(RuntimeException(QStringLiteral("Invalid scroll settings"), 1));
+    }
+}
+
+// A sort column outside the list's columns reads as none; a direction other
+// than descending reads as ascending.
+void ObjectsList::readOptions(const DictionaryRef &d)
+{
+    const DictionaryRef options = dictionaryIn(d, "kOptions");
+    SetShowBigPicture(options->Value(key("kShowBigPicture")).BooleanValue());
+    SetTextFont(options->Value(key("kFont")).StringValue());
+    ButtonList::SetTextSize(options->Value(key("kFontSize")).Int32Value());
+    int column = options->Value(key("kSortedColumn")).Int32Value();
+    if (column < -1 || column >= ColumnCount())
+        column = -1;
+    SetHeadingIndex(column);
+    SetSortedColumn(column);
+    const int direction = options->Value(key("kColumnSortDirection")).Int32Value();
+    if (SortedColumn() >= 0)
+        SetColumnSortDirection(SortedColumn(), direction == SortDescending ? SortDescending : SortAscending);
+    SetHeadingIndex(SortedColumn());
+}
+
+void ObjectsList::readObjects(const DictionaryRef &d)
+{
+    if (!d->HasKey(key("kObjects")))
+        return;
+    const CollectionRef stored = d->Value(key("kObjects")).As<Collection>();
+    if (!stored)
+        throw TypeMismatchException(QStringLiteral("kObjects is not a collection"));
+    for (int i = 1; i <= stored->Count(); ++i) {
+        const DictionaryRef record = stored->Item(i).As<Dictionary>();
+        if (!record)
+            throw TypeMismatchException(QStringLiteral("An element of kObjects is not a dictionary"));
+        mObjects->Items.push_back(std::make_shared<DraggableObject>(record));
+        YieldToOtherThreads();
+    }
+}
+
+void ObjectsList::readScroll(const DictionaryRef &d)
+{
+    const DictionaryRef scroll = dictionaryIn(d, "kScroll");
+    SetScrollPositionX(scroll->Value(key("kScrollLeft")).Int32Value());
+    SetScrollPosition(scroll->Value(key("kScrollTop")).Int32Value());
+}
+
+// An incomplete section (above 0) is skipped; anything else ends the program
+// through the application, which shows it (below 0: the message, then the
+// launch is abandoned and nothing is written; 0: the last-resort alert).
+void ObjectsList::HandleError(const RuntimeException &error)
+{
+    if (error.ErrorNumber > 0)
+        return;
+    throw StoredRecordError(error.Message, error.ErrorNumber,
+                            error.ErrorNumber == 0 ? Quorda_Error_Handling::ErrorText(error) : QString());
+}

@@ -1,0 +1,200 @@
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/DragItem.h"
+#include "platform/ui/Listbox.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+// A list that notes its events and decides rows of one column by their number.
+class NotingList : public Listbox {
+public:
+    using Listbox::Listbox;
+    std::vector<int> ExpandedRows;
+    QStringList Dropped;
+    int Closes = 0;
+    bool NumbersDecide = false;
+
+protected:
+    void ExpandRow(int row) override { ExpandedRows.push_back(row); }
+    void DropObject(DragItem &item) override
+    {
+        for (int n = 1; n <= item.ItemCount(); ++n)
+            Dropped << item.FlavorFileReference(item.ItemID(n))->Name();
+    }
+    void Close() override { ++Closes; }
+    bool CompareRows(int row1, int row2, int column, int &result) override
+    {
+        if (!NumbersDecide || column != 1)
+            return false;
+        const int a = Cell(row1, 1).toInt(), b = Cell(row2, 1).toInt();
+        result = a < b ? -1 : (a > b ? 1 : 0);
+        return true;
+    }
+};
+
+class ListboxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list = RectControl::Make<NotingList>();
+        list->SetBounds(0, 0, 400, 200);
+        list->SetColumnCount(2);
+        list->Widget().show();
+    }
+    void rows(const QStringList &texts)
+    {
+        for (const QString &t : texts) {
+            const QStringList cells = t.split(QLatin1Char('|'));
+            list->AddRow(cells[0]);
+            list->SetCell(list->LastIndex(), 1, cells.value(1));
+        }
+    }
+    QStringList firstColumn() const
+    {
+        QStringList texts;
+        for (int r = 0; r < list->ListCount(); ++r)
+            texts << list->Cell(r, 0);
+        return texts;
+    }
+    std::shared_ptr<NotingList> list;
+};
+
+TEST_F(ListboxTest, ColumnWidthsShareTheListsWidth)
+{
+    struct Case {
+        QString widths;
+        int first, second;
+    };
+    for (const Case &c : {Case{"75%,25%", 300, 100}, Case{"100,*", 100, 300}, Case{"0,*", 0, 400},
+                          Case{"", 200, 200}, Case{"*,50", 350, 50}}) {
+        list->SetColumnWidths(c.widths);
+        EXPECT_EQ(list->ColumnWidthActual(0), c.first) << c.widths.toStdString();
+        EXPECT_EQ(list->ColumnWidthActual(1), c.second) << c.widths.toStdString();
+    }
+    EXPECT_THROW(list->ColumnWidthActual(2), OutOfBoundsException);
+}
+
+TEST_F(ListboxTest, ListIndexSelectsOneRowAndNothingOutsideTheList)
+{
+    list->SetListIndex(0);
+    EXPECT_EQ(list->ListIndex(), -1) << "an empty list selects nothing";
+    rows({"a", "b", "c", "d"});
+    list->SetSelected(3, true);
+    list->SetSelected(1, true);
+    EXPECT_EQ(list->ListIndex(), 1) << "the first selected row";
+    EXPECT_EQ(list->SelCount(), 2);
+    list->SetListIndex(2);
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_TRUE(list->Selected(2));
+    list->SetListIndex(9);
+    EXPECT_EQ(list->SelCount(), 0);
+    EXPECT_THROW(list->Cell(4, 0), OutOfBoundsException);
+    EXPECT_EQ(list->Cell(0, 1), QString()) << "a cell never set is empty";
+}
+
+TEST_F(ListboxTest, SortingKeepsTheSelectionWithItsRows)
+{
+    rows({"b|10", "A|9", "c|100", "a|9"});
+    list->SetListIndex(2);
+    list->SetSortedColumn(0);
+    list->Sort();
+    EXPECT_EQ(firstColumn(), (QStringList{"A", "a", "b", "c"})) << "texts ignore case; equals keep their order";
+    EXPECT_EQ(list->ListIndex(), 3);
+    EXPECT_EQ(list->Cell(3, 1), QStringLiteral("100"));
+
+    list->SetSortedColumn(1);
+    list->Sort();
+    EXPECT_EQ(firstColumn(), (QStringList{"b", "c", "A", "a"})) << "undecided: the texts";
+    list->NumbersDecide = true;
+    list->SetColumnSortDirection(1, Listbox::SortDescending);
+    list->Sort();
+    EXPECT_EQ(firstColumn(), (QStringList{"c", "b", "A", "a"}));
+    list->SetColumnSortDirection(1, 7);
+    EXPECT_EQ(list->ColumnSortDirection(1), Listbox::SortAscending);
+}
+
+TEST_F(ListboxTest, AFirstRowAskedForEarlyIsKeptUntilTheRowsAreThere)
+{
+    list->SetScrollPosition(12);
+    EXPECT_EQ(list->ScrollPosition(), 12);
+    for (int i = 0; i < 50; ++i)
+        list->AddRow(QString::number(i));
+    list->SetScrollPosition(list->ScrollPosition());
+    EXPECT_EQ(list->ScrollPosition(), 12);
+    list->SetScrollPosition(70);
+    EXPECT_EQ(list->ScrollPosition(), 70) << "more than the rows allow: kept";
+    static_cast<QAbstractScrollArea &>(list->Widget()).verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(list->ScrollPosition(), 0) << "until the user scrolls";
+    list->SetScrollPosition(12);
+    EXPECT_EQ(list->RowFromXY(5, list->HeadingHeight() + 1), 12);
+    EXPECT_EQ(list->RowFromXY(5, list->HeadingHeight() - 1), -1);
+    list->SetColumnWidths(QStringLiteral("100,*"));
+    EXPECT_EQ(list->ColumnFromXY(99, 50), 0);
+    EXPECT_EQ(list->ColumnFromXY(101, 50), 1);
+}
+
+TEST_F(ListboxTest, ExpandingARowRaisesExpandRowOnce)
+{
+    rows({"a", "b"});
+    list->SetExpanded(1, true);
+    list->SetExpanded(1, true);
+    EXPECT_TRUE(list->Expanded(1));
+    list->SetExpanded(1, false);
+    EXPECT_FALSE(list->Expanded(1));
+    EXPECT_EQ(list->ExpandedRows, std::vector<int>{1});
+}
+
+TEST_F(ListboxTest, DroppedFilesReachDropObject)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("dropped.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file.fileName()), QUrl(QStringLiteral("http://example.com/x"))});
+    QWidget *viewport = list->Widget().childAt(10, 100);
+    ASSERT_TRUE(viewport);
+
+    // A drag enters, then drops, as the window system delivers it.
+    auto dragAndDrop = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        return enter.isAccepted();
+    };
+    EXPECT_FALSE(dragAndDrop());
+    EXPECT_TRUE(list->Dropped.isEmpty()) << "no drops before AcceptFileDrop";
+
+    list->AcceptFileDrop(QStringLiteral("AnyType"));
+    EXPECT_TRUE(dragAndDrop());
+    EXPECT_EQ(list->Dropped, QStringList{"dropped.txt"});
+}
+
+TEST_F(ListboxTest, CloseComesOnceWhenTheHoldingWidgetGoes)
+{
+    EXPECT_EQ(list->Closes, 0);
+    delete &list->Widget();
+    EXPECT_EQ(list->Closes, 1);
+}
+
+TEST(ClipboardTest, TextGoesToTheDesktopsClipboard)
+{
+    Clipboard writer;
+    writer.SetText(QStringLiteral("a\rb"));
+    writer.Close();
+    EXPECT_EQ(Clipboard().Text(), QStringLiteral("a\rb"));
+    EXPECT_TRUE(Clipboard().TextAvailable());
+}
+}

@@ -1,0 +1,188 @@
+#include "ObjectsListSupport.h"
+
+#include "support/ControlEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class ObjectsListTest : public ::testing::Test {
+protected:
+    void SetUp() override { list = RecordingList::Make(); }
+
+    std::vector<bool> selectedFlags() const
+    {
+        std::vector<bool> flags;
+        for (const DraggableObjectRef &item : list->Objects()->Items)
+            flags.push_back(item->Selected);
+        return flags;
+    }
+
+    std::shared_ptr<RecordingList> list;
+};
+
+TEST_F(ObjectsListTest, TheListOpensWithBigIconsAndTheArraysLock)
+{
+    EXPECT_TRUE(list->ShowBigPicture());
+    EXPECT_EQ(list->DefaultRowHeight(), 45);
+    EXPECT_EQ(list->TextFont(), QStringLiteral("System"));
+    EXPECT_EQ(list->TextSize(), 13);
+    EXPECT_EQ(&list->Busy(), &list->Objects()->Busy);
+
+    const ObjectArrayRef shared = itemsNamed({"a"});
+    list->SetObjects(shared);
+    EXPECT_EQ(list->Objects(), shared) << "the very array, not a copy";
+    EXPECT_EQ(&list->Busy(), &shared->Busy) << "and its lock";
+}
+
+TEST_F(ObjectsListTest, AnEmptyArrayGivesNoRowsAndStillReportsTheChange)
+{
+    list->UpdateList(true);
+    EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_EQ(list->Changes, std::vector<bool>{true});
+    EXPECT_EQ(list->ObjectsCount(), 0);
+    EXPECT_TRUE(list->SelObjects().empty());
+    EXPECT_FALSE(list->SelectNone());
+}
+
+TEST_F(ObjectsListTest, CellsComeFromTheItemsListDataByHeading)
+{
+    const ObjectArrayRef array = itemsNamed({"shown", "hidden-", "plain"});
+    fake(array, 2)->Model->WithStatus = false;
+    list->SetHeading(0, QStringLiteral("Title"));
+    list->SetObjects(array);
+    ASSERT_EQ(list->ListCount(), 3);
+    EXPECT_EQ(list->Rows(), (QStringList{"shown", "hidden", "plain"})) << "no Title: the name";
+    EXPECT_EQ(list->Cell(0, 1), QStringLiteral("Visible"));
+    EXPECT_EQ(list->Cell(1, 1), QStringLiteral("Invisible"));
+    EXPECT_EQ(list->Cell(2, 1), QString());
+    EXPECT_EQ(list->RowObject(1), array->Items[1]);
+    EXPECT_EQ(list->Changes, std::vector<bool>{false});
+}
+
+TEST_F(ObjectsListTest, SortingByAColumnOrdersEveryRebuild)
+{
+    struct Case {
+        int column, direction;
+        QStringList rows;
+    };
+    const std::vector<Case> cases{
+        {-1, Listbox::SortAscending, {"c", "b", "d", "a"}},
+        {1, Listbox::SortAscending, {"b", "a", "c", "d"}},
+        {1, Listbox::SortDescending, {"c", "d", "b", "a"}},
+        {0, Listbox::SortAscending, {"a", "b", "c", "d"}},
+        {0, Listbox::SortDescending, {"d", "c", "b", "a"}},
+    };
+    list->SetObjects(itemsNamed({"c", "b-", "d", "a-"}));
+    for (const Case &c : cases) {
+        list->SetSortedColumn(c.column);
+        if (c.column >= 0)
+            list->SetColumnSortDirection(c.column, c.direction);
+        list->Refresh();
+        EXPECT_EQ(list->Rows(), c.rows) << c.column << " " << c.direction;
+    }
+}
+
+TEST_F(ObjectsListTest, AClickOnAHeadingSortsAndASecondTurnsTheDirection)
+{
+    list->SetObjects(itemsNamed({"b", "c", "a"}));
+    const int y = list->HeadingHeight() / 2;
+    ListEvents::click(*list, 10, y);
+    EXPECT_EQ(list->SortedColumn(), 0);
+    EXPECT_EQ(list->HeadingIndex(), 0);
+    EXPECT_EQ(list->Rows(), (QStringList{"a", "b", "c"}));
+    ListEvents::click(*list, 10, y);
+    EXPECT_EQ(list->Rows(), (QStringList{"c", "b", "a"}));
+}
+
+TEST_F(ObjectsListTest, TheRowSelectionAndTheItemsFlagsFollowEachOther)
+{
+    const ObjectArrayRef array = itemsNamed({"a", "b", "c", "d"});
+    array->Items[1]->Selected = true;
+    list->SetObjects(array);
+    EXPECT_EQ(list->ListIndex(), 1) << "rows selected from the flags";
+
+    list->Changes.clear();
+    ListEvents::click(*list, 20, list->HeadingHeight() + 2 * 45 + 10);
+    EXPECT_EQ(selectedFlags(), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(list->Changes, std::vector<bool>{false});
+
+    list->SetSelected(3, true);
+    EXPECT_EQ(selectedFlags(), (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(list->SelObjects().size(), 2u);
+
+    // The icon view changes the flags; switching back rebuilds and reselects.
+    array->Items[2]->Selected = false;
+    array->Items[3]->Selected = false;
+    array->Items[0]->Selected = true;
+    list->Refresh();
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_EQ(list->SelCount(), 1);
+
+    list->SetListIndex(-1);
+    EXPECT_EQ(selectedFlags(), (std::vector<bool>{false, false, false, false}));
+}
+
+TEST_F(ObjectsListTest, RemovingTheSelectionHonoursEachVetoAndRebuildsOnce)
+{
+    const ObjectArrayRef array = itemsNamed({"a", "b", "c", "d"});
+    for (const DraggableObjectRef &item : array->Items)
+        item->Selected = true;
+    fake(array, 1)->Model->Veto = true;
+    list->Keep.insert(array->Items[3].get());
+    list->SetObjects(array);
+    list->Changes.clear();
+
+    ControlEvents::key(*list, Qt::Key_Backspace);
+    EXPECT_EQ(list->Rows(), (QStringList{"b", "d"}));
+    EXPECT_EQ(list->ObjectsCount(), 2);
+    EXPECT_EQ(array->Items[1]->Index, 1);
+    EXPECT_EQ(list->Changes, std::vector<bool>{true});
+
+    list->Changes.clear();
+    list->RemoveSelected();
+    EXPECT_EQ(list->ObjectsCount(), 2) << "every removal vetoed";
+    EXPECT_TRUE(list->Changes.empty());
+    EXPECT_FALSE(list->RemoveObject(makeItem(QStringLiteral("stranger")), true));
+}
+
+TEST_F(ObjectsListTest, RowIconsButtonsAndDoubleClicksComeFromTheItems)
+{
+    const ObjectArrayRef array = itemsNamed({"shown", "hidden-"});
+    array->Items[0]->Selected = true;
+    list->SetObjects(array);
+    EXPECT_EQ(list->Event_RowIcon(0), fake(array, 0)->Model->Big);
+    EXPECT_TRUE(list->Event_DrawButton(0));
+    EXPECT_FALSE(list->Event_DrawButton(1)) << "hidden items have no reveal button";
+
+    list->SetShowBigPicture(false);
+    EXPECT_EQ(list->DefaultRowHeight(), 25);
+    EXPECT_EQ(list->Event_RowIcon(0), fake(array, 0)->Model->Small);
+    list->SetShowBigPicture(true);
+    EXPECT_EQ(list->DefaultRowHeight(), 45);
+
+    ListEvents::mouse(*list, QEvent::MouseButtonDblClick, 20, list->HeadingHeight() + 10);
+    EXPECT_EQ(fake(array, 0)->Model->Opened, 1);
+    EXPECT_EQ(fake(array, 1)->Model->Opened, 0);
+}
+
+TEST_F(ObjectsListTest, AddingAndTheTextSizeReportTheirChanges)
+{
+    const ObjectArrayRef array = itemsNamed({"a"});
+    list->SetObjects(array);
+    list->Changes.clear();
+    list->AddObjects(arrayOf({makeItem(QStringLiteral("b")), makeItem(QStringLiteral("c"))}), false);
+    list->AddObject(makeItem(QStringLiteral("d")));
+    EXPECT_EQ(list->Rows(), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(list->Objects(), array);
+    const ObjectArrayRef replacement = arrayOf({makeItem(QStringLiteral("z"))});
+    list->AddObjects(replacement, true);
+    EXPECT_EQ(list->Rows(), QStringList{"z"});
+    EXPECT_EQ(list->Objects(), replacement) << "replacing takes the given array";
+    EXPECT_EQ(list->Changes, (std::vector<bool>{true, true, false, true}));
+
+    list->Changes.clear();
+    list->SetTextSize(16);
+    EXPECT_EQ(list->TextSize(), 16);
+    EXPECT_EQ(list->Changes, std::vector<bool>{false});
+}
+}
