@@ -146,6 +146,13 @@ void App::RefuseLaunch(const QString &message, const QString &path)
     Kill = true;
 }
 
+void App::OptionsWindowClosed(int left, int top)
+{
+    OptionsWinLeft = left;
+    OptionsWinTop = top;
+    mOptionsWin = nullptr;
+}
+
 bool App::Event_CancelClose()
 {
     // A quit during the launch abandons it: whatever was read so far must not

@@ -8,6 +8,7 @@
 #include "windows/ApplicationServices.h"
 #include "windows/info/InfoWindowServices.h"
 #include "windows/prefs/PrefsWindowServices.h"
+#include "windows/viewoptions/ViewOptionsWindowServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,14 +31,15 @@ class Window;
 // and shut-down: Kill (the launch was abandoned: nothing may be written) and
 // InternalCall (the main window's next activation follows a window the program
 // showed itself). The windows reach it through ApplicationServices (the
-// information and preferences windows also through their own services), the
-// update checker through UpdateCheckerServices.
+// information and preferences windows and the view-options palette also
+// through their own services), the update checker through UpdateCheckerServices.
 class App : public Application,
             public Settings,
             public ApplicationServices,
             public InfoWindowServices,
             public PrefsWindowServices,
-            public UpdateCheckerServices {
+            public UpdateCheckerServices,
+            public ViewOptionsWindowServices {
 public:
     App();
     ~App() override;
@@ -65,6 +67,11 @@ public:
     std::shared_ptr<InfoWindow> CurrentInfoWindow() const override { return mInfoWin; }
     void InfoWindowOpened(std::shared_ptr<InfoWindow> window) override { mInfoWin = std::move(window); }
     void InfoWindowClosed(const QRect &frame) override;
+
+    // The view-options palette (mOptionsWin) and its place.
+    std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
+    void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
+    void OptionsWindowClosed(int left, int top) override;
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;

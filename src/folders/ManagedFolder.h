@@ -155,6 +155,9 @@ public:
     int SortIndex(const QString &label) override;
     QString SortLabel(int index);
     DictionaryRef SortLabels();
+    // The table SortLabels keeps, made anew: sort key (0 to 5) to label, in key
+    // order; for callers that need the labels without a record.
+    static DictionaryRef SortLabelTable();
     DictionaryRef ListData() override;
     QString Status();
     // The size as text, as "1.5 KB" (the stored FolderSize is the bytes).

@@ -88,17 +88,22 @@ void ManagedFolder::measureSize()
     }
 }
 
+DictionaryRef ManagedFolder::SortLabelTable()
+{
+    auto labels = NewDictionary();
+    labels->SetValue(int(kName), kNameLabel());
+    labels->SetValue(int(kStatus), kStatusLabel);
+    labels->SetValue(int(kModified), kModificationLabel());
+    labels->SetValue(int(kCreated), kCreationLabel());
+    labels->SetValue(int(kSize), kSizeLabel());
+    labels->SetValue(int(kKind), kKindLabel());
+    return labels;
+}
+
 DictionaryRef ManagedFolder::SortLabels()
 {
-    if (!Labels) {
-        Labels = NewDictionary();
-        Labels->SetValue(int(kName), kNameLabel());
-        Labels->SetValue(int(kStatus), kStatusLabel);
-        Labels->SetValue(int(kModified), kModificationLabel());
-        Labels->SetValue(int(kCreated), kCreationLabel());
-        Labels->SetValue(int(kSize), kSizeLabel());
-        Labels->SetValue(int(kKind), kKindLabel());
-    }
+    if (!Labels)
+        Labels = SortLabelTable();
     return Labels;
 }
 

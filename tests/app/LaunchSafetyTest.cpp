@@ -24,11 +24,7 @@ struct LaunchSafetyTest : LaunchTest {
             LaunchedApp earlier;
             earlier.Run();
         }
-        DictionaryRef state = Frame(40, 60, 700, 500);
-        auto container = NewDictionary();
-        container->SetValue("kObjects", NewDictionary());
-        state->SetValue("kObjectsContainer", container);
-        WriteDataFile(DataDictionary(password, state));
+        WriteDataFile(DataDictionary(password, Frame(40, 60, 700, 500)));
         dialogs.Shown.clear();
         console.Lines.clear();
     }

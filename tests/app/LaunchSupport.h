@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "base/DBCModule.h"
+#include "platform/core/Collection.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Rc4.h"
@@ -103,6 +104,18 @@ inline DictionaryRef ReadDataFile()
     return nullptr;
 }
 
+// The view container's section of a window without items, on the icon view.
+inline DictionaryRef EmptyContainer()
+{
+    auto container = NewDictionary();
+    container->SetValue("kObjectCanvas", NewDictionary());
+    container->SetValue("kObjectList", NewDictionary());
+    container->SetValue("kObjects", std::make_shared<Collection>());
+    container->SetValue("kViewPanel", 0);
+    return container;
+}
+
+// A window state with that frame and no items.
 inline DictionaryRef Frame(int left, int top, int width, int height)
 {
     auto position = NewDictionary();
@@ -114,6 +127,7 @@ inline DictionaryRef Frame(int left, int top, int width, int height)
     auto state = NewDictionary();
     state->SetValue("kPosition", position);
     state->SetValue("kDimension", dimension);
+    state->SetValue("kObjectsContainer", EmptyContainer());
     return state;
 }
 

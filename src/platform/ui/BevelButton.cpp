@@ -2,6 +2,8 @@
 
 #include "platform/core/Guard.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace {
@@ -38,4 +40,18 @@ void BevelButton::Push()
     QToolButton &widget = button(*this);
     if (widget.isEnabled())
         widget.click();
+}
+
+void BevelButton::SetIcon(const PictureRef &icon)
+{
+    mIcon = icon;
+    QToolButton &widget = button(*this);
+    if (!icon) {
+        widget.setIcon(QIcon());
+        widget.setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return;
+    }
+    widget.setIconSize(QSize(icon->Width(), icon->Height()));
+    widget.setIcon(QIcon(QPixmap::fromImage(icon->ToQImage())));
+    widget.setToolButtonStyle(widget.text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
 }

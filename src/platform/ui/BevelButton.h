@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/graphics/Picture.h"
 #include "platform/ui/RectControl.h"
 
 #include <QString>
 
 // A square-cornered button with a centred caption, as toolbars and panes use.
-// Action is raised when it is clicked.
+// Action is raised when it is clicked. An icon, when it has one, is drawn
+// centred on the face at its own size, through its mask.
 class BevelButton : public RectControl {
 public:
     explicit BevelButton(ControlHolder holder = nullptr);
@@ -14,7 +16,12 @@ public:
     void SetCaption(const QString &caption);
     // Clicks the button as the user would (nothing while it is disabled).
     void Push();
+    PictureRef Icon() const { return mIcon; }
+    void SetIcon(const PictureRef &icon);
 
 protected:
     virtual void Action() {}
+
+private:
+    PictureRef mIcon;
 };

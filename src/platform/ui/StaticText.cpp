@@ -97,6 +97,15 @@ void StaticText::SetMultiline(bool value)
     static_cast<QLabel &>(Widget()).setWordWrap(value);
 }
 
+void StaticText::SetTextAlign(TextAlign align)
+{
+    const Qt::Alignment across = align == TextAlign::Right ? Qt::AlignRight
+                                 : align == TextAlign::Center ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft;
+    auto &label = static_cast<QLabel &>(Widget());
+    label.setAlignment(across | (label.alignment() & Qt::AlignVertical_Mask));
+}
+
 void StaticText::SetMouseCursor(MouseCursor cursor)
 {
     mCursor = cursor;

@@ -25,6 +25,9 @@ public:
     void SetUnderline(bool value);
     void SetBold(bool value);
     void SetMultiline(bool value);
+    // Where the lines stand across the label's width.
+    enum class TextAlign { Left, Center, Right };
+    void SetTextAlign(TextAlign align);
     void SetMouseCursor(MouseCursor cursor);
     MouseCursor CurrentMouseCursor() const { return mCursor; }
 

@@ -23,7 +23,7 @@ void DragTrackContainer::Open()
     re->dti = this;
     if (!re->AttachWindow(*this))
         MsgBox(QStringLiteral("Failed to attach Receiver to the container."));
-    Event_Open();
+    RaiseOpen();
 }
 
 void DragTrackContainer::HandleDrag(int message, const DragItemRef &item)

@@ -39,5 +39,7 @@ public:
 
 protected:
     void Open() final;
+    // Raised once the tracker and the receiver are attached.
+    virtual void RaiseOpen() { Event_Open(); }
     virtual void Event_Open() {}
 };

@@ -1,14 +1,29 @@
 #include "windows/main/MainWindow.h"
 
 #include "base/MenuItemNames.h"
-#include "platform/core/Collection.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/Application.h"
 #include "storage/WindowSet.h"
+#include "views/container/ObjectsContainer.h"
 #include "windows/ApplicationServices.h"
 #include "windows/password/EnterPasswordWindow.h"
 
 #include <QRect>
+
+namespace {
+// The window's container: every change of the items or of a view is a change
+// of the window's state.
+class MainContainer : public ObjectsContainer {
+public:
+    MainContainer(::Window *holder, MainWindow &owner) : ObjectsContainer(holder), mOwner(owner) {}
+
+protected:
+    void Event_Change(bool) override { mOwner.Dirty = true; }
+
+private:
+    MainWindow &mOwner;
+};
+}
 
 MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
 {
@@ -23,8 +38,18 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
     SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kDesignedWidth) / 2,
                     main.AvailableTop + (main.AvailableHeight - kDesignedHeight) / 2,
                     kDesignedWidth, kDesignedHeight));
+    FoldersContainer = RectControl::Make<MainContainer>(this, *this);
+    FoldersContainer->SetBounds(0, 0, kDesignedWidth, kDesignedHeight);
+    FoldersContainer->SetLockLeft(true);
+    FoldersContainer->SetLockTop(true);
+    FoldersContainer->SetLockRight(true);
+    FoldersContainer->SetLockBottom(true);
+    // Opening the container made the list take the array: nothing changed yet.
+    Dirty = false;
     AddMenuHandlers();
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::AddMenuHandlers()
 {
@@ -44,20 +69,23 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
     if (ws) {
         WinSet = ws;
         ApplicationServices::Get().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
-        if (ws->ObjectsContainerDictionary)
-            mContainerDictionary = ws->ObjectsContainerDictionary;
+        if (ws->ObjectsContainerDictionary) {
+            // What the container reports while it restores itself is the
+            // stored state, not a change of it.
+            const bool dirty = Dirty;
+            FoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary);
+            Dirty = dirty;
+        }
     }
     WinSet = nullptr;
-    // The view switch, the status line and the reopening of the information
-    // window and the view-options palette join here with the views and those
-    // windows.
+    // The status line and the reopening of the information window and the
+    // view-options palette join here with those windows.
     Inited = true;
 }
 
 int MainWindow::ObjectsCount() const
 {
-    const auto objects = mContainerDictionary->Lookup(QStringLiteral("kObjects"), Variant()).TryAs<Collection>();
-    return objects ? objects->Count() : 0;
+    return FoldersContainer->ObjectsCount();
 }
 
 bool MainWindow::SaveWinSet()
@@ -71,13 +99,13 @@ bool MainWindow::SaveWinSet()
     if (!WinSet)
         WinSet = std::make_shared<WindowSet>();
     WinSet->Password = Password;
+    WinSet->ObjectsContainerDictionary = FoldersContainer->toDictionary(true);
     WinSet->HowManyObjects = ObjectsCount();
     WinSet->ShowInfo = ShowInfo;
     WinSet->Left = Left();
     WinSet->Top = Top();
     WinSet->Width = Width();
     WinSet->Height = Height();
-    WinSet->ObjectsContainerDictionary = mContainerDictionary;
 
     bool saved = false;
     try {

@@ -1,18 +1,20 @@
 #pragma once
 
-#include "windows/menu/MenuWindow.h"
+#include "windows/main/ContentBorderWindow.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/core/Dictionary.h"
 
 #include <QString>
 #include <memory>
 
+class ObjectsContainer;
 class WindowSet;
 
-// The one document window of the program, which holds the managed items. For now
-// it is the bare window: its title, its designed size and place, its place in the
-// Window menu and File > Close, and the saving and restoring of its state.
-class MainWindow : public MenuWindow {
+// The one document window of the program, which holds the managed items in its
+// view container. For now it is the window with its container: its title, its
+// designed size and place, its place in the Window menu and File > Close, and
+// the saving and restoring of its state and of the container's.
+class MainWindow : public ContentBorderWindow {
 public:
     static constexpr int kDesignedWidth = 515;
     static constexpr int kDesignedHeight = 400;
@@ -20,6 +22,11 @@ public:
     static constexpr int kMaximumSize = 32000;
 
     MainWindow();
+    ~MainWindow() override;
+
+    // The managed items, in both views; a change of them or of a view marks
+    // the state as changed.
+    std::shared_ptr<ObjectsContainer> FoldersContainer;
 
     // The state record: holds the record given to InitWin while it runs; made by
     // the first SaveWinSet after that and reused by every later save.
@@ -37,17 +44,14 @@ public:
 
     // Restores the window from a state record (nil: it keeps its designed frame
     // and shows no items): places it through the application's window-position
-    // check and keeps the record's item container for the views.
+    // check and hands the record's container section to the container. A
+    // damaged section raises the container's StoredRecordError.
     void InitWin(const std::shared_ptr<WindowSet> &ws);
     // Under Busy: fills WinSet with the window's frame and items and has the
     // application write the data file. False (and Dirty set) when it was not
     // written; a failure of the writer passes on, with Dirty set as well.
     bool SaveWinSet();
 
-    // The views' saved dictionary: the one InitWin was given, or empty. Until the
-    // view container exists it is kept as it was read and saved again unchanged,
-    // so that no stored item is lost.
-    DictionaryRef ContainerDictionary() const { return mContainerDictionary; }
     // The number of items in the container.
     int ObjectsCount() const;
 
@@ -68,6 +72,5 @@ protected:
 private:
     void AddMenuHandlers();
 
-    DictionaryRef mContainerDictionary = NewDictionary();
     bool mPasswordCheck = false;
 };

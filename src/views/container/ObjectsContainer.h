@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/LocalizedStrings.h"
+#include "platform/ui/ContainerControl.h"
+#include "platform/ui/DragItem.h"
+#include "views/container/IconViewEvents.h"
+#include "views/container/ObjectsContainerInterface.h"
+
+#include <memory>
+
+class ObjectsCanvas;
+class ObjectsList;
+class ObjectsScrollCanvas;
+class PagePanel;
+
+// How the main window shows and edits the managed items: the icon view (in its
+// scroll pane) on page 0 and the list view on page 1 of a page panel, both over
+// one item array with its one lock. The view shown is the current view, to
+// which most operations of the items' interface go; additions always go
+// through the icon view, which places them, with snapping forced on while the
+// list is shown. The events of both views reach the holder as the container's
+// own; the two view commands of the View menu switch the views.
+//
+// Until it has opened there is no current view: every operation of the items'
+// interface fails with NilObjectException, but ObjectsCount, which answers 0.
+//
+// The saved state (toDictionary, LoadDictionary) holds both views' options
+// and scroll positions, the items once (never inside a view's section) and the
+// page shown. A section that is missing or damaged, or items that cannot be
+// read, make the reading fail as a damaged data file: what can still be read
+// is restored, then a fatal StoredRecordError reaches the caller.
+class ObjectsContainer : public ContainerControl, public ObjectsContainerInterface, public IconViewEvents {
+public:
+    static constexpr int kWidth = 420;
+    static constexpr int kHeight = 420;
+
+    static SHADEBOX_LOCALIZED(ObjectsContainer, kInvalidDataMessage, "Data file is invalid or corrupted.")
+    // %1 is the folder that holds the "Tessary" folder.
+    static SHADEBOX_LOCALIZED(ObjectsContainer, kInvalidDataDescription,
+                       "Delete the \u201cShadebox\u201d folder located inside the \u201cTessary\u201d folder "
+                       "in \u201c%1\u201d. ")
+
+    explicit ObjectsContainer(ControlHolder holder = nullptr);
+    ~ObjectsContainer() override;
+
+    std::shared_ptr<PagePanel> ViewPanel;
+    std::shared_ptr<ObjectsScrollCanvas> objCanvas;
+    std::shared_ptr<ObjectsList> objList;
+    // The current view; nil until the container has opened.
+    std::shared_ptr<ObjectsContainerInterface> mContainer;
+
+    // The page shown: 0 the icon view, 1 the list view. Setting another page
+    // switches the views; setting the page shown does nothing. No Change.
+    int View() const;
+    void SetView(int view);
+
+    std::shared_ptr<ObjectsCanvas> theCanvas() const;
+    std::shared_ptr<ObjectsList> theList() const { return objList; }
+
+    void FireChange(bool flag) { Event_Change(flag); }
+    bool FireAcceptDrag(const DragItemRef &item, int x, int y) { return Event_AcceptDrag(item, x, y); }
+    bool FireHandleDrop(const DragItemRef &item, int x, int y) { return Event_HandleDrop(item, x, y); }
+    bool FireCancelRemove(DraggableObject &obj) { return Event_CancelRemove(obj); }
+    void FireDropObject(DragItem &item) { Event_HandleDropObject(item); }
+    void FireAction(const DraggableObjectRef &obj) { Event_Action(obj); }
+
+    // The items' interface.
+    ObjectArrayRef Objects() override;
+    void LoadDictionary(const DictionaryRef &d) override;
+    // Both views take the array.
+    void SetObjects(const ObjectArrayRef &objs) override;
+    void Refresh() override;
+    int ObjectsCount() override;
+    int SelCount() override;
+    std::vector<DraggableObjectRef> SelObjects() override;
+    bool SelectNone() override;
+    // Through the icon view; with replace both views take the new array.
+    void AddObjects(const ObjectArrayRef &objs, bool replace) override;
+    CriticalSection &Busy() override;
+    // Holds the items' lock while it walks them; "kObjects" (empty when there
+    // are no items) only when withObjects is true.
+    DictionaryRef toDictionary(bool withObjects) override;
+    void RemoveSelected() override;
+
+    // The reader's errors: above 0 nothing; 0 the last-resort alert and below
+    // 0 a damaged data file, both raised as StoredRecordError.
+    void HandleError(const RuntimeException &e);
+    // The message of a damaged data file.
+    static QString InvalidDataText();
+
+protected:
+    void Open() final;
+    void Resized() final;
+
+    // Besides those of IconViewEvents, which come from either view (the
+    // drags from the icon view only).
+    virtual void Event_Open() {}
+    virtual void Event_HandleDropObject(DragItem &item) { (void)item; }
+    virtual void Event_EnableMenuItems() {}
+    virtual void Event_Action(const DraggableObjectRef &obj) { (void)obj; }
+
+private:
+    class Pages;
+    class Pane;
+    class List;
+
+    void ViewPanel_Change();
+    void objList_ButtonAction(int row);
+    void AddMenuHandlers();
+    void EnableMenuItems();
+    bool ViewAsList_Action();
+    bool ViewAsIcons_Action();
+    ObjectsContainerInterface &current() const;
+    void loadCanvas(const DictionaryRef &d);
+};

@@ -1,0 +1,136 @@
+// The view container's saved state: both views' sections without items, the
+// items once, and the page shown.
+
+#include "views/container/ObjectsContainer.h"
+
+#include "base/Quorda_Error_Handling.h"
+#include "folders/FoldersManagement.h"
+#include "platform/core/Collection.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/ui/PagePanel.h"
+#include "storage/StoredRecordError.h"
+#include "views/icons/ObjectsCanvas.h"
+#include "views/list/ObjectsList.h"
+
+#include <functional>
+#include <optional>
+
+namespace {
+const QString kObjectCanvas = QStringLiteral("kObjectCanvas");
+const QString kObjectList = QStringLiteral("kObjectList");
+const QString kObjects = QStringLiteral("kObjects");
+const QString kViewPanel = QStringLiteral("kViewPanel");
+
+const int kCanvasUnreadable = -1;
+const int kListUnreadable = 1;
+
+// A view's section, without any items it put there.
+DictionaryRef viewSection(ObjectsContainerInterface &view)
+{
+    DictionaryRef d = view.toDictionary(false);
+    if (d->HasKey(kObjects))
+        d->Remove(kObjects);
+    return d;
+}
+
+DictionaryRef section(const DictionaryRef &d, const QString &key)
+{
+    DictionaryRef found = d->Value(key).As<Dictionary>();
+    if (!found)
+        throw TypeMismatchException(QStringLiteral("The section %1 holds no dictionary").arg(key));
+    return found;
+}
+
+// The folder that holds the "Tessary" folder of the data file.
+QString dataFolder()
+{
+    FolderItemRef folder = FoldersManagement::GetFolderInfoCatalog();
+    for (int up = 0; folder && up < 3; ++up)
+        folder = folder->Parent();
+    return folder ? folder->NativePath() : QString();
+}
+}
+
+QString ObjectsContainer::InvalidDataText()
+{
+    QString description = kInvalidDataDescription();
+    if (description.contains(QLatin1String("%1")))
+        description = description.arg(dataFolder());
+    return kInvalidDataMessage() + QStringLiteral("\n\n") + description;
+}
+
+DictionaryRef ObjectsContainer::toDictionary(bool withObjects)
+{
+    auto d = NewDictionary();
+    const ObjectArrayRef objs = current().Objects();
+    // No addition may change the array while it is walked.
+    EnteredSection hold(objs->Busy);
+    d->SetValue(kObjectCanvas, viewSection(*theCanvas()));
+    d->SetValue(kObjectList, viewSection(*objList));
+    if (withObjects) {
+        auto items = NewCollection();
+        for (std::size_t i = 0; i < objs->Items.size(); ++i) {
+            items->Add(objs->Items[i]->toDictionary());
+            YieldToOtherThreads();
+        }
+        d->SetValue(kObjects, items);
+    }
+    d->SetValue(kViewPanel, View());
+    return d;
+}
+
+void ObjectsContainer::loadCanvas(const DictionaryRef &d)
+{
+    const DictionaryRef canvas = section(d, kObjectCanvas);
+    const Variant items = d->Value(kObjects);
+    if (!items.As<Collection>())
+        throw TypeMismatchException(QStringLiteral("The stored items are no collection"));
+    canvas->SetValue(kObjects, items);
+    theCanvas()->LoadDictionary(canvas);
+}
+
+void ObjectsContainer::LoadDictionary(const DictionaryRef &d)
+{
+    current();
+    // Every section is read whatever became of the one before; the first
+    // failure that ends the program is raised once all are read.
+    std::optional<StoredRecordError> failure;
+    const auto report = [&](int errorNumber) {
+        try {
+            HandleError(RuntimeException(InvalidDataText(), errorNumber));
+        } catch (const StoredRecordError &e) {
+            if (!failure)
+                failure = e;
+        }
+    };
+    const auto read = [&](int errorNumber, const std::function<void()> &readSection) {
+        try {
+            readSection();
+        } catch (const KeyNotFoundException &) {
+            report(errorNumber);
+        } catch (const StoredRecordError &e) {
+            if (!failure)
+                failure = e;
+        } catch (const std::exception &) {
+            // A section of the wrong kind is as damaged as a missing one,
+            // whichever view it belongs to.
+            report(kCanvasUnreadable);
+        }
+    };
+    read(kCanvasUnreadable, [&] { loadCanvas(d); });
+    read(kListUnreadable, [&] { objList->LoadDictionary(section(d, kObjectList)); });
+    read(kCanvasUnreadable, [&] {
+        const int view = d->Lookup(kViewPanel, 0).Int32Value();
+        SetView(view == 1 ? 1 : 0);
+    });
+    if (failure)
+        throw *failure;
+}
+
+void ObjectsContainer::HandleError(const RuntimeException &e)
+{
+    if (e.ErrorNumber > 0)
+        return;
+    throw StoredRecordError(e.Message, e.ErrorNumber,
+                            e.ErrorNumber == 0 ? Quorda_Error_Handling::ErrorText(e) : QString());
+}

@@ -1,0 +1,15 @@
+#include "views/container/ViewSwitchObserver.h"
+
+namespace {
+ViewSwitchObserver *gCurrent = nullptr;
+}
+
+ViewSwitchObserver *ViewSwitchObserver::Current()
+{
+    return gCurrent;
+}
+
+void ViewSwitchObserver::SetCurrent(ViewSwitchObserver *observer)
+{
+    gCurrent = observer;
+}

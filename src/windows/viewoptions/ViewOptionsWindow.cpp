@@ -1,0 +1,79 @@
+#include "windows/viewoptions/ViewOptionsWindow.h"
+
+#include "base/Settings.h"
+#include "platform/ui/PagePanel.h"
+#include "windows/ApplicationServices.h"
+#include "windows/viewoptions/CanvasViewOptions.h"
+#include "windows/viewoptions/ListViewOptions.h"
+#include "windows/viewoptions/ViewOptionsWindowServices.h"
+
+ViewOptionsWindow::ViewOptionsWindow() : Window(Kind::Floating)
+{
+    SetTitle(kTitle());
+    SetWidth(kWidth);
+    SetHeight(kHeight);
+    // The palette keeps its size: its panes are laid out for it.
+    SetMinWidth(kWidth);
+    SetMinHeight(kHeight);
+    SetMaxWidth(kWidth);
+    SetMaxHeight(kHeight);
+    SetHasZoomButton(false);
+
+    OptionsPanel = RectControl::Make<PagePanel>(this, 2);
+    OptionsPanel->SetBounds(0, 0, kWidth, kHeight);
+    CanvasOptions = RectControl::Make<CanvasViewOptions>(OptionsPanel->Page(0));
+    ListOptions = RectControl::Make<ListViewOptions>(OptionsPanel->Page(1));
+    OptionsPanel->SetValue(0);
+}
+
+ViewOptionsWindow::~ViewOptionsWindow()
+{
+    if (ViewSwitchObserver::Current() == this)
+        ViewSwitchObserver::SetCurrent(nullptr);
+}
+
+void ViewOptionsWindow::Event_Open()
+{
+    ViewSwitchObserver::SetCurrent(this);
+    Show();
+}
+
+void ViewOptionsWindow::InitWith(const std::shared_ptr<ObjectsCanvas> &canvas, const std::shared_ptr<ObjectsList> &list)
+{
+    const Settings &place = Settings::Current();
+    ApplicationServices::Get().ValidateWindowPosition(*this, place.OptionsWinLeft, place.OptionsWinTop, Width(),
+                                                      Height());
+    CanvasOptions->InitWith(canvas);
+    ListOptions->InitWith(list);
+}
+
+std::shared_ptr<ViewOptionsWindow> ViewOptionsWindow::OpenFor(const std::shared_ptr<ObjectsCanvas> &canvas,
+                                                              const std::shared_ptr<ObjectsList> &list, int view)
+{
+    auto window = Window::Make<ViewOptionsWindow>();
+    if (ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current())
+        services->OptionsWindowOpened(window);
+    window->InitWith(canvas, list);
+    window->OptionsPanel->SetValue(view);
+    return window;
+}
+
+void ViewOptionsWindow::CloseCurrent()
+{
+    if (ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current())
+        if (const auto window = services->CurrentOptionsWindow())
+            window->Close();
+}
+
+void ViewOptionsWindow::ViewSwitched(int view)
+{
+    OptionsPanel->SetValue(view);
+}
+
+void ViewOptionsWindow::Event_Close()
+{
+    if (ViewSwitchObserver::Current() == this)
+        ViewSwitchObserver::SetCurrent(nullptr);
+    if (ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current())
+        services->OptionsWindowClosed(Left(), Top());
+}

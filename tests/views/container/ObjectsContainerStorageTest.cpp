@@ -1,0 +1,157 @@
+#include "ContainerFixture.h"
+#include "../icons/ItemFixtures.h"
+
+#include "folders/ManagedFolder.h"
+#include "platform/core/Collection.h"
+#include "platform/files/FolderItem.h"
+#include "platform/files/SpecialFolder.h"
+#include "storage/StoredRecordError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+class ContainerStorageTest : public ContainerFixture {
+protected:
+    // Items of real files in a temporary folder, at the given places.
+    ObjectArrayRef filesAt(const std::vector<std::pair<QString, QPoint>> &files)
+    {
+        auto array = std::make_shared<ObjectArray>();
+        for (const auto &[name, place] : files) {
+            const QString path = QDir(dir.path()).filePath(name);
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(FolderItem::FromPath(path)));
+            item->Left = place.x();
+            item->Top = place.y();
+            array->Items.push_back(item);
+        }
+        return array;
+    }
+
+    static std::vector<std::pair<QString, QPoint>> placesOf(ObjectsContainerInterface &view)
+    {
+        std::vector<std::pair<QString, QPoint>> places;
+        for (const DraggableObjectRef &item : view.Objects()->Items)
+            places.emplace_back(item->Name(), QPoint(item->Left, item->Top));
+        return places;
+    }
+
+    // A fresh container on a window of its own.
+    std::shared_ptr<RecordingContainer> fresh()
+    {
+        other = std::make_unique<Window>();
+        return RectControl::Make<RecordingContainer>(other.get());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Window> other;
+};
+}
+
+TEST_F(ContainerStorageTest, TheSectionsComeInTheirOrderAndTheItemsOnlyOnceAndWhenAsked)
+{
+    EXPECT_EQ(KeysOf(container->toDictionary(false)), (QStringList{"kObjectCanvas", "kObjectList", "kViewPanel"}));
+    const DictionaryRef empty = container->toDictionary(true);
+    EXPECT_EQ(KeysOf(empty), (QStringList{"kObjectCanvas", "kObjectList", "kObjects", "kViewPanel"}));
+    EXPECT_EQ(empty->Value("kObjects").As<Collection>()->Count(), 0);
+
+    container->AddObjects(filesAt({{"Notes", {30, 40}}, {"Taxes", {130, 40}}}), false);
+    container->SetView(1);
+    const DictionaryRef d = container->toDictionary(true);
+    EXPECT_FALSE(d->Value("kObjectCanvas").As<Dictionary>()->HasKey("kObjects"));
+    EXPECT_FALSE(d->Value("kObjectList").As<Dictionary>()->HasKey("kObjects"));
+    const auto items = d->Value("kObjects").As<Collection>();
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_EQ(d->Value("kViewPanel").Int32Value(), 1);
+    EXPECT_FALSE(container->toDictionary(false)->HasKey("kObjects"));
+}
+
+TEST_F(ContainerStorageTest, WhatWasSavedComesBackWithItsPlacesOptionsAndPage)
+{
+    ObjectsCanvas &canvas = *container->theCanvas();
+    canvas.SetIconSize(48);
+    canvas.SetKeepArranged(-1);
+    canvas.SetBackgroundColor(Color::FromRGB(10, 120, 200));
+    container->AddObjects(filesAt({{"Notes", {30, 40}}, {"Taxes", {300, 40}}, {"Photos", {30, 400}}}), false);
+    const auto saved = placesOf(*container);
+    container->objList->SetTextSize(15);
+    container->SetView(1);
+    const DictionaryRef d = container->toDictionary(true);
+
+    auto restored = fresh();
+    restored->LoadDictionary(d);
+    EXPECT_EQ(restored->View(), 1);
+    EXPECT_EQ(placesOf(*restored), saved);
+    EXPECT_EQ(restored->theCanvas()->IconSize(), 48);
+    EXPECT_EQ(restored->theCanvas()->BackgroundColor(), Color::FromRGB(10, 120, 200));
+    EXPECT_EQ(restored->objList->TextSize(), 15);
+    EXPECT_EQ(restored->objList->Objects(), restored->theCanvas()->Objects());
+}
+
+TEST_F(ContainerStorageTest, DamagedSectionsEndAsADamagedDataFileAfterTheRestIsRead)
+{
+    const DictionaryRef good = container->toDictionary(true);
+    const auto copyWith = [&](const std::function<void(Dictionary &)> &edit) {
+        DictionaryRef d = NewDictionary();
+        for (const Variant &key : good->Keys())
+            d->SetValue(key, good->Value(key));
+        edit(*d);
+        return d;
+    };
+    struct Case {
+        const char *what;
+        DictionaryRef d;
+        int view;
+    };
+    const Case cases[] = {
+        {"empty", NewDictionary(), 0},
+        {"without items", container->toDictionary(false), 0},
+        {"icon section absent", copyWith([](Dictionary &d) { d.Remove("kObjectCanvas"); }), 0},
+        {"icon section no dictionary", copyWith([](Dictionary &d) { d.SetValue("kObjectCanvas", 3); }), 0},
+        {"items no collection", copyWith([](Dictionary &d) { d.SetValue("kObjects", "Notes"); }), 0},
+        {"list section no dictionary, list page",
+         copyWith([](Dictionary &d) {
+             d.SetValue("kObjectList", "list");
+             d.SetValue("kViewPanel", 1);
+         }),
+         1},
+    };
+    for (const Case &c : cases) {
+        auto restored = fresh();
+        restored->SetView(1);
+        try {
+            restored->LoadDictionary(c.d);
+            ADD_FAILURE() << c.what << ": read without complaint";
+        } catch (const StoredRecordError &e) {
+            EXPECT_TRUE(e.Fatal()) << c.what;
+            EXPECT_EQ(e.Message, ObjectsContainer::InvalidDataText()) << c.what;
+        }
+        EXPECT_EQ(restored->View(), c.view) << c.what;
+    }
+    // The description names the folder that holds the data file's folders.
+    EXPECT_EQ(ObjectsContainer::InvalidDataText(),
+              QStringLiteral("Data file is invalid or corrupted.\n\nDelete the \u201cShadebox\u201d folder located "
+                             "inside the \u201cTessary\u201d folder in \u201c%1\u201d. ")
+                  .arg(SpecialFolder::ApplicationSupport()));
+}
+
+TEST_F(ContainerStorageTest, AMissingListSectionKeepsTheListAndThePageReadsZeroUnlessOne)
+{
+    container->objList->SetTextSize(17);
+    struct Case {
+        Variant page;
+        int view;
+    };
+    for (const Case &c : {Case{1, 1}, Case{7, 0}, Case{-1, 0}, Case{0, 0}}) {
+        DictionaryRef d = container->toDictionary(true);
+        d->Remove("kObjectList");
+        d->SetValue("kViewPanel", c.page);
+        auto restored = fresh();
+        restored->objList->SetTextSize(11);
+        EXPECT_NO_THROW(restored->LoadDictionary(d));
+        EXPECT_EQ(restored->View(), c.view) << c.page.Int32Value();
+        EXPECT_EQ(restored->objList->TextSize(), 11);
+    }
+}
