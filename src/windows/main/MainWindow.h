@@ -96,8 +96,7 @@ public:
 
     // The drag-here hint over an empty window; it lets presses and drops
     // through to the views.
-    class HintCanvas;
-    std::shared_ptr<HintCanvas> MessageCanvas;
+    std::shared_ptr<Canvas> MessageCanvas;
     void MessageCanvas_Paint(Graphics &g);
 
     // Brings the status line, the hint, Hide and Show with their menu-bar
@@ -158,6 +157,7 @@ protected:
     void ShowFolders(bool selectedOnly);
 
 private:
+    class HintCanvas;
     void AddMenuHandlers();
     void makeToolbar();
     void makeStatusLine();
