@@ -26,6 +26,9 @@
 #include "windows/ApplicationServices.h"
 #include "windows/main/MainWindow.h"
 #include "windows/menu/WindowMenuItem.h"
+#include "windows/viewoptions/ViewOptionsWindow.h"
+#include "windows/viewoptions/ViewOptionsWindowServices.h"
+#include "platform/ui/PagePanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,8 +38,18 @@
 #include <gtest/gtest.h>
 
 namespace {
-class MainApp : public Application, public Settings, public ApplicationServices {
+class MainApp : public Application, public Settings, public ApplicationServices, public ViewOptionsWindowServices {
 public:
+    std::shared_ptr<ViewOptionsWindow> mOptionsWin;
+    std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
+    void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
+    void OptionsWindowClosed(int left, int top) override
+    {
+        OptionsWinLeft = left;
+        OptionsWinTop = top;
+        mOptionsWin = nullptr;
+    }
+
     bool Abandoned = false;
     bool InternalCall = false;
     int Saves = 0;
@@ -308,4 +321,37 @@ TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
     EXPECT_FALSE(w->IsOpen());
     EXPECT_EQ(app.Saves, 1);
     EXPECT_EQ(app.Quits, 1);
+}
+
+TEST_F(MainWindowTest, TheViewOptionsCommandTogglesThePaletteOnThePageOfTheView)
+{
+    w->InitWin(nullptr);
+    w->FoldersContainer->SetView(1);
+    EXPECT_FALSE(w->MenuViewShowViewOptions_Action());
+    ASSERT_TRUE(app.mOptionsWin);
+    const auto first = app.mOptionsWin;
+    EXPECT_EQ(first->OptionsPanel->Value(), 1);
+    EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearViewOptions), "Hide View Options");
+    // Asking again while it is open brings the same one forward.
+    w->OpenOptionsWin();
+    EXPECT_EQ(app.mOptionsWin, first);
+    w->MenuViewShowViewOptions_Action();
+    EXPECT_FALSE(app.mOptionsWin);
+    EXPECT_FALSE(first->IsOpen());
+    // Closed by its own close box, the command opens a new one.
+    w->FoldersContainer->SetView(0);
+    w->MenuViewShowViewOptions_Action();
+    ASSERT_TRUE(app.mOptionsWin);
+    EXPECT_NE(app.mOptionsWin, first);
+    EXPECT_EQ(app.mOptionsWin->OptionsPanel->Value(), 0);
+    app.mOptionsWin->Close();
+    EXPECT_FALSE(app.mOptionsWin);
+}
+
+TEST_F(MainWindowTest, ThePaletteOpenAtTheLastQuitReopensWithTheWindow)
+{
+    app.OptionsWinOpen = true;
+    w->InitWin(nullptr);
+    ASSERT_TRUE(app.mOptionsWin);
+    app.mOptionsWin->Close();
 }
