@@ -18,6 +18,7 @@
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
 #include "views/list/ObjectsList.h"
+#include "windows/main/MainWindowTexts.h"
 
 namespace {
 class GearMenu : public MetalMenu {
@@ -74,12 +75,12 @@ void MainWindow::makeToolbar()
         button->DrawMenuArrow = false;
         button->SetTextFont(QStringLiteral("SmallSystem"));
     }
-    HideButton->SetCaption(QStringLiteral("Hide"));
-    ShowButton->SetCaption(QStringLiteral("Show"));
+    HideButton->SetCaption(MainWindowTexts::kHide());
+    ShowButton->SetCaption(MainWindowTexts::kShow());
 
     PasswordCheckBox = RectControl::Make<PasswordBox>(this, *this);
     PasswordCheckBox->SetBounds(360, 4, 143, 24);
-    PasswordCheckBox->SetCaption(QStringLiteral("Require password"));
+    PasswordCheckBox->SetCaption(MainWindowTexts::kPasswordCheck());
     PasswordCheckBox->SetLockLeft(false);
     PasswordCheckBox->SetLockTop(false);
     PasswordCheckBox->SetLockRight(true);

@@ -1,6 +1,6 @@
 // The item commands and the watch pass the lifecycle calls. Until they are in
-// place: showing and hiding change each item's visibility directly, and there
-// is no pass to start or stop.
+// place: showing and hiding rename each item quietly, and there is no pass to
+// start or stop.
 #include "windows/main/MainWindow.h"
 
 #include "folders/ManagedFolder.h"
@@ -17,7 +17,7 @@ void MainWindow::HideItems(bool selectedOnly)
     const auto items = selectedOnly ? FoldersContainer->SelObjects() : FoldersContainer->theCanvas()->Objects()->Items;
     for (const DraggableObjectRef &item : items)
         if (const auto model = std::dynamic_pointer_cast<ManagedFolder>(item->DragObject); model && model->FolderVisible())
-            model->SetFolderVisible(false);
+            model->Hide(true);
     Dirty = true;
     UpdateInterface();
 }
@@ -27,6 +27,6 @@ void MainWindow::ShowFolders(bool selectedOnly)
     const auto items = selectedOnly ? FoldersContainer->SelObjects() : FoldersContainer->theCanvas()->Objects()->Items;
     for (const DraggableObjectRef &item : items)
         if (const auto model = std::dynamic_pointer_cast<ManagedFolder>(item->DragObject); model && !model->FolderVisible())
-            model->SetFolderVisible(true);
+            model->Show(true);
     UpdateInterface();
 }

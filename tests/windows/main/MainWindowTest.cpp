@@ -310,8 +310,12 @@ TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
 {
     app.AllInvisibleAtQuit = true;
     w->InitWin(nullptr);
+    addItems(1);
+    const auto model =
+        std::static_pointer_cast<ManagedFolder>(w->FoldersContainer->theCanvas()->Objects()->Items[0]->DragObject);
     w->Dirty = false;
     app.Quit();
+    EXPECT_FALSE(model->FolderVisible());
     EXPECT_TRUE(w->IsOpen());
     EXPECT_FALSE(app.Quitting());
     EXPECT_TRUE(w->Dirty);   // hiding is a change
