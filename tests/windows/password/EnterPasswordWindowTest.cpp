@@ -108,6 +108,7 @@ TEST_F(SheetTest, ATickOpensTheSheetInItsFirstStepOverTheMainWindow)
 TEST_F(SheetTest, BeforeTheWindowIsInitialisedATickOnlyShowsTheState)
 {
     auto fresh = Window::Make<MainWindow>();
+    fresh->Dirty = false;
     fresh->SetPasswordCheck(true);
     EXPECT_TRUE(fresh->PasswordCheck());
     EXPECT_FALSE(app.Open<EnterPasswordWindow>());
