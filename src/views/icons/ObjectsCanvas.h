@@ -49,7 +49,7 @@ public:
     explicit ObjectsCanvas(ControlHolder holder = nullptr);
     ~ObjectsCanvas() override;
 
-    // Stored state, as the view's Parts name it.
+    // Stored state, under the names the data file keeps.
     ObjectArrayRef mObjects = std::make_shared<ObjectArray>();
     int OverObject = 0;
     Color mBackgroundColor = Color::FromRGB(255, 255, 255);
