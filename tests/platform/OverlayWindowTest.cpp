@@ -3,6 +3,7 @@
 #include "platform/ui/RectControl.h"
 #include "platform/ui/Window.h"
 #include "support/Seams.h"
+#include "support/XServerProcess.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -90,9 +91,8 @@ TEST(OverlayWindow, ShowsAtItsScreenPositionOnAnXServer)
     if (xvfb.isEmpty())
         GTEST_SKIP() << "xvfb-run is not installed: the overlay's placement on an X server is not checked";
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = XcbEnvironment();
     env.insert(QStringLiteral("SHADEBOX_OVERLAY_ON_X"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(xvfb, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),

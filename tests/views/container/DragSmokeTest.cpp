@@ -8,6 +8,7 @@
 
 #include "CanvasFixtures.h"
 #include "support/Seams.h"
+#include "support/XServerProcess.h"
 
 #include <QDir>
 #include <QDrag>
@@ -26,17 +27,6 @@
 namespace {
 const char *const kSourceFileVariable = "SHADEBOX_DRAG_SOURCE_FILE";
 const QRect kSourceFrame(20, 100, 200, 200);
-
-QProcessEnvironment xcbEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // Under the sanitizers: what the desktop's own libraries (D-Bus, X) keep
-    // until the end is not this program's leak.
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
-    return env;
-}
 
 QStringList runOnly(const QString &test)
 {
@@ -72,7 +62,7 @@ TEST(DragSmoke, ARealDragOfAFileReachesTheCanvasUnderXvfb)
         GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/setup.sh installs both); "
                      << (xvfbRun.isEmpty() ? "xvfb-run" : "xdotool") << " was not found";
     QProcess target;
-    target.setProcessEnvironment(xcbEnvironment());
+    target.setProcessEnvironment(XcbEnvironment());
     target.setProcessChannelMode(QProcess::MergedChannels);
     target.start(xvfbRun, QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
                                       QStringLiteral("-screen 0 1024x768x24"), QCoreApplication::applicationFilePath()} +
@@ -96,7 +86,7 @@ TEST(DragSmoke, DISABLED_Target)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.window.Widget()));
 
     QProcess source;
-    QProcessEnvironment env = xcbEnvironment();
+    QProcessEnvironment env = XcbEnvironment();
     env.insert(QString::fromLatin1(kSourceFileVariable), path);
     source.setProcessEnvironment(env);
     source.setProcessChannelMode(QProcess::MergedChannels);
