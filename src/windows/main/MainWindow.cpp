@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "storage/WindowSet.h"
 #include "views/container/ObjectsContainer.h"
+#include "views/icons/ObjectsCanvas.h"
 #include "windows/ApplicationServices.h"
 #include "windows/password/EnterPasswordWindow.h"
 
@@ -18,7 +19,26 @@ public:
     MainContainer(::Window *holder, MainWindow &owner) : ObjectsContainer(holder), mOwner(owner) {}
 
 protected:
-    void Event_Change(bool) override { mOwner.Dirty = true; }
+    void Event_Change(bool itemsChanged) override { mOwner.FoldersContainer_Change(itemsChanged); }
+    bool Event_AcceptDrag(const DragItemRef &drag, int x, int y) override
+    {
+        return mOwner.FoldersContainer_AcceptDrag(drag, x, y);
+    }
+    bool Event_HandleDrop(const DragItemRef &drag, int x, int y) override
+    {
+        return mOwner.FoldersContainer_HandleDrop(drag, x, y);
+    }
+    void Event_HandleDropObject(DragItem &item) override { mOwner.FoldersContainer_HandleDropObject(item); }
+    void Event_Action(const DraggableObjectRef &item) override { mOwner.FoldersContainer_Action(item); }
+    void Event_EnableMenuItems() override { mOwner.FoldersContainer_EnableMenuItems(); }
+    bool ConstructContextualMenu(MenuItem &base, int x, int y) override
+    {
+        return mOwner.FoldersContainer_ConstructContextualMenu(base, x, y);
+    }
+    bool ContextualMenuAction(MenuItem &hitItem) override
+    {
+        return mOwner.FoldersContainer_ContextualMenuAction(hitItem);
+    }
 
 private:
     MainWindow &mOwner;
@@ -44,22 +64,41 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
     FoldersContainer->SetLockTop(true);
     FoldersContainer->SetLockRight(true);
     FoldersContainer->SetLockBottom(true);
+    // Several items may be selected in the icon view.
+    FoldersContainer->theCanvas()->SelectionType = 1;
     // Opening the container made the list take the array: nothing changed yet.
     Dirty = false;
     AddMenuHandlers();
+    MainWindowServices::SetCurrent(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (MainWindowServices::Current() == this)
+        MainWindowServices::SetCurrent(nullptr);
+}
 
 void MainWindow::AddMenuHandlers()
 {
     AddMenuHandler(MenuItemNames::FileClose, [this] { return FileClose(); });
+    AddCommandMenuHandlers();
+}
+
+bool MainWindow::Event_CancelClose(bool)
+{
+    ApplicationServices *services = ApplicationServices::Current();
+    if (services && services->Killed())
+        return false;
+    StopWatch();
+    return false;
 }
 
 void MainWindow::Event_MenuWindowClose()
 {
     ApplicationServices *services = ApplicationServices::Current();
     Application *app = Application::Current();
+    if (services && !services->Killed() && Dirty)
+        SaveWinSet();
     if (services && !services->Killed() && !app->Quitting())
         app->Quit();
 }
@@ -92,6 +131,8 @@ bool MainWindow::SaveWinSet()
         ~Leave() { lock.Leave(); }
     } leave{*Busy};
 
+    // Only the changes made before the record is built count as saved.
+    const auto generation = Dirty.Current();
     if (!WinSet)
         WinSet = std::make_shared<WindowSet>();
     WinSet->Password = Password;
@@ -103,15 +144,9 @@ bool MainWindow::SaveWinSet()
     WinSet->Width = Width();
     WinSet->Height = Height();
 
-    bool saved = false;
-    try {
-        saved = ApplicationServices::Get().SaveData(*this);
-    } catch (...) {
-        Dirty = true;
-        throw;
-    }
-    if (!saved)
-        Dirty = true;
+    const bool saved = ApplicationServices::Get().SaveData(*this);
+    if (saved)
+        Dirty.MarkSaved(generation);
     return saved;
 }
 

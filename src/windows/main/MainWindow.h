@@ -1,20 +1,31 @@
 #pragma once
 
+#include "folders/MainWindowServices.h"
+#include "views/icons/DraggableObject.h"
+#include "windows/main/ChangeGeneration.h"
 #include "windows/menu/MenuWindow.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/core/Dictionary.h"
+#include "platform/core/LocalizedStrings.h"
+#include "platform/ui/DragItem.h"
 
 #include <QString>
 #include <memory>
+#include <utility>
 
+class ChooseFolderItems;
+class IndexedMenu;
+class ManagedFolder;
+class MenuItem;
 class ObjectsContainer;
+class WatchFolders;
 class WindowSet;
 
 // The one document window of the program, which holds the managed items in its
 // view container. For now it is the window with its container: its title, its
 // designed size and place, its place in the Window menu and File > Close, and
 // the saving and restoring of its state and of the container's.
-class MainWindow : public MenuWindow {
+class MainWindow : public MenuWindow, public MainWindowServices {
 public:
     static constexpr int kDesignedWidth = 515;
     static constexpr int kDesignedHeight = 400;
@@ -37,8 +48,9 @@ public:
     bool ShowInfo = false;
     // Set at the end of InitWin, never cleared.
     bool Inited = false;
-    // The state changed since the last save; a save that fails leaves it set.
-    bool Dirty = false;
+    // The state changed since the last save: a count of changes against the
+    // count last saved, so a change made while a save runs stays unsaved.
+    ChangeGeneration Dirty;
     // The window's lock: every save happens inside it.
     CriticalSectionRef Busy;
 
@@ -65,12 +77,104 @@ public:
     // changed. Before that the tick only shows the state.
     void PasswordCheck_Action();
 
+    // ---- Commands and persistence: the watch pass, adding, the item commands
+    // and the menus (MainWindowWatch.cpp, MainWindowAdding.cpp,
+    // MainWindowCommands.cpp, MainWindowMenus.cpp).
+
+    // The container's change: the interface follows, the state is marked
+    // changed, and a change of the items starts a watch pass.
+    void FoldersContainer_Change(bool itemsChanged);
+    // Starts a watch pass; while one runs or waits for the lock, the request is
+    // remembered and one more pass follows it.
+    void Watchit();
+    // One pass, under Busy and the current view's lock: saves when the state is
+    // unsaved, else redraws the items whose files changed on disk.
+    void WatchFolders();
+    // Close step: forgets a remembered pass and waits for a started one to end.
+    void StopWatch();
+    bool WatchRequested() const { return mWatchAgain; }
+    // For the thread: whether one more pass was asked for; forgets the request.
+    bool TakeWatchRequest() { return std::exchange(mWatchAgain, false); }
+    std::shared_ptr<::WatchFolders> WatchThread() const { return wfRef.lock(); }
+
+    // Adding: the drag handlers of the container, the chooser and the test.
+    bool FoldersContainer_AcceptDrag(const DragItemRef &drag, int x, int y);
+    bool FoldersContainer_HandleDrop(const DragItemRef &drag, int x, int y);
+    void FoldersContainer_HandleDropObject(DragItem &item);
+    void SelectFolderItems();
+    bool CheckFolder(const FolderItemRef &item);
+    std::shared_ptr<ChooseFolderItems> cfm;
+    static SHADEBOX_LOCALIZED(MainWindow, kSelectFolderTitle, "Select items")
+    static SHADEBOX_LOCALIZED(MainWindow, kSelectFolderPrompt, "Select the items to hide")
+    // Where the first added item goes when there is no drop point, in the
+    // visible area, and the step to each further one.
+    static constexpr int kAddOriginX = 100;
+    static constexpr int kAddOriginY = 50;
+    static constexpr int kAddStep = 25;
+
+    // The item commands. selectedOnly false: every item of the window.
+    void HideItems(bool selectedOnly);
+    void ShowFolders(bool selectedOnly);
+    void HideItem(ManagedFolder &record);
+    void ShowFolder(ManagedFolder &record);
+    bool AllSelectionVisible() const { return SelVisibleCount == SelCount; }
+    bool AllSelectionInvisible() const { return SelVisibleCount == 0; }
+    // Enabled while something is selected, not all of it hidden, and no item
+    // command runs.
+    bool SelectionRule() const;
+    void OpenSelected();
+    bool OpenFolder(ManagedFolder &record, bool silent);
+    void RevealSelected();
+    void RevealObject(const DraggableObjectRef &item);
+    bool RevealFolder(ManagedFolder &record, bool silent);
+    void RemoveSelected();
+    void FoldersContainer_Action(const DraggableObjectRef &item);
+    // True while an item command (and any message it shows) runs.
+    bool CommandRunning() const { return mCommandDepth > 0; }
+    // Recounts SelCount and SelVisibleCount, which the selection tests read.
+    void CountSelection();
+    int SelCount = 0;
+    int SelVisibleCount = 0;
+
+    // The menus. The gear menu's items by index; the contextual menu.
+    enum GearItem { kGearViewOptions = 0, kGearInfo = 1, kGearOpen = 3, kGearReveal = 4, kGearAdd = 6, kGearRemove = 7 };
+    bool ActionMenu_Hit(IndexedMenu &item);
+    void ActionMenu_EnableMenu(IndexedMenu &item);
+    bool FoldersContainer_ConstructContextualMenu(MenuItem &base, int x, int y);
+    bool FoldersContainer_ContextualMenuAction(MenuItem &hitItem);
+    void FoldersContainer_EnableMenuItems();
+
+    // MainWindowServices.
+    ::Window *ModalWindow() override { return this; }
+    std::vector<FolderItemRef> Folders() override;
+    void FolderChanged(ManagedFolder &record) override;
+    void RefreshContainer() override;
+    void UpdateInfoWindow() override;
+    void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) override;
+    void ClearChooser() override { cfm = nullptr; }
+
+    // Until the status line and the toolbar join: the counts the menus read.
+    void UpdateInterface();
+
 protected:
     // Closing the main window quits the application.
     void Event_MenuWindowClose() override;
+    bool Event_CancelClose(bool appQuitting) override;
+    void Event_EnableMenuItems() override;
 
 private:
     void AddMenuHandlers();
+    void AddCommandMenuHandlers();
+    std::shared_ptr<IndexedMenu> gearItem(int index);
+    // Until the information window and the palette commands join: toggles.
+    void toggleOptionsWin();
+    void toggleInfoWin();
+    // The target of the gear items the contextual menu shows.
+    std::shared_ptr<class GearMenuTarget> mGearTarget;
+    std::weak_ptr<::WatchFolders> wfRef;
+    bool mWatchAgain = false;
+    int mCommandDepth = 0;
+    friend class CommandScope;
 
     bool mPasswordCheck = false;
 };

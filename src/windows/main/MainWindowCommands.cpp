@@ -1,0 +1,178 @@
+// The item commands of the main window: hiding, showing, opening, revealing
+// and removing, with the counts of the selection that enable them.
+#include "windows/main/MainWindow.h"
+
+#include "base/Quorda_Error_Handling.h"
+#include "folders/FoldersManagement.h"
+#include "folders/ManagedFolder.h"
+#include "platform/threads/CooperativeYield.h"
+#include "views/container/ObjectsContainer.h"
+
+namespace {
+ManagedFolder *recordOf(const DraggableObjectRef &item)
+{
+    return item ? dynamic_cast<ManagedFolder *>(item->DragObject.get()) : nullptr;
+}
+}
+
+// Marks an item command as running for its whole length, messages included:
+// the menus disable the commands meanwhile, so none starts inside another.
+class CommandScope {
+public:
+    explicit CommandScope(MainWindow &w) : mWindow(w) { ++mWindow.mCommandDepth; }
+    ~CommandScope() { --mWindow.mCommandDepth; }
+    CommandScope(const CommandScope &) = delete;
+    CommandScope &operator=(const CommandScope &) = delete;
+
+private:
+    MainWindow &mWindow;
+};
+
+void MainWindow::HideItems(bool selectedOnly)
+{
+    CommandScope command(*this);
+    EnteredSection busy(*Busy);
+    const std::vector<DraggableObjectRef> list =
+        selectedOnly ? FoldersContainer->SelObjects() : FoldersContainer->Objects()->Items;
+    for (const DraggableObjectRef &item : list) {
+        ManagedFolder *record = recordOf(item);
+        if (record && record->Visible()) {
+            HideItem(*record);
+            // Counted right after the rename, so nothing later can lose it.
+            Dirty = true;
+            item->UpdateImage();
+        }
+        YieldToOtherThreads();
+    }
+    FoldersContainer->Refresh();
+    UpdateInterface();
+    Dirty = true;
+}
+
+void MainWindow::ShowFolders(bool selectedOnly)
+{
+    CommandScope command(*this);
+    EnteredSection busy(*Busy);
+    const std::vector<DraggableObjectRef> list =
+        selectedOnly ? FoldersContainer->SelObjects() : FoldersContainer->Objects()->Items;
+    for (const DraggableObjectRef &item : list) {
+        ManagedFolder *record = recordOf(item);
+        if (record && !record->Visible()) {
+            ShowFolder(*record);
+            // A shown item is a change of the saved state as much as a hidden one.
+            Dirty = true;
+            item->UpdateImage();
+        }
+        YieldToOtherThreads();
+    }
+    FoldersContainer->Refresh();
+    UpdateInterface();
+}
+
+namespace {
+template <typename Operation>
+void changeVisibility(ManagedFolder &record, Operation operation)
+{
+    try {
+        const FolderResult code = operation();
+        if (code != FolderResult::Done)
+            FoldersManagement::FolderError(record.FolderTitle(), code, FolderContext::Other);
+    } catch (...) {
+        Quorda_Error_Handling::CatchAndHandleTheError(std::current_exception());
+    }
+}
+}
+
+void MainWindow::HideItem(ManagedFolder &record)
+{
+    changeVisibility(record, [&record] { return record.Hide(false); });
+}
+
+void MainWindow::ShowFolder(ManagedFolder &record)
+{
+    changeVisibility(record, [&record] { return record.Show(false); });
+}
+
+bool MainWindow::SelectionRule() const
+{
+    return SelCount > 0 && !AllSelectionInvisible() && !CommandRunning();
+}
+
+void MainWindow::CountSelection()
+{
+    const std::vector<DraggableObjectRef> sel = FoldersContainer->SelObjects();
+    SelCount = int(sel.size());
+    // With nothing selected the visible count keeps its last value: the
+    // selection tests are asked only while something is selected.
+    if (SelCount == 0)
+        return;
+    SelVisibleCount = 0;
+    for (const DraggableObjectRef &item : sel) {
+        if (ManagedFolder *record = recordOf(item); record && record->Visible())
+            ++SelVisibleCount;
+    }
+}
+
+void MainWindow::OpenSelected()
+{
+    CommandScope command(*this);
+    for (const DraggableObjectRef &item : FoldersContainer->SelObjects()) {
+        ManagedFolder *record = recordOf(item);
+        if (record && !OpenFolder(*record, true)) {
+            item->UpdateImage();
+            FoldersContainer->Refresh();
+            UpdateInfoWindow();
+        }
+        YieldToOtherThreads();
+    }
+}
+
+bool MainWindow::OpenFolder(ManagedFolder &record, bool silent)
+{
+    const FolderResult code = record.OpenInFinder();
+    if (code == FolderResult::Done)
+        return true;
+    if (!silent)
+        FoldersManagement::FolderError(record.FolderTitle(), code, FolderContext::Opening);
+    return false;
+}
+
+void MainWindow::RevealSelected()
+{
+    CommandScope command(*this);
+    for (const DraggableObjectRef &item : FoldersContainer->SelObjects()) {
+        RevealObject(item);
+        YieldToOtherThreads();
+    }
+}
+
+void MainWindow::RevealObject(const DraggableObjectRef &item)
+{
+    ManagedFolder *record = recordOf(item);
+    if (record && !RevealFolder(*record, true)) {
+        item->UpdateImage();
+        FoldersContainer->Refresh();
+        UpdateInfoWindow();
+    }
+}
+
+bool MainWindow::RevealFolder(ManagedFolder &record, bool silent)
+{
+    const FolderResult code = record.RevealInFinder();
+    if (code == FolderResult::Done)
+        return true;
+    if (!silent)
+        FoldersManagement::FolderError(record.FolderTitle(), code, FolderContext::Revealing);
+    return false;
+}
+
+void MainWindow::RemoveSelected()
+{
+    CommandScope command(*this);
+    FoldersContainer->RemoveSelected();
+}
+
+void MainWindow::FoldersContainer_Action(const DraggableObjectRef &item)
+{
+    RevealObject(item);
+}
