@@ -144,9 +144,18 @@ bool MainWindow::SaveWinSet()
     WinSet->Width = Width();
     WinSet->Height = Height();
 
-    const bool saved = ApplicationServices::Get().SaveData(*this);
+    bool saved = false;
+    try {
+        saved = ApplicationServices::Get().SaveData(*this);
+    } catch (...) {
+        Dirty = true;
+        throw;
+    }
+    // A failure leaves the state unsaved, also for a caller that cleared it.
     if (saved)
         Dirty.MarkSaved(generation);
+    else
+        Dirty = true;
     return saved;
 }
 
