@@ -31,15 +31,14 @@ class Window;
 // and shut-down: Kill (the launch was abandoned: nothing may be written) and
 // InternalCall (the main window's next activation follows a window the program
 // showed itself). The windows reach it through ApplicationServices (the
-// preferences window also through PrefsWindowServices, the information window
-// through InfoWindowServices, the view-options palette through
-// ViewOptionsWindowServices), the update checker through UpdateCheckerServices.
+// information and preferences windows and the view-options palette also
+// through their own services), the update checker through UpdateCheckerServices.
 class App : public Application,
             public Settings,
             public ApplicationServices,
+            public InfoWindowServices,
             public PrefsWindowServices,
             public UpdateCheckerServices,
-            public InfoWindowServices,
             public ViewOptionsWindowServices {
 public:
     App();

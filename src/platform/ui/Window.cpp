@@ -434,6 +434,22 @@ void Window::Raise()
         mWidget->raise();
 }
 
+bool Window::StartSystemMove()
+{
+    QWindow *handle = mWidget->windowHandle();
+    return handle && handle->startSystemMove();
+}
+
+void Window::InvalidateContent()
+{
+    WindowContent(*this).update();
+}
+
+void Window::SetContentUpdatesEnabled(bool enabled)
+{
+    mWidget->setUpdatesEnabled(enabled);
+}
+
 int Window::TitleBarHeight() const
 {
     if (mWidget->windowFlags() & Qt::FramelessWindowHint)

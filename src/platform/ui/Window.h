@@ -120,6 +120,14 @@ public:
     void SetHasZoomButton(bool value) { mZoomButton = value; }
     // Puts the window above the program's other windows without activating it.
     void Raise();
+    // Hands the move of the window to the window system for the press under
+    // way (the pointer moves the window until the button is released); false
+    // where the window system cannot (the program then moves it itself).
+    bool StartSystemMove();
+    // Redraws the content (its background and its controls) at the next turn.
+    void InvalidateContent();
+    // While off, the content is not redrawn; turning it on again redraws it.
+    void SetContentUpdatesEnabled(bool enabled);
     // The height of the title bar that the window manager puts above the content.
     int TitleBarHeight() const;
     // Whether the window system lets the program place its windows (Wayland does

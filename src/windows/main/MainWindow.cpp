@@ -108,11 +108,15 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
     if (ws) {
         WinSet = ws;
         ApplicationServices::Get().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
-        if (ws->ObjectsContainerDictionary)
+        if (ws->ObjectsContainerDictionary) {
+            // What the container reports while it restores itself is the
+            // stored state, not a change of it.
+            const bool dirty = Dirty;
             FoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary);
+            Dirty = dirty;
+        }
     }
     WinSet = nullptr;
-    Dirty = false;
     // The status line and the reopening of the information window and the
     // view-options palette join here with those windows.
     Inited = true;

@@ -3,7 +3,7 @@
 #include "folders/MainWindowServices.h"
 #include "views/icons/DraggableObject.h"
 #include "windows/main/ChangeGeneration.h"
-#include "windows/menu/MenuWindow.h"
+#include "windows/main/ContentBorderWindow.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/LocalizedStrings.h"
@@ -25,7 +25,7 @@ class WindowSet;
 // view container. For now it is the window with its container: its title, its
 // designed size and place, its place in the Window menu and File > Close, and
 // the saving and restoring of its state and of the container's.
-class MainWindow : public MenuWindow, public MainWindowServices {
+class MainWindow : public ContentBorderWindow, public MainWindowServices {
 public:
     static constexpr int kDesignedWidth = 515;
     static constexpr int kDesignedHeight = 400;

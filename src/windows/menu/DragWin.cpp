@@ -24,20 +24,24 @@ bool DragWin::Event_MouseDown(int x, int y)
 
 void DragWin::Event_MouseDrag(int x, int y)
 {
-    if (!Draggable)
-        return;
-    SetLeft(Left() + x - DragX);
-    // The desktop's top panel takes the place of a menu bar across the screen.
-    const int topmost = TitleBarHeight() + Screen::At(0).AvailableTop;
-    SetTop(std::max(topmost, Top() + y - DragY));
+    if (Draggable)
+        MoveWindowBy(*this, x - DragX, y - DragY);
 }
 
-bool DragWin::OnDIsabledControl(int x, int y) const
+void DragWin::MoveWindowBy(Window &window, int dx, int dy)
 {
-    for (int i = 0; i < ControlCount(); ++i) {
-        if (ControlEnabled(i))
+    window.SetLeft(window.Left() + dx);
+    // The desktop's top panel takes the place of a menu bar across the screen.
+    const int topmost = window.TitleBarHeight() + Screen::At(0).AvailableTop;
+    window.SetTop(std::max(topmost, window.Top() + dy));
+}
+
+bool DragWin::OnDIsabledControl(const Window &window, int x, int y)
+{
+    for (int i = 0; i < window.ControlCount(); ++i) {
+        if (window.ControlEnabled(i))
             continue;
-        const QRect r = ControlBounds(i);
+        const QRect r = window.ControlBounds(i);
         if (r.left() <= x && x <= r.left() + r.width() && r.top() <= y && y <= r.top() + r.height())
             return true;
     }

@@ -17,7 +17,11 @@ public:
 
     // Whether the point (content coordinates) lies on a disabled control; both
     // bounds count as on it.
-    bool OnDIsabledControl(int x, int y) const;
+    bool OnDIsabledControl(int x, int y) const { return OnDIsabledControl(*this, x, y); }
+    static bool OnDIsabledControl(const Window &window, int x, int y);
+    // Moves the window by (dx, dy), keeping its top below the desktop's top
+    // panel.
+    static void MoveWindowBy(Window &window, int dx, int dy);
 
 protected:
     bool Event_MouseDown(int x, int y) final;

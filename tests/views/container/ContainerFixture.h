@@ -23,6 +23,11 @@ public:
     std::vector<DraggableObjectRef> actions;
 
 protected:
+    bool ConstructContextualMenu(MenuItem &, int x, int y) override
+    {
+        events << QStringLiteral("menu at %1,%2").arg(x).arg(y);
+        return true;
+    }
     void Event_Change(bool flag) override { events << (flag ? "change items" : "change"); }
     void Event_Open() override { events << "open"; }
     void Event_Action(const DraggableObjectRef &obj) override { actions.push_back(obj); }

@@ -1,8 +1,10 @@
 #include "ContainerFixture.h"
+#include "../icons/ItemFixtures.h"
 
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/SpecialFolder.h"
 #include "storage/StoredRecordError.h"
 
 #include <QDir>
@@ -10,14 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-QStringList keysOf(const DictionaryRef &d)
-{
-    QStringList keys;
-    for (const Variant &key : d->Keys())
-        keys << key.StringValue();
-    return keys;
-}
-
 class ContainerStorageTest : public ContainerFixture {
 protected:
     // Items of real files in a temporary folder, at the given places.
@@ -58,9 +52,9 @@ protected:
 
 TEST_F(ContainerStorageTest, TheSectionsComeInTheirOrderAndTheItemsOnlyOnceAndWhenAsked)
 {
-    EXPECT_EQ(keysOf(container->toDictionary(false)), (QStringList{"kObjectCanvas", "kObjectList", "kViewPanel"}));
+    EXPECT_EQ(KeysOf(container->toDictionary(false)), (QStringList{"kObjectCanvas", "kObjectList", "kViewPanel"}));
     const DictionaryRef empty = container->toDictionary(true);
-    EXPECT_EQ(keysOf(empty), (QStringList{"kObjectCanvas", "kObjectList", "kObjects", "kViewPanel"}));
+    EXPECT_EQ(KeysOf(empty), (QStringList{"kObjectCanvas", "kObjectList", "kObjects", "kViewPanel"}));
     EXPECT_EQ(empty->Value("kObjects").As<Collection>()->Count(), 0);
 
     container->AddObjects(filesAt({{"Notes", {30, 40}}, {"Taxes", {130, 40}}}), false);
@@ -136,8 +130,11 @@ TEST_F(ContainerStorageTest, DamagedSectionsEndAsADamagedDataFileAfterTheRestIsR
         }
         EXPECT_EQ(restored->View(), c.view) << c.what;
     }
-    EXPECT_TRUE(ObjectsContainer::InvalidDataText().startsWith(
-        QStringLiteral("Data file is invalid or corrupted.\n\nDelete the \u201cShadebox\u201d folder")));
+    // The description names the folder that holds the data file's folders.
+    EXPECT_EQ(ObjectsContainer::InvalidDataText(),
+              QStringLiteral("Data file is invalid or corrupted.\n\nDelete the \u201cShadebox\u201d folder located "
+                             "inside the \u201cTessary\u201d folder in \u201c%1\u201d. ")
+                  .arg(SpecialFolder::ApplicationSupport()));
 }
 
 TEST_F(ContainerStorageTest, AMissingListSectionKeepsTheListAndThePageReadsZeroUnlessOne)

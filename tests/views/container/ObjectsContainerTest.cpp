@@ -9,6 +9,7 @@
 #include "support/ControlEvents.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <functional>
 
 TEST_F(ContainerFixture, AfterOpeningTheIconViewIsShownAndBothViewsHoldOneArrayWithOneLock)
@@ -196,4 +197,24 @@ TEST_F(ContainerFixture, AWalkUnderBusyHoldsOffAnAdditionThroughTheIconView)
     EXPECT_EQ(walked, (QStringList{"Notes", "Taxes", "Photos"}));
     EXPECT_FALSE(addedDuringWalk);
     EXPECT_EQ(container->ObjectsCount(), 4);
+}
+
+TEST_F(ContainerFixture, ContextualClicksOverEitherViewReachTheContainer)
+{
+    window.Show();
+    QApplication::processEvents();
+    const auto rightClick = [&](RectControl &view, int x, int y) {
+        QWidget &widget = view.Widget();
+        QWidget *target = widget.childAt(x, y) ? widget.childAt(x, y) : &widget;
+        const QPoint local = target->mapFrom(&widget, QPoint(x, y));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+        QApplication::sendEvent(target, &event);
+    };
+    container->events.clear();
+    rightClick(*container->theCanvas(), 30, 40);
+    EXPECT_EQ(container->events, QStringList{"menu at 30,40"});
+    container->SetView(1);
+    container->events.clear();
+    rightClick(*container->objList, 50, 200);   // the list lies one pixel left of the page
+    EXPECT_EQ(container->events, QStringList{"menu at 49,200"});
 }

@@ -12,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QStringList keysOf(const DictionaryRef &d)
-{
-    QStringList keys;
-    for (const Variant &key : d->Keys())
-        keys << key.StringValue();
-    return keys;
-}
-
 class DraggableObjectStorageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,10 +50,10 @@ protected:
 TEST_F(DraggableObjectStorageTest, AnItemComesBackAsItWasStored)
 {
     const DictionaryRef record = stored->toDictionary();
-    EXPECT_EQ(keysOf(record), (QStringList{"kReference", "kPosition", "kDimension", "kFontSettings", "kStatus"}));
-    EXPECT_EQ(keysOf(record->Value("kFontSettings").As<Dictionary>()),
+    EXPECT_EQ(KeysOf(record), (QStringList{"kReference", "kPosition", "kDimension", "kFontSettings", "kStatus"}));
+    EXPECT_EQ(KeysOf(record->Value("kFontSettings").As<Dictionary>()),
               (QStringList{"kFont", "kFontSize", "kFontColor"}));
-    EXPECT_EQ(keysOf(record->Value("kStatus").As<Dictionary>()), (QStringList{"kVisible", "kEnabled", "kSelected"}));
+    EXPECT_EQ(KeysOf(record->Value("kStatus").As<Dictionary>()), (QStringList{"kVisible", "kEnabled", "kSelected"}));
 
     DraggableObject back(record);
     EXPECT_EQ(back.Name(), QStringLiteral("Reports"));

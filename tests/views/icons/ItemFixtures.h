@@ -10,6 +10,15 @@
 
 #include <QStringList>
 
+// The keys of a dictionary, in their order.
+inline QStringList KeysOf(const DictionaryRef &d)
+{
+    QStringList keys;
+    for (const Variant &key : d->Keys())
+        keys << key.StringValue();
+    return keys;
+}
+
 class FakeModel : public DragObjectInterface {
 public:
     QString name = QStringLiteral("Item");

@@ -17,7 +17,7 @@ public:
     int Presses = 0;
 
 protected:
-    bool Event_MouseDown(int, int) override
+    bool MouseDown(int, int) override
     {
         ++Presses;
         return false;
