@@ -266,8 +266,20 @@ TEST_F(DataFileTest, APasswordFromAnOlderFileStillComparesAndIsStoredHashedAtThe
     }
 }
 
+// The close's offer after a failed last save is answered with its alternate
+// button, Quit Without Saving.
+void quitWithoutSaving(DialogScript &dialogs)
+{
+    dialogs.OnShow = [&dialogs] {
+        dialogs.Answer = dialogs.Shown.back().Message == MainWindow::kNotSavedMessage()
+                             ? MessageDialog::Answer::Alternate
+                             : MessageDialog::Answer::Action;
+    };
+}
+
 TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
 {
+    quitWithoutSaving(dialogs);
     LaunchedApp app;
     bool saved = true;
     app.WhenOpen = [&](LaunchedApp &a) {
@@ -280,7 +292,8 @@ TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
     EXPECT_FALSE(saved);
     EXPECT_TRUE(app.mWin()->Dirty);
     // The unsaved state is tried once more as the window closes.
-    EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file", "Can't save xml file"}));
+    EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file", "Can't save xml file",
+                                               MainWindow::kNotSavedMessage()}));
     EXPECT_TRUE(QFileInfo(DataPath()).isDir());
     EXPECT_TRUE(app.mWin()->Busy->TryEnter());   // the lock was left
     app.mWin()->Busy->Leave();
@@ -342,6 +355,7 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
     // The save, the close's save of the still unsaved state, then the quit.
     EXPECT_EQ(dialogs.Messages(), QStringList({"Data file can't be managed", "Can't create data file.",
                                                "Data file can't be managed", "Can't create data file.",
+                                               MainWindow::kNotSavedMessage(),
                                                "Preferences file can't be managed",
                                                "Can't write to preferences file."}));
     EXPECT_FALSE(QFileInfo::exists(unreachable + QStringLiteral("/share")));
@@ -350,6 +364,7 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
 
 TEST_F(DataFileTest, UnreachableFoldersAreReportedAndTheLaunchGoesOnEmpty)
 {
+    quitWithoutSaving(dialogs);
     // A file where the folders would have to be.
     const QString blocker = TestEnvironment::Home() + QStringLiteral("/blocker");
     WriteBytes(blocker, "not a folder");

@@ -84,11 +84,17 @@ void MainWindow::AddMenuHandlers()
     AddCommandMenuHandlers();
 }
 
-bool MainWindow::Event_CancelClose(bool)
+bool MainWindow::Event_CancelClose(bool appQuitting)
 {
     ApplicationServices *services = ApplicationServices::Current();
     if (services && services->Killed())
         return false;
+    // A close asked for from inside an item command (its message open) comes
+    // back once the command has ended.
+    if (CommandRunning()) {
+        mCloseAfterCommand = appQuitting ? kQuitAfterCommand : kCloseAfterCommand;
+        return true;
+    }
     StopWatch();
     return false;
 }
@@ -98,7 +104,7 @@ void MainWindow::Event_MenuWindowClose()
     ApplicationServices *services = ApplicationServices::Current();
     Application *app = Application::Current();
     if (services && !services->Killed() && Dirty)
-        SaveWinSet();
+        SaveAtClose();
     if (services && !services->Killed() && !app->Quitting())
         app->Quit();
 }

@@ -92,6 +92,14 @@ public:
     void WatchFolders();
     // Close step: forgets a remembered pass and waits for a started one to end.
     void StopWatch();
+    // The last save, as the window closes: a failure offers to try again or to
+    // quit without saving.
+    void SaveAtClose();
+    static SHADEBOX_LOCALIZED(MainWindow, kNotSavedMessage, "The list of items could not be saved.")
+    static SHADEBOX_LOCALIZED(MainWindow, kNotSavedExplanation,
+                              "Items hidden or shown since the last save will not be listed at the next launch.")
+    static SHADEBOX_LOCALIZED(MainWindow, kTryAgain, "Try Again")
+    static SHADEBOX_LOCALIZED(MainWindow, kQuitWithoutSaving, "Quit Without Saving")
     bool WatchRequested() const { return mWatchAgain; }
     // For the thread: whether one more pass was asked for; forgets the request.
     bool TakeWatchRequest() { return std::exchange(mWatchAgain, false); }
@@ -174,6 +182,8 @@ private:
     std::weak_ptr<::WatchFolders> wfRef;
     bool mWatchAgain = false;
     int mCommandDepth = 0;
+    enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
+    void commandEnded();
     friend class CommandScope;
 
     bool mPasswordCheck = false;

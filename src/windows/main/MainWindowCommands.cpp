@@ -6,6 +6,7 @@
 #include "folders/FoldersManagement.h"
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/ui/Application.h"
 #include "views/container/ObjectsContainer.h"
 
 namespace {
@@ -20,7 +21,11 @@ ManagedFolder *recordOf(const DraggableObjectRef &item)
 class CommandScope {
 public:
     explicit CommandScope(MainWindow &w) : mWindow(w) { ++mWindow.mCommandDepth; }
-    ~CommandScope() { --mWindow.mCommandDepth; }
+    ~CommandScope()
+    {
+        if (--mWindow.mCommandDepth == 0)
+            mWindow.commandEnded();
+    }
     CommandScope(const CommandScope &) = delete;
     CommandScope &operator=(const CommandScope &) = delete;
 
@@ -91,6 +96,17 @@ void MainWindow::HideItem(ManagedFolder &record)
 void MainWindow::ShowFolder(ManagedFolder &record)
 {
     changeVisibility(record, [&record] { return record.Show(false); });
+}
+
+void MainWindow::commandEnded()
+{
+    const auto request = std::exchange(mCloseAfterCommand, kNoCloseAfterCommand);
+    if (request == kQuitAfterCommand) {
+        if (Application *app = Application::Current())
+            app->Quit();
+    } else if (request == kCloseAfterCommand) {
+        Close();
+    }
 }
 
 bool MainWindow::SelectionRule() const

@@ -175,8 +175,10 @@ bool MainWindow::FoldersContainer_ContextualMenuAction(MenuItem &hitItem)
         ShowFolders(true);
     else if (hitItem.Name == QLatin1String("HideMenu"))
         HideItems(true);
-    else if (hitItem.Name == QLatin1String("CleanupMenu"))
+    else if (hitItem.Name == QLatin1String("CleanupMenu")) {
         FoldersContainer->theCanvas()->Cleanup(-1);
+        Dirty = true;   // the new places are part of the saved state
+    }
     return false;
 }
 

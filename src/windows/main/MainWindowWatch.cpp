@@ -5,6 +5,7 @@
 
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/ui/MessageDialog.h"
 #include "views/container/ObjectsContainer.h"
 #include "windows/info/InfoWindow.h"
 #include "windows/info/InfoWindowServices.h"
@@ -100,5 +101,20 @@ void MainWindow::StopWatch()
         // A request made by the pass itself is dropped too: the close saves.
         mWatchAgain = false;
         YieldToOtherThreads();
+    }
+}
+
+void MainWindow::SaveAtClose()
+{
+    while (!SaveWinSet()) {
+        MessageDialog ask;
+        ask.IconKind = MessageDialog::Icon::Caution;
+        ask.Message = kNotSavedMessage();
+        ask.Explanation = kNotSavedExplanation();
+        ask.ActionButton.Caption = kTryAgain();
+        ask.AlternateActionButton.Caption = kQuitWithoutSaving();
+        ask.AlternateActionButton.Visible = true;
+        if (ask.ShowModal() != MessageDialog::Answer::Action)
+            return;
     }
 }

@@ -254,3 +254,38 @@ TEST_F(MainWindowCommandsTest, TheSelectionRuleDisablesForNothingForAllHiddenAnd
     EXPECT_FALSE(insideCommand);
 }
 }
+
+namespace {
+TEST_F(MainWindowCommandsTest, AFailedLastSaveOffersToTryAgain)
+{
+    app.Fail = true;
+    w->AddFolderItems({make("one")}, -1, -1);
+    runPasses();
+    dialogs.OnShow = [&] {
+        ASSERT_EQ(dialogs.Shown.back().Message, MainWindow::kNotSavedMessage());
+        app.Fail = false;   // Try Again, the action button, now succeeds
+    };
+    w->Close();
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(app.Saved.size(), 3u);
+    EXPECT_FALSE(w->Dirty);
+}
+
+TEST_F(MainWindowCommandsTest, ACloseAskedForDuringACommandFollowsItsEnd)
+{
+    addSaved({make("shown"), make("gone")});
+    dir.rmdir(QStringLiteral("gone"));
+    select({0, 1});
+    bool closedInside = true;
+    dialogs.OnShow = [&] {
+        w->Close();
+        closedInside = app.Saved.size() > 0;
+    };
+    w->HideItems(true);
+    EXPECT_FALSE(closedInside);
+    EXPECT_FALSE(w->IsOpen());
+    ASSERT_EQ(app.Saved.size(), 1u);   // the hide, saved by the close after it
+    EXPECT_TRUE(dir.exists(QStringLiteral(".shown")));
+    EXPECT_FALSE(w->Dirty);
+}
+}
