@@ -266,20 +266,8 @@ TEST_F(DataFileTest, APasswordFromAnOlderFileStillComparesAndIsStoredHashedAtThe
     }
 }
 
-// The close's offer after a failed last save is answered with its alternate
-// button, Quit Without Saving.
-void quitWithoutSaving(DialogScript &dialogs)
-{
-    dialogs.OnShow = [&dialogs] {
-        dialogs.Answer = dialogs.Shown.back().Message == MainWindow::kNotSavedMessage()
-                             ? MessageDialog::Answer::Alternate
-                             : MessageDialog::Answer::Action;
-    };
-}
-
 TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
 {
-    quitWithoutSaving(dialogs);
     LaunchedApp app;
     bool saved = true;
     app.WhenOpen = [&](LaunchedApp &a) {
@@ -364,7 +352,6 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
 
 TEST_F(DataFileTest, UnreachableFoldersAreReportedAndTheLaunchGoesOnEmpty)
 {
-    quitWithoutSaving(dialogs);
     // A file where the folders would have to be.
     const QString blocker = TestEnvironment::Home() + QStringLiteral("/blocker");
     WriteBytes(blocker, "not a folder");

@@ -184,6 +184,8 @@ private:
     int mCommandDepth = 0;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
     void commandEnded();
+    void changeItems(bool selectedOnly, bool hide);
+    void redrawFailed(const DraggableObjectRef &item);
     friend class CommandScope;
 
     bool mPasswordCheck = false;

@@ -35,26 +35,15 @@ private:
 
 void MainWindow::HideItems(bool selectedOnly)
 {
-    CommandScope command(*this);
-    EnteredSection busy(*Busy);
-    const std::vector<DraggableObjectRef> list =
-        selectedOnly ? FoldersContainer->SelObjects() : FoldersContainer->Objects()->Items;
-    for (const DraggableObjectRef &item : list) {
-        ManagedFolder *record = recordOf(item);
-        if (record && record->Visible()) {
-            HideItem(*record);
-            // Counted right after the rename, so nothing later can lose it.
-            Dirty = true;
-            item->UpdateImage();
-        }
-        YieldToOtherThreads();
-    }
-    FoldersContainer->Refresh();
-    UpdateInterface();
-    Dirty = true;
+    changeItems(selectedOnly, true);
 }
 
 void MainWindow::ShowFolders(bool selectedOnly)
+{
+    changeItems(selectedOnly, false);
+}
+
+void MainWindow::changeItems(bool selectedOnly, bool hide)
 {
     CommandScope command(*this);
     EnteredSection busy(*Busy);
@@ -62,9 +51,13 @@ void MainWindow::ShowFolders(bool selectedOnly)
         selectedOnly ? FoldersContainer->SelObjects() : FoldersContainer->Objects()->Items;
     for (const DraggableObjectRef &item : list) {
         ManagedFolder *record = recordOf(item);
-        if (record && !record->Visible()) {
-            ShowFolder(*record);
-            // A shown item is a change of the saved state as much as a hidden one.
+        if (record && record->Visible() == hide) {
+            if (hide)
+                HideItem(*record);
+            else
+                ShowFolder(*record);
+            // Counted right after the rename, showing as much as hiding, so
+            // nothing that fails later can lose it.
             Dirty = true;
             item->UpdateImage();
         }
@@ -72,6 +65,8 @@ void MainWindow::ShowFolders(bool selectedOnly)
     }
     FoldersContainer->Refresh();
     UpdateInterface();
+    if (hide)
+        Dirty = true;
 }
 
 namespace {
@@ -129,28 +124,41 @@ void MainWindow::CountSelection()
     }
 }
 
+namespace {
+// The answer of opening or revealing: the code's message unless silent.
+bool finderResult(ManagedFolder &record, FolderResult code, FolderContext context, bool silent)
+{
+    if (code == FolderResult::Done)
+        return true;
+    if (!silent)
+        FoldersManagement::FolderError(record.FolderTitle(), code, context);
+    return false;
+}
+}
+
 void MainWindow::OpenSelected()
 {
     CommandScope command(*this);
     for (const DraggableObjectRef &item : FoldersContainer->SelObjects()) {
         ManagedFolder *record = recordOf(item);
-        if (record && !OpenFolder(*record, true)) {
-            item->UpdateImage();
-            FoldersContainer->Refresh();
-            UpdateInfoWindow();
-        }
+        if (record && !OpenFolder(*record, true))
+            redrawFailed(item);
         YieldToOtherThreads();
     }
 }
 
 bool MainWindow::OpenFolder(ManagedFolder &record, bool silent)
 {
-    const FolderResult code = record.OpenInFinder();
-    if (code == FolderResult::Done)
-        return true;
-    if (!silent)
-        FoldersManagement::FolderError(record.FolderTitle(), code, FolderContext::Opening);
-    return false;
+    return finderResult(record, record.OpenInFinder(), FolderContext::Opening, silent);
+}
+
+void MainWindow::redrawFailed(const DraggableObjectRef &item)
+{
+    // The record noted what it found (missing, hidden): the item, the view and
+    // the information window show it.
+    item->UpdateImage();
+    FoldersContainer->Refresh();
+    UpdateInfoWindow();
 }
 
 void MainWindow::RevealSelected()
@@ -165,21 +173,13 @@ void MainWindow::RevealSelected()
 void MainWindow::RevealObject(const DraggableObjectRef &item)
 {
     ManagedFolder *record = recordOf(item);
-    if (record && !RevealFolder(*record, true)) {
-        item->UpdateImage();
-        FoldersContainer->Refresh();
-        UpdateInfoWindow();
-    }
+    if (record && !RevealFolder(*record, true))
+        redrawFailed(item);
 }
 
 bool MainWindow::RevealFolder(ManagedFolder &record, bool silent)
 {
-    const FolderResult code = record.RevealInFinder();
-    if (code == FolderResult::Done)
-        return true;
-    if (!silent)
-        FoldersManagement::FolderError(record.FolderTitle(), code, FolderContext::Revealing);
-    return false;
+    return finderResult(record, record.RevealInFinder(), FolderContext::Revealing, silent);
 }
 
 void MainWindow::RemoveSelected()

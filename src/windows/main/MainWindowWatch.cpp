@@ -111,10 +111,12 @@ void MainWindow::SaveAtClose()
         ask.IconKind = MessageDialog::Icon::Caution;
         ask.Message = kNotSavedMessage();
         ask.Explanation = kNotSavedExplanation();
-        ask.ActionButton.Caption = kTryAgain();
-        ask.AlternateActionButton.Caption = kQuitWithoutSaving();
+        // Quitting is the default: a dialog answered without the user (a
+        // logout) never keeps the program trying.
+        ask.ActionButton.Caption = kQuitWithoutSaving();
+        ask.AlternateActionButton.Caption = kTryAgain();
         ask.AlternateActionButton.Visible = true;
-        if (ask.ShowModal() != MessageDialog::Answer::Action)
+        if (ask.ShowModal() != MessageDialog::Answer::Alternate)
             return;
     }
 }

@@ -263,7 +263,8 @@ TEST_F(MainWindowCommandsTest, AFailedLastSaveOffersToTryAgain)
     runPasses();
     dialogs.OnShow = [&] {
         ASSERT_EQ(dialogs.Shown.back().Message, MainWindow::kNotSavedMessage());
-        app.Fail = false;   // Try Again, the action button, now succeeds
+        app.Fail = false;
+        dialogs.Answer = MessageDialog::Answer::Alternate;   // Try Again, which now succeeds
     };
     w->Close();
     EXPECT_EQ(dialogs.Shown.size(), 1u);
@@ -287,5 +288,26 @@ TEST_F(MainWindowCommandsTest, ACloseAskedForDuringACommandFollowsItsEnd)
     ASSERT_EQ(app.Saved.size(), 1u);   // the hide, saved by the close after it
     EXPECT_TRUE(dir.exists(QStringLiteral(".shown")));
     EXPECT_FALSE(w->Dirty);
+}
+}
+
+namespace {
+TEST_F(MainWindowCommandsTest, ARefreshPassTakesRenamedItemsAndLeavesTheLocksItTookAfterAViewSwitch)
+{
+    addSaved({make("one"), make("two")});
+    ObjectsContainerInterface &iconView = *w->FoldersContainer->theCanvas();
+    ASSERT_TRUE(dir.rename(QStringLiteral("one"), QStringLiteral("uno")));
+    w->Watchit();
+    Thread::Yield();   // the pass now holds the locks, between two items
+    ASSERT_FALSE(iconView.Busy().TryEnter());
+    w->FoldersContainer->SetView(1);
+    runPasses();
+
+    EXPECT_EQ(items()[0]->Name(), QStringLiteral("uno"));
+    EXPECT_TRUE(app.Saved.empty());
+    for (CriticalSection *lock : {&iconView.Busy(), w->Busy.get()}) {
+        EXPECT_TRUE(lock->TryEnter());
+        lock->Leave();
+    }
 }
 }
