@@ -33,6 +33,9 @@ public:
     // Checks and takes in new items, placed from (x, y) onward, or from the
     // view's default origin when x or y is -1.
     virtual void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) = 0;
+    // Brings the window's controls and menus up to date with the selection
+    // (after a double click has opened items).
+    virtual void UpdateInterface() {}
     // The choose-items sheet has ended: the window lets go of its chooser and
     // accepts drops again.
     virtual void ClearChooser() = 0;

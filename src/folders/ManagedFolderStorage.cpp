@@ -43,10 +43,11 @@ QByteArray bytesIn(const Variant &value)
     return XMLDictionary::MemoryBlock2String(value.MemoryBlockValue());
 }
 
-// A picture that does not decode is no picture.
+// A picture whose bytes do not begin as a PNG's is no picture. The pixels are
+// decoded the first time the picture is drawn or asked for.
 PictureRef pictureIn(const Variant &value)
 {
-    return Picture::FromPNG(bytesIn(value));
+    return Picture::FromPNGWhenUsed(bytesIn(value));
 }
 
 // An alias record that is not one of ours is no alias record: the record is
@@ -74,6 +75,23 @@ void drawMaskInto(const PictureRef &picture, const PictureRef &mask)
 {
     if (picture && mask)
         picture->Mask()->Graphics().DrawPicture(mask, 0, 0);
+}
+
+// The stored icon with the stored mask laid into it, made when first used.
+PictureRef iconWithMask(const PictureRef &icon, const PictureRef &mask)
+{
+    if (!icon)
+        return nullptr;
+    return Picture::WhenUsed(icon->Width(), icon->Height(), [icon, mask] {
+        drawMaskInto(icon, mask);
+        return icon;
+    });
+}
+
+// The translucent look of an icon, made when first used.
+PictureRef dimmedWhenUsed(const PictureRef &icon)
+{
+    return Picture::WhenUsed(icon->Width(), icon->Height(), [icon] { return ManagedFolder::TransparentMask(icon); });
 }
 }
 
@@ -204,20 +222,20 @@ void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
 // look as last built: it is drawn anew from the item only when it is asked for
 // at another size or after a hide or show. Without a stored icon the icons are
 // built now. The stored translucent picture is made again from the icon on
-// every save, so it is not read.
+// every save, so it is not read. The pictures are decoded and composed when
+// first drawn or asked for, so a long list costs its PNG bytes until shown.
 void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, "kFolderIcons");
     FolderIconMask = pictureIn(d->Value(key("kFolderIconMask")));
-    FolderIcon = pictureIn(d->Value(key("kFolderIcon")));
-    drawMaskInto(FolderIcon, FolderIconMask);
+    FolderIcon = iconWithMask(pictureIn(d->Value(key("kFolderIcon"))), FolderIconMask);
     bytesIn(d->Value(key("kFolderIconDimmed")));   // still a required entry of its kind
     if (!FolderIcon) {
         SetFolderIcon(folderIconWidth());
         return;
     }
     mIconSize = FolderIcon->Width();
-    FolderIconDimmed = TransparentMask(FolderIcon);
+    FolderIconDimmed = dimmedWhenUsed(FolderIcon);
 }
 
 void ManagedFolder::HandleError(const RuntimeException &error)

@@ -42,7 +42,10 @@ DataFile::DataFile(FolderItemRef file) : mFile(std::move(file)) {}
 StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &state) const
 {
     Dictionary stored;
-    if (!XMLDictionary::LoadText(stored, EncryptedXmlFile(mFile).GetText()))
+    // The text is deciphered and parsed a piece at a time, so that a load holds
+    // little more than the dictionaries it makes.
+    const std::unique_ptr<QIODevice> text = EncryptedXmlFile(mFile).OpenText();
+    if (!text || !XMLDictionary::LoadText(stored, *text))
         return StorageResult::Failed(QStringLiteral("Invalid xml data"));
     // The password is taken before the window's state, so that it is known even
     // when the state is missing.

@@ -5,6 +5,8 @@
 #include "storage/StorageResult.h"
 
 #include <QByteArray>
+#include <QIODevice>
+#include <memory>
 
 // The data file: the UTF-8 XML text of one document passed whole through RC4,
 // with no header, length or checksum. The cipher keeps the text from casual
@@ -31,6 +33,10 @@ public:
     // The deciphered text of File, read in one piece; empty when the file is
     // missing or unreadable.
     QByteArray GetText() const;
+    // The deciphered text of File as a device that deciphers what it reads, a
+    // piece at a time, so that the whole text is never held; nil when the file
+    // is missing or cannot be opened. A failure to read ends the text early.
+    std::unique_ptr<QIODevice> OpenText() const;
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
     // for the caller to show.

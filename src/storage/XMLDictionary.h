@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+class QIODevice;
+
 // Dictionaries as XML and back. Two root forms: the program's own, root
 // "xmldict" version "1.1" (the only form the program writes), and the property
 // list form, root "plist" version "1.0" around one "dict". Values: nil, Int32,
@@ -51,6 +53,8 @@ bool LoadXML(Dictionary &dictionary, const XmlDocument &document);
 // dictionaries without a tree: what LoadXML answers for the document parsed
 // from the text (False for text that does not parse).
 bool LoadText(Dictionary &dictionary, const QByteArray &xml);
+// The same, reading the text from a device as the parser needs it.
+bool LoadText(Dictionary &dictionary, QIODevice &xml);
 void ParseXML(const XmlNode *element, const Variant &storage, int depth = 1);
 QString NodeContents(const XmlNode *node);
 void StoreValue(const Variant &key, const Variant &value, const Variant &storage);

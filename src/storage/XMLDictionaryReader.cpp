@@ -5,8 +5,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/files/FolderItem.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QLocale>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -342,7 +344,14 @@ namespace {
 // it refuses the document as parsing it into a tree would.
 class TextReader {
 public:
-    explicit TextReader(const QByteArray &xml) : mReader(xml) { mReader.setNamespaceProcessing(false); }
+    // The text comes from a device, which the parser reads a little at a
+    // time: given the whole text at once it would first convert all of it,
+    // holding twice the text's size beside it.
+    explicit TextReader(QIODevice &xml)
+    {
+        mReader.setDevice(&xml);
+        mReader.setNamespaceProcessing(false);
+    }
 
     // The top-level entries into `read`; False for a root that is not
     // accepted. XmlException for text that is not XML.
@@ -422,7 +431,7 @@ private:
             const QStringView name = mReader.qualifiedName();
             if (pendingKey.IsNull() && name == QLatin1String("key")) {
                 const bool isEscaped = escaped();   // before the reader moves on
-                pendingKey = stringContent(contents(), isEscaped);
+                pendingKey = sharedKey(stringContent(contents(), isEscaped));
                 YieldToOtherThreads();
                 continue;
             }
@@ -433,6 +442,15 @@ private:
             pendingKey = Variant();
             YieldToOtherThreads();
         }
+    }
+
+    // Every record repeats the same few keys: they share one copy each.
+    QString sharedKey(const QString &key)
+    {
+        auto it = mKeys.constFind(key);
+        if (it == mKeys.cend())
+            it = mKeys.insert(key);
+        return *it;
     }
 
     bool escaped() const
@@ -448,6 +466,8 @@ private:
             known = true;
             auto storage = name == QLatin1String("dict") ? Variant(NewDictionary()) : Variant(NewCollection());
             container(storage, depth + 1);
+            if (auto d = storage.TryAs<Dictionary>())
+                d->Compact();
             return storage;
         }
         if (name == QLatin1String("data")) {
@@ -535,10 +555,19 @@ private:
     QXmlStreamReader mReader;
     int mDepth = 0;
     XmlDocument mScratch;
+    QSet<QString> mKeys;
 };
 }
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
+{
+    QBuffer text;
+    text.setData(xml);
+    text.open(QIODevice::ReadOnly);
+    return LoadText(dictionary, text);
+}
+
+bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml)
 {
     return readAside(dictionary, [&xml](const Variant &read) { return TextReader(xml).Read(read); });
 }

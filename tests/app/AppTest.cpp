@@ -97,7 +97,9 @@ TEST_F(AppTest, FirstLaunchRunsTheStartUpStepsInOrderAndShowsTheMainWindow)
     EXPECT_EQ(app.Run(), 0);
     EXPECT_FALSE(watchdog.Fired);
 
-    EXPECT_EQ(app.Steps, QStringList({"LoadPrefs", "GetPrefsFile", "ReadData", "opened, window shown",
+    // Setting up the icon view marked the window changed: the close writes the
+    // data file of a first launch.
+    EXPECT_EQ(app.Steps, QStringList({"LoadPrefs", "GetPrefsFile", "ReadData", "opened, window shown", "SaveData",
                                       "GetPrefsFile", "SaveAppPrefs"}));
     // Before the preferences: logging on, the main window made and hidden, no
     // update check yet, the five-minute timer made but not running.
@@ -107,11 +109,12 @@ TEST_F(AppTest, FirstLaunchRunsTheStartUpStepsInOrderAndShowsTheMainWindow)
     EXPECT_EQ(app.TimerPeriodAtLoad, 300000);
     EXPECT_EQ(app.TimerModeAtLoad, Timer::ModeOff);
     // The first-run values hold before the data file is read, with the window
-    // still hidden; InternalCall is set only to show it.
+    // still hidden; InternalCall is set only to show it, and the window's
+    // first activation clears it.
     EXPECT_TRUE(app.FirstRunValuesAtReadData);
     EXPECT_TRUE(app.WindowHiddenAtReadData);
     EXPECT_FALSE(app.InternalCallAtReadData);
-    EXPECT_TRUE(app.InternalCall);
+    EXPECT_FALSE(app.InternalCall);
 
     EXPECT_FALSE(app.AllVisibleAtOpen);
     EXPECT_FALSE(app.AllInvisibleAtQuit);

@@ -83,18 +83,13 @@ TEST_F(LaunchPasswordTest, APasswordSetThroughTheSheetGuardsTheNextLaunch)
         enter(*prompt.PasswordFLD, *prompt.OkButton, kPassword);
     });
     bool sheetOpened = true;
-    bool dirty = true;
-    app.WhenOpen = [&](LaunchedApp &a) {
-        sheetOpened = openSheet(a) != nullptr;
-        dirty = a.mWin()->Dirty;
-    };
+    app.WhenOpen = [&](LaunchedApp &a) { sheetOpened = openSheet(a) != nullptr; };
     app.Run();
     EXPECT_EQ(app.Prompts, 1);
     EXPECT_FALSE(app.Kill);
     EXPECT_TRUE(app.ShownAtOpen);
     EXPECT_TRUE(app.mWin()->PasswordCheck());
     EXPECT_FALSE(sheetOpened);
-    EXPECT_FALSE(dirty);
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 

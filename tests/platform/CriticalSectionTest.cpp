@@ -105,10 +105,9 @@ TEST_F(CriticalSectionTest, TheMainContextWaitingForALockRunsTheOwnerUntilItLeav
     });
     ASSERT_TRUE(RunEventsUntil([&] { return holding; }));
 
-    QElapsedTimer clock;
-    clock.start();
+    // The owner's sleep may have begun before this wait: the order of the log,
+    // not the time waited, shows that the wait lasted until the owner left.
     lock->Enter();
-    EXPECT_GE(clock.elapsed(), 40);
     EXPECT_EQ(log.last(), QStringLiteral("left"));
     EXPECT_TRUE(log.contains(QStringLiteral("step 3")));
     EXPECT_GT(bystanderPasses, 0);

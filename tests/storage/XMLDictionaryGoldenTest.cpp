@@ -217,6 +217,16 @@ const Golden kGolden[] = {
     {"data-file.xml", false, dataFile},
 };
 
+// The containers table holds a dictionary that holds itself; once written it is
+// let go of its own entry, so nothing stays behind for the leak checker.
+void breakCycle(const DictionaryRef &d)
+{
+    if (!d->HasKey("cycle"))
+        return;
+    if (auto cycle = std::dynamic_pointer_cast<Dictionary>(d->Value("cycle").ObjectValue()))
+        cycle->Remove("self");
+}
+
 QString goldenPath(const char *file)
 {
     return QStringLiteral(SHADEBOX_TEST_DATA "/golden/") + QLatin1String(file);
@@ -229,8 +239,11 @@ TEST(XMLDictionaryGolden, BothWritersReproduceEveryKeptFileByteForByte)
         SCOPED_TRACE(g.file);
         const QByteArray kept = readBytes(goldenPath(g.file));
         ASSERT_FALSE(kept.isEmpty());
-        EXPECT_EQ(XMLDictionary::ExportXML(g.make(), g.plist)->ToUtf8().toStdString(), kept.toStdString());
-        EXPECT_EQ(XMLDictionary::ExportText(g.make(), g.plist).toStdString(), kept.toStdString());
+        const DictionaryRef forTree = g.make(), forText = g.make();
+        EXPECT_EQ(XMLDictionary::ExportXML(forTree, g.plist)->ToUtf8().toStdString(), kept.toStdString());
+        EXPECT_EQ(XMLDictionary::ExportText(forText, g.plist).toStdString(), kept.toStdString());
+        breakCycle(forTree);
+        breakCycle(forText);
     }
 }
 

@@ -21,6 +21,9 @@ public:
     // KeyNotFoundException when there is no such key.
     void Remove(const Variant &key);
     void Clear();
+    // Gives back the room kept for keys yet to come, once a dictionary is
+    // complete (as one read from a file is).
+    void Compact() { mEntries.shrink_to_fit(); }
 
     // The key and the value at an enumeration index from 0 (OutOfBoundsException).
     Variant Key(int index) const;

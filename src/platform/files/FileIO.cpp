@@ -62,7 +62,7 @@ void syncFolder(const QByteArray &folder)
 }
 }
 
-QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
+int FileIO::OpenToRead(const QString &path, qint64 maxSize)
 {
     const QByteArray native = QFile::encodeName(path);
     // Opened without waiting: a pipe or a device at the path must not hold the
@@ -78,6 +78,15 @@ QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     if (st.st_size > maxSize)
         fail(QStringLiteral("Too large:"), path, EFBIG);
+    return fd.release();
+}
+
+QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
+{
+    Fd fd(OpenToRead(path, maxSize));
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        fail(QStringLiteral("Can't read"), path, errno);
 
     // One allocation of the size the file has; a file that grows meanwhile is
     // read on to its end all the same.

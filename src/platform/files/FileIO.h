@@ -10,6 +10,9 @@ namespace FileIO {
 // larger than maxSize bytes (EFBIG), or when it is no regular file (EINVAL: a
 // folder, a pipe or a device, refused without waiting for it).
 QByteArray ReadAll(const QString &path, qint64 maxSize);
+// The file opened for reading after ReadAll's checks (the same failures); the
+// caller reads it and closes the descriptor.
+int OpenToRead(const QString &path, qint64 maxSize);
 
 // Makes the folder and its missing parents; the folders it makes are owner-only
 // (0700). Existing folders are left as they are.

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <cstring>
 
 namespace {
 constexpr int kMaskDepth = 8;
@@ -48,6 +49,26 @@ QRgb maskPixelOfOpacity(int alpha)
     return qRgb(grey, grey, grey);
 }
 
+// The size in a PNG's header, read without decoding; false when the bytes do
+// not begin as a PNG does.
+bool pngSize(const QByteArray &bytes, int &width, int &height)
+{
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    constexpr qsizetype kSignatureSize = sizeof kSignature - 1;
+    if (bytes.size() < kSignatureSize + 8 || std::memcmp(bytes.constData(), kSignature, kSignatureSize) != 0)
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + kSignatureSize;
+    const quint32 w = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+    const quint32 h = quint32(p[4]) << 24 | quint32(p[5]) << 16 | quint32(p[6]) << 8 | p[7];
+    // PNG allows 2^31 - 1; a picture here is far smaller.
+    constexpr quint32 kLargest = 1u << 15;
+    if (w < 1 || h < 1 || w > kLargest || h > kLargest)
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 QRgb pixelAt(const QImage &plane, int x, int y)
 {
     return reinterpret_cast<const QRgb *>(plane.constScanLine(y))[x] | 0xFF000000u;
@@ -75,7 +96,46 @@ Picture::Picture(QImage plane, int depth, bool isMask, bool withGraphics)
     mSurface = std::make_unique<::RGBSurface>(mPlane);
 }
 
+Picture::Picture(int width, int height, std::function<PictureRef()> make)
+    : mMake(std::move(make)), mMadeWidth(width), mMadeHeight(height)
+{
+}
+
 Picture::~Picture() = default;
+
+PictureRef Picture::WhenUsed(int width, int height, std::function<PictureRef()> make)
+{
+    if (width < 1 || height < 1)
+        throw InvalidArgumentException(QStringLiteral("A picture needs a size of at least 1 x 1, not %1 x %2")
+                                           .arg(width).arg(height));
+    return PictureRef(new Picture(width, height, std::move(make)));
+}
+
+PictureRef Picture::FromPNGWhenUsed(const QByteArray &bytes)
+{
+    int width = 0, height = 0;
+    if (!pngSize(bytes, width, height))
+        return nullptr;
+    return WhenUsed(width, height, [bytes] { return FromPNG(bytes); });
+}
+
+// The picture was never shared with a caller as const, so its planes may be
+// filled in here.
+void Picture::makeNow() const
+{
+    auto *self = const_cast<Picture *>(this);
+    const auto make = std::move(mMake);
+    mMake = nullptr;
+    self->mPlane = newPlane(mMadeWidth, mMadeHeight, qRgb(255, 255, 255));
+    if (const PictureRef source = make(); source && source->Width() == mMadeWidth && source->Height() == mMadeHeight) {
+        source->made();
+        self->mPlane = source->mPlane;
+        self->mMask = source->mMask;
+        self->mDepth = source->mDepth;
+    }
+    self->mGraphics = std::make_unique<::Graphics>(self->mPlane);
+    self->mSurface = std::make_unique<::RGBSurface>(self->mPlane);
+}
 
 PictureRef Picture::Create(int width, int height, int depth)
 {
@@ -84,6 +144,7 @@ PictureRef Picture::Create(int width, int height, int depth)
 
 ::Graphics &Picture::Graphics()
 {
+    made();
     if (!mGraphics)
         throw NilObjectException(QStringLiteral("This picture has no drawing context"));
     return *mGraphics;
@@ -93,6 +154,7 @@ PictureRef Picture::Mask()
 {
     if (mIsMask)
         throw UnsupportedOperationException(QStringLiteral("A mask has no mask of its own"));
+    made();
     if (!mMask)
         mMask = PictureRef(new Picture(newPlane(Width(), Height(), qRgb(0, 0, 0)), kMaskDepth, true, true));
     return mMask;
@@ -100,11 +162,13 @@ PictureRef Picture::Mask()
 
 ::RGBSurface &Picture::RGBSurface()
 {
+    made();
     return *mSurface;
 }
 
 QImage Picture::CompositeImage(const QRect &source) const
 {
+    made();
     const qint64 planeKey = mPlane.cacheKey();
     const qint64 maskKey = mMask ? mMask->mPlane.cacheKey() : 0;
     if (mComposite.isNull() || planeKey != mCompositePlaneKey || maskKey != mCompositeMaskKey) {
@@ -130,6 +194,7 @@ QImage Picture::CompositeImage(const QRect &source) const
 
 QImage Picture::ToQImage() const
 {
+    made();
     if (mMask)
         return CompositeImage(mPlane.rect());
     return mPlane.copy();
@@ -216,6 +281,8 @@ QString Picture::FirstDifference(const Picture &a, const Picture &b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height())
         return QStringLiteral("size %1 x %2 against %3 x %4").arg(a.Width()).arg(a.Height()).arg(b.Width()).arg(b.Height());
+    a.made();
+    b.made();
     const auto maskAt = [](const Picture &p, int x, int y) {
         return p.mMask ? pixelAt(p.mMask->mPlane, x, y) : qRgb(0, 0, 0);
     };

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class FolderItem;
@@ -34,23 +35,31 @@ public:
     Picture &operator=(const Picture &) = delete;
 
     static PictureRef Create(int width, int height, int depth = 32);
+    // A picture whose pixels are made only when first used: its size is known
+    // now, and make is called once, the first time either plane is asked for;
+    // the planes of the picture it gives become this one's. A make that gives
+    // nil, or a picture of another size, leaves the picture white.
+    static PictureRef WhenUsed(int width, int height, std::function<PictureRef()> make);
+    // FromPNG, decoded when first used; nil at once for bytes whose header is
+    // not a PNG's.
+    static PictureRef FromPNGWhenUsed(const QByteArray &bytes);
 
-    int Width() const { return mPlane.width(); }
-    int Height() const { return mPlane.height(); }
+    int Width() const { return mMake ? mMadeWidth : mPlane.width(); }
+    int Height() const { return mMake ? mMadeHeight : mPlane.height(); }
     int Depth() const { return mDepth; }
 
     // The drawing context of the colour plane; NilObjectException for a
     // picture that has none.
-    bool HasGraphics() const { return mGraphics != nullptr; }
+    bool HasGraphics() const { made(); return mGraphics != nullptr; }
     ::Graphics &Graphics();
 
     // The mask, made on first use (8 bits deep, all black). A mask has no mask
     // of its own: asking one for it raises UnsupportedOperationException.
-    bool HasMask() const { return mMask != nullptr; }
+    bool HasMask() const { made(); return mMask != nullptr; }
     bool IsMask() const { return mIsMask; }
     PictureRef Mask();
     // The mask when there is one, else nil; never makes one.
-    PictureRef ExistingMask() const { return mMask; }
+    PictureRef ExistingMask() const { made(); return mMask; }
 
     // Pixel access to the colour plane.
     ::RGBSurface &RGBSurface();
@@ -86,14 +95,22 @@ public:
 
     // For the platform: the colour plane itself (RGB32), and the part of the
     // picture at source as an image with the mask's transparency as alpha.
-    QImage &Plane() { return mPlane; }
-    const QImage &Plane() const { return mPlane; }
+    QImage &Plane() { made(); return mPlane; }
+    const QImage &Plane() const { made(); return mPlane; }
     // The whole composite is kept until either plane changes (QImage counts
     // every write access), so a picture drawn again and again is composed once.
     QImage CompositeImage(const QRect &source) const;
 
 private:
     Picture(QImage plane, int depth, bool isMask, bool withGraphics);
+    Picture(int width, int height, std::function<PictureRef()> make);
+    // Makes the pixels of a picture made WhenUsed, once.
+    void made() const
+    {
+        if (mMake)
+            makeNow();
+    }
+    void makeNow() const;
 
     QImage mPlane;
     int mDepth = 32;
@@ -104,4 +121,8 @@ private:
     mutable QImage mComposite;
     mutable qint64 mCompositePlaneKey = 0;
     mutable qint64 mCompositeMaskKey = 0;
+    // Until the pixels are made: what makes them, and the size.
+    mutable std::function<PictureRef()> mMake;
+    int mMadeWidth = 0;
+    int mMadeHeight = 0;
 };

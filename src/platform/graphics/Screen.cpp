@@ -2,6 +2,9 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
+
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -72,4 +75,22 @@ Screen Screen::At(int index)
 void Screen::SetLayoutForTesting(std::vector<Screen> screens)
 {
     injected_() = std::move(screens);
+}
+
+int Screen::MenuBarHeight()
+{
+    const QPoint pointer = QCursor::pos();
+    return MenuBarHeightAt(pointer.x(), pointer.y());
+}
+
+int Screen::MenuBarHeightAt(int x, int y)
+{
+    const std::vector<Screen> list = screens();
+    Screen under = list.front();
+    for (const Screen &s : list)
+        if (x >= s.Left && x < s.Left + s.Width && y >= s.Top && y < s.Top + s.Height) {
+            under = s;
+            break;
+        }
+    return std::max(0, under.AvailableTop - under.Top);
 }

@@ -20,6 +20,12 @@ struct Screen {
     // Screen i, 0 to Count() - 1; OutOfBoundsException otherwise.
     static Screen At(int index);
 
+    // The top inset of the screen under the pointer (the menu bar or top panel
+    // that the available area leaves out); 0 when there is none. MenuBarHeightAt
+    // asks for the screen holding a global point, the first screen when none does.
+    static int MenuBarHeight();
+    static int MenuBarHeightAt(int x, int y);
+
     // Tests lay out screens of their own; an empty list gives back the real ones.
     static void SetLayoutForTesting(std::vector<Screen> screens);
 };

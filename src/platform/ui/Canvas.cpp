@@ -201,3 +201,13 @@ void Canvas::Scroll(int dx, int dy)
 {
     canvasWidget().scroll(dx, dy);
 }
+
+bool Canvas::MouseTransparent() const
+{
+    return canvasWidget().testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Canvas::SetMouseTransparent(bool value)
+{
+    canvasWidget().setAttribute(Qt::WA_TransparentForMouseEvents, value);
+}

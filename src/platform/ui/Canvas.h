@@ -39,6 +39,10 @@ public:
 
     bool AcceptFocus() const;
     void SetAcceptFocus(bool value);
+    // A see-through canvas lets presses, wheel turns and drops reach the
+    // controls beneath it; it only draws.
+    bool MouseTransparent() const;
+    void SetMouseTransparent(bool value);
     void SetFocus();
 
     Cursors MouseCursor() const { return mCursor; }

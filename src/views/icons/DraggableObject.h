@@ -12,6 +12,7 @@
 #include <QString>
 #include <memory>
 
+class DragPictItem;
 class Graphics;
 
 // One item of the icon view and the list view: a model (the managed item
@@ -108,6 +109,18 @@ public:
     virtual int SortIndex(const QString &label);
     virtual PictureRef SmallIcon();
     virtual PictureRef BigIcon();
+
+    // Drag data: the model's dictionary, made on first read with "Text" = the
+    // item's name. Every key becomes a flavour of a drag of the item: "Text",
+    // "Pict" and "FolderItem" as text, picture and file, any other key as a
+    // private flavour under that code; "DOIT" always carries Index.
+    DictionaryRef DragData();
+    void SetDragData(const DictionaryRef &d);
+    void SetDragDataValue(const Variant &key, const Variant &value);
+    void SetDragData(DragPictItem &drag, int id);
+    // A drag of the desktop of the item's picture; (x, y) is the screen
+    // position of the view's content origin.
+    virtual void Drag(int x, int y);
 
     virtual DictionaryRef toDictionary();
     // Above 0: nothing, the reading goes on. 0: the last-resort alert. Below 0:

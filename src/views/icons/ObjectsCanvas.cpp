@@ -29,6 +29,11 @@ void ObjectsCanvas::RaiseOpen()
     HideScrollBars = true;
     CommandScroll = true;
     ControlMenuHandlers::Add(*this, MenuItemNames::ViewCleanup, [this] { return cleanUpCommand(); });
+    ControlMenuHandlers::Add(*this, MenuItemNames::EditSelectAll, [this] {
+        SelectAll();
+        return false;
+    });
+    openKeyboard();
     ControlMenuHandlers::SetEnableMenuItems(*this, [this] { enableMenuItems(); });
     Event_Open();
 }

@@ -5,9 +5,12 @@
 #include "platform/files/FolderItem.h"
 #include "views/container/DragTrackCanvas.h"
 #include "views/container/ObjectsContainerInterface.h"
+#include "views/icons/FindInitialsTimer.h"
+#include "views/icons/InternalDragItem.h"
 #include "views/icons/ObjectArray.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class IndexedMenu;
@@ -25,15 +28,28 @@ class IndexedMenu;
 // GridHorizontal high from int(0.1 x GridHorizontal); the cell of a point is
 // the one its icon's top-left corner lies in.
 //
+// The user selects items by click, Shift-click (adding or taking away) and
+// rubber band, moves them as a translucent overlay that follows the pointer
+// (auto-scrolling at the edges, snapping at the release), removes them by
+// releasing them outside the window (each removed one vanishes in a poof),
+// walks them with the arrow keys and finds one by typing the start of its
+// name. The last item of the array is on top: a newly selected item moves
+// there, a deselected one to the bottom.
+//
 // Events for the holder: Event_Change(true) when the set of items changed,
-// (false) when the selection or an option changed; Event_Open at the end of
-// the view's own opening; Event_CancelRemove before an item is removed.
-class ObjectsCanvas : public DragTrackCanvas, public ObjectsContainerInterface, public MenuTarget {
+// (false) when the selection, a position or an option changed; Event_Open at
+// the end of the view's own opening; Event_CancelRemove before an item is
+// removed; Event_AcceptDrag and Event_HandleDrop (content point) for drags of
+// the desktop; Event_Hit, Event_MouseMove, Event_Delete and Event_keyDown.
+class ObjectsCanvas : public DragTrackCanvas,
+                      public ObjectsContainerInterface,
+                      public MenuTarget,
+                      public FindiInitialsTarget {
 public:
     explicit ObjectsCanvas(ControlHolder holder = nullptr);
     ~ObjectsCanvas() override;
 
-    // Stored state, as the view's Parts name it.
+    // Stored state, under the names the data file keeps.
     ObjectArrayRef mObjects = std::make_shared<ObjectArray>();
     int OverObject = 0;
     Color mBackgroundColor = Color::FromRGB(255, 255, 255);
@@ -60,6 +76,8 @@ public:
     FolderItemRef mBackGroundImageFile;
     QString KeysTyped;
     bool NeedBarCheck = false;
+    std::unique_ptr<FindInitialsTimer> mTimer;   // made when the view opens
+    InternalDragItemRef idi;                     // the overlay of the move under way
 
     // The grid (computed anew at every read).
     int GridHorizontal() const;
@@ -119,6 +137,29 @@ public:
     bool RemoveObject(const DraggableObjectRef &item, bool notify = true);
     int RemoveObjects(const std::vector<DraggableObjectRef> &items);
 
+    // Selection. TrackMouse takes content coordinates; SelectObject(-1, ...)
+    // stands for no item and follows the click rule with the recorded Shift.
+    int TrackMouse(int x, int y);
+    void SelectObject(int index, bool scroll);
+    void SelectByDrag();
+    static bool CheckIn(int x, int y, int width, int height);
+    void SaveObjectsSelectStatus();
+
+    // Moves: the overlay of the selection or of one item, (originX, originY)
+    // the screen position of the content origin.
+    void DragSelection(int originX, int originY);
+    void DragObject(const DraggableObjectRef &item, int originX, int originY);
+    // (x, y), a canvas point, lies inside the content area of the window.
+    bool InsideWindow(int x, int y) const;
+    // The index the "DOIT" flavour of a drag item names: a drag of this
+    // program naming an item of the view; -1 otherwise.
+    int DraggedIndex(const DragItem &drag, int reference);
+
+    // Keys: the nearest item in a direction (-1 left or up, 1 right or down),
+    // and the search of KeysTyped.
+    void SelectNear(int direction, bool horizontal);
+    void FindInitials() override;
+
     // Saved state. Errors of the reader: above 0 nothing, 0 the last-resort
     // alert, below 0 the message and a quit without writing (the last two
     // reach the application as a StoredRecordError).
@@ -140,6 +181,14 @@ public:
 
 protected:
     void Event_Paint(Graphics &g) final;
+    void MouseMove(int x, int y) final;
+    bool Event_MouseDown(int x, int y) final;
+    void Event_MouseDrag(int x, int y) final;
+    void Event_MouseUp(int x, int y) final;
+    void Event_DoubleClick(int x, int y) final;
+    bool KeyDown(const QString &key) final;
+    bool RaiseAcceptDrag(const DragItemRef &item, int x, int y) final;
+    bool RaiseHandleDrop(const DragItemRef &item, int x, int y) final;
     void RaiseOpen() final;
     bool Event_Resized() final;
     void Event_Scroll() final;
@@ -151,6 +200,16 @@ protected:
     virtual bool Event_CancelRemove(DraggableObject &item)
     {
         (void)item;
+        return false;
+    }
+    virtual void Event_MouseMove(int x, int y) { (void)x, (void)y; }
+    // The item under the pointer changed.
+    virtual void Event_Hit(int x, int y) { (void)x, (void)y; }
+    // The Delete key: true when the holder dealt with it.
+    virtual bool Event_Delete() { return false; }
+    virtual bool Event_keyDown(const QString &key)
+    {
+        (void)key;
         return false;
     }
 
@@ -176,6 +235,17 @@ private:
     std::vector<DraggableObjectRef> items() const { return mObjects->Items; }
     void readOptions(const DictionaryRef &d);
     void readScroll(const DictionaryRef &d);
+    void openKeyboard();
+    void restack(const DraggableObjectRef &item, bool toTop);
+    void scrollIntoView(const DraggableObject &item);
+    void startBand(int x, int y);
+    void updateBand(int x, int y);
+    void startMove(int x, int y);
+    void updateMove(int x, int y);
+    void endMove(int x, int y);
+    void moveDragged(int x, int y);
 
     BackgroundCache mBackgroundCache;
+    int mPreviousDragX = 0;   // the canvas point of the move's last drag event
+    int mPreviousDragY = 0;
 };

@@ -319,6 +319,8 @@ void ObjectsCanvas::CleanupSelection()
 void ObjectsCanvas::MenuHit(IndexedMenu &item)
 {
     Cleanup(item.idx);
+    // New places are saved with the view.
+    Event_Change(false);
 }
 
 void ObjectsCanvas::EnableMenu(IndexedMenu &)
@@ -350,5 +352,6 @@ bool ObjectsCanvas::cleanUpCommand()
         CleanupSelection();
     else
         Cleanup(-1);
+    Event_Change(false);
     return false;
 }

@@ -1,11 +1,14 @@
 #include "windows/main/MainWindow.h"
 
 #include "base/MenuItemNames.h"
+#include "base/Settings.h"
+#include "controls/DoubleButtonClass.h"
 #include "platform/graphics/Screen.h"
+#include "platform/threads/Timer.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/Application.h"
 #include "storage/WindowSet.h"
 #include "views/container/ObjectsContainer.h"
-#include "views/icons/ObjectsCanvas.h"
 #include "windows/ApplicationServices.h"
 #include "windows/password/EnterPasswordWindow.h"
 
@@ -20,6 +23,7 @@ public:
 
 protected:
     void Event_Change(bool itemsChanged) override { mOwner.FoldersContainer_Change(itemsChanged); }
+    void Event_Open() override { mOwner.FoldersContainer_Open(*this); }
     bool Event_AcceptDrag(const DragItemRef &drag, int x, int y) override
     {
         return mOwner.FoldersContainer_AcceptDrag(drag, x, y);
@@ -58,16 +62,20 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
     SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kDesignedWidth) / 2,
                     main.AvailableTop + (main.AvailableHeight - kDesignedHeight) / 2,
                     kDesignedWidth, kDesignedHeight));
+    SetTopBorder(kTopBorder);
+    SetBottomBorder(kBottomBorder);
+    SetRoundBottom(true);
+    makeToolbar();
     FoldersContainer = RectControl::Make<MainContainer>(this, *this);
-    FoldersContainer->SetBounds(0, 0, kDesignedWidth, kDesignedHeight);
+    FoldersContainer->SetBounds(0, kTopBorder, kDesignedWidth, kDesignedHeight - kTopBorder - kBottomBorder);
     FoldersContainer->SetLockLeft(true);
     FoldersContainer->SetLockTop(true);
     FoldersContainer->SetLockRight(true);
     FoldersContainer->SetLockBottom(true);
-    // Several items may be selected in the icon view.
-    FoldersContainer->theCanvas()->SelectionType = 1;
-    // Opening the container made the list take the array: nothing changed yet.
-    Dirty = false;
+    makeStatusLine();
+    makeMessageCanvas();
+    // Setting up the icon view's options reported changes: the first save
+    // writes the data file even when the user changed nothing.
     AddMenuHandlers();
     MainWindowServices::SetCurrent(this);
 }
@@ -81,32 +89,9 @@ MainWindow::~MainWindow()
 void MainWindow::AddMenuHandlers()
 {
     AddMenuHandler(MenuItemNames::FileClose, [this] { return FileClose(); });
+    AddMenuHandler(MenuItemNames::MenuFileShowInfo, [this] { return MenuFileShowInfo_Action(); });
+    AddMenuHandler(MenuItemNames::MenuViewShowViewOptions, [this] { return MenuViewShowViewOptions_Action(); });
     AddCommandMenuHandlers();
-}
-
-bool MainWindow::Event_CancelClose(bool appQuitting)
-{
-    ApplicationServices *services = ApplicationServices::Current();
-    if (services && services->Killed())
-        return false;
-    // A close asked for from inside an item command (its message open) comes
-    // back once the command has ended.
-    if (CommandRunning()) {
-        mCloseAfterCommand = appQuitting ? kQuitAfterCommand : kCloseAfterCommand;
-        return true;
-    }
-    StopWatch();
-    return false;
-}
-
-void MainWindow::Event_MenuWindowClose()
-{
-    ApplicationServices *services = ApplicationServices::Current();
-    Application *app = Application::Current();
-    if (services && !services->Killed() && Dirty)
-        SaveAtClose();
-    if (services && !services->Killed() && !app->Quitting())
-        app->Quit();
 }
 
 void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
@@ -123,8 +108,13 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
         }
     }
     WinSet = nullptr;
-    // The status line and the reopening of the information window and the
-    // view-options palette join here with those windows.
+    // The switch shows the restored view; its action waits for Inited.
+    ViewButton->SetValue(FoldersContainer->View());
+    UpdateInterface();
+    if (Settings::Current().InfoWinOpen)
+        OpenInfoWin();
+    if (Settings::Current().OptionsWinOpen)
+        OpenOptionsWin();
     Inited = true;
 }
 
@@ -171,18 +161,20 @@ bool MainWindow::SaveWinSet()
 
 void MainWindow::SetPasswordCheck(bool ticked)
 {
-    // A check box raises its Action only when its value changes.
-    if (ticked == mPasswordCheck)
-        return;
-    mPasswordCheck = ticked;
-    PasswordCheck_Action();
+    // The box raises its Action only when its value changes.
+    PasswordCheckBox->SetValue(ticked);
+}
+
+bool MainWindow::PasswordCheck() const
+{
+    return PasswordCheckBox->Value();
 }
 
 void MainWindow::PasswordCheck_Action()
 {
     if (!Inited)
         return;
-    if (mPasswordCheck) {
+    if (PasswordCheck()) {
         Window::Make<EnterPasswordWindow>(*this)->Show();
     } else if (ApplicationServices *services = ApplicationServices::Current()) {
         services->KeepPassword(QString());

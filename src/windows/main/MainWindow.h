@@ -9,16 +9,28 @@
 #include "platform/core/LocalizedStrings.h"
 #include "platform/ui/DragItem.h"
 
+#include "platform/files/FolderItem.h"
+
 #include <QString>
 #include <memory>
 #include <utility>
 
+class Canvas;
 class ChooseFolderItems;
 class IndexedMenu;
 class ManagedFolder;
 class MenuItem;
-class ObjectsContainer;
 class WatchFolders;
+class CheckBox;
+class Graphics;
+class DoubleButtonClass;
+class MetalButton;
+class MetalMenu;
+class ObjectsCanvas;
+class ObjectsContainer;
+class StaticText;
+class Dictionary;
+class Timer;
 class WindowSet;
 
 // The one document window of the program, which holds the managed items in its
@@ -69,13 +81,77 @@ public:
 
     // The "Require password" box: ticked at launch once the stored password was
     // typed. A change of its value, by the user or in code, runs
-    // PasswordCheck_Action. Until the toolbar exists only the tick is kept.
+    // PasswordCheck_Action.
     void SetPasswordCheck(bool ticked);
-    bool PasswordCheck() const { return mPasswordCheck; }
+    bool PasswordCheck() const;
     // Once the window is initialised: a tick opens the sheet that sets the
     // password, an untick removes the password at once; both mark the state
     // changed. Before that the tick only shows the state.
     void PasswordCheck_Action();
+
+    // ---- Toolbar, views, status line and the lifecycle ----
+    // The toolbar on the top band, the status line on the bottom band.
+    std::shared_ptr<MetalMenu> ActionMenu;
+    std::shared_ptr<DoubleButtonClass> ViewButton;
+    std::shared_ptr<MetalButton> HideButton;
+    std::shared_ptr<MetalButton> ShowButton;
+    std::shared_ptr<CheckBox> PasswordCheckBox;
+    std::shared_ptr<StaticText> InfoText;
+    // One-shot timers: the second close after hiding at quit, the showing of
+    // every item after launch.
+    std::unique_ptr<Timer> CloseTimer;
+    std::unique_ptr<Timer> OpenTimer;
+    static constexpr int kTopBorder = 35;
+    static constexpr int kBottomBorder = 25;
+    static constexpr int kCloseDelay = 200;
+    static constexpr int kOpenDelay = 500;
+
+    // The drag-here hint over an empty window; it lets presses and drops
+    // through to the views.
+    std::shared_ptr<Canvas> MessageCanvas;
+    void MessageCanvas_Paint(Graphics &g);
+
+    // Brings the status line, the hint, Hide and Show with their menu-bar
+    // commands, the wording of the selection commands and the view switch in
+    // line with the items and the selection, and refreshes the information
+    // window when it is open.
+    void UpdateInterface();
+    // The toolbar's buttons and view switch, together; not the password box.
+    void EnableControls(bool on);
+    void SetView(int view);
+    // Counts of the selection as UpdateInterface last found them.
+    int SelCount = 0;
+    int SelVisibleCount = 0;
+    bool AllSelectionVisible() const { return SelVisibleCount == SelCount; }
+    bool AllSelectionInvisible() const { return SelVisibleCount == 0; }
+
+    // The floating windows; opening one that is open brings it forward.
+    void OpenInfoWin();
+    void CloseInfoWin();
+    void OpenOptionsWin();
+    void CloseOptionsWin();
+    // File > Show Info and View > Show View Options: open or close.
+    bool MenuFileShowInfo_Action();
+    bool MenuViewShowViewOptions_Action();
+
+    // Sets up both views and the View menu's Arrange By items.
+    void FoldersContainer_Open(ObjectsContainer &container);
+    // Fills the gear menu; its items are addressed by these indices.
+    void ActionMenu_Open(MetalMenu &gear);
+    enum GearItem { kGearViewOptions = 0, kGearInfo = 1, kGearOpen = 3, kGearReveal = 4, kGearAdd = 6, kGearRemove = 7 };
+    // A click on the view switch; ignored until the window is initialised.
+    void ViewButton_Action();
+    void CloseTimer_Action();
+    void OpenTimer_Action();
+    // The icon view's default background picture: none, colour only.
+    FolderItemRef GetDefaultBackgroundFile();
+
+    // Set by the close timer, so the next close is not cancelled.
+    bool kill = false;
+    // Set at the first activation.
+    bool FirstOpen = false;
+    // Whether the last close request was part of quitting.
+    bool AppQuit = false;
 
     // ---- Commands and persistence: the watch pass, adding, the item commands
     // and the menus (MainWindowWatch.cpp, MainWindowAdding.cpp,
@@ -125,8 +201,6 @@ public:
     void ShowFolders(bool selectedOnly);
     void HideItem(ManagedFolder &record);
     void ShowFolder(ManagedFolder &record);
-    bool AllSelectionVisible() const { return SelVisibleCount == SelCount; }
-    bool AllSelectionInvisible() const { return SelVisibleCount == 0; }
     // Enabled while something is selected, not all of it hidden, and no item
     // command runs.
     bool SelectionRule() const;
@@ -141,11 +215,8 @@ public:
     bool CommandRunning() const { return mCommandDepth > 0; }
     // Recounts SelCount and SelVisibleCount, which the selection tests read.
     void CountSelection();
-    int SelCount = 0;
-    int SelVisibleCount = 0;
 
     // The menus. The gear menu's items by index; the contextual menu.
-    enum GearItem { kGearViewOptions = 0, kGearInfo = 1, kGearOpen = 3, kGearReveal = 4, kGearAdd = 6, kGearRemove = 7 };
     bool ActionMenu_Hit(IndexedMenu &item);
     void ActionMenu_EnableMenu(IndexedMenu &item);
     bool FoldersContainer_ConstructContextualMenu(MenuItem &base, int x, int y);
@@ -161,22 +232,21 @@ public:
     void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) override;
     void ClearChooser() override { cfm = nullptr; }
 
-    // Until the status line and the toolbar join: the counts the menus read.
-    void UpdateInterface();
-
 protected:
-    // Closing the main window quits the application.
+    void Event_EnableMenuItems() override;
+    // Closing the main window saves a changed state and quits the
+    // application; with hide-at-quit on, the first close hides every item and
+    // the window closes for good 200 ms later.
     void Event_MenuWindowClose() override;
     bool Event_CancelClose(bool appQuitting) override;
-    void Event_EnableMenuItems() override;
+    void Event_Activate() override;
+    void Event_Deactivate() override;
 
 private:
+    class HintCanvas;
     void AddMenuHandlers();
     void AddCommandMenuHandlers();
     std::shared_ptr<IndexedMenu> gearItem(int index);
-    // Until the information window and the palette commands join: toggles.
-    void toggleOptionsWin();
-    void toggleInfoWin();
     // The target of the gear items the contextual menu shows.
     std::shared_ptr<class GearMenuTarget> mGearTarget;
     std::weak_ptr<::WatchFolders> wfRef;
@@ -187,6 +257,10 @@ private:
     void changeItems(bool selectedOnly, bool hide);
     void redrawFailed(const DraggableObjectRef &item);
     friend class CommandScope;
-
-    bool mPasswordCheck = false;
+    void makeToolbar();
+    void makeStatusLine();
+    void addArrangeItems(const Dictionary &labels, const std::shared_ptr<ObjectsCanvas> &icons);
+    void makeMessageCanvas();
+    void setHideShow(bool hide, bool show);
+    void captionSelectionCommands(int form);
 };

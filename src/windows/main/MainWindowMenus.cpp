@@ -67,32 +67,11 @@ MenuItemRef namedItem(const QString &name, const QString &text)
 }
 }
 
-void MainWindow::toggleOptionsWin()
-{
-    if (optionsOpen())
-        ViewOptionsWindow::CloseCurrent();
-    else
-        ViewOptionsWindow::OpenFor(FoldersContainer->theCanvas(), FoldersContainer->theList(), FoldersContainer->View());
-}
-
-void MainWindow::toggleInfoWin()
-{
-    if (const auto info = infoWindow()) {
-        info->Close();
-        return;
-    }
-    auto info = ::Window::Make<InfoWindow>();
-    if (InfoWindowServices *services = InfoWindowServices::Current())
-        services->InfoWindowOpened(info);
-    info->InitWith(FoldersContainer);
-    info->Show();
-}
-
 bool MainWindow::ActionMenu_Hit(IndexedMenu &item)
 {
     switch (item.idx) {
-    case kGearViewOptions: toggleOptionsWin(); break;
-    case kGearInfo: toggleInfoWin(); break;
+    case kGearViewOptions: MenuViewShowViewOptions_Action(); break;
+    case kGearInfo: MenuFileShowInfo_Action(); break;
     case kGearOpen: OpenSelected(); break;
     case kGearReveal: RevealSelected(); break;
     case kGearAdd: SelectFolderItems(); break;
@@ -202,8 +181,6 @@ void MainWindow::AddCommandMenuHandlers()
     AddMenuHandler(MenuItemNames::MenuFileOpenFolder, command(&MainWindow::OpenSelected));
     AddMenuHandler(MenuItemNames::MenuFileRevealFolder, command(&MainWindow::RevealSelected));
     AddMenuHandler(MenuItemNames::EditClear, command(&MainWindow::RemoveSelected));
-    AddMenuHandler(MenuItemNames::MenuViewShowViewOptions, command(&MainWindow::toggleOptionsWin));
-    AddMenuHandler(MenuItemNames::MenuFileShowInfo, command(&MainWindow::toggleInfoWin));
     AddMenuHandler(MenuItemNames::MenuEditAddFolder, command(&MainWindow::SelectFolderItems));
     AddMenuHandler(MenuItemNames::MenuHideItem, [this] {
         if (!CommandRunning())
@@ -235,9 +212,4 @@ void MainWindow::Event_EnableMenuItems()
         if (const MenuItemRef show = barItem(MenuItemNames::MenuShowFolder))
             show->SetEnabled(!AllSelectionVisible());
     }
-}
-
-void MainWindow::UpdateInterface()
-{
-    CountSelection();
 }

@@ -65,14 +65,16 @@ TEST_F(ObjectsCanvasMenuTest, CleanUpNamesTheSelectionAndIsOffWhileKeptArranged)
 TEST_F(ObjectsCanvasMenuTest, CleanUpReflowsByHeightOrMovesTheSelection)
 {
     // Nothing selected: all items by their tops, onto the grid.
+    canvas->changes.clear();
     EXPECT_FALSE(bar->HandleCommand(MenuItemNames::ViewCleanup));
     EXPECT_EQ(canvas->Objects()->Items[0]->Name(), QStringLiteral("a"));
     EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 10}, {289, 10}}));
+    EXPECT_EQ(canvas->changes, QStringList({"options"}));   // the new places are saved
     canvas->changes.clear();
 
     // Arrange By sorts once without keeping the order.
     IndexedMenu byName(canvas, 0);
     canvas->MenuHit(byName);
     EXPECT_EQ(canvas->KeepArranged(), -1);
-    EXPECT_TRUE(canvas->changes.isEmpty());
+    EXPECT_EQ(canvas->changes, QStringList({"options"}));
 }

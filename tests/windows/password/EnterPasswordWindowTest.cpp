@@ -7,21 +7,30 @@
 #include "storage/PasswordDigest.h"
 
 #include <QApplication>
+#include <QWidget>
+#include <QWindow>
 
 using namespace PasswordFixture;
 
 namespace {
-// The main window, counting the presses that reach it.
+// The main window, counting the presses that reach it, whichever of its
+// controls takes them (the icon view covers most of it).
 class ProbeMainWindow : public MainWindow {
 public:
     int Presses = 0;
+    void CountPresses() { Widget()->windowHandle()->installEventFilter(&mCounter); }
 
-protected:
-    bool MouseDown(int, int) override
-    {
-        ++Presses;
-        return false;
-    }
+private:
+    struct Counter : QObject {
+        int &presses;
+        explicit Counter(int &p) : presses(p) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress)
+                ++presses;
+            return false;
+        }
+    } mCounter{Presses};
 };
 
 struct SheetTest : PasswordFixture::Test {
@@ -33,6 +42,7 @@ struct SheetTest : PasswordFixture::Test {
         main = Window::Make<ProbeMainWindow>();
         main->InitWin(nullptr);
         main->Show();
+        main->CountPresses();
     }
     void TearDown() override
     {
@@ -98,6 +108,7 @@ TEST_F(SheetTest, ATickOpensTheSheetInItsFirstStepOverTheMainWindow)
 TEST_F(SheetTest, BeforeTheWindowIsInitialisedATickOnlyShowsTheState)
 {
     auto fresh = Window::Make<MainWindow>();
+    fresh->Dirty = false;
     fresh->SetPasswordCheck(true);
     EXPECT_TRUE(fresh->PasswordCheck());
     EXPECT_FALSE(app.Open<EnterPasswordWindow>());

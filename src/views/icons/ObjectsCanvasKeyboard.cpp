@@ -1,0 +1,134 @@
+#include "views/icons/ObjectsCanvas.h"
+
+#include "platform/threads/CooperativeYield.h"
+#include "platform/ui/Keyboard.h"
+#include "views/icons/KeyboardModule.h"
+
+#include <cmath>
+
+namespace {
+const int kTypingPeriod = 500;   // ms from the first key of a burst to the search
+const int kFar = 10000;          // no item this far away or farther is chosen
+}
+
+void ObjectsCanvas::openKeyboard()
+{
+    mTimer = std::make_unique<FindInitialsTimer>();
+    mTimer->TargetObject = this;
+    mTimer->SetPeriod(kTypingPeriod);
+    mTimer->SetMode(Timer::ModeOff);
+}
+
+bool ObjectsCanvas::KeyDown(const QString &key)
+{
+    if (KeyboardModule::isaCommand(key)) {
+        // Typed characters stay and lead the next burst.
+        mTimer->SetMode(Timer::ModeOff);
+        const bool command = Keyboard::AsyncCommandKey();
+        switch (key.isEmpty() ? 0 : key.at(0).unicode()) {
+        case 8:
+        case 127:
+            if (!Event_Delete())
+                RemoveSelected();
+            break;
+        case 28:
+            if (!command)
+                SelectNear(-1, true);
+            break;
+        case 29:
+            if (!command)
+                SelectNear(1, true);
+            break;
+        case 30:
+            if (!command)
+                SelectNear(-1, false);
+            break;
+        case 31:
+            if (command) {
+                for (const DraggableObjectRef &item : SelObjects())
+                    item->OpenKey();
+            } else
+                SelectNear(1, false);
+            break;
+        default:
+            break;
+        }
+    } else {
+        // The search runs 500 ms after the first key of a burst, whatever follows.
+        if (mTimer->GetMode() == Timer::ModeOff)
+            mTimer->SetMode(Timer::ModeSingle);
+        KeysTyped += key.toUpper();
+    }
+    return Event_keyDown(key);
+}
+
+void ObjectsCanvas::SelectNear(int direction, bool horizontal)
+{
+    const auto list = items();
+    if (list.empty())
+        return;
+    const std::vector<DraggableObjectRef> selected = SelObjects();
+    if (selected.empty()) {
+        // Right and down start at the top-left corner, left and up at the bottom-right.
+        DraggableObjectRef candidate = list.front();
+        for (const DraggableObjectRef &item : list) {
+            const int sum = item->Left + item->Top, best = candidate->Left + candidate->Top;
+            if (direction == 1 ? sum < best : sum > best)
+                candidate = item;
+        }
+        SelectObject(candidate->Index, true);
+        return;
+    }
+    const DraggableObjectRef current = selected.back();
+    int x = current->Left, y = current->Top;
+    GridCoordinates(x, y);
+    DraggableObjectRef best;
+    int distance = kFar;
+    for (const DraggableObjectRef &item : list) {
+        if (item == current)
+            continue;
+        const bool inLine = horizontal ? y < item->Top + item->Height() / 1.5 && item->Top < y + GridHorizontal() / 1.5
+                                       : x < item->Left + item->Width() / 1.5 && item->Left < x + GridVertical() / 1.5;
+        if (inLine) {
+            const int d = direction * (horizontal ? item->Left - current->Left : item->Top - current->Top);
+            if (d > 0 && d < distance) {
+                best = item;
+                distance = d;
+            } else if (d == distance && best) {
+                // A tie goes to the item more level with the current one.
+                const bool closer = horizontal
+                                        ? std::abs(item->Top - current->Top) < std::abs(best->Top - current->Top)
+                                        : std::abs(item->Left - current->Left) < std::abs(best->Left - current->Left);
+                if (closer)
+                    best = item;
+            }
+        }
+        YieldToOtherThreads();
+    }
+    if (best)
+        SelectObject(best->Index, true);
+}
+
+void ObjectsCanvas::FindInitials()
+{
+    mTimer->SetMode(Timer::ModeOff);
+    const qsizetype n = KeysTyped.size();
+    int chosen = 0;
+    QString best;
+    const auto list = items();
+    for (const DraggableObjectRef &item : list) {
+        const QString start = item->Name().left(n).toUpper();
+        if (start == KeysTyped) {
+            chosen = item->Index;
+            break;
+        }
+        if (start < KeysTyped && start > best) {
+            best = start;
+            chosen = item->Index;
+        }
+        YieldToOtherThreads();
+    }
+    if (!list.empty())
+        SelectObject(chosen, false);
+    KeysTyped.clear();
+}

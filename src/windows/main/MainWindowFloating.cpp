@@ -1,0 +1,79 @@
+// The main window's two floating windows: the information window about the
+// selection and the view-options palette of its views. One of each at most;
+// asking for one that is open brings it forward.
+#include "windows/main/MainWindow.h"
+
+#include "base/MenuItemNames.h"
+#include "base/MenuLocales.h"
+#include "controls/MetalMenu.h"
+#include "views/container/ObjectsContainer.h"
+#include "windows/info/InfoWindow.h"
+#include "windows/info/InfoWindowServices.h"
+#include "windows/viewoptions/ViewOptionsWindow.h"
+#include "windows/viewoptions/ViewOptionsWindowServices.h"
+
+namespace {
+std::shared_ptr<InfoWindow> openInfoWindow()
+{
+    InfoWindowServices *services = InfoWindowServices::Current();
+    return services ? services->CurrentInfoWindow() : nullptr;
+}
+
+std::shared_ptr<ViewOptionsWindow> openOptionsWindow()
+{
+    ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current();
+    return services ? services->CurrentOptionsWindow() : nullptr;
+}
+}
+
+void MainWindow::OpenInfoWin()
+{
+    if (const auto open = openInfoWindow()) {
+        open->Show();
+    } else {
+        auto w = Window::Make<InfoWindow>();
+        if (InfoWindowServices *services = InfoWindowServices::Current())
+            services->InfoWindowOpened(w);
+        w->InitWith(FoldersContainer);
+    }
+    ActionMenu->SetItemText(kGearInfo, MenuLocales::kMenuHideInfo());
+}
+
+void MainWindow::CloseInfoWin()
+{
+    if (const auto open = openInfoWindow())
+        open->Close();
+}
+
+void MainWindow::OpenOptionsWin()
+{
+    if (const auto open = openOptionsWindow())
+        open->Show();
+    else
+        ViewOptionsWindow::OpenFor(FoldersContainer->theCanvas(), FoldersContainer->theList(), FoldersContainer->View());
+    ActionMenu->SetItemText(kGearViewOptions, MenuLocales::kMenuHideViewOptions());
+}
+
+void MainWindow::CloseOptionsWin()
+{
+    if (openOptionsWindow())
+        ViewOptionsWindow::CloseCurrent();
+}
+
+bool MainWindow::MenuFileShowInfo_Action()
+{
+    if (openInfoWindow())
+        CloseInfoWin();
+    else
+        OpenInfoWin();
+    return false;
+}
+
+bool MainWindow::MenuViewShowViewOptions_Action()
+{
+    if (openOptionsWindow())
+        CloseOptionsWin();
+    else
+        OpenOptionsWin();
+    return false;
+}

@@ -1,0 +1,170 @@
+// The main window keeps its status line, hint, toolbar and the wording of its
+// selection commands in step with the items and the selection.
+#include "windows/main/MainWindow.h"
+
+#include "base/GlobalLocales.h"
+#include "base/MenuItemNames.h"
+#include "base/MenuLocales.h"
+#include "controls/DoubleButtonClass.h"
+#include "controls/MetalButton.h"
+#include "controls/MetalMenu.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/StaticText.h"
+#include "views/container/ObjectsContainer.h"
+#include "views/icons/DraggableObject.h"
+#include "windows/info/InfoWindow.h"
+#include "windows/info/InfoWindowServices.h"
+#include "windows/main/MainWindowTexts.h"
+
+namespace {
+MenuItemRef barItem(const QString &name)
+{
+    Application *app = Application::Current();
+    ::MenuBar *bar = app ? app->MenuBar() : nullptr;
+    return bar ? bar->FindItem(name) : nullptr;
+}
+
+void enableBarItem(const QString &name, bool on)
+{
+    if (const MenuItemRef item = barItem(name))
+        item->SetEnabled(on);
+}
+
+void captionBarItem(const QString &name, const QString &text)
+{
+    if (const MenuItemRef item = barItem(name))
+        item->SetText(text);
+}
+}
+
+// The hint over an empty window: two centred lines, white with a black shadow
+// on the icon view's background, black on the list.
+class MainWindow::HintCanvas : public Canvas {
+public:
+    HintCanvas(::Window *holder, MainWindow &owner) : Canvas(holder), mOwner(owner) {}
+
+protected:
+    void Open() override
+    {
+        const double left = (double(mOwner.Width()) - Width()) / 2;
+        const double top = (double(mOwner.Height()) - Height()) / 2 - 25;
+        SetLeft(int(left));
+        SetTop(int(top));
+    }
+    void Paint(Graphics &g) override { mOwner.MessageCanvas_Paint(g); }
+
+private:
+    MainWindow &mOwner;
+};
+
+void MainWindow::makeMessageCanvas()
+{
+    // The hint lies over the views as a child of the window, so it scrolls
+    // with neither; presses and drops pass through it to the views.
+    MessageCanvas = RectControl::Make<HintCanvas>(this, *this);
+    MessageCanvas->SetBounds(118, 68, 278, 275);
+    MessageCanvas->SetLockLeft(true);
+    MessageCanvas->SetLockTop(true);
+    MessageCanvas->SetLockRight(true);
+    MessageCanvas->SetLockBottom(true);
+    MessageCanvas->SetMouseTransparent(true);
+}
+
+void MainWindow::MessageCanvas_Paint(Graphics &g)
+{
+    g.TextFont = QStringLiteral("System");
+    g.TextSize = 0;
+    const QStringList lines = MainWindowTexts::kDragHereMessage().split(QChar(13));
+    const bool icons = FoldersContainer->View() == 0;
+    int y = int((double(g.Height()) - g.TextHeight()) / 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString line = lines.value(i);
+        const int x = int((double(g.Width()) - g.StringWidth(line)) / 2);
+        g.ForeColor = Color::FromRGB(0, 0, 0);
+        g.DrawString(line, x, y);
+        if (icons) {
+            g.ForeColor = Color::FromRGB(255, 255, 255);
+            g.DrawString(line, x - 1, y - 1);
+        }
+        y += 2 * g.TextHeight();
+    }
+}
+
+void MainWindow::UpdateInterface()
+{
+    ViewButton->SetValue(FoldersContainer->View());
+    const int count = ObjectsCount();
+    int form = 1;
+    QString status;
+    if (count == 0) {
+        SelCount = 0;
+        HideButton->enable(false);
+        ShowButton->enable(false);
+        MessageCanvas->SetVisible(true);
+    } else {
+        MessageCanvas->SetVisible(false);
+        SelCount = FoldersContainer->SelCount();
+        if (SelCount < 1) {
+            form = count >= 2 ? 2 : 1;
+            status = QString::number(count) + QLatin1Char(' ') +
+                     GlobalLocales::GetConstant(MainWindowTexts::kFolders(), form);
+            setHideShow(false, false);
+        } else {
+            form = SelCount >= 2 ? 2 : 1;
+            status = MainWindowTexts::kSelectedInfo()
+                         .replace(QLatin1String("<?SEL>"), QString::number(SelCount))
+                         .replace(QLatin1String("<?TOT>"), QString::number(count));
+            SelVisibleCount = 0;
+            for (const DraggableObjectRef &item : FoldersContainer->SelObjects())
+                if (item->DragObject && item->DragObject->Visible())
+                    ++SelVisibleCount;
+            if (AllSelectionVisible())
+                setHideShow(true, false);
+            else if (AllSelectionInvisible())
+                setHideShow(false, true);
+            else
+                setHideShow(true, true);
+        }
+    }
+    InfoText->SetText(status);
+    captionSelectionCommands(form);
+    if (InfoWindowServices *services = InfoWindowServices::Current())
+        if (const auto info = services->CurrentInfoWindow())
+            info->UpdateInfo();
+}
+
+void MainWindow::setHideShow(bool hide, bool show)
+{
+    HideButton->enable(hide);
+    enableBarItem(MenuItemNames::MenuHideItem, hide);
+    ShowButton->enable(show);
+    enableBarItem(MenuItemNames::MenuShowFolder, show);
+}
+
+void MainWindow::captionSelectionCommands(int form)
+{
+    const auto text = [form](const QString &tpl) { return GlobalLocales::GetConstant(tpl, form); };
+    ActionMenu->SetItemText(kGearOpen, text(MenuLocales::kMenuOpenFolder()));
+    captionBarItem(MenuItemNames::MenuFileOpenFolder, text(MenuLocales::kMenuOpenFolder()));
+    ActionMenu->SetItemText(kGearReveal, text(MenuLocales::kMenuRevealFolder()));
+    captionBarItem(MenuItemNames::MenuFileRevealFolder, text(MenuLocales::kMenuRevealFolder()));
+    ActionMenu->SetItemText(kGearRemove, text(MenuLocales::kMenuRemoveFolder()));
+    captionBarItem(MenuItemNames::MenuHideItem, text(MenuLocales::kMenuHideItem()));
+    captionBarItem(MenuItemNames::MenuShowFolder, text(MenuLocales::kMenuShowFolder()));
+}
+
+void MainWindow::EnableControls(bool on)
+{
+    HideButton->enable(on);
+    ShowButton->enable(on);
+    ActionMenu->enable(on);
+    ViewButton->SetEnabled(on);
+}
+
+void MainWindow::SetView(int view)
+{
+    if (FoldersContainer->View() != view)
+        FoldersContainer->SetView(view);
+}

@@ -1,0 +1,80 @@
+// The main window's activation and its closing: the first activation may show
+// every item after a moment, later ones look for changes on disk; closing may
+// hide every item first and close again 200 ms later, then saves and quits.
+#include "windows/main/MainWindow.h"
+
+#include "base/Settings.h"
+#include "platform/threads/Timer.h"
+#include "platform/ui/Application.h"
+#include "windows/ApplicationServices.h"
+
+namespace {
+bool killed()
+{
+    const ApplicationServices *services = ApplicationServices::Current();
+    return services && services->Killed();
+}
+}
+
+void MainWindow::Event_Activate()
+{
+    if (!FirstOpen) {
+        FirstOpen = true;
+        if (Settings::Current().AllVisibleAtOpen)
+            OpenTimer->SetMode(Timer::ModeSingle);
+    }
+    ApplicationServices *services = ApplicationServices::Current();
+    if (services && services->IsInternalCall())
+        services->SetInternalCall(false);
+    else
+        Watchit();
+    EnableControls(true);
+    UpdateInterface();
+}
+
+void MainWindow::Event_Deactivate()
+{
+    EnableControls(false);
+}
+
+bool MainWindow::Event_CancelClose(bool appQuitting)
+{
+    AppQuit = appQuitting;
+    if (kill || killed())
+        return false;
+    // A close asked for from inside an item command (its message open) comes
+    // back once the command has ended.
+    if (CommandRunning()) {
+        mCloseAfterCommand = appQuitting ? kQuitAfterCommand : kCloseAfterCommand;
+        return true;
+    }
+    StopWatch();
+    if (Settings::Current().AllInvisibleAtQuit) {
+        HideItems(false);
+        CloseTimer->SetMode(Timer::ModeSingle);
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::Event_MenuWindowClose()
+{
+    if (!ApplicationServices::Current() || killed())
+        return;
+    if (Dirty)
+        SaveAtClose();
+    Application *app = Application::Current();
+    if (!AppQuit && app && !app->Quitting())
+        app->Quit();
+}
+
+void MainWindow::CloseTimer_Action()
+{
+    kill = true;
+    Close();
+}
+
+void MainWindow::OpenTimer_Action()
+{
+    ShowFolders(false);
+}

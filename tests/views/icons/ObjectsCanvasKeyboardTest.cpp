@@ -1,0 +1,188 @@
+#include "InteractionFixture.h"
+
+#include "views/icons/KeyboardModule.h"
+
+namespace {
+class ObjectsCanvasKeyboardTest : public InteractionFixture {
+protected:
+    bool type(int qtKey, const QString &text = {}) { return ControlEvents::key(*canvas, qtKey, text); }
+    void row()
+    {
+        add("Alpha", 100, 100);
+        add("Kilo", 300, 100);
+        add("Zulu", 500, 100);
+    }
+};
+}
+
+TEST_F(ObjectsCanvasKeyboardTest, CommandKeysAreTheControlCharactersOrAnyKeyWithAModifier)
+{
+    const struct {
+        QString key;
+        Qt::KeyboardModifiers held;
+        bool command;
+    } cases[] = {
+        {QString(QChar(8)), Qt::NoModifier, true},     {QString(QChar(127)), Qt::NoModifier, true},
+        {QString(QChar(3)), Qt::NoModifier, true},     {QString(QChar(31)), Qt::NoModifier, true},
+        {QString(QChar(27)), Qt::NoModifier, true},    {"a", Qt::NoModifier, false},
+        {"A", Qt::ShiftModifier, false},               {"a", Qt::AltModifier, true},
+        {"a", Qt::ControlModifier, true},              {"a", Qt::MetaModifier, true},
+        {QString(QChar(1)), Qt::NoModifier, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key.isEmpty() ? 0 : c.key.at(0).unicode());
+        recordedKeys(c.held);
+        EXPECT_EQ(KeyboardModule::isaCommand(c.key), c.command);
+        EXPECT_EQ(KeyboardModule::ModifierPressed(), c.held != Qt::NoModifier && c.held != Qt::ShiftModifier);
+    }
+}
+
+TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
+{
+    const struct {
+        const char *what;
+        int qtKey;
+        Qt::KeyboardModifiers live;
+        QStringList selectedAfter;
+        QStringList logAfter;
+        int itemsAfter;
+    } cases[] = {
+        {"right", Qt::Key_Right, Qt::NoModifier, {"Zulu"}, {}, 3},
+        {"left", Qt::Key_Left, Qt::NoModifier, {"Alpha"}, {}, 3},
+        {"Command-Right does nothing", Qt::Key_Right, Qt::ControlModifier, {"Kilo"}, {}, 3},
+        {"Command-Up does nothing", Qt::Key_Up, Qt::ControlModifier, {"Kilo"}, {}, 3},
+        {"Command-Down opens", Qt::Key_Down, Qt::ControlModifier, {"Kilo"}, {"open Kilo"}, 3},
+        {"Backspace removes", Qt::Key_Backspace, Qt::NoModifier, {}, {}, 2},
+        {"Delete removes", Qt::Key_Delete, Qt::NoModifier, {}, {}, 2},
+        {"Tab only stops the search", Qt::Key_Tab, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Escape only stops the search", Qt::Key_Escape, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Return only stops the search", Qt::Key_Return, Qt::NoModifier, {"Kilo"}, {}, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->Objects()->Items.clear();
+        log.clear();
+        row();
+        canvas->SelectObject(1, false);
+        canvas->KeysTyped = "K";
+        HeldModifiers live(c.live, Qt::NoModifier);
+        type(c.qtKey);
+        EXPECT_EQ(selectedNames(), c.selectedAfter);
+        EXPECT_EQ(log, c.logAfter);
+        EXPECT_EQ(canvas->ObjectsCount(), c.itemsAfter);
+        EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
+        EXPECT_EQ(canvas->KeysTyped, "K");
+    }
+}
+
+TEST_F(ObjectsCanvasKeyboardTest, BackspaceLeavesRefusedItems)
+{
+    row();
+    select({"Alpha", "Kilo"});
+    canvas->refused << "Kilo";
+    type(Qt::Key_Backspace);
+    EXPECT_EQ(names(), QStringList({"Kilo", "Zulu"}));
+    EXPECT_EQ(canvas->changes, QStringList({"items"}));
+}
+
+TEST_F(ObjectsCanvasKeyboardTest, LettersTypedInABurstAreSearchedOnceTogether)
+{
+    add("Bravo", 100, 100);
+    add("Abacus", 300, 100);
+    add("Abraham", 500, 100);
+    type(Qt::Key_A, "a");
+    EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeSingle);
+    type(Qt::Key_Right);   // moves the selection and stops the search; the letters stay
+    EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
+    EXPECT_EQ(canvas->KeysTyped, "A");
+    type(Qt::Key_B, "b");
+    EXPECT_EQ(canvas->KeysTyped, "AB");
+    canvas->changes.clear();
+    ASSERT_TRUE(RunLoopUntil([&] { return canvas->KeysTyped.isEmpty(); }, 3000));
+    EXPECT_EQ(selectedNames(), QStringList({"Abacus"}));
+    EXPECT_EQ(canvas->changes, QStringList({"options"}));
+    EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
+}
+
+TEST_F(ObjectsCanvasKeyboardTest, AnEmptyViewTakesArrowsAndTypingWithoutEffect)
+{
+    type(Qt::Key_Right);
+    type(Qt::Key_K, "k");
+    canvas->FindInitials();
+    EXPECT_TRUE(canvas->KeysTyped.isEmpty());
+    EXPECT_TRUE(canvas->changes.isEmpty());
+    EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
+}
+
+TEST_F(ObjectsCanvasKeyboardTest, FindInitialsTakesTheMatchOrTheGreatestBeginningBelow)
+{
+    const struct {
+        QStringList names;
+        QString typed;
+        QString chosen;
+    } cases[] = {
+        {{"Alpha", "Kilo", "Zulu"}, "K", "Kilo"},   {{"Alpha", "Kilo", "Zulu"}, "M", "Kilo"},
+        {{"Bravo", "Charlie"}, "A", "Bravo"},        {{"Kilo", "Ki"}, "KIL", "Kilo"},
+        {{"Kite", "Kilo"}, "KI", "Kite"},            {{"Zeta", "Mike", "Mild"}, "MIL", "Mild"},
+        {{"Mike", "Mik"}, "MIL", "Mike"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        canvas->Objects()->Items.clear();
+        int x = 10;
+        for (const QString &name : c.names)
+            add(name, x += 90, 10);
+        canvas->KeysTyped = c.typed;
+        canvas->FindInitials();
+        EXPECT_EQ(selectedNames(), QStringList({c.chosen}));
+        EXPECT_TRUE(canvas->KeysTyped.isEmpty());
+    }
+}
+
+TEST_F(ObjectsCanvasKeyboardTest, SelectNearChoosesTheNearestItemInLine)
+{
+    const int gh = canvas->GridHorizontal();
+    int rowTop = 100, column = 100;
+    canvas->GridCoordinates(column, rowTop);
+    const int lowest = rowTop + int(std::ceil(gh / 1.5)) - 1;   // still less than 2/3 of a row below
+    const struct {
+        const char *what;
+        std::vector<std::pair<QString, QPoint>> items;
+        QStringList selected;
+        int direction;
+        bool horizontal;
+        QStringList after;
+    } cases[] = {
+        {"nothing selected, right", {{"A", {300, 300}}, {"B", {100, 120}}, {"C", {110, 110}}}, {}, 1, true, {"B"}},
+        {"nothing selected, left", {{"A", {300, 300}}, {"B", {100, 120}}, {"C", {290, 310}}}, {}, -1, true, {"A"}},
+        {"right", {{"Cur", {100, 100}}, {"B", {300, 100}}, {"C", {500, 100}}}, {"Cur"}, 1, true, {"B"}},
+        {"left finds nothing", {{"Cur", {100, 100}}, {"B", {300, 100}}, {"C", {500, 100}}}, {"Cur"}, -1, true, {"Cur"}},
+        {"a tie goes to the level item",
+         {{"Cur", {100, 100}}, {"Low", {300, 120}}, {"Level", {300, 100}}}, {"Cur"}, 1, true, {"Level"}},
+        {"in line up to two thirds of a row",
+         {{"Cur", {column, rowTop}}, {"B", {column + 200, lowest}}}, {"Cur"}, 1, true, {"B"}},
+        {"two thirds of a row below is out of line",
+         {{"Cur", {column, rowTop}}, {"B", {column + 200, lowest + 1}}}, {"Cur"}, 1, true, {"Cur"}},
+        {"down", {{"Cur", {100, 100}}, {"B", {100, 400}}, {"C", {100, 250}}}, {"Cur"}, 1, false, {"C"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->Objects()->Items.clear();
+        for (const auto &[name, at] : c.items)
+            add(name, at.x(), at.y());
+        select(c.selected);
+        canvas->SelectNear(c.direction, c.horizontal);
+        EXPECT_EQ(selectedNames(), c.after);
+    }
+}
+
+TEST_F(ObjectsCanvasKeyboardTest, ShiftRightAddsTheNextItem)
+{
+    canvas->SelectionType = 1;
+    row();
+    select({"Alpha"});
+    recordedKeys(Qt::ShiftModifier);
+    canvas->SelectNear(1, true);
+    canvas->SelectNear(1, true);
+    EXPECT_EQ(selectedNames(), QStringList({"Alpha", "Kilo", "Zulu"}));
+}

@@ -1,0 +1,361 @@
+// The main window over a small application: its layout and first state, the
+// Arrange By items, its status line and control states, the hint, activation
+// and the close sequence.
+#include "base/MenuItemNames.h"
+#include "base/Settings.h"
+#include "controls/DoubleButtonClass.h"
+#include "controls/MetalButton.h"
+#include "controls/MetalMenu.h"
+#include "folders/ManagedFolder.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/RGBSurface.h"
+#include "platform/graphics/Screen.h"
+#include "platform/threads/Timer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/StaticText.h"
+#include "storage/WindowSet.h"
+#include "support/TestEnvironment.h"
+#include "views/container/ObjectsContainer.h"
+#include "views/icons/ObjectArray.h"
+#include "views/icons/ObjectsCanvas.h"
+#include "views/icons/DraggableObject.h"
+#include "windows/ApplicationServices.h"
+#include "windows/main/MainWindow.h"
+#include "windows/menu/WindowMenuItem.h"
+#include "windows/viewoptions/ViewOptionsWindow.h"
+#include "windows/viewoptions/ViewOptionsWindowServices.h"
+#include "platform/ui/PagePanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+namespace {
+class MainApp : public Application, public Settings, public ApplicationServices, public ViewOptionsWindowServices {
+public:
+    std::shared_ptr<ViewOptionsWindow> mOptionsWin;
+    std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
+    void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
+    void OptionsWindowClosed(int left, int top) override
+    {
+        OptionsWinLeft = left;
+        OptionsWinTop = top;
+        mOptionsWin = nullptr;
+    }
+
+    bool Abandoned = false;
+    bool InternalCall = false;
+    int Saves = 0;
+    int Quits = 0;
+
+    MainApp() { Settings::Publish(this); }
+    ~MainApp() override { Settings::Publish(nullptr); }
+
+    bool Killed() const override { return Abandoned; }
+    void AbandonLaunch() override { Abandoned = true; }
+    bool IsInternalCall() const override { return InternalCall; }
+    void SetInternalCall(bool value) override { InternalCall = value; }
+    QString KeptPassword() const override { return {}; }
+    void KeepPassword(const QString &) override {}
+    bool SaveData(MainWindow &) override { return ++Saves > 0; }
+    void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override
+    {
+        window.SetBounds(QRect(left, top, std::max(width, MainWindow::kDesignedWidth), height));
+    }
+    int CurrentScreen(const Window &) override { return 0; }
+    PictureRef ApplicationIcon() const override { return nullptr; }
+    void GoHome(bool) override {}
+
+protected:
+    void Event_Close() override { ++Quits; }
+};
+
+MenuItemRef namedItem(const QString &name)
+{
+    auto item = MenuItem::Create(name);
+    item->Name = name;
+    return item;
+}
+
+// A main window with a menu bar holding the items it words and enables.
+struct MainWindowTest : ::testing::Test {
+    MainApp app;
+    std::shared_ptr<MenuBar> bar = std::make_shared<MenuBar>();
+    std::shared_ptr<MainWindow> w;
+
+    void SetUp() override
+    {
+        auto menu = MenuItem::Create(QStringLiteral("View"));
+        for (const QString &name : {QString(MenuItemNames::ViewArrange), QString(MenuItemNames::MenuHideItem),
+                                    QString(MenuItemNames::MenuShowFolder), QString(MenuItemNames::MenuFileOpenFolder),
+                                    QString(MenuItemNames::MenuFileRevealFolder)})
+            menu->Append(namedItem(name));
+        MenuBar::MakeSubmenu(*menu->Item(0));
+        bar->Append(menu);
+        auto windows = std::make_shared<WindowMenuItem>();
+        windows->Name = MenuItemNames::WindowMenu;
+        bar->Append(windows);
+        app.SetMenuBar(bar);
+        w = Window::Make<MainWindow>();
+    }
+    void TearDown() override
+    {
+        app.Abandoned = true;
+        w->Close();
+    }
+    int mMade = 0;
+    MenuItemRef item(const QString &name) const { return bar->FindItem(name); }
+
+    // Items over real files; the ones named in hidden are hidden.
+    void addItems(int count, std::initializer_list<int> hidden = {})
+    {
+        auto items = std::make_shared<ObjectArray>();
+        for (int i = 0; i < count; ++i) {
+            const QString path =
+                QDir(TestEnvironment::Home()).filePath(QStringLiteral("item%1-%2").arg(++mMade).arg(i));
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            items->Items.push_back(std::make_shared<DraggableObject>(
+                std::make_shared<ManagedFolder>(FolderItem::FromPath(path))));
+        }
+        w->FoldersContainer->AddObjects(items, false);
+        for (int i : hidden)
+            std::static_pointer_cast<ManagedFolder>(items->Items[i]->DragObject)->Hide(true);
+    }
+    void select(std::initializer_list<int> which)
+    {
+        const auto &all = w->FoldersContainer->theCanvas()->Objects()->Items;
+        for (int i : which)
+            all[i]->Selected = true;
+    }
+};
+}
+
+TEST_F(MainWindowTest, AFirstLaunchOpensAsBuiltWithTheToolbarAndTheIconView)
+{
+    w->InitWin(nullptr);
+    const Screen main = Screen::At(0);
+    EXPECT_EQ(QRect(w->Left(), w->Top(), w->Width(), w->Height()),
+              QRect(main.AvailableLeft + (main.AvailableWidth - 515) / 2,
+                    main.AvailableTop + (main.AvailableHeight - 400) / 2, 515, 400));
+    EXPECT_EQ(w->TopBorder(), 35);
+    EXPECT_EQ(w->BottomBorder(), 25);
+    EXPECT_EQ(w->FoldersContainer->View(), 0);
+    EXPECT_EQ(w->FoldersContainer->theCanvas()->BackgroundColor(), Color::FromRGB(52, 84, 135));
+    EXPECT_TRUE(w->FoldersContainer->theCanvas()->HasBackgroundColor());
+    EXPECT_FALSE(w->FoldersContainer->theCanvas()->HasBackGroundImage());
+    EXPECT_TRUE(w->Inited);
+    EXPECT_TRUE(w->Dirty);   // setting up the icon view counts as a change
+    const std::vector<std::pair<RectControl *, QRect>> layout = {
+        {w->ActionMenu.get(), {10, 4, 48, 24}},       {w->ViewButton.get(), {78, 4, 52, 24}},
+        {w->HideButton.get(), {150, 4, 90, 24}},      {w->ShowButton.get(), {250, 4, 90, 24}},
+        {w->PasswordCheckBox.get(), {360, 4, 143, 24}}, {w->FoldersContainer.get(), {0, 35, 515, 340}},
+        {w->InfoText.get(), {0, 382, 515, 14}}};
+    for (const auto &[control, frame] : layout)
+        EXPECT_EQ(QRect(control->Left(), control->Top(), control->Width(), control->Height()), frame);
+    EXPECT_EQ(w->PasswordCheckBox->Caption(), "Require password");
+    EXPECT_EQ(w->HideButton->Caption(), "Hide");
+    EXPECT_EQ(w->ShowButton->Caption(), "Show");
+    EXPECT_EQ(w->CloseTimer->Period(), 200);
+    EXPECT_EQ(w->OpenTimer->Period(), 500);
+}
+
+TEST_F(MainWindowTest, AStoredListViewAndANarrowFrameComeBack)
+{
+    w->FoldersContainer->SetView(1);
+    auto ws = std::make_shared<WindowSet>();
+    ws->Left = 40;
+    ws->Top = 60;
+    ws->Width = 300;
+    ws->Height = 420;
+    ws->ObjectsContainerDictionary = w->FoldersContainer->toDictionary(true);
+    w->FoldersContainer->SetView(0);
+    w->InitWin(ws);
+    EXPECT_EQ(w->Width(), 515);
+    EXPECT_EQ(w->FoldersContainer->View(), 1);
+    EXPECT_EQ(w->ViewButton->Value(), 1);
+}
+
+TEST_F(MainWindowTest, ArrangeByHasOneItemForEachSortLabel)
+{
+    const MenuItemRef arrange = item(MenuItemNames::ViewArrange);
+    QStringList names;
+    for (int i = 0; i < arrange->Count(); ++i)
+        names << arrange->Item(i)->Name;
+    EXPECT_EQ(names, QStringList({"ArrangeByName", "ArrangeByStatus", "ArrangeByDate Modified",
+                                  "ArrangeByDate Created", "ArrangeBySize", "ArrangeByKind"}));
+}
+
+TEST_F(MainWindowTest, StatusLineAndControlsFollowTheItemsAndTheSelection)
+{
+    struct Case {
+        const char *name;
+        int items;
+        std::initializer_list<int> hidden;
+        std::initializer_list<int> selected;
+        QString status;
+        bool hint, hide, show;
+        QString open;
+    };
+    const Case cases[] = {
+        {"empty", 0, {}, {}, "", true, false, false, "Open Selected Item"},
+        {"one", 1, {}, {}, "1 item", false, false, false, "Open Selected Item"},
+        {"three", 3, {}, {}, "3 items", false, false, false, "Open Selected Items"},
+        {"one of three", 3, {}, {1}, "1 of 3 selected", false, true, false, "Open Selected Item"},
+        {"mixed two", 3, {0}, {0, 1}, "2 of 3 selected", false, true, true, "Open Selected Items"},
+        {"all hidden", 2, {0, 1}, {0, 1}, "2 of 2 selected", false, false, true, "Open Selected Items"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        w->InitWin(nullptr);
+        // The empty window leaves the menu-bar commands as they were.
+        item(MenuItemNames::MenuHideItem)->SetEnabled(true);
+        item(MenuItemNames::MenuShowFolder)->SetEnabled(true);
+        addItems(c.items, c.hidden);
+        select(c.selected);
+        w->UpdateInterface();
+        EXPECT_EQ(w->InfoText->Text(), c.status);
+        EXPECT_EQ(w->MessageCanvas->Visible(), c.hint);
+        EXPECT_EQ(w->HideButton->Enabled(), c.hide);
+        EXPECT_EQ(w->ShowButton->Enabled(), c.show);
+        EXPECT_EQ(item(MenuItemNames::MenuHideItem)->Enabled(), c.items == 0 || c.hide);
+        EXPECT_EQ(item(MenuItemNames::MenuShowFolder)->Enabled(), c.items == 0 || c.show);
+        EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearOpen), c.open);
+        EXPECT_EQ(item(MenuItemNames::MenuFileOpenFolder)->Text(), c.open);
+        const QString plural = c.open.endsWith('s') ? "s" : "";
+        EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearReveal), "Reveal Selected Item" + plural);
+        EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearRemove), "Remove Selected Item" + plural);
+        EXPECT_EQ(item(MenuItemNames::MenuHideItem)->Text(), "Hide Selected Item" + plural);
+    }
+}
+
+TEST_F(MainWindowTest, TheHintLetsPressesThroughAndStandsOutOnTheIconView)
+{
+    w->InitWin(nullptr);
+    EXPECT_TRUE(w->MessageCanvas->MouseTransparent());
+    for (int view : {1, 0}) {
+        SCOPED_TRACE(view);
+        w->FoldersContainer->SetView(view);
+        auto picture = Picture::Create(278, 275);
+        picture->Graphics().ForeColor = Color::FromRGB(52, 84, 135);
+        picture->Graphics().FillRect(0, 0, 278, 275);
+        w->MessageCanvas_Paint(picture->Graphics());
+        // Somewhere in the text a pixel is white exactly when the icon view shows.
+        bool white = false;
+        for (int y = 0; y < 275 && !white; ++y)
+            for (int x = 0; x < 278 && !white; ++x)
+                white = picture->RGBSurface().Pixel(x, y) == Color::FromRGB(255, 255, 255);
+        EXPECT_EQ(white, view == 0);
+    }
+}
+
+TEST_F(MainWindowTest, ActivationStartsTheShowingTimerOnceAndClearsTheInternalCall)
+{
+    app.AllVisibleAtOpen = true;
+    w->InitWin(nullptr);
+    app.InternalCall = true;
+    auto other = Window::Make<Window>();
+    other->Show();
+    w->Show();
+    QApplication::setActiveWindow(w->Widget());
+    EXPECT_TRUE(w->FirstOpen);
+    EXPECT_EQ(w->OpenTimer->GetMode(), Timer::ModeSingle);
+    EXPECT_FALSE(app.InternalCall);
+    w->OpenTimer->SetMode(Timer::ModeOff);
+    QApplication::setActiveWindow(other->Widget());
+    EXPECT_FALSE(w->HideButton->Enabled());
+    EXPECT_FALSE(w->ActionMenu->Enabled());
+    EXPECT_FALSE(w->ViewButton->Enabled());
+    QApplication::setActiveWindow(w->Widget());
+    EXPECT_EQ(w->OpenTimer->GetMode(), Timer::ModeOff);
+    EXPECT_TRUE(w->ActionMenu->Enabled());
+    EXPECT_TRUE(w->ViewButton->Enabled());
+    other->Close();
+}
+
+// A program quits once: each way of closing has its own test.
+struct CloseCase {
+    bool killed, dirty;
+    int saves, quits;
+};
+class MainWindowCloseTest : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(MainWindowCloseTest, ClosingSavesWhenChangedAndQuitsUnlessKilled)
+{
+    const CloseCase c = GetParam();
+    w->InitWin(nullptr);
+    w->Dirty = c.dirty;
+    app.Abandoned = c.killed;
+    w->Close();
+    EXPECT_FALSE(w->IsOpen());
+    EXPECT_EQ(app.Saves, c.saves);
+    EXPECT_EQ(app.Quits, c.quits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MainWindowCloseTest,
+                         ::testing::Values(CloseCase{true, true, 0, 0}, CloseCase{false, false, 0, 1},
+                                           CloseCase{false, true, 1, 1}));
+
+TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
+{
+    app.AllInvisibleAtQuit = true;
+    w->InitWin(nullptr);
+    addItems(1);
+    const auto model =
+        std::static_pointer_cast<ManagedFolder>(w->FoldersContainer->theCanvas()->Objects()->Items[0]->DragObject);
+    w->Dirty = false;
+    app.Quit();
+    EXPECT_FALSE(model->FolderVisible());
+    EXPECT_TRUE(w->IsOpen());
+    EXPECT_FALSE(app.Quitting());
+    EXPECT_TRUE(w->Dirty);   // hiding is a change
+    EXPECT_EQ(w->CloseTimer->GetMode(), Timer::ModeSingle);
+    w->CloseTimer->SetMode(Timer::ModeOff);
+    w->CloseTimer_Action();
+    EXPECT_FALSE(w->IsOpen());
+    EXPECT_EQ(app.Saves, 1);
+    EXPECT_EQ(app.Quits, 1);
+}
+
+TEST_F(MainWindowTest, TheViewOptionsCommandTogglesThePaletteOnThePageOfTheView)
+{
+    w->InitWin(nullptr);
+    w->FoldersContainer->SetView(1);
+    EXPECT_FALSE(w->MenuViewShowViewOptions_Action());
+    ASSERT_TRUE(app.mOptionsWin);
+    const auto first = app.mOptionsWin;
+    EXPECT_EQ(first->OptionsPanel->Value(), 1);
+    EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearViewOptions), "Hide View Options");
+    // Asking again while it is open brings the same one forward.
+    w->OpenOptionsWin();
+    EXPECT_EQ(app.mOptionsWin, first);
+    w->MenuViewShowViewOptions_Action();
+    EXPECT_FALSE(app.mOptionsWin);
+    EXPECT_FALSE(first->IsOpen());
+    // Closed by its own close box, the command opens a new one.
+    w->FoldersContainer->SetView(0);
+    w->MenuViewShowViewOptions_Action();
+    ASSERT_TRUE(app.mOptionsWin);
+    EXPECT_NE(app.mOptionsWin, first);
+    EXPECT_EQ(app.mOptionsWin->OptionsPanel->Value(), 0);
+    app.mOptionsWin->Close();
+    EXPECT_FALSE(app.mOptionsWin);
+}
+
+TEST_F(MainWindowTest, ThePaletteOpenAtTheLastQuitReopensWithTheWindow)
+{
+    app.OptionsWinOpen = true;
+    w->InitWin(nullptr);
+    ASSERT_TRUE(app.mOptionsWin);
+    app.mOptionsWin->Close();
+}
