@@ -251,6 +251,7 @@ private:
     std::shared_ptr<class GearMenuTarget> mGearTarget;
     std::weak_ptr<::WatchFolders> wfRef;
     bool mWatchAgain = false;
+    bool mFollowingView = false;
     int mCommandDepth = 0;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
     void commandEnded();

@@ -195,7 +195,7 @@ void MainWindow::addArrangeItems(const Dictionary &labels, const std::shared_ptr
 
 void MainWindow::ViewButton_Action()
 {
-    if (Inited)
+    if (Inited && !mFollowingView)
         FoldersContainer->SetView(ViewButton->Value());
 }
 
