@@ -40,8 +40,12 @@ void MainWindow::Event_Deactivate()
 bool MainWindow::Event_CancelClose(bool appQuitting)
 {
     AppQuit = appQuitting;
-    if (kill || killed())
+    if (kill || killed()) {
+        // No pass outlives the window; once the program is killed it writes
+        // nothing.
+        StopWatch();
         return false;
+    }
     // A close asked for from inside an item command (its message open) comes
     // back once the command has ended.
     if (CommandRunning()) {

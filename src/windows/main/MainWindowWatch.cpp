@@ -7,6 +7,7 @@
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/MessageDialog.h"
 #include "views/container/ObjectsContainer.h"
+#include "windows/ApplicationServices.h"
 #include "windows/info/InfoWindow.h"
 #include "windows/info/InfoWindowServices.h"
 #include "windows/main/WatchFolders.h"
@@ -45,6 +46,8 @@ void MainWindow::Watchit()
 
 void MainWindow::WatchFolders()
 {
+    if (ApplicationServices *services = ApplicationServices::Current(); services && services->Killed())
+        return;
     if (Dirty) {
         SaveWinSet();
         return;
