@@ -279,8 +279,9 @@ TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
     app.Run();
     EXPECT_FALSE(saved);
     EXPECT_TRUE(app.mWin()->Dirty);
-    // The close, still changed, tries once more.
-    EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file", "Can't save xml file"}));
+    // The unsaved state is tried once more as the window closes.
+    EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file", "Can't save xml file",
+                                               MainWindow::kNotSavedMessage()}));
     EXPECT_TRUE(QFileInfo(DataPath()).isDir());
     EXPECT_TRUE(app.mWin()->Busy->TryEnter());   // the lock was left
     app.mWin()->Busy->Leave();
@@ -339,9 +340,10 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
     EXPECT_FALSE(app.autocheckforupdates);   // the values at creation
     EXPECT_FALSE(saved);
     EXPECT_TRUE(dirtyAfterSave);
-    // The save, the close's save of the still changed window, then the quit.
+    // The save, the close's save of the still unsaved state, then the quit.
     EXPECT_EQ(dialogs.Messages(), QStringList({"Data file can't be managed", "Can't create data file.",
                                                "Data file can't be managed", "Can't create data file.",
+                                               MainWindow::kNotSavedMessage(),
                                                "Preferences file can't be managed",
                                                "Can't write to preferences file."}));
     EXPECT_FALSE(QFileInfo::exists(unreachable + QStringLiteral("/share")));

@@ -43,8 +43,11 @@ DictionaryRef ObjectsCanvas::toDictionary(bool withObjects)
     record->SetValue(key("kOptions"), options);
     if (withObjects && !mObjects->Items.empty()) {
         auto objects = std::make_shared<Collection>();
-        for (size_t i = 0; i < mObjects->Items.size(); ++i) {
-            objects->Add(mObjects->Items[i]->toDictionary());
+        // A copy taken in one step: a reorder or removal during the yields can
+        // neither write an item twice nor leave one out.
+        const std::vector<DraggableObjectRef> items = mObjects->Items;
+        for (const DraggableObjectRef &item : items) {
+            objects->Add(item->toDictionary());
             YieldToOtherThreads();
         }
         record->SetValue(key("kObjects"), objects);

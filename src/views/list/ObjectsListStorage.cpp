@@ -42,8 +42,10 @@ DictionaryRef ObjectsList::toDictionary(bool withItems)
     d->SetValue(key("kOptions"), options);
     if (withItems && ObjectsCount() > 0) {
         const CollectionRef items = NewCollection();
-        for (int i = 0; i < ObjectsCount(); ++i) {
-            items->Add(mObjects->Items[std::size_t(i)]->toDictionary());
+        // A copy taken in one step, as the icon view's.
+        const std::vector<DraggableObjectRef> objects = mObjects->Items;
+        for (const DraggableObjectRef &item : objects) {
+            items->Add(item->toDictionary());
             YieldToOtherThreads();
         }
         d->SetValue(key("kObjects"), items);

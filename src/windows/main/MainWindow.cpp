@@ -22,8 +22,27 @@ public:
     MainContainer(::Window *holder, MainWindow &owner) : ObjectsContainer(holder), mOwner(owner) {}
 
 protected:
-    void Event_Change(bool) override { mOwner.Dirty = true; }
+    void Event_Change(bool itemsChanged) override { mOwner.FoldersContainer_Change(itemsChanged); }
     void Event_Open() override { mOwner.FoldersContainer_Open(*this); }
+    bool Event_AcceptDrag(const DragItemRef &drag, int x, int y) override
+    {
+        return mOwner.FoldersContainer_AcceptDrag(drag, x, y);
+    }
+    bool Event_HandleDrop(const DragItemRef &drag, int x, int y) override
+    {
+        return mOwner.FoldersContainer_HandleDrop(drag, x, y);
+    }
+    void Event_HandleDropObject(DragItem &item) override { mOwner.FoldersContainer_HandleDropObject(item); }
+    void Event_Action(const DraggableObjectRef &item) override { mOwner.FoldersContainer_Action(item); }
+    void Event_EnableMenuItems() override { mOwner.FoldersContainer_EnableMenuItems(); }
+    bool ConstructContextualMenu(MenuItem &base, int x, int y) override
+    {
+        return mOwner.FoldersContainer_ConstructContextualMenu(base, x, y);
+    }
+    bool ContextualMenuAction(MenuItem &hitItem) override
+    {
+        return mOwner.FoldersContainer_ContextualMenuAction(hitItem);
+    }
 
 private:
     MainWindow &mOwner;
@@ -58,15 +77,21 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
     // Setting up the icon view's options reported changes: the first save
     // writes the data file even when the user changed nothing.
     AddMenuHandlers();
+    MainWindowServices::SetCurrent(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (MainWindowServices::Current() == this)
+        MainWindowServices::SetCurrent(nullptr);
+}
 
 void MainWindow::AddMenuHandlers()
 {
     AddMenuHandler(MenuItemNames::FileClose, [this] { return FileClose(); });
     AddMenuHandler(MenuItemNames::MenuFileShowInfo, [this] { return MenuFileShowInfo_Action(); });
     AddMenuHandler(MenuItemNames::MenuViewShowViewOptions, [this] { return MenuViewShowViewOptions_Action(); });
+    AddCommandMenuHandlers();
 }
 
 void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
@@ -106,6 +131,8 @@ bool MainWindow::SaveWinSet()
         ~Leave() { lock.Leave(); }
     } leave{*Busy};
 
+    // Only the changes made before the record is built count as saved.
+    const auto generation = Dirty.Current();
     if (!WinSet)
         WinSet = std::make_shared<WindowSet>();
     WinSet->Password = Password;
@@ -124,7 +151,10 @@ bool MainWindow::SaveWinSet()
         Dirty = true;
         throw;
     }
-    if (!saved)
+    // A failure leaves the state unsaved, also for a caller that cleared it.
+    if (saved)
+        Dirty.MarkSaved(generation);
+    else
         Dirty = true;
     return saved;
 }

@@ -1,15 +1,26 @@
 #pragma once
 
+#include "folders/MainWindowServices.h"
+#include "views/icons/DraggableObject.h"
+#include "windows/main/ChangeGeneration.h"
 #include "windows/main/ContentBorderWindow.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/core/Dictionary.h"
+#include "platform/core/LocalizedStrings.h"
+#include "platform/ui/DragItem.h"
 
 #include "platform/files/FolderItem.h"
 
 #include <QString>
 #include <memory>
+#include <utility>
 
 class Canvas;
+class ChooseFolderItems;
+class IndexedMenu;
+class ManagedFolder;
+class MenuItem;
+class WatchFolders;
 class CheckBox;
 class Graphics;
 class DoubleButtonClass;
@@ -26,7 +37,7 @@ class WindowSet;
 // view container. For now it is the window with its container: its title, its
 // designed size and place, its place in the Window menu and File > Close, and
 // the saving and restoring of its state and of the container's.
-class MainWindow : public ContentBorderWindow {
+class MainWindow : public ContentBorderWindow, public MainWindowServices {
 public:
     static constexpr int kDesignedWidth = 515;
     static constexpr int kDesignedHeight = 400;
@@ -49,8 +60,9 @@ public:
     bool ShowInfo = false;
     // Set at the end of InitWin, never cleared.
     bool Inited = false;
-    // The state changed since the last save; a save that fails leaves it set.
-    bool Dirty = false;
+    // The state changed since the last save: a count of changes against the
+    // count last saved, so a change made while a save runs stays unsaved.
+    ChangeGeneration Dirty;
     // The window's lock: every save happens inside it.
     CriticalSectionRef Busy;
 
@@ -141,7 +153,87 @@ public:
     // Whether the last close request was part of quitting.
     bool AppQuit = false;
 
+    // ---- Commands and persistence: the watch pass, adding, the item commands
+    // and the menus (MainWindowWatch.cpp, MainWindowAdding.cpp,
+    // MainWindowCommands.cpp, MainWindowMenus.cpp).
+
+    // The container's change: the interface follows, the state is marked
+    // changed, and a change of the items starts a watch pass.
+    void FoldersContainer_Change(bool itemsChanged);
+    // Starts a watch pass; while one runs or waits for the lock, the request is
+    // remembered and one more pass follows it.
+    void Watchit();
+    // One pass, under Busy and the current view's lock: saves when the state is
+    // unsaved, else redraws the items whose files changed on disk.
+    void WatchFolders();
+    // Close step: forgets a remembered pass and waits for a started one to end.
+    void StopWatch();
+    // The last save, as the window closes: a failure offers to try again or to
+    // quit without saving.
+    void SaveAtClose();
+    static SHADEBOX_LOCALIZED(MainWindow, kNotSavedMessage, "The list of items could not be saved.")
+    static SHADEBOX_LOCALIZED(MainWindow, kNotSavedExplanation,
+                              "Items hidden or shown since the last save will not be listed at the next launch.")
+    static SHADEBOX_LOCALIZED(MainWindow, kTryAgain, "Try Again")
+    static SHADEBOX_LOCALIZED(MainWindow, kQuitWithoutSaving, "Quit Without Saving")
+    bool WatchRequested() const { return mWatchAgain; }
+    // For the thread: whether one more pass was asked for; forgets the request.
+    bool TakeWatchRequest() { return std::exchange(mWatchAgain, false); }
+    std::shared_ptr<::WatchFolders> WatchThread() const { return wfRef.lock(); }
+
+    // Adding: the drag handlers of the container, the chooser and the test.
+    bool FoldersContainer_AcceptDrag(const DragItemRef &drag, int x, int y);
+    bool FoldersContainer_HandleDrop(const DragItemRef &drag, int x, int y);
+    void FoldersContainer_HandleDropObject(DragItem &item);
+    void SelectFolderItems();
+    bool CheckFolder(const FolderItemRef &item);
+    std::shared_ptr<ChooseFolderItems> cfm;
+    static SHADEBOX_LOCALIZED(MainWindow, kSelectFolderTitle, "Select items")
+    static SHADEBOX_LOCALIZED(MainWindow, kSelectFolderPrompt, "Select the items to hide")
+    // Where the first added item goes when there is no drop point, in the
+    // visible area, and the step to each further one.
+    static constexpr int kAddOriginX = 100;
+    static constexpr int kAddOriginY = 50;
+    static constexpr int kAddStep = 25;
+
+    // The item commands. selectedOnly false: every item of the window.
+    void HideItems(bool selectedOnly);
+    void ShowFolders(bool selectedOnly);
+    void HideItem(ManagedFolder &record);
+    void ShowFolder(ManagedFolder &record);
+    // Enabled while something is selected, not all of it hidden, and no item
+    // command runs.
+    bool SelectionRule() const;
+    void OpenSelected();
+    bool OpenFolder(ManagedFolder &record, bool silent);
+    void RevealSelected();
+    void RevealObject(const DraggableObjectRef &item);
+    bool RevealFolder(ManagedFolder &record, bool silent);
+    void RemoveSelected();
+    void FoldersContainer_Action(const DraggableObjectRef &item);
+    // True while an item command (and any message it shows) runs.
+    bool CommandRunning() const { return mCommandDepth > 0; }
+    // Recounts SelCount and SelVisibleCount, which the selection tests read.
+    void CountSelection();
+
+    // The menus. The gear menu's items by index; the contextual menu.
+    bool ActionMenu_Hit(IndexedMenu &item);
+    void ActionMenu_EnableMenu(IndexedMenu &item);
+    bool FoldersContainer_ConstructContextualMenu(MenuItem &base, int x, int y);
+    bool FoldersContainer_ContextualMenuAction(MenuItem &hitItem);
+    void FoldersContainer_EnableMenuItems();
+
+    // MainWindowServices.
+    ::Window *ModalWindow() override { return this; }
+    std::vector<FolderItemRef> Folders() override;
+    void FolderChanged(ManagedFolder &record) override;
+    void RefreshContainer() override;
+    void UpdateInfoWindow() override;
+    void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) override;
+    void ClearChooser() override { cfm = nullptr; }
+
 protected:
+    void Event_EnableMenuItems() override;
     // Closing the main window saves a changed state and quits the
     // application; with hide-at-quit on, the first close hides every item and
     // the window closes for good 200 ms later.
@@ -150,15 +242,22 @@ protected:
     void Event_Activate() override;
     void Event_Deactivate() override;
 
-    // Filled by the item commands and the watch pass.
-    void Watchit();
-    void StopWatch();
-    void HideItems(bool selectedOnly);
-    void ShowFolders(bool selectedOnly);
-
 private:
     class HintCanvas;
     void AddMenuHandlers();
+    void AddCommandMenuHandlers();
+    std::shared_ptr<IndexedMenu> gearItem(int index);
+    // The target of the gear items the contextual menu shows.
+    std::shared_ptr<class GearMenuTarget> mGearTarget;
+    std::weak_ptr<::WatchFolders> wfRef;
+    bool mWatchAgain = false;
+    bool mFollowingView = false;
+    int mCommandDepth = 0;
+    enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
+    void commandEnded();
+    void changeItems(bool selectedOnly, bool hide);
+    void redrawFailed(const DraggableObjectRef &item);
+    friend class CommandScope;
     void makeToolbar();
     void makeStatusLine();
     void addArrangeItems(const Dictionary &labels, const std::shared_ptr<ObjectsCanvas> &icons);

@@ -20,6 +20,8 @@
 #include "views/list/ObjectsList.h"
 #include "windows/main/MainWindowTexts.h"
 
+#include <functional>
+
 namespace {
 class GearMenu : public MetalMenu {
 public:
@@ -27,9 +29,23 @@ public:
 
 protected:
     void Event_Open() override { mOwner.ActionMenu_Open(*this); }
+    bool Event_Hit(IndexedMenu &item) override { return mOwner.ActionMenu_Hit(item); }
+    void Event_EnableMenu(IndexedMenu &item) override { mOwner.ActionMenu_EnableMenu(item); }
 
 private:
     MainWindow &mOwner;
+};
+
+// Hide and Show of the toolbar: each runs its command on the selection.
+class CommandButton : public MetalButton {
+public:
+    CommandButton(::Window *holder, std::function<void()> command) : MetalButton(holder), mCommand(std::move(command)) {}
+
+protected:
+    void Event_Action() override { mCommand(); }
+
+private:
+    std::function<void()> mCommand;
 };
 
 class ViewSwitch : public DoubleButtonClass {
@@ -66,9 +82,15 @@ void MainWindow::makeToolbar()
     ViewButton->Sticky = true;
     ViewButton->SetBounds(78, 4, 52, 24);
 
-    HideButton = RectControl::Make<MetalButton>(this);
+    HideButton = RectControl::Make<CommandButton>(this, [this] {
+        if (!CommandRunning())
+            HideItems(true);
+    });
     HideButton->SetBounds(150, 4, 90, 24);
-    ShowButton = RectControl::Make<MetalButton>(this);
+    ShowButton = RectControl::Make<CommandButton>(this, [this] {
+        if (!CommandRunning())
+            ShowFolders(true);
+    });
     ShowButton->SetBounds(250, 4, 90, 24);
     for (const auto &button : {HideButton, ShowButton}) {
         button->Skin = 3;
@@ -173,7 +195,7 @@ void MainWindow::addArrangeItems(const Dictionary &labels, const std::shared_ptr
 
 void MainWindow::ViewButton_Action()
 {
-    if (Inited)
+    if (Inited && !mFollowingView)
         FoldersContainer->SetView(ViewButton->Value());
 }
 

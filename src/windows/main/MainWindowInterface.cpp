@@ -94,7 +94,11 @@ void MainWindow::MessageCanvas_Paint(Graphics &g)
 
 void MainWindow::UpdateInterface()
 {
+    // The switch follows the view; it asks for no switch of its own then (a
+    // change reported while the views switch or load would undo it).
+    mFollowingView = true;
     ViewButton->SetValue(FoldersContainer->View());
+    mFollowingView = false;
     const int count = ObjectsCount();
     int form = 1;
     QString status;

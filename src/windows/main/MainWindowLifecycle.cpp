@@ -40,8 +40,18 @@ void MainWindow::Event_Deactivate()
 bool MainWindow::Event_CancelClose(bool appQuitting)
 {
     AppQuit = appQuitting;
-    if (kill || killed())
+    if (kill || killed()) {
+        // No pass outlives the window; once the program is killed it writes
+        // nothing.
+        StopWatch();
         return false;
+    }
+    // A close asked for from inside an item command (its message open) comes
+    // back once the command has ended.
+    if (CommandRunning()) {
+        mCloseAfterCommand = appQuitting ? kQuitAfterCommand : kCloseAfterCommand;
+        return true;
+    }
     StopWatch();
     if (Settings::Current().AllInvisibleAtQuit) {
         HideItems(false);
@@ -55,10 +65,8 @@ void MainWindow::Event_MenuWindowClose()
 {
     if (!ApplicationServices::Current() || killed())
         return;
-    if (Dirty) {
-        Dirty = false;
-        SaveWinSet();
-    }
+    if (Dirty)
+        SaveAtClose();
     Application *app = Application::Current();
     if (!AppQuit && app && !app->Quitting())
         app->Quit();

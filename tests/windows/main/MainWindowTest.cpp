@@ -313,6 +313,8 @@ TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
     addItems(1);
     const auto model =
         std::static_pointer_cast<ManagedFolder>(w->FoldersContainer->theCanvas()->Objects()->Items[0]->DragObject);
+    w->StopWatch();   // the pass the new item started has saved it
+    app.Saves = 0;
     w->Dirty = false;
     app.Quit();
     EXPECT_FALSE(model->FolderVisible());

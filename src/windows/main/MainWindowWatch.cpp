@@ -1,0 +1,125 @@
+// The main window's watch pass: the container's change handler, the start of a
+// pass, the pass itself, the redraw of a selected item whose folder changed,
+// and the close step that waits for a pass.
+#include "windows/main/MainWindow.h"
+
+#include "folders/ManagedFolder.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/ui/MessageDialog.h"
+#include "views/container/ObjectsContainer.h"
+#include "windows/ApplicationServices.h"
+#include "windows/info/InfoWindow.h"
+#include "windows/info/InfoWindowServices.h"
+#include "windows/main/WatchFolders.h"
+
+namespace {
+ManagedFolder *recordOf(const DraggableObjectRef &item)
+{
+    return item ? dynamic_cast<ManagedFolder *>(item->DragObject.get()) : nullptr;
+}
+}
+
+void MainWindow::FoldersContainer_Change(bool itemsChanged)
+{
+    // The container reports its own opening before the window holds it.
+    if (!FoldersContainer) {
+        Dirty = true;
+        return;
+    }
+    UpdateInterface();
+    Dirty = true;
+    if (itemsChanged)
+        Watchit();
+}
+
+void MainWindow::Watchit()
+{
+    // A pass that runs or waits for the lock takes the request with it: it runs
+    // once more when it ends, so no change waits for the next activation.
+    if (const auto thread = wfRef.lock(); thread && thread->State() != ThreadState::NotRunning) {
+        mWatchAgain = true;
+        return;
+    }
+    mWatchAgain = false;
+    wfRef = WatchFolders::Start(std::static_pointer_cast<MainWindow>(shared_from_this()));
+}
+
+void MainWindow::WatchFolders()
+{
+    if (ApplicationServices *services = ApplicationServices::Current(); services && services->Killed())
+        return;
+    if (Dirty) {
+        SaveWinSet();
+        return;
+    }
+    const ObjectArrayRef objects = FoldersContainer->Objects();
+    for (size_t i = 0; objects && i < objects->Items.size(); ++i) {
+        const DraggableObjectRef item = objects->Items[i];
+        ManagedFolder *record = recordOf(item);
+        if (record && record->RefreshFolder()) {
+            item->UpdateImage();
+            FoldersContainer->Refresh();
+            if (item->Selected)
+                UpdateInfoWindow();
+        }
+        YieldToOtherThreads();
+    }
+}
+
+void MainWindow::FolderChanged(ManagedFolder &record)
+{
+    const std::vector<DraggableObjectRef> sel = FoldersContainer->SelObjects();
+    for (const DraggableObjectRef &item : sel) {
+        if (recordOf(item) == &record) {
+            item->UpdateImage();
+            FoldersContainer->Refresh();
+            break;
+        }
+        YieldToOtherThreads();
+    }
+    UpdateInfoWindow();
+}
+
+void MainWindow::UpdateInfoWindow()
+{
+    InfoWindowServices *services = InfoWindowServices::Current();
+    if (const auto info = services ? services->CurrentInfoWindow() : nullptr)
+        info->UpdateInfo();
+}
+
+void MainWindow::RefreshContainer()
+{
+    FoldersContainer->Refresh();
+}
+
+void MainWindow::StopWatch()
+{
+    mWatchAgain = false;
+    const auto thread = wfRef.lock();
+    if (!thread)
+        return;
+    thread->Priority = WatchFolders::kClosingPriority;
+    thread->Kill = true;
+    while (thread->State() != ThreadState::NotRunning) {
+        // A request made by the pass itself is dropped too: the close saves.
+        mWatchAgain = false;
+        YieldToOtherThreads();
+    }
+}
+
+void MainWindow::SaveAtClose()
+{
+    while (!SaveWinSet()) {
+        MessageDialog ask;
+        ask.IconKind = MessageDialog::Icon::Caution;
+        ask.Message = kNotSavedMessage();
+        ask.Explanation = kNotSavedExplanation();
+        // Quitting is the default: a dialog answered without the user (a
+        // logout) never keeps the program trying.
+        ask.ActionButton.Caption = kQuitWithoutSaving();
+        ask.AlternateActionButton.Caption = kTryAgain();
+        ask.AlternateActionButton.Visible = true;
+        if (ask.ShowModal() != MessageDialog::Answer::Alternate)
+            return;
+    }
+}

@@ -1,0 +1,313 @@
+#include "folders/ChooseFolderItems.h"
+#include "folders/ManagedFolder.h"
+#include "platform/threads/Thread.h"
+#include "platform/ui/MenuItem.h"
+#include "storage/WindowSet.h"
+#include "support/Seams.h"
+#include "support/ServicesApp.h"
+#include "support/TestEnvironment.h"
+#include "views/container/ObjectsContainer.h"
+#include "views/icons/ObjectsCanvas.h"
+#include "windows/main/MainWindow.h"
+#include "windows/main/WatchFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// Records every save the window asks for, with the items it would write.
+class SavingApp : public ServicesApp {
+public:
+    std::vector<int> Saved;   // the number of items of each save
+    bool Fail = false;
+    std::function<void()> DuringSave;
+
+    bool SaveData(MainWindow &w) override
+    {
+        if (DuringSave)
+            std::exchange(DuringSave, nullptr)();
+        Saved.push_back(w.WinSet->HowManyObjects);
+        return !Fail;
+    }
+};
+
+class MainWindowCommandsTest : public ::testing::Test {
+protected:
+    SavingApp app;
+    DialogScript dialogs;
+    BeepCounter beeps;
+    std::shared_ptr<MainWindow> w = Window::Make<MainWindow>();
+    QTemporaryDir place{QDir(TestEnvironment::Home()).filePath(QStringLiteral("itemsXXXXXX"))};
+    QDir dir{place.path()};
+
+    ~MainWindowCommandsTest() override { w->StopWatch(); }
+
+    FolderItemRef make(const QString &name, bool folder = true)
+    {
+        const QString path = dir.filePath(name);
+        if (folder) {
+            QDir().mkpath(path);
+        } else {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        return FolderItem::FromPath(path);
+    }
+    // Lets the started passes run to their end.
+    void runPasses()
+    {
+        for (auto t = w->WatchThread(); t && t->State() != ThreadState::NotRunning; t = w->WatchThread())
+            Thread::Yield();
+    }
+    std::vector<DraggableObjectRef> items() { return w->FoldersContainer->Objects()->Items; }
+    ManagedFolder &record(int i) { return dynamic_cast<ManagedFolder &>(*items().at(i)->DragObject); }
+    void select(std::initializer_list<int> which)
+    {
+        w->FoldersContainer->SelectNone();
+        for (int i : which)
+            items().at(i)->Selected = true;
+        w->UpdateInterface();
+    }
+    // Adds the items and saves, so that the state starts out saved.
+    void addSaved(std::vector<FolderItemRef> list)
+    {
+        w->AddFolderItems(list, -1, -1);
+        runPasses();
+        app.Saved.clear();
+        ASSERT_FALSE(w->Dirty);
+    }
+};
+
+TEST_F(MainWindowCommandsTest, AddedItemsGoDiagonallyFromTheDropPointSelectedAndEachIsTestedOnce)
+{
+    w->FoldersContainer->theCanvas()->SetIconSize(64);
+    const FolderItemRef listed = make("listed");
+    w->AddFolderItems({listed}, -1, -1);
+    const FolderItemRef a = make("a"), b = make("b");
+    // The listed one is refused with its message and leaves no gap; a folder
+    // named twice in one drop comes once.
+    w->AddFolderItems({a, listed, b, FolderItem::FromPath(a->NativePath())}, 200, 150);
+
+    ASSERT_EQ(items().size(), 3u);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(QPoint(items()[1]->Left, items()[1]->Top), QPoint(168, 118));
+    EXPECT_EQ(QPoint(items()[2]->Left, items()[2]->Top), QPoint(193, 143));
+    EXPECT_FALSE(items()[0]->Selected);
+    EXPECT_TRUE(items()[1]->Selected && items()[2]->Selected);
+    EXPECT_EQ(beeps.Count, 0);
+}
+
+TEST_F(MainWindowCommandsTest, AVolumeBeepsAnEmptyAddChangesNothingAndAnOpenChooserRefusesDrags)
+{
+    w->AddFolderItems({FolderItem::FromPath(QStringLiteral("/"))}, -1, -1);
+    EXPECT_EQ(beeps.Count, 1);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    w->AddFolderItems({}, -1, -1);
+    EXPECT_EQ(w->ObjectsCount(), 0);
+    EXPECT_EQ(w->WatchThread(), nullptr);
+
+    w->cfm = std::make_shared<ChooseFolderItems>();
+    EXPECT_FALSE(w->FoldersContainer_AcceptDrag(std::make_shared<DragItem>(), 10, 10));
+}
+
+TEST_F(MainWindowCommandsTest, AChangeOfTheItemsSavesAChangeOfTheSelectionOnlyMarks)
+{
+    w->FoldersContainer_Change(false);
+    EXPECT_TRUE(w->Dirty);
+    EXPECT_EQ(w->WatchThread(), nullptr);
+
+    w->AddFolderItems({make("one")}, -1, -1);
+    runPasses();
+    EXPECT_EQ(app.Saved, std::vector<int>{1});
+    EXPECT_FALSE(w->Dirty);
+
+    // A refresh pass looks at the disk and saves nothing.
+    w->Watchit();
+    runPasses();
+    EXPECT_EQ(app.Saved.size(), 1u);
+}
+
+TEST_F(MainWindowCommandsTest, AChangeDuringAPassGivesOneMoreSaveWithTheNewState)
+{
+    addSaved({make("one")});
+    app.DuringSave = [&] { w->AddFolderItems({make("two")}, -1, -1); };
+    w->FoldersContainer_Change(true);
+    runPasses();
+    EXPECT_EQ(app.Saved, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(w->Dirty);
+}
+
+TEST_F(MainWindowCommandsTest, AFailedSaveLeavesTheStateUnsavedAndTheCloseSavesIt)
+{
+    app.Fail = true;
+    w->AddFolderItems({make("one")}, -1, -1);
+    runPasses();
+    EXPECT_TRUE(w->Dirty);
+    app.Fail = false;
+    w->Close();
+    EXPECT_EQ(app.Saved, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(w->Dirty);
+}
+
+TEST_F(MainWindowCommandsTest, AClosePendingOnAPassWaitsForItAndSavesTheLastState)
+{
+    addSaved({make("one")});
+    // The pass waits for the window's lock while an add holds it.
+    w->Busy->Enter();
+    w->FoldersContainer_Change(true);
+    Thread::Yield();
+    EXPECT_EQ(w->WatchThread()->State(), ThreadState::Waiting);
+    w->AddFolderItems({make("two")}, -1, -1);
+    w->Busy->Leave();
+    w->Close();
+    ASSERT_FALSE(app.Saved.empty());
+    EXPECT_EQ(app.Saved.back(), 2);
+    EXPECT_FALSE(w->Dirty);
+}
+
+TEST_F(MainWindowCommandsTest, HideTakesTheShownItemsReportsFailuresAndMarksEachChange)
+{
+    addSaved({make("shown"), make("hidden"), make("gone")});
+    record(1).Hide(true);
+    dir.rmdir(QStringLiteral("gone"));
+    select({0, 1, 2});
+
+    w->HideItems(true);
+    EXPECT_TRUE(dir.exists(QStringLiteral(".shown")));
+    EXPECT_TRUE(dir.exists(QStringLiteral(".hidden")));
+    EXPECT_EQ(dialogs.Shown.size(), 1u);   // the missing one
+    EXPECT_TRUE(w->Dirty);
+
+    // Showing is a change to save as much as hiding.
+    runPasses();
+    w->Close();
+    app.Saved.clear();
+    w->Dirty = false;
+    select({0});
+    w->ShowFolders(true);
+    EXPECT_TRUE(dir.exists(QStringLiteral("shown")));
+    EXPECT_TRUE(w->Dirty);
+}
+
+TEST_F(MainWindowCommandsTest, RemovingKeepsAHiddenItemWithItsMessage)
+{
+    addSaved({make("shown"), make("hidden")});
+    record(1).Hide(true);
+    select({0, 1});
+    w->RemoveSelected();
+    ASSERT_EQ(w->ObjectsCount(), 1);
+    EXPECT_FALSE(record(0).FolderVisible());
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+    runPasses();
+    EXPECT_EQ(app.Saved, std::vector<int>{1});
+}
+
+TEST_F(MainWindowCommandsTest, TheContextualMenuFollowsTheSelection)
+{
+    addSaved({make("a"), make("b")});
+    record(1).Hide(true);
+    const auto menu = [&](std::initializer_list<int> which, int view) {
+        select(which);
+        w->FoldersContainer->SetView(view);
+        MenuItem base;
+        EXPECT_TRUE(w->FoldersContainer_ConstructContextualMenu(base, 0, 0));
+        QStringList texts;
+        for (int i = 0; i < base.Count(); ++i)
+            texts << base.Item(i)->Text() + (base.Item(i)->Enabled() ? "" : "(off)");
+        return texts.join(QLatin1Char('|'));
+    };
+    struct Case {
+        std::initializer_list<int> selected;
+        int view;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{}, 0, "Clean Up|-|Add Items…|-|Show View Options|Show Info"},
+        {{}, 1, "Add Items…|-|Show View Options|Show Info"},
+        {{0}, 0,
+         "Hide Selected Item|-|Open Selected Item|Reveal Selected Item|Remove Selected Item"},
+        {{1}, 0, "Show Selected Item|-"},
+        {{0, 1}, 0,
+         "Hide Selected Items|Show Selected Items|-|Open Selected Items|Reveal Selected Items|Remove Selected Items"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(menu(c.selected, c.view), c.expected) << c.expected.toStdString();
+}
+
+TEST_F(MainWindowCommandsTest, TheSelectionRuleDisablesForNothingForAllHiddenAndDuringACommand)
+{
+    addSaved({make("a"), make("b")});
+    record(1).Hide(true);
+    select({});
+    EXPECT_FALSE(w->SelectionRule());
+    select({1});
+    EXPECT_FALSE(w->SelectionRule());
+    select({0, 1});
+    EXPECT_TRUE(w->SelectionRule());
+    bool insideCommand = true;
+    dialogs.OnShow = [&] { insideCommand = w->SelectionRule(); };
+    dir.rmdir(QStringLiteral("a"));
+    w->HideItems(true);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_FALSE(insideCommand);
+}
+}
+
+namespace {
+TEST_F(MainWindowCommandsTest, AFailedLastSaveOffersToTryAgain)
+{
+    app.Fail = true;
+    w->AddFolderItems({make("one")}, -1, -1);
+    runPasses();
+    dialogs.OnShow = [&] {
+        ASSERT_EQ(dialogs.Shown.back().Message, MainWindow::kNotSavedMessage());
+        app.Fail = false;
+        dialogs.Answer = MessageDialog::Answer::Alternate;   // Try Again, which now succeeds
+    };
+    w->Close();
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(app.Saved.size(), 3u);
+    EXPECT_FALSE(w->Dirty);
+}
+
+TEST_F(MainWindowCommandsTest, ACloseAskedForDuringACommandFollowsItsEnd)
+{
+    addSaved({make("shown"), make("gone")});
+    dir.rmdir(QStringLiteral("gone"));
+    select({0, 1});
+    bool closedInside = true;
+    dialogs.OnShow = [&] {
+        w->Close();
+        closedInside = app.Saved.size() > 0;
+    };
+    w->HideItems(true);
+    EXPECT_FALSE(closedInside);
+    EXPECT_FALSE(w->IsOpen());
+    ASSERT_EQ(app.Saved.size(), 1u);   // the hide, saved by the close after it
+    EXPECT_TRUE(dir.exists(QStringLiteral(".shown")));
+    EXPECT_FALSE(w->Dirty);
+}
+}
+
+namespace {
+TEST_F(MainWindowCommandsTest, ARefreshPassTakesRenamedItemsAndLeavesTheLocksItTookAfterAViewSwitch)
+{
+    addSaved({make("one"), make("two")});
+    ObjectsContainerInterface &iconView = *w->FoldersContainer->theCanvas();
+    ASSERT_TRUE(dir.rename(QStringLiteral("one"), QStringLiteral("uno")));
+    w->Watchit();
+    Thread::Yield();   // the pass now holds the locks, between two items
+    ASSERT_FALSE(iconView.Busy().TryEnter());
+    w->FoldersContainer->SetView(1);
+    runPasses();
+
+    EXPECT_EQ(items()[0]->Name(), QStringLiteral("uno"));
+    EXPECT_TRUE(app.Saved.empty());
+    for (CriticalSection *lock : {&iconView.Busy(), w->Busy.get()}) {
+        EXPECT_TRUE(lock->TryEnter());
+        lock->Leave();
+    }
+}
+}
