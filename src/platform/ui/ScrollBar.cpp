@@ -27,7 +27,7 @@ private:
     ScrollBar *mOwner;
 };
 
-ScrollBar::ScrollBar(ControlHolder holder, bool vertical) : RectControl(holder, new ScrollBarWidget(this, vertical))
+ScrollBar::ScrollBar(ControlHolder holder, bool vertical) : RangeControl(holder, new ScrollBarWidget(this, vertical))
 {
     bar().setRange(0, 0);
 }
@@ -53,18 +53,6 @@ ScrollBarWidget &ScrollBar::bar() const
 }
 
 bool ScrollBar::Vertical() const { return bar().orientation() == Qt::Vertical; }
-int ScrollBar::Value() const { return bar().value(); }
-void ScrollBar::SetValue(int value) { bar().setValue(value); }
-int ScrollBar::Minimum() const { return bar().minimum(); }
-void ScrollBar::SetMinimum(int value) { bar().setMinimum(value); }
-int ScrollBar::Maximum() const { return bar().maximum(); }
-void ScrollBar::SetMaximum(int value) { bar().setMaximum(value); }
-int ScrollBar::LineStep() const { return bar().singleStep(); }
-void ScrollBar::SetLineStep(int value) { bar().setSingleStep(value); }
-int ScrollBar::PageStep() const { return bar().pageStep(); }
-void ScrollBar::SetPageStep(int value) { bar().setPageStep(value); }
-bool ScrollBar::LiveScroll() const { return bar().hasTracking(); }
-void ScrollBar::SetLiveScroll(bool value) { bar().setTracking(value); }
 bool ScrollBar::AcceptFocus() const { return bar().focusPolicy() != Qt::NoFocus; }
 
 void ScrollBar::SetAcceptFocus(bool value)

@@ -11,7 +11,7 @@ QSlider &slider(const RectControl &control)
 }
 }
 
-Slider::Slider(ControlHolder holder) : RectControl(holder, new QSlider(Qt::Horizontal))
+Slider::Slider(ControlHolder holder) : RangeControl(holder, new QSlider(Qt::Horizontal))
 {
     QSlider &widget = slider(*this);
     widget.setFocusPolicy(Qt::NoFocus);
@@ -19,66 +19,6 @@ Slider::Slider(ControlHolder holder) : RectControl(holder, new QSlider(Qt::Horiz
         const auto keep = weak_from_this().lock();
         Guard::Run([this] { ValueChanged(); });
     });
-}
-
-int Slider::Value() const
-{
-    return slider(*this).value();
-}
-
-void Slider::SetValue(int value)
-{
-    slider(*this).setValue(value);
-}
-
-int Slider::Minimum() const
-{
-    return slider(*this).minimum();
-}
-
-void Slider::SetMinimum(int value)
-{
-    slider(*this).setMinimum(value);
-}
-
-int Slider::Maximum() const
-{
-    return slider(*this).maximum();
-}
-
-void Slider::SetMaximum(int value)
-{
-    slider(*this).setMaximum(value);
-}
-
-int Slider::LineStep() const
-{
-    return slider(*this).singleStep();
-}
-
-void Slider::SetLineStep(int value)
-{
-    slider(*this).setSingleStep(value);
-}
-
-int Slider::PageStep() const
-{
-    return slider(*this).pageStep();
-}
-
-void Slider::SetPageStep(int value)
-{
-    slider(*this).setPageStep(value);
-}
-
-bool Slider::LiveScroll() const
-{
-    return slider(*this).hasTracking();
-}
-
-void Slider::SetLiveScroll(bool value)
-{
-    slider(*this).setTracking(value);
 }
 
 void Slider::ValueChanged()
