@@ -3,6 +3,7 @@
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
 #include "folders/MyFolderNotification.h"
+#include "platform/core/TextInPlace.h"
 #include "platform/files/AliasRecord.h"
 
 #include <utility>
@@ -174,8 +175,9 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
     } else {
         mAliasId = mLook.Id;
     }
-    const QString name = mFolder->Name();
-    SetFolderTitle(name);
+    // The title follows the name in the room it holds.
+    const QStringView name = mFolder->NameView();
+    AssignInPlace(mFolderTitle, name);
     FolderKind = kindOf(*mFolder, name, mLook.Directory);
     FolderDirectory = mLook.Directory;
 }
@@ -184,7 +186,7 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
 // a name alone says of the kind does not change: the kinds of the last two
 // names are kept for the way back. A kind read from the contents is never
 // kept, since the contents may change.
-QString ManagedFolder::kindOf(const FolderItem &item, const QString &name, bool directory)
+QString ManagedFolder::kindOf(const FolderItem &item, QStringView name, bool directory)
 {
     if (directory)
         return item.Kind(true);
@@ -194,7 +196,7 @@ QString ManagedFolder::kindOf(const FolderItem &item, const QString &name, bool 
     const QString byName = item.KindByName();
     if (byName.isEmpty())
         return item.Kind(false);
-    mNamedKinds[1] = std::exchange(mNamedKinds[0], NamedKind{name, byName});
+    mNamedKinds[1] = std::exchange(mNamedKinds[0], NamedKind{name.toString(), byName});
     return byName;
 }
 

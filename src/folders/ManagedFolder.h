@@ -178,14 +178,14 @@ private:
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);
-    bool renameAsLooked(const QString &newName);
+    bool renameAsLooked(bool hide);
     bool renamed(FolderItem &item, const QString &newName);
     void refreshAlias();
     FolderResult renameFailed(const FolderItemRef &item);
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code);
     void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
     void takeLook();
-    QString kindOf(const FolderItem &item, const QString &name, bool directory);
+    QString kindOf(const FolderItem &item, QStringView name, bool directory);
     void takeRenamedItem();
     FolderResult askFinder(bool reveal);
 

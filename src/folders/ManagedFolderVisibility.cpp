@@ -41,12 +41,15 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 // changes nothing, and the operation is then made as it always was, looking
 // at the item and asking the system for each reason in turn, so a refusal is
 // answered just as before.
-bool ManagedFolder::renameAsLooked(const QString &newName)
+bool ManagedFolder::renameAsLooked(bool hide)
 {
     if (!mLookCurrent || !mFolder || FolderMissing || !fn || fn->AttributesChanged()
         || mFolder->IsWriteable(mLook) != true)
         return false;
-    return renamed(*mFolder, newName);
+    if (!(hide ? mFolder->AddLeadingDot() : mFolder->RemoveLeadingDot()))
+        return false;
+    fn->ExpectMove();
+    return true;
 }
 
 // The item's watch will report the move: it is ours, and tells nothing new.
@@ -75,13 +78,11 @@ void ManagedFolder::takeRenamedItem()
 
 FolderResult ManagedFolder::Hide(bool silent)
 {
-    if (mFolder && mFolder->NameBytes() <= kLongestHideableName) {
-        const QString name = mFolder->Name();
-        if (!name.startsWith(QLatin1Char('.')) && renameAsLooked(QLatin1Char('.') + name)) {
-            SetFolderVisible(false);
-            takeRenamedItem();
-            return FolderResult::Done;
-        }
+    if (mFolder && mFolder->NameBytes() <= kLongestHideableName && !mFolder->NativeName().startsWith('.')
+        && renameAsLooked(true)) {
+        SetFolderVisible(false);
+        takeRenamedItem();
+        return FolderResult::Done;
     }
     FolderItemRef item = Folder();
     if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)
@@ -126,13 +127,10 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
 
 FolderResult ManagedFolder::Show(bool silent)
 {
-    if (mFolder) {
-        const QString name = mFolder->Name();
-        if (name.startsWith(QLatin1Char('.')) && renameAsLooked(name.mid(1))) {
-            SetFolderVisible(true);
-            takeRenamedItem();
-            return FolderResult::Done;
-        }
+    if (mFolder && mFolder->NativeName().startsWith('.') && renameAsLooked(false)) {
+        SetFolderVisible(true);
+        takeRenamedItem();
+        return FolderResult::Done;
     }
     FolderItemRef item = Folder();
     if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)

@@ -3,6 +3,7 @@
 #include "platform/core/Guard.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextInPlace.h"
 
 #include <QFile>
 #include <QHash>
@@ -35,12 +36,14 @@ public:
         // The watch belongs to the inode: a subscriber that follows the same
         // object under a new name keeps it as it is. A watch that the system
         // ended meanwhile is made again on this path when its end is read.
+        // The path is copied rather than shared, so that the item's next
+        // rename changes its own path in place.
         if (n->mWatch >= 0 && n->mWatched.SameObject(id)) {
-            n->mPath = path;
+            AssignInPlace(n->mPath, path);
             return;
         }
         const int old = n->mWatch;
-        n->mPath = path;
+        AssignInPlace(n->mPath, path);
         n->mAttributesChanged = true;   // a look taken before the watch is not vouched for
         n->mOwnMoves = 0;
         n->mWatch = watch(path);
@@ -84,6 +87,14 @@ private:
         mNotifier.reset();
         if (mFd >= 0)
             ::close(mFd);
+    }
+
+    // The subscribers of a watch, for the loops that only mark them.
+    const QList<FolderChangedNotification *> &subscribersOf(int wd) const
+    {
+        static const QList<FolderChangedNotification *> none;
+        const auto it = mSubscribers.constFind(wd);
+        return it == mSubscribers.cend() ? none : *it;
     }
 
     int watch(const QString &path)
@@ -172,7 +183,7 @@ private:
 
     void markChanged(int wd)
     {
-        for (FolderChangedNotification *n : mSubscribers.value(wd)) {
+        for (FolderChangedNotification *n : subscribersOf(wd)) {
             n->mAttributesChanged = true;
             n->mOwnMoves = 0;
         }
@@ -182,7 +193,7 @@ private:
     // others the item has moved under them.
     void markMoved(int wd)
     {
-        for (FolderChangedNotification *n : mSubscribers.value(wd)) {
+        for (FolderChangedNotification *n : subscribersOf(wd)) {
             if (n->mOwnMoves > 0)
                 --n->mOwnMoves;
             else

@@ -1,6 +1,7 @@
 #include "platform/files/FolderItem.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/TextInPlace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QMutex>
 #include <QMimeDatabase>
 #include <QStringBuilder>
+#include <QVarLengthArray>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -79,20 +81,30 @@ int renameNoReplace(const char *from, const char *to)
 // many FUSE mounts), the target is looked at first and a plain rename follows,
 // for this call only. Between the two another program could make the target;
 // no better is to be had there.
-bool renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
+bool renameWithoutReplacing(const char *from, const char *to)
 {
-    if (renameNoReplace(from.constData(), to.constData()) == 0)
+    if (renameNoReplace(from, to) == 0)
         return true;
     if (errno != EINVAL)
         return false;
     struct stat st;
-    if (::lstat(to.constData(), &st) == 0) {
+    if (::lstat(to, &st) == 0) {
         errno = EEXIST;
         return false;
     }
     if (errno != ENOENT)
         return false;
-    return ::rename(from.constData(), to.constData()) == 0;
+    return ::rename(from, to) == 0;
+}
+
+// Where the last component begins, just after the last "/": names are short,
+// so the path is read backwards from its end.
+template <typename PathView> qsizetype afterLastSlash(PathView path)
+{
+    qsizetype at = path.size();
+    while (at > 0 && path[at - 1] != u'/')
+        --at;
+    return at;
 }
 
 const QMimeDatabase &mimeDatabase()
@@ -134,11 +146,23 @@ bool isElfExecutable(const QByteArray &path, const struct stat &st)
 FolderItem::FolderItem(QString absolutePath)
     : mPath(QDir::cleanPath(QDir(absolutePath).absolutePath())), mNative(encoded(mPath))
 {
+    takePath();
 }
 
 FolderItem::FolderItem(QString cleanAbsolutePath, CleanPath)
     : mPath(std::move(cleanAbsolutePath)), mNative(encoded(mPath))
 {
+    takePath();
+}
+
+// Both paths keep room for the leading dot that hiding adds, so that hiding
+// and showing change them in place.
+void FolderItem::takePath()
+{
+    mPath.reserve(mPath.size() + 1);
+    mNative.reserve(mNative.size() + 1);
+    mNameStart = afterLastSlash(QStringView(mPath));
+    mNativeNameStart = afterLastSlash(QByteArrayView(mNative));
 }
 
 FolderItemRef FolderItem::FromPath(const QString &path)
@@ -148,16 +172,26 @@ FolderItemRef FolderItem::FromPath(const QString &path)
 
 QString FolderItem::Name() const
 {
+    return NameView().toString();
+}
+
+QStringView FolderItem::NameView() const
+{
     if (mPath == QLatin1String("/"))
         return mPath;
-    return mPath.mid(mPath.lastIndexOf(QLatin1Char('/')) + 1);
+    return QStringView(mPath).sliced(mNameStart);
+}
+
+QByteArrayView FolderItem::NativeName() const
+{
+    if (mPath == QLatin1String("/"))
+        return mNative;
+    return QByteArrayView(mNative).sliced(mNativeNameStart);
 }
 
 int FolderItem::NameBytes() const
 {
-    if (mPath == QLatin1String("/"))
-        return 1;
-    return int(mNative.size() - mNative.lastIndexOf('/') - 1);
+    return int(NativeName().size());
 }
 
 bool FolderItem::Exists() const
@@ -202,14 +236,59 @@ bool FolderItem::SetName(const QString &newName)
         mLastError = EINVAL;
         return false;
     }
-    const QByteArray nativeTarget = QByteArrayView(mNative).first(mNative.lastIndexOf('/') + 1) % encoded(newName);
-    if (!renameWithoutReplacing(mNative, nativeTarget)) {
+    const QByteArray nativeTarget = QByteArrayView(mNative).first(mNativeNameStart) % encoded(newName);
+    if (!renamedTo(nativeTarget.constData()))
+        return false;
+    mPath = QStringView(mPath).first(mNameStart) % newName;
+    mNative = nativeTarget;
+    return true;
+}
+
+// The dot is one byte in the file system's encoding as in the path, so both
+// change in place; the target is put together on the stack.
+bool FolderItem::AddLeadingDot()
+{
+    if (mPath == QLatin1String("/")) {
+        mLastError = EINVAL;
+        return false;
+    }
+    const qsizetype at = mNativeNameStart;
+    QVarLengthArray<char, 512> target;
+    target.append(mNative.constData(), at);
+    target.append('.');
+    target.append(mNative.constData() + at, mNative.size() - at + 1);   // with the closing zero
+    if (!renamedTo(target.constData()))
+        return false;
+    mNative.insert(at, '.');
+    mPath.insert(mNameStart, QLatin1Char('.'));
+    return true;
+}
+
+bool FolderItem::RemoveLeadingDot()
+{
+    const QByteArrayView name = NativeName();
+    if (mPath == QLatin1String("/") || !name.startsWith('.') || name == "." || name == ".." || name == "...") {
+        mLastError = EINVAL;
+        return false;
+    }
+    const qsizetype at = mNativeNameStart;
+    QVarLengthArray<char, 512> target;
+    target.append(mNative.constData(), at);
+    target.append(mNative.constData() + at + 1, mNative.size() - at);   // with the closing zero
+    if (!renamedTo(target.constData()))
+        return false;
+    mNative.remove(at, 1);
+    mPath.remove(mNameStart, 1);
+    return true;
+}
+
+bool FolderItem::renamedTo(const char *nativeTarget)
+{
+    if (!renameWithoutReplacing(mNative.constData(), nativeTarget)) {
         mLastError = errno;
         return false;
     }
     mLastError = 0;
-    mPath = QStringView(mPath).left(mPath.lastIndexOf(QLatin1Char('/')) + 1) % newName;
-    mNative = nativeTarget;
     return true;
 }
 
@@ -330,17 +409,19 @@ QString FolderItem::KindByName() const
     static QMutex mutex;
     static QHash<QString, QString> kinds;
     static QLocale language;
+    static QString key;   // the name looked for, its room kept between calls
     constexpr qsizetype kMostNames = 1 << 16;
-    const QString name = Name();
     {
         const QMutexLocker lock(&mutex);
         if (!(QLocale() == language)) {
             kinds.clear();
             language = QLocale();
         }
-        if (auto it = kinds.constFind(name); it != kinds.constEnd())
+        AssignInPlace(key, NameView());
+        if (auto it = kinds.constFind(key); it != kinds.constEnd())
             return *it;
     }
+    const QString name = Name();
     const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(name);
     const QString kind = types.isEmpty() ? QString() : commentOf(types.first());
     const QMutexLocker lock(&mutex);

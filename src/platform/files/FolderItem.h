@@ -30,6 +30,9 @@ public:
     // system's encoding.
     QString Name() const;
     int NameBytes() const;
+    // The same name without a copy: valid until the item is renamed or gone.
+    QStringView NameView() const;
+    QByteArrayView NativeName() const;
     // LastErrorCode() tells ENOENT (nothing there) from a look that failed.
     bool Exists() const;
     bool Directory() const;
@@ -45,6 +48,10 @@ public:
     // never replaced: the rename then fails with EEXIST. On success this object
     // names the renamed item; on failure LastErrorCode() holds the errno.
     bool SetName(const QString &newName);
+    // Hiding and showing: SetName with the name given a leading "." or
+    // without its leading ".", made on the paths held, with no new string.
+    bool AddLeadingDot();
+    bool RemoveLeadingDot();
     int LastErrorCode() const { return mLastError; }
     // Tests stand in for the system's rename without replacing (its result
     // and errno as renameat2 gives them); empty: the system's.
@@ -127,8 +134,13 @@ protected:
     // For a path that is already absolute and clean (the parent of one).
     struct CleanPath {};
     FolderItem(QString cleanAbsolutePath, CleanPath);
+    void takePath();
+    bool renamedTo(const char *nativeTarget);
 
     QString mPath;
     QByteArray mNative;   // mPath in the file system's encoding
+    // Where the name begins in each; a rename inside the folder keeps both.
+    qsizetype mNameStart = 0;
+    qsizetype mNativeNameStart = 0;
     mutable int mLastError = 0;
 };
