@@ -3,7 +3,6 @@
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
 #include "folders/MyFolderNotification.h"
-#include "platform/core/TextInPlace.h"
 #include "platform/files/AliasRecord.h"
 
 #include <utility>
@@ -54,6 +53,8 @@ void ManagedFolder::SetFolder(FolderItemRef item)
     if (item == mFolder)
         return;
     refreshAlias();
+    keepTitle();
+    forgetNamedKinds();
     mFolder = std::move(item);
     UpdateFolder();
 }
@@ -175,29 +176,44 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
     } else {
         mAliasId = mLook.Id;
     }
-    // The title follows the name in the room it holds.
-    const QStringView name = mFolder->NameView();
-    AssignInPlace(mFolderTitle, name);
-    FolderKind = kindOf(*mFolder, name, mLook.Directory);
+    mTitleIsName = true;
+    FolderKind = kindOf(mLook.Directory);
     FolderDirectory = mLook.Directory;
 }
 
 // Hiding and showing turn the name back and forth between two names, and what
 // a name alone says of the kind does not change: the kinds of the last two
-// names are kept for the way back. A kind read from the contents is never
-// kept, since the contents may change.
-QString ManagedFolder::kindOf(const FolderItem &item, QStringView name, bool directory)
+// names are kept for the way back. Between two forgettings only a leading dot
+// comes and goes, so the length of the name tells which name it is. A kind
+// read from the contents is never kept, since the contents may change.
+QString ManagedFolder::kindOf(bool directory)
 {
     if (directory)
-        return item.Kind(true);
+        return mFolder->Kind(true);
+    const qsizetype length = mFolder->NameView().size();
     for (const NamedKind &known : mNamedKinds)
-        if (known.Name == name)
+        if (known.Length == length)
             return known.Kind;
-    const QString byName = item.KindByName();
+    const QString byName = mFolder->KindByName();
     if (byName.isEmpty())
-        return item.Kind(false);
-    mNamedKinds[1] = std::exchange(mNamedKinds[0], NamedKind{name.toString(), byName});
+        return mFolder->Kind(false);
+    mNamedKinds[1] = std::exchange(mNamedKinds[0], NamedKind{length, byName});
     return byName;
+}
+
+// The record takes another item, or gives its item another name.
+void ManagedFolder::forgetNamedKinds()
+{
+    mNamedKinds[0] = mNamedKinds[1] = NamedKind();
+}
+
+// The title is taken from the item before the record lets it go, and when it
+// is read.
+void ManagedFolder::keepTitle()
+{
+    if (mTitleIsName && mFolder)
+        mFolderTitle = mFolder->Name();
+    mTitleIsName = false;
 }
 
 void ManagedFolder::Changed()
@@ -219,13 +235,15 @@ QString ManagedFolder::FolderTitle()
 {
     if (FolderItemRef item = shownFolder()) {
         const QString name = item->Name();
-        mFolderTitle = name.startsWith(QLatin1Char('.')) ? name.mid(1) : name;
+        SetFolderTitle(name.startsWith(QLatin1Char('.')) ? name.mid(1) : name);
     }
+    keepTitle();
     return mFolderTitle;
 }
 
 void ManagedFolder::SetFolderTitle(const QString &title)
 {
+    mTitleIsName = false;
     mFolderTitle = title;
 }
 

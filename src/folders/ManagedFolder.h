@@ -185,7 +185,9 @@ private:
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code);
     void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
     void takeLook();
-    QString kindOf(const FolderItem &item, QStringView name, bool directory);
+    QString kindOf(bool directory);
+    void forgetNamedKinds();
+    void keepTitle();
     void takeRenamedItem();
     FolderResult askFinder(bool reveal);
 
@@ -201,6 +203,9 @@ private:
     void measureSize();
 
     QString mFolderTitle;
+    // The title is the name of mFolder as the last update found it, taken
+    // from the item when it is read (see keepTitle).
+    bool mTitleIsName = false;
     FolderItemRef mFolder;
     // The last look at mFolder, taken by Folder and UpdateFolder, so that one
     // operation asks the file system once for what it needs to know.
@@ -212,9 +217,10 @@ private:
     // under mAliasId (see refreshAlias).
     bool mAliasStale = false;
     FolderItem::Identity mAliasId;
-    // The kinds that the last two names gave by themselves (see kindOf).
+    // The kinds that the last two names gave by themselves, by the length of
+    // the name (see kindOf).
     struct NamedKind {
-        QString Name;
+        qsizetype Length = -1;
         QString Kind;
     };
     NamedKind mNamedKinds[2];

@@ -57,6 +57,7 @@ bool ManagedFolder::renamed(FolderItem &item, const QString &newName)
 {
     if (!item.SetName(newName))
         return false;
+    forgetNamedKinds();
     if (fn)
         fn->ExpectMove();
     return true;

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
-#include <QSet>
+#include <QVarLengthArray>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -49,7 +49,7 @@ public:
         n->mWatch = watch(path);
         n->mWatched = n->mWatch >= 0 ? id : FolderItem::Identity();
         if (n->mWatch >= 0)
-            mSubscribers[n->mWatch].append(n);
+            mWatches[n->mWatch].Subscribers.append(n);
         // A renamed item keeps its inode and so its watch: only a watch that
         // nobody follows any more is removed.
         if (old >= 0)
@@ -89,12 +89,18 @@ private:
             ::close(mFd);
     }
 
-    // The subscribers of a watch, for the loops that only mark them.
-    const QList<FolderChangedNotification *> &subscribersOf(int wd) const
+    // The subscribers of one watch, most often a single one, kept in the
+    // table itself; and whether the watch waits to be told at the next
+    // delivery. One look in the table serves each event read.
+    struct Watch {
+        QVarLengthArray<FolderChangedNotification *, 1> Subscribers;
+        bool Noted = false;
+    };
+
+    Watch *watchOf(int wd)
     {
-        static const QList<FolderChangedNotification *> none;
-        const auto it = mSubscribers.constFind(wd);
-        return it == mSubscribers.cend() ? none : *it;
+        const auto it = mWatches.find(wd);
+        return it == mWatches.end() ? nullptr : &*it;
     }
 
     int watch(const QString &path)
@@ -106,13 +112,13 @@ private:
 
     void leave(FolderChangedNotification *n, int wd)
     {
-        auto it = mSubscribers.find(wd);
-        if (it == mSubscribers.end())
+        auto it = mWatches.find(wd);
+        if (it == mWatches.end())
             return;
-        it->removeOne(n);
-        if (!it->isEmpty())
+        it->Subscribers.removeOne(n);
+        if (!it->Subscribers.isEmpty())
             return;
-        mSubscribers.erase(it);
+        mWatches.erase(it);
         ::inotify_rm_watch(mFd, wd);
     }
 
@@ -151,39 +157,44 @@ private:
                     overflow = true;
                     continue;
                 }
-                if ((event->mask & (IN_ATTRIB | IN_DELETE_SELF | IN_UNMOUNT)) && event->len == 0)
-                    markChanged(event->wd);
-                if ((event->mask & IN_MOVE_SELF) && event->len == 0)
-                    markMoved(event->wd);
-                if (event->mask & IN_IGNORED)
+                if (event->mask & IN_IGNORED) {
                     rewatch(event->wd);
-                else
-                    noteChanged(event->wd);
+                    continue;
+                }
+                // A watch nobody follows any more has nobody to tell.
+                Watch *watch = watchOf(event->wd);
+                if (!watch)
+                    continue;
+                if ((event->mask & (IN_ATTRIB | IN_DELETE_SELF | IN_UNMOUNT)) && event->len == 0)
+                    markChanged(*watch);
+                if ((event->mask & IN_MOVE_SELF) && event->len == 0)
+                    markMoved(*watch);
+                noteChanged(*watch, event->wd);
             }
             // A read that did not fill the buffer has emptied the queue.
             if (std::size_t(length) < sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1)
                 break;
         }
         if (overflow) {
-            for (auto it = mSubscribers.cbegin(); it != mSubscribers.cend(); ++it) {
-                noteChanged(it.key());
-                markChanged(it.key());
+            for (auto it = mWatches.begin(); it != mWatches.end(); ++it) {
+                noteChanged(*it, it.key());
+                markChanged(*it);
             }
         }
     }
 
     // Each watch is told once per delivery, in the order its first event came.
-    void noteChanged(int wd)
+    void noteChanged(Watch &watch, int wd)
     {
-        if (!mChangedSet.contains(wd)) {
-            mChangedSet.insert(wd);
+        if (!watch.Noted) {
+            watch.Noted = true;
             mChanged.append(wd);
         }
     }
 
-    void markChanged(int wd)
+    void markChanged(const Watch &watch)
     {
-        for (FolderChangedNotification *n : subscribersOf(wd)) {
+        for (FolderChangedNotification *n : watch.Subscribers) {
             n->mAttributesChanged = true;
             n->mOwnMoves = 0;
         }
@@ -191,9 +202,9 @@ private:
 
     // A move is each subscriber's own rename while it expects one; for the
     // others the item has moved under them.
-    void markMoved(int wd)
+    void markMoved(const Watch &watch)
     {
-        for (FolderChangedNotification *n : subscribersOf(wd)) {
+        for (FolderChangedNotification *n : watch.Subscribers) {
             if (n->mOwnMoves > 0)
                 --n->mOwnMoves;
             else
@@ -205,7 +216,9 @@ private:
     {
         mDeliveryDue = false;
         const QList<int> changed = std::exchange(mChanged, {});
-        mChangedSet.clear();
+        for (int wd : changed)
+            if (Watch *watch = watchOf(wd))
+                watch->Noted = false;
         for (int wd : changed)
             tell(wd);
         // Those left without a watch still hear that their item went away; one
@@ -218,8 +231,8 @@ private:
     // now, if anything; its subscribers are told.
     void rewatch(int wd)
     {
-        const QList<FolderChangedNotification *> subscribers = mSubscribers.take(wd);
-        for (FolderChangedNotification *n : subscribers) {
+        const Watch ended = mWatches.take(wd);
+        for (FolderChangedNotification *n : ended.Subscribers) {
             n->mAttributesChanged = true;
             n->mOwnMoves = 0;
             n->mWatch = watch(n->mPath);
@@ -228,8 +241,9 @@ private:
                 mOrphans.append(n);
                 continue;
             }
-            mSubscribers[n->mWatch].append(n);
-            noteChanged(n->mWatch);
+            Watch &watch = mWatches[n->mWatch];
+            watch.Subscribers.append(n);
+            noteChanged(watch, n->mWatch);
         }
     }
 
@@ -237,9 +251,12 @@ private:
     {
         // A subscriber may end its own or another's subscription while it is
         // told: tell only those still subscribed to this watch.
-        const QList<FolderChangedNotification *> subscribers = mSubscribers.value(wd);
+        const Watch *watch = watchOf(wd);
+        if (!watch)
+            return;
+        const auto subscribers = watch->Subscribers;
         for (FolderChangedNotification *n : subscribers)
-            if (mSubscribers.value(wd).contains(n))
+            if ((watch = watchOf(wd)) && watch->Subscribers.contains(n))
                 call(n);
     }
 
@@ -250,10 +267,9 @@ private:
 
     int mFd = -1;
     std::unique_ptr<QSocketNotifier> mNotifier;
-    QHash<int, QList<FolderChangedNotification *>> mSubscribers;
+    QHash<int, Watch> mWatches;
     QList<FolderChangedNotification *> mOrphans;
-    QList<int> mChanged;        // watches to tell at the next delivery
-    QSet<int> mChangedSet;
+    QList<int> mChanged;        // watches to tell at the next delivery, each once
     bool mDeliveryDue = false;  // a delivery is queued on the event loop
 };
 
