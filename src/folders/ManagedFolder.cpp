@@ -164,8 +164,8 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
     // Subscribing again ends the earlier subscription; a renamed item keeps its
     // watch.
     if (!fn)
-        fn = std::make_unique<MyFolderNotification>(this);
-    fn->Subscribe(*mFolder, mLook.Id);
+        fn.emplace(this);
+    fn->Subscribe(mFolder, mLook.Id);
     mLookCurrent = fn->Watching();
     // A hide or show renames the item inside its folder, and leaves the alias
     // record to be made when it is needed.

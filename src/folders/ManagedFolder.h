@@ -2,6 +2,7 @@
 
 #include "folders/DragObjectInterface.h"
 #include "folders/FolderResult.h"
+#include "folders/MyFolderNotification.h"
 #include "platform/core/Date.h"
 #include "platform/core/Dictionary.h"
 #include "platform/files/FolderItem.h"
@@ -15,7 +16,6 @@
 #include <optional>
 
 class ViewItem;
-class MyFolderNotification;
 class Picture;
 class RuntimeException;
 
@@ -202,10 +202,7 @@ private:
     DictionaryRef iconsDictionary();
     void measureSize();
 
-    QString mFolderTitle;
-    // The title is the name of mFolder as the last update found it, taken
-    // from the item when it is read (see keepTitle).
-    bool mTitleIsName = false;
+    // What each hide and show reads comes first, together.
     FolderItemRef mFolder;
     // The last look at mFolder, taken by Folder and UpdateFolder, so that one
     // operation asks the file system once for what it needs to know.
@@ -216,6 +213,11 @@ private:
     // FolderAliasRecord is still to be made for mFolder, the item renamed
     // under mAliasId (see refreshAlias).
     bool mAliasStale = false;
+    // The title is the name of mFolder as the last update found it, taken
+    // from the item when it is read (see keepTitle).
+    bool mTitleIsName = false;
+    bool mFolderVisible = false;
+    bool mNoticeMissingFolder = false;
     FolderItem::Identity mAliasId;
     // The kinds that the last two names gave by themselves, by the length of
     // the name (see kindOf).
@@ -224,15 +226,15 @@ private:
         QString Kind;
     };
     NamedKind mNamedKinds[2];
-    bool mFolderVisible = false;
+    // Kept in the record itself, beside what it reads.
+    std::optional<MyFolderNotification> fn;
+    std::shared_ptr<::Picture> mBigIcon;
+    std::shared_ptr<::Picture> mSmallIcon;
+    QString mFolderTitle;
     std::optional<Date> mFolderCreationDate;
     std::optional<Date> mFolderModificationDate;
     bool mInfoProcessed = false;
     DictionaryRef mDragData;
-    std::unique_ptr<MyFolderNotification> fn;
-    bool mNoticeMissingFolder = false;
-    std::shared_ptr<::Picture> mBigIcon;
-    std::shared_ptr<::Picture> mSmallIcon;
     int mIconSize = 0;   // the size the icon was last built at
     // The stored form's pictures as last encoded.
     PngBytes mIconPng;

@@ -31,22 +31,20 @@ public:
         return hub;
     }
 
-    void Subscribe(FolderChangedNotification *n, const QString &path, const FolderItem::Identity &id)
+    // Watches what path names, or the followed item where one is given.
+    void Subscribe(FolderChangedNotification *n, const FolderItemRef &item, const QString &path,
+                   const FolderItem::Identity &id)
     {
+        follow(n, item, path);
         // The watch belongs to the inode: a subscriber that follows the same
         // object under a new name keeps it as it is. A watch that the system
-        // ended meanwhile is made again on this path when its end is read.
-        // The path is copied rather than shared, so that the item's next
-        // rename changes its own path in place.
-        if (n->mWatch >= 0 && n->mWatched.SameObject(id)) {
-            AssignInPlace(n->mPath, path);
+        // ended meanwhile is made again on the new path when its end is read.
+        if (n->mWatch >= 0 && n->mWatched.SameObject(id))
             return;
-        }
         const int old = n->mWatch;
-        AssignInPlace(n->mPath, path);
         n->mAttributesChanged = true;   // a look taken before the watch is not vouched for
         n->mOwnMoves = 0;
-        n->mWatch = watch(path);
+        n->mWatch = watch(pathOf(n));
         n->mWatched = n->mWatch >= 0 ? id : FolderItem::Identity();
         if (n->mWatch >= 0)
             mWatches[n->mWatch].Subscribers.append(n);
@@ -64,6 +62,7 @@ public:
         n->mWatch = -1;
         n->mWatched = FolderItem::Identity();
         n->mPath.clear();
+        n->mItem.reset();
     }
 
     // Reads what the system has reported so far and tells the subscribers
@@ -101,6 +100,25 @@ private:
     {
         const auto it = mWatches.find(wd);
         return it == mWatches.end() ? nullptr : &*it;
+    }
+
+    // A path is copied rather than shared, so that the item's next rename
+    // changes its own path in place.
+    static void follow(FolderChangedNotification *n, const FolderItemRef &item, const QString &path)
+    {
+        if (item) {
+            if (n->mItem != item)
+                n->mItem = item;
+            n->mPath.clear();
+        } else {
+            n->mItem.reset();
+            AssignInPlace(n->mPath, path);
+        }
+    }
+
+    static QString pathOf(const FolderChangedNotification *n)
+    {
+        return n->mItem ? n->mItem->NativePath() : n->mPath;
     }
 
     int watch(const QString &path)
@@ -235,7 +253,7 @@ private:
         for (FolderChangedNotification *n : ended.Subscribers) {
             n->mAttributesChanged = true;
             n->mOwnMoves = 0;
-            n->mWatch = watch(n->mPath);
+            n->mWatch = watch(pathOf(n));
             n->mWatched = FolderItem::Identity();
             if (n->mWatch < 0) {
                 mOrphans.append(n);
@@ -280,12 +298,17 @@ FolderChangedNotification::~FolderChangedNotification()
 
 void FolderChangedNotification::Subscribe(const FolderItem &item)
 {
-    FolderChangedHub::Instance().Subscribe(this, item.NativePath(), FolderItem::Identity());
+    FolderChangedHub::Instance().Subscribe(this, nullptr, item.NativePath(), FolderItem::Identity());
 }
 
 void FolderChangedNotification::Subscribe(const FolderItem &item, const FolderItem::Identity &id)
 {
-    FolderChangedHub::Instance().Subscribe(this, item.NativePath(), id);
+    FolderChangedHub::Instance().Subscribe(this, nullptr, item.NativePath(), id);
+}
+
+void FolderChangedNotification::Subscribe(const FolderItemRef &item, const FolderItem::Identity &id)
+{
+    FolderChangedHub::Instance().Subscribe(this, item, QString(), id);
 }
 
 void FolderChangedNotification::Unsubscribe()

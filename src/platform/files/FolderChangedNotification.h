@@ -26,8 +26,11 @@ public:
     // watch already held is on that very object (the item was only renamed),
     // it is kept without asking the system again.
     void Subscribe(const FolderItem &item, const FolderItem::Identity &id);
+    // The same, following this very object through its renames: an owner
+    // that renames the item itself need not tell the new path.
+    void Subscribe(const FolderItemRef &item, const FolderItem::Identity &id);
     void Unsubscribe();
-    bool Subscribed() const { return !mPath.isEmpty(); }
+    bool Subscribed() const { return mItem || !mPath.isEmpty(); }
     // The system watches the item: every change to it will be told.
     bool Watching() const { return mWatch >= 0; }
 
@@ -46,7 +49,7 @@ public:
     }
     bool AttributesChanged();
     void ExpectMove();
-    QString SubscribedPath() const { return mPath; }
+    QString SubscribedPath() const { return mItem ? mItem->NativePath() : mPath; }
 
 protected:
     // Called on the event loop after a change. The platform's message and flags
@@ -55,7 +58,8 @@ protected:
 
 private:
     friend class FolderChangedHub;
-    QString mPath;
+    QString mPath;             // the path watched, unless the item is followed
+    FolderItemRef mItem;       // the item followed
     int mWatch = -1;   // the inotify watch descriptor, -1 while none
     FolderItem::Identity mWatched;   // the object under mWatch, when known
     bool mAttributesChanged = true;
