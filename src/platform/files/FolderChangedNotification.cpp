@@ -6,13 +6,13 @@
 #include "platform/core/TextInPlace.h"
 
 #include <QFile>
-#include <QHash>
 #include <QList>
 #include <QVarLengthArray>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <memory>
+#include <unordered_map>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -99,7 +99,7 @@ private:
     Watch *watchOf(int wd)
     {
         const auto it = mWatches.find(wd);
-        return it == mWatches.end() ? nullptr : &*it;
+        return it == mWatches.end() ? nullptr : &it->second;
     }
 
     // A path is copied rather than shared, so that the item's next rename
@@ -133,8 +133,8 @@ private:
         auto it = mWatches.find(wd);
         if (it == mWatches.end())
             return;
-        it->Subscribers.removeOne(n);
-        if (!it->Subscribers.isEmpty())
+        it->second.Subscribers.removeOne(n);
+        if (!it->second.Subscribers.isEmpty())
             return;
         mWatches.erase(it);
         ::inotify_rm_watch(mFd, wd);
@@ -194,9 +194,9 @@ private:
                 break;
         }
         if (overflow) {
-            for (auto it = mWatches.begin(); it != mWatches.end(); ++it) {
-                noteChanged(*it, it.key());
-                markChanged(*it);
+            for (auto &[wd, watch] : mWatches) {
+                noteChanged(watch, wd);
+                markChanged(watch);
             }
         }
     }
@@ -249,7 +249,11 @@ private:
     // now, if anything; its subscribers are told.
     void rewatch(int wd)
     {
-        const Watch ended = mWatches.take(wd);
+        Watch ended;
+        if (const auto it = mWatches.find(wd); it != mWatches.end()) {
+            ended = std::move(it->second);
+            mWatches.erase(it);
+        }
         for (FolderChangedNotification *n : ended.Subscribers) {
             n->mAttributesChanged = true;
             n->mOwnMoves = 0;
@@ -285,7 +289,10 @@ private:
 
     int mFd = -1;
     std::unique_ptr<QSocketNotifier> mNotifier;
-    QHash<int, Watch> mWatches;
+    // By watch descriptor. The system numbers watches in the order they are
+    // made, and the table keeps neighbours together, so that a pass over many
+    // records made in turn finds their watches side by side.
+    std::unordered_map<int, Watch> mWatches;
     QList<FolderChangedNotification *> mOrphans;
     QList<int> mChanged;        // watches to tell at the next delivery, each once
     bool mDeliveryDue = false;  // a delivery is queued on the event loop

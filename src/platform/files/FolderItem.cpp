@@ -97,6 +97,11 @@ bool renameWithoutReplacing(const char *from, const char *to)
     return ::rename(from, to) == 0;
 }
 
+// A path in the file system's encoding, with its closing zero, on the stack.
+struct NativeCopy : QVarLengthArray<char, 512> {
+    explicit NativeCopy(const QByteArray &path) { append(path.constData(), path.size() + 1); }
+};
+
 // Where the last component begins, just after the last "/": names are short,
 // so the path is read backwards from its end.
 template <typename PathView> qsizetype afterLastSlash(PathView path)
@@ -236,32 +241,34 @@ bool FolderItem::SetName(const QString &newName)
         mLastError = EINVAL;
         return false;
     }
-    const QByteArray nativeTarget = QByteArrayView(mNative).first(mNativeNameStart) % encoded(newName);
-    if (!renamedTo(nativeTarget.constData()))
+    QByteArray nativeTarget = QByteArrayView(mNative).first(mNativeNameStart) % encoded(newName);
+    if (!renameWithoutReplacing(mNative.constData(), nativeTarget.constData())) {
+        mLastError = errno;
         return false;
+    }
+    mLastError = 0;
     mPath = QStringView(mPath).first(mNameStart) % newName;
-    mNative = nativeTarget;
+    mNative = std::move(nativeTarget);
     return true;
 }
 
 // The dot is one byte in the file system's encoding as in the path, so both
-// change in place; the target is put together on the stack.
+// paths change in place. They change before the rename, while they are at
+// hand, the old path kept on the stack for it, and change back if it fails.
 bool FolderItem::AddLeadingDot()
 {
     if (mPath == QLatin1String("/")) {
         mLastError = EINVAL;
         return false;
     }
-    const qsizetype at = mNativeNameStart;
-    QVarLengthArray<char, 512> target;
-    target.append(mNative.constData(), at);
-    target.append('.');
-    target.append(mNative.constData() + at, mNative.size() - at + 1);   // with the closing zero
-    if (!renamedTo(target.constData()))
-        return false;
-    mNative.insert(at, '.');
+    const NativeCopy from(mNative);
+    mNative.insert(mNativeNameStart, '.');
     mPath.insert(mNameStart, QLatin1Char('.'));
-    return true;
+    if (renamedFrom(from.constData()))
+        return true;
+    mNative.remove(mNativeNameStart, 1);
+    mPath.remove(mNameStart, 1);
+    return false;
 }
 
 bool FolderItem::RemoveLeadingDot()
@@ -271,20 +278,19 @@ bool FolderItem::RemoveLeadingDot()
         mLastError = EINVAL;
         return false;
     }
-    const qsizetype at = mNativeNameStart;
-    QVarLengthArray<char, 512> target;
-    target.append(mNative.constData(), at);
-    target.append(mNative.constData() + at + 1, mNative.size() - at);   // with the closing zero
-    if (!renamedTo(target.constData()))
-        return false;
-    mNative.remove(at, 1);
+    const NativeCopy from(mNative);
+    mNative.remove(mNativeNameStart, 1);
     mPath.remove(mNameStart, 1);
-    return true;
+    if (renamedFrom(from.constData()))
+        return true;
+    mNative.insert(mNativeNameStart, '.');
+    mPath.insert(mNameStart, QLatin1Char('.'));
+    return false;
 }
 
-bool FolderItem::renamedTo(const char *nativeTarget)
+bool FolderItem::renamedFrom(const char *nativeSource)
 {
-    if (!renameWithoutReplacing(mNative.constData(), nativeTarget)) {
+    if (!renameWithoutReplacing(nativeSource, mNative.constData())) {
         mLastError = errno;
         return false;
     }

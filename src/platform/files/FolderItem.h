@@ -135,7 +135,7 @@ protected:
     struct CleanPath {};
     FolderItem(QString cleanAbsolutePath, CleanPath);
     void takePath();
-    bool renamedTo(const char *nativeTarget);
+    bool renamedFrom(const char *nativeSource);
 
     QString mPath;
     QByteArray mNative;   // mPath in the file system's encoding
