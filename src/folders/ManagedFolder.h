@@ -41,15 +41,6 @@ public:
     QString ActionButtonCaption;
     bool ActionButtonEnabled = false;
 
-    // The item's alias record, as bytes. After a hide or show it is made anew
-    // when it is next needed (stored, resolved or asked for by GetAlias).
-    QByteArray FolderAliasRecord;
-    QString FolderPath;             // absolute path of the item's folder
-    QString FolderKind;             // "Folder", or the kind of file
-    bool FolderDirectory = false;
-    // The last resolution, or the last re-reading, found no existing item.
-    bool FolderMissing = false;
-
     // Texts the information window computes and keeps here.
     QString FoldersText;
     QString FoldersLongText;
@@ -60,6 +51,17 @@ public:
     double FolderSize = 0;          // bytes
     bool SizeCalculated = false;    // FolderSize is current
     DictionaryRef Labels;           // cached sort labels
+
+    // What a hide or show changes is kept together, with the record's own
+    // part of it (below) right after.
+    // The item's alias record, as bytes. After a hide or show it is made anew
+    // when it is next needed (stored, resolved or asked for by GetAlias).
+    QByteArray FolderAliasRecord;
+    QString FolderPath;             // absolute path of the item's folder
+    QString FolderKind;             // "Folder", or the kind of file
+    bool FolderDirectory = false;
+    // The last resolution, or the last re-reading, found no existing item.
+    bool FolderMissing = false;
 
     // The icon at the size last asked for, its look while hidden, and the mask
     // kept with the stored form; nil until built.
