@@ -183,9 +183,10 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
 
 // Hiding and showing turn the name back and forth between two names, and what
 // a name alone says of the kind does not change: the kinds of the last two
-// names are kept for the way back. Between two forgettings only a leading dot
-// comes and goes, so the length of the name tells which name it is. A kind
-// read from the contents is never kept, since the contents may change.
+// names are kept for the way back, and that of the toggled name is taken
+// along where it is known. Between two forgettings only a leading dot comes
+// and goes, so the length of the name tells which name it is. A kind read
+// from the contents is never kept, since the contents may change.
 QString ManagedFolder::kindOf(bool directory)
 {
     if (directory)
@@ -194,11 +195,18 @@ QString ManagedFolder::kindOf(bool directory)
     for (const NamedKind &known : mNamedKinds)
         if (known.Length == length)
             return known.Kind;
-    const QString byName = mFolder->KindByName();
-    if (byName.isEmpty())
+    const FolderItem::NameKinds byName = mFolder->KindsByName();
+    if (byName.Kind.isEmpty())
         return mFolder->Kind(false);
-    mNamedKinds[1] = std::exchange(mNamedKinds[0], NamedKind{length, byName});
-    return byName;
+    if (byName.Toggled && !byName.Toggled->isEmpty())
+        rememberKind(mFolder->NativeName().startsWith('.') ? length - 1 : length + 1, *byName.Toggled);
+    rememberKind(length, byName.Kind);
+    return byName.Kind;
+}
+
+void ManagedFolder::rememberKind(qsizetype length, const QString &kind)
+{
+    mNamedKinds[1] = std::exchange(mNamedKinds[0], NamedKind{length, kind});
 }
 
 // The record takes another item, or gives its item another name.

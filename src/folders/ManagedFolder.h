@@ -188,6 +188,7 @@ private:
     void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
     void takeLook();
     QString kindOf(bool directory);
+    void rememberKind(qsizetype length, const QString &kind);
     void forgetNamedKinds();
     void keepTitle();
     void takeRenamedItem();

@@ -409,11 +409,13 @@ QString FolderItem::Kind(bool directory) const
 
 // The database globs the name anew at every call, which costs more than the
 // rename it follows; the answers are kept per name for the user's language
-// (up to a bound, then started afresh).
-QString FolderItem::KindByName() const
+// (up to a bound, then started afresh). Each answer also tells the answer
+// for its toggled name when that is known, so that a record made anew for a
+// name hidden or shown before finds both with one look.
+FolderItem::NameKinds FolderItem::KindsByName() const
 {
     static QMutex mutex;
-    static QHash<QString, QString> kinds;
+    static QHash<QString, NameKinds> kinds;
     static QLocale language;
     static QString key;   // the name looked for, its room kept between calls
     constexpr qsizetype kMostNames = 1 << 16;
@@ -429,12 +431,17 @@ QString FolderItem::KindByName() const
     }
     const QString name = Name();
     const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(name);
-    const QString kind = types.isEmpty() ? QString() : commentOf(types.first());
+    NameKinds found{types.isEmpty() ? QString() : commentOf(types.first()), std::nullopt};
+    const QString toggled = name.startsWith(QLatin1Char('.')) ? name.mid(1) : QLatin1Char('.') + name;
     const QMutexLocker lock(&mutex);
     if (kinds.size() >= kMostNames)
         kinds.clear();
-    kinds.insert(name, kind);
-    return kind;
+    if (auto it = kinds.find(toggled); it != kinds.end()) {
+        found.Toggled = it->Kind;
+        it->Toggled = found.Kind;
+    }
+    kinds.insert(name, found);
+    return found;
 }
 
 QString FolderItem::Type() const

@@ -85,7 +85,14 @@ public:
     QString Kind(bool directory) const;
     // The kind of a file as its name alone gives it; empty when the name says
     // nothing (Kind then reads the contents).
-    QString KindByName() const;
+    QString KindByName() const { return KindsByName().Kind; }
+    // KindByName, with the same for the name that hiding or showing gives (a
+    // leading dot added or taken away) where that one is known already.
+    struct NameKinds {
+        QString Kind;
+        std::optional<QString> Toggled;
+    };
+    NameKinds KindsByName() const;
     // "AppType" for an application (a .desktop file, an AppImage, an executable
     // ELF file, a folder named *.app), else "AnyType".
     QString Type() const;
