@@ -6,17 +6,31 @@
 #include "platform/core/TextInPlace.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QVarLengthArray>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <memory>
-#include <unordered_map>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
+// A watch descriptor as the key of the watch table. The system numbers
+// watches in the order they are made; keyed by the number itself, watches made
+// in turn lie side by side in the table, so that a pass over many records made
+// in turn finds their watches together.
+struct WatchNumber {
+    int Value;
+    bool operator==(const WatchNumber &) const = default;
+};
+
+size_t qHash(WatchNumber number, size_t seed)
+{
+    return size_t(unsigned(number.Value)) ^ seed;
+}
+
 constexpr uint32_t kMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF | IN_CREATE
     | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 }
@@ -47,7 +61,7 @@ public:
         n->mWatch = watch(pathOf(n));
         n->mWatched = n->mWatch >= 0 ? id : FolderItem::Identity();
         if (n->mWatch >= 0)
-            mWatches[n->mWatch].Subscribers.append(n);
+            mWatches[{n->mWatch}].Subscribers.append(n);
         // A renamed item keeps its inode and so its watch: only a watch that
         // nobody follows any more is removed.
         if (old >= 0)
@@ -98,8 +112,8 @@ private:
 
     Watch *watchOf(int wd)
     {
-        const auto it = mWatches.find(wd);
-        return it == mWatches.end() ? nullptr : &it->second;
+        const auto it = mWatches.find({wd});
+        return it == mWatches.end() ? nullptr : &*it;
     }
 
     // A path is copied rather than shared, so that the item's next rename
@@ -130,11 +144,11 @@ private:
 
     void leave(FolderChangedNotification *n, int wd)
     {
-        auto it = mWatches.find(wd);
+        auto it = mWatches.find({wd});
         if (it == mWatches.end())
             return;
-        it->second.Subscribers.removeOne(n);
-        if (!it->second.Subscribers.isEmpty())
+        it->Subscribers.removeOne(n);
+        if (!it->Subscribers.isEmpty())
             return;
         mWatches.erase(it);
         ::inotify_rm_watch(mFd, wd);
@@ -194,9 +208,9 @@ private:
                 break;
         }
         if (overflow) {
-            for (auto &[wd, watch] : mWatches) {
-                noteChanged(watch, wd);
-                markChanged(watch);
+            for (auto it = mWatches.begin(); it != mWatches.end(); ++it) {
+                noteChanged(*it, it.key().Value);
+                markChanged(*it);
             }
         }
     }
@@ -249,11 +263,7 @@ private:
     // now, if anything; its subscribers are told.
     void rewatch(int wd)
     {
-        Watch ended;
-        if (const auto it = mWatches.find(wd); it != mWatches.end()) {
-            ended = std::move(it->second);
-            mWatches.erase(it);
-        }
+        const Watch ended = mWatches.take({wd});
         for (FolderChangedNotification *n : ended.Subscribers) {
             n->mAttributesChanged = true;
             n->mOwnMoves = 0;
@@ -263,7 +273,7 @@ private:
                 mOrphans.append(n);
                 continue;
             }
-            Watch &watch = mWatches[n->mWatch];
+            Watch &watch = mWatches[{n->mWatch}];
             watch.Subscribers.append(n);
             noteChanged(watch, n->mWatch);
         }
@@ -289,10 +299,7 @@ private:
 
     int mFd = -1;
     std::unique_ptr<QSocketNotifier> mNotifier;
-    // By watch descriptor. The system numbers watches in the order they are
-    // made, and the table keeps neighbours together, so that a pass over many
-    // records made in turn finds their watches side by side.
-    std::unordered_map<int, Watch> mWatches;
+    QHash<WatchNumber, Watch> mWatches;
     QList<FolderChangedNotification *> mOrphans;
     QList<int> mChanged;        // watches to tell at the next delivery, each once
     bool mDeliveryDue = false;  // a delivery is queued on the event loop
