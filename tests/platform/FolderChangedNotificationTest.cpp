@@ -94,6 +94,33 @@ TEST_F(Subscriptions, ARenamedItemKeepsItsWatchUnderTheNewName)
     EXPECT_TRUE(waitFor([&] { return mNote.Calls > 0; }));
 }
 
+// A subscriber that follows the item object needs no word of its renames:
+// when the file under the new name is saved anew, the watch is made again on
+// that name.
+TEST_F(Subscriptions, AFollowedItemIsWatchedUnderTheNameItHasNow)
+{
+    FolderItemRef item = make(QStringLiteral("b.txt"));
+    mNote.Subscribe(item, item->FileIdentity());
+    ASSERT_TRUE(item->AddLeadingDot());
+    mNote.ExpectMove();
+    EXPECT_EQ(mNote.SubscribedPath(), path(QStringLiteral(".b.txt")));
+    settle();
+    mNote.Calls = 0;
+    make(QStringLiteral("b.new"), "new");
+    ASSERT_EQ(std::rename(QFile::encodeName(path(QStringLiteral("b.new"))).constData(),
+                          QFile::encodeName(path(QStringLiteral(".b.txt"))).constData()),
+              0);
+    EXPECT_TRUE(waitFor([&] { return mNote.Calls > 0; }));
+    EXPECT_TRUE(mNote.Watching());
+    EXPECT_TRUE(watchedInodes().contains(item->FileIdentity().Inode));
+    settle();
+    mNote.Calls = 0;
+    append(QStringLiteral(".b.txt"));
+    EXPECT_TRUE(waitFor([&] { return mNote.Calls > 0; }));
+    mNote.Unsubscribe();
+    EXPECT_FALSE(mNote.Subscribed());
+}
+
 // The watch is kept only for the very object: another item, or a file saved
 // anew at the same path before its old watch's end has been read, is watched
 // afresh.

@@ -84,6 +84,43 @@ TEST_F(FolderItemFiles, WithoutTheNoReplaceRenameALookAtTheTargetStillKeepsItems
     EXPECT_EQ(refused.Calls, 3);
 }
 
+// The dot goes in and out of both paths in place; a refused rename leaves
+// the item and both paths as they were.
+TEST_F(FolderItemFiles, TheLeadingDotComesAndGoesAsSetNameWouldDoIt)
+{
+    FolderItemRef a = make(QStringLiteral("r\u00e9sum\u00e9.txt"), "A");
+    ASSERT_TRUE(a->AddLeadingDot());
+    EXPECT_EQ(a->NativePath(), path(QStringLiteral(".r\u00e9sum\u00e9.txt")));
+    EXPECT_EQ(a->NativeName(), QFile::encodeName(QStringLiteral(".r\u00e9sum\u00e9.txt")));
+    EXPECT_EQ(a->NameBytes(), a->NativeName().size());
+    EXPECT_EQ(read(QStringLiteral(".r\u00e9sum\u00e9.txt")), "A");
+    ASSERT_TRUE(a->RemoveLeadingDot());
+    EXPECT_EQ(a->Name(), QStringLiteral("r\u00e9sum\u00e9.txt"));
+    EXPECT_EQ(read(QStringLiteral("r\u00e9sum\u00e9.txt")), "A");
+
+    make(QStringLiteral(".r\u00e9sum\u00e9.txt"), "taken");
+    EXPECT_FALSE(a->AddLeadingDot());
+    EXPECT_EQ(a->LastErrorCode(), EEXIST);
+    EXPECT_EQ(a->NativePath(), path(QStringLiteral("r\u00e9sum\u00e9.txt")));
+    EXPECT_EQ(a->NativeName(), QFile::encodeName(QStringLiteral("r\u00e9sum\u00e9.txt")));
+    EXPECT_EQ(read(QStringLiteral(".r\u00e9sum\u00e9.txt")), "taken");
+    EXPECT_TRUE(a->Exists());
+
+    FolderItemRef hidden = FolderItem::FromPath(path(QStringLiteral(".r\u00e9sum\u00e9.txt")));
+    EXPECT_FALSE(hidden->RemoveLeadingDot());
+    EXPECT_EQ(hidden->LastErrorCode(), EEXIST);
+    EXPECT_EQ(hidden->NativePath(), path(QStringLiteral(".r\u00e9sum\u00e9.txt")));
+
+    // A name without a dot has none to lose, and "..." would become "..".
+    EXPECT_FALSE(a->RemoveLeadingDot());
+    EXPECT_EQ(a->LastErrorCode(), EINVAL);
+    FolderItemRef dots = make(QStringLiteral("..."), "D");
+    EXPECT_FALSE(dots->RemoveLeadingDot());
+    EXPECT_EQ(dots->LastErrorCode(), EINVAL);
+    EXPECT_EQ(read(QStringLiteral("...")), "D");
+    EXPECT_FALSE(FolderItem::FromPath(QStringLiteral("/"))->AddLeadingDot());
+}
+
 TEST_F(FolderItemFiles, ExistsTellsNothingThereFromALookThatFailed)
 {
     make(QStringLiteral("file"));
@@ -223,6 +260,21 @@ TEST_F(FolderItemFiles, TheKindByNameIsTheKindWhenTheNameTellsIt)
     FolderItemRef unnamed = make(QStringLiteral("zq7x"), "#!/bin/sh\necho\n");
     EXPECT_TRUE(unnamed->KindByName().isEmpty());
     EXPECT_FALSE(unnamed->Kind().isEmpty());   // read from the contents
+}
+
+// What a name says is kept with what its toggled name says, once both were
+// asked for.
+TEST_F(FolderItemFiles, TheKindsByNameTellTheToggledNameOnceItIsKnown)
+{
+    FolderItemRef plain = make(QStringLiteral("kinds-toggled.txt"));
+    EXPECT_FALSE(plain->KindsByName().Toggled);
+    FolderItemRef dotted = make(QStringLiteral(".kinds-toggled.txt"));
+    const FolderItem::NameKinds dottedKinds = dotted->KindsByName();
+    ASSERT_TRUE(dottedKinds.Toggled);
+    EXPECT_EQ(*dottedKinds.Toggled, plain->KindByName());
+    ASSERT_TRUE(plain->KindsByName().Toggled);
+    EXPECT_EQ(*plain->KindsByName().Toggled, dottedKinds.Kind);
+    EXPECT_EQ(dottedKinds.Kind, dotted->Kind());
 }
 
 using AliasRecords = FolderItemFiles;
