@@ -5,6 +5,7 @@
 
 #include "base/Settings.h"
 #include "platform/threads/Timer.h"
+#include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/Application.h"
 #include "windows/ApplicationServices.h"
 
@@ -30,6 +31,13 @@ void MainWindow::Event_Activate()
         Watchit();
     EnableControls(true);
     UpdateInterface();
+}
+
+void MainWindow::Event_Paint(Graphics &g)
+{
+    ContentBorderWindow::Event_Paint(g);
+    if (Inited)
+        FirstPaintProbe::Painted();
 }
 
 void MainWindow::Event_Deactivate()
