@@ -16,19 +16,23 @@
 #include "BenchSupport.h"
 #include "app/App.h"
 #include "folders/FoldersManagement.h"
+#include "platform/core/Rc4.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/Runtime.h"
+#include "storage/EncryptedXmlFile.h"
 #include "windows/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -82,18 +86,21 @@ void useTemporaryHome(const QString &home)
                    {"XDG_DATA_HOME", "/.local/share"},
                    {"XDG_CONFIG_HOME", "/.config"},
                    {"XDG_CACHE_HOME", "/.cache"},
-                   {"XDG_STATE_HOME", "/.local/state"}};
+                   {"XDG_STATE_HOME", "/.local/state"},
+                   {"XDG_RUNTIME_DIR", "/runtime"}};
     for (const auto &folder : folders) {
         const QString path = home + QLatin1String(folder.relative);
         if (!QDir().mkpath(path))
             throw std::runtime_error("cannot make the temporary home");
         qputenv(folder.name, QFile::encodeName(path));
     }
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // The items' files, added to a main window and saved as the program saves its
 // state, with the preferences beside them.
-void writeDataFile(const QString &items, int count)
+QString writeDataFile(const QString &items, int count)
 {
     std::vector<FolderItemRef> files;
     for (int i = 0; i < count; ++i) {
@@ -119,6 +126,27 @@ void writeDataFile(const QString &items, int count)
     // Nothing more is written: the window closes without the quit sequence.
     app.Kill = true;
     window->Close();
+    return catalog->NativePath();
+}
+
+// What the data file alone costs, for comparison: its bytes read, deciphered
+// and passed through an XML reader once, in milliseconds.
+double dataFileFloor(const QString &path)
+{
+    const long long start = monotonicNanoseconds();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the data file");
+    QByteArray bytes = f.readAll();
+    Rc4 rc4;
+    rc4.Init(EncryptedXmlFile::CipherKey());
+    rc4.Crypt(bytes.data(), bytes.size());
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        throw std::runtime_error("the data file is not XML");
+    return double(monotonicNanoseconds() - start) / 1e6;
 }
 
 // One launch: the milliseconds from its start to the end of its first paint.
@@ -177,13 +205,14 @@ int measure(int argc, char **argv)
     QDir().mkpath(items);
     Runtime runtime(argc, argv);
     Beep::SetHandlerForTesting([] {});
-    writeDataFile(items, options.count);
+    const QString dataFile = writeDataFile(items, options.count);
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> launches, floors;
+    std::vector<double> launches, floors, reads;
     for (int run = 0; run < options.runs; ++run) {
         floors.push_back(timedLaunch(self, {QStringLiteral("--floor")}));
         launches.push_back(timedLaunch(options.program, {}));
+        reads.push_back(dataFileFloor(dataFile));
     }
     const auto [fastest, slowest] = std::minmax_element(launches.begin(), launches.end());
     const auto [fastestFloor, slowestFloor] = std::minmax_element(floors.begin(), floors.end());
@@ -193,6 +222,8 @@ int measure(int argc, char **argv)
     std::printf("  empty window to its first paint:      %8.1f ms  (%.1f to %.1f)\n", median(floors), *fastestFloor,
                 *slowestFloor);
     std::printf("  ratio launch %d: %.2f\n", options.count, median(launches) / median(floors));
+    std::printf("  for comparison, the data file alone (%.1f MB read, deciphered, one XML reader pass): %.1f ms\n",
+                double(QFileInfo(dataFile).size()) / 1e6, median(reads));
     if (options.keep)
         std::printf("  kept: HOME=%s\n", qPrintable(home));
     return 0;
