@@ -12,18 +12,7 @@
 using namespace LaunchSupport;
 
 namespace {
-struct InfoWindowFlowTest : LaunchTest {
-    void SetUp() override
-    {
-        LaunchTest::SetUp();
-        Window::SetCanPlaceWindowsForTesting(1);
-    }
-    void TearDown() override
-    {
-        Window::SetCanPlaceWindowsForTesting(-1);
-        LaunchTest::TearDown();
-    }
-};
+using InfoWindowFlowTest = PlacedWindowsLaunchTest;
 
 QRect frameOf(const Window &w)
 {
