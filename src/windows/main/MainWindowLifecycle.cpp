@@ -1,6 +1,7 @@
-// The main window's activation and its closing: the first activation may show
-// every item after a moment, later ones look for changes on disk; closing may
-// hide every item first and close again 200 ms later, then saves and quits.
+// The main window's activation, its paint and its closing: the first
+// activation may show every item after a moment, later ones look for changes
+// on disk; closing may hide every item first and close again 200 ms later,
+// then saves and quits.
 #include "windows/main/MainWindow.h"
 
 #include "base/Settings.h"
