@@ -34,27 +34,25 @@ struct LookSource {
 
 LookSource lookSourceOf(const DraggableObject &item, const PictureRef &icon)
 {
-    LookSource s;
-    s.icon = icon;
-    s.iconWidth = item.mWidth;
-    s.iconHeight = item.mHeight;
-    s.width = item.Width();
-    s.height = item.Height();
-    s.imageWidth = item.ImageWidth();
-    s.imageHeight = item.ImageHeight();
-    s.font = item.mFont;
-    s.fontSize = item.mFontSize;
-    s.fontColor = item.mFontColor;
-    s.firstLine = item.LabelFirstLine;
-    s.secondLine = item.LabelSecondLine;
-    s.firstLineX = item.LabelFirstLineX;
-    s.firstLineY = item.LabelFirstLineY;
-    s.firstLineW = item.LabelFirstLineW;
-    s.secondLineX = item.LabelSecondLineX;
-    s.secondLineY = item.LabelSecondLineY;
-    s.secondLineW = item.LabelSecondLineW;
-    s.labelHeight = item.LabelHeight;
-    return s;
+    return {.icon = icon,
+            .iconWidth = item.mWidth,
+            .iconHeight = item.mHeight,
+            .width = item.Width(),
+            .height = item.Height(),
+            .imageWidth = item.ImageWidth(),
+            .imageHeight = item.ImageHeight(),
+            .font = item.mFont,
+            .fontSize = item.mFontSize,
+            .fontColor = item.mFontColor,
+            .firstLine = item.LabelFirstLine,
+            .secondLine = item.LabelSecondLine,
+            .firstLineX = item.LabelFirstLineX,
+            .firstLineY = item.LabelFirstLineY,
+            .firstLineW = item.LabelFirstLineW,
+            .secondLineX = item.LabelSecondLineX,
+            .secondLineY = item.LabelSecondLineY,
+            .secondLineW = item.LabelSecondLineW,
+            .labelHeight = item.LabelHeight};
 }
 
 void drawLabelOf(const LookSource &s, Graphics &g, int dx, int dy)
