@@ -2,7 +2,8 @@
 # Installs everything Shadebox needs to build, run and test on Debian 12, then
 # configures ./build and builds the program and its benchmarks there (the tests
 # build with `cmake --build build`). Safe to run again: it only installs what is
-# missing. SHADEBOX_WERROR=ON counts compiler warnings as errors.
+# missing. SHADEBOX_WERROR=ON counts compiler warnings as errors;
+# `setup.sh --packages` installs the packages and builds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +26,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get -o APT::Sandbox::User=root update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o APT::Sandbox::User=root install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = "--packages" ] && exit 0
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHADEBOX_WERROR="${SHADEBOX_WERROR:-OFF}" >/dev/null
 cmake --build build -j "$(nproc)" --target shadebox benchmarks

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds Shadebox and runs every test. The program is built as it ships, in
-# ./build; the tests are built with AddressSanitizer and UndefinedBehaviorSanitizer
-# in ./build-sanitize and run there, so every test also checks memory use and
-# undefined behaviour. Compiler warnings count as errors in both.
+# Builds Shadebox and runs every test. The program, its benchmarks and its tests
+# are built with AddressSanitizer and UndefinedBehaviorSanitizer in
+# ./build-sanitize and run there, so every test also checks memory use and
+# undefined behaviour. Compiler warnings count as errors.
 #
 # Tests of refused permissions cannot run as root (root is never refused): when
 # this runs as root, those tests run a second time as an unprivileged user made
 # for the purpose.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SHADEBOX_WERROR=ON bash scripts/setup.sh
+bash scripts/setup.sh --packages
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSHADEBOX_SANITIZE=ON -DSHADEBOX_WERROR=ON >/dev/null

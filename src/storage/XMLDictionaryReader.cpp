@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -114,27 +115,65 @@ Color readColor(const QString &text)
     return Color::FromInteger(value & 0xFFFFFF);
 }
 
-// Adds the text as Latin-1 ("?" for what Latin-1 lacks) without its line
-// breaks, tabs and spaces: what Base64 is decoded from.
-void appendCompact(QByteArray &compact, QStringView text)
-{
-    const qsizetype from = compact.size();
-    compact.resize(from + text.size());
-    char *out = compact.data() + from;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '\n' || u == '\r' || u == '\t' || u == ' ')
-            continue;
-        *out++ = u < 0x100 ? char(u) : '?';
+// Base64 decoded from the text as it comes, piece by piece, without a copy of
+// it: every character outside the alphabet (the line breaks and indentation,
+// the "=" padding, anything else) is passed over, as Qt's lenient decoding
+// passes it over.
+class Base64Lines {
+public:
+    void Add(QStringView text)
+    {
+        // Six bits a character: at most three bytes for every four, and one
+        // for the bits left over from the piece before.
+        const qsizetype from = mBytes.size();
+        mBytes.resize(from + text.size() * 3 / 4 + 2);
+        char *out = mBytes.data() + from;
+        unsigned bits = mBits;
+        int count = mCount;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const int d = u < kDigits.size() ? kDigits[u] : -1;
+            if (d < 0)
+                continue;
+            bits = (bits << 6) | unsigned(d);
+            count += 6;
+            if (count >= 8) {
+                count -= 8;
+                *out++ = char(bits >> count);
+                bits &= (1u << count) - 1;
+            }
+        }
+        mBits = bits;
+        mCount = count;
+        mBytes.truncate(out - mBytes.constData());
     }
-    compact.truncate(out - compact.constData());
-}
+    QByteArray Take() { return std::move(mBytes); }
 
-QByteArray fromBase64Lines(const QString &text)
+private:
+    static constexpr std::array<signed char, 128> kDigits = [] {
+        std::array<signed char, 128> digits{};
+        digits.fill(-1);
+        for (int i = 0; i < 26; ++i) {
+            digits[std::size_t('A' + i)] = static_cast<signed char>(i);
+            digits[std::size_t('a' + i)] = static_cast<signed char>(26 + i);
+        }
+        for (int i = 0; i < 10; ++i)
+            digits[std::size_t('0' + i)] = static_cast<signed char>(52 + i);
+        digits[std::size_t('+')] = 62;
+        digits[std::size_t('/')] = 63;
+        return digits;
+    }();
+
+    QByteArray mBytes;
+    unsigned mBits = 0;
+    int mCount = 0;
+};
+
+QByteArray fromBase64Lines(QStringView text)
 {
-    QByteArray compact;
-    appendCompact(compact, text);
-    return QByteArray::fromBase64(compact);
+    Base64Lines bytes;
+    bytes.Add(text);
+    return bytes.Take();
 }
 
 // A "file" element holds the item's absolute path; an item that is not there
@@ -474,9 +513,9 @@ private:
             // The most of a data file: decoded from the parser's text as it
             // comes, without a copy of it.
             known = true;
-            QByteArray compact;
-            contents([&compact](QStringView part) { appendCompact(compact, part); });
-            return MemoryBlock(QByteArray::fromBase64(compact));
+            Base64Lines bytes;
+            contents([&bytes](QStringView part) { bytes.Add(part); });
+            return MemoryBlock(bytes.Take());
         }
         const bool isEscaped = name == QLatin1String("string") && escaped();
         const Variant value = leafValue(name, isEscaped, [this] { return contents(); }, known);

@@ -192,4 +192,18 @@ struct LaunchTest : ::testing::Test {
     }
 };
 
+// A launch whose floating windows stand where the test puts them.
+struct PlacedWindowsLaunchTest : LaunchTest {
+    void SetUp() override
+    {
+        LaunchTest::SetUp();
+        Window::SetCanPlaceWindowsForTesting(1);
+    }
+    void TearDown() override
+    {
+        Window::SetCanPlaceWindowsForTesting(-1);
+        LaunchTest::TearDown();
+    }
+};
+
 } // namespace LaunchSupport

@@ -9,17 +9,7 @@
 using namespace LaunchSupport;
 
 namespace {
-struct ViewOptionsPaletteFlowTest : LaunchTest {
-    void SetUp() override
-    {
-        LaunchTest::SetUp();
-        Window::SetCanPlaceWindowsForTesting(1);
-    }
-    void TearDown() override
-    {
-        Window::SetCanPlaceWindowsForTesting(-1);
-        LaunchTest::TearDown();
-    }
+struct ViewOptionsPaletteFlowTest : PlacedWindowsLaunchTest {
     std::shared_ptr<ObjectsCanvas> canvas = RectControl::Make<ObjectsCanvas>();
     std::shared_ptr<ObjectsList> list = RectControl::Make<ObjectsList>();
 };

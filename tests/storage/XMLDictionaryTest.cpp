@@ -422,6 +422,59 @@ TEST(XMLDictionaryReader, AFileThatIsGoneReadsAsNil)
     EXPECT_TRUE(relative->Value("f").IsNull());
 }
 
+TEST(XMLDictionaryReader, DataIsDecodedAsLenientBase64PassingOverEveryOtherCharacter)
+{
+    // The text as the parser gives it; the element holds it escaped, with
+    // some of its letters written as character references.
+    const auto element = [](const QString &text) {
+        QString escaped;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('&'))
+                escaped += QStringLiteral("&amp;");
+            else if (c == QLatin1Char('<'))
+                escaped += QStringLiteral("&lt;");
+            else if (c == QLatin1Char('A') && i % 3 == 0)
+                escaped += QStringLiteral("&#65;");
+            else
+                escaped += c;
+        }
+        return QStringLiteral("<xmldict><key>d</key><data>%1</data></xmldict>").arg(escaped).toUtf8();
+    };
+    // What Qt's lenient decoding makes of the text in Latin-1.
+    const auto expected = [](const QString &text) {
+        QByteArray latin1;
+        for (const QChar c : text)
+            latin1 += c.unicode() < 0x100 ? char(c.unicode()) : '?';
+        return QByteArray::fromBase64(latin1);
+    };
+    QStringList texts = {QString(), QStringLiteral("QUJD"), QStringLiteral("QUJDRA=="), QStringLiteral("QU\n  JD\tRA="),
+                         QStringLiteral("QU=JD"), QStringLiteral("Q"), QStringLiteral("QUJ"), QStringLiteral("-_*QUJD&<"),
+                         QStringLiteral("QU\u00e9JD\u20acRA"), QStringLiteral("AAAA")};
+    const QString pool = QStringLiteral("ABCQxyz019+/=-_ \n\t*&<\u00e9\u20ac");
+    quint32 seed = 7;
+    for (int n = 0; n < 200; ++n) {
+        QString text;
+        seed = seed * 1103515245u + 12345u;
+        const int length = int(seed >> 16) % 40;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += pool.at(int(seed >> 16) % pool.size());
+        }
+        texts << text;
+    }
+    for (const QString &text : texts) {
+        const QByteArray xml = element(text);
+        Dictionary fromTree, fromText;
+        ASSERT_TRUE(readXml(xml, fromTree)) << xml.constData();
+        ASSERT_TRUE(XMLDictionary::LoadText(fromText, xml)) << xml.constData();
+        EXPECT_EQ(XMLDictionary::MemoryBlock2String(fromTree.Value("d").MemoryBlockValue()), expected(text))
+            << xml.constData();
+        EXPECT_EQ(XMLDictionary::MemoryBlock2String(fromText.Value("d").MemoryBlockValue()), expected(text))
+            << xml.constData();
+    }
+}
+
 TEST(XMLDictionary, ByteStringsPassThroughMemoryBlocks)
 {
     const QByteArray bytes("\x00\xFF\x10 alias", 9);

@@ -27,8 +27,9 @@ class Graphics;
 // its top band and the label below; it is drawn at (ActualLeft, Top). Width and
 // Height read the whole item but write the icon size.
 //
-// Both looks are rendered again by Size, the Font, FontSize and FontColor
-// setters, SetIcon and UpdateImage; nothing else renders.
+// Both looks are made again by Size, the Font, FontSize and FontColor
+// setters, SetIcon and UpdateImage; nothing else makes them. Each is drawn
+// when first shown or asked for, as the item was when it was made.
 class DraggableObject : public Object, public ViewItem {
 public:
     explicit DraggableObject(DragObjectRef model);
@@ -131,7 +132,6 @@ public:
 private:
     void readReference(const DictionaryRef &record);
     void readSections(const DictionaryRef &record);
-    void drawLabel(Graphics &g, int dx, int dy) const;
 };
 
 using DraggableObjectRef = std::shared_ptr<DraggableObject>;

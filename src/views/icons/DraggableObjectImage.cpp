@@ -16,12 +16,149 @@ const Color kHighlightMask = Color::FromRGB(196, 196, 196);
 const Color kRimMask = Color::FromRGB(221, 221, 221);
 const Color kLabelBoxMask = Color::FromRGB(253, 253, 253);
 const int kScreenDepth = 32;
+
+// What a look is drawn from, copied from the item when its looks are made,
+// so that a look drawn later shows the item as it was then.
+struct LookSource {
+    PictureRef icon;   // the model's picture, before scaling
+    int iconWidth = 0, iconHeight = 0;
+    int width = 0, height = 0, imageWidth = 0, imageHeight = 0;
+    QString font;
+    int fontSize = 0;
+    Color fontColor;
+    QString firstLine, secondLine;
+    int firstLineX = 0, firstLineY = 0, firstLineW = 0;
+    int secondLineX = 0, secondLineY = 0, secondLineW = 0;
+    int labelHeight = 0;
+};
+
+LookSource lookSourceOf(const DraggableObject &item, const PictureRef &icon)
+{
+    return {.icon = icon,
+            .iconWidth = item.mWidth,
+            .iconHeight = item.mHeight,
+            .width = item.Width(),
+            .height = item.Height(),
+            .imageWidth = item.ImageWidth(),
+            .imageHeight = item.ImageHeight(),
+            .font = item.mFont,
+            .fontSize = item.mFontSize,
+            .fontColor = item.mFontColor,
+            .firstLine = item.LabelFirstLine,
+            .secondLine = item.LabelSecondLine,
+            .firstLineX = item.LabelFirstLineX,
+            .firstLineY = item.LabelFirstLineY,
+            .firstLineW = item.LabelFirstLineW,
+            .secondLineX = item.LabelSecondLineX,
+            .secondLineY = item.LabelSecondLineY,
+            .secondLineW = item.LabelSecondLineW,
+            .labelHeight = item.LabelHeight};
 }
 
+void drawLabelOf(const LookSource &s, Graphics &g, int dx, int dy)
+{
+    g.DrawString(s.firstLine, s.firstLineX + dx, s.firstLineY + dy);
+    if (!s.secondLine.isEmpty())
+        g.DrawString(s.secondLine, s.secondLineX + dx, s.secondLineY + dy);
+}
+
+void paintBackground(const LookSource &s, const PictureRef &picture, bool selected)
+{
+    Graphics &g = picture->Graphics();
+    Graphics &mask = picture->Mask()->Graphics();
+    g.ForeColor = kBlack;
+    g.FillRect(0, 0, s.width, s.height);
+    mask.ForeColor = kWhite;
+    mask.FillRect(0, 0, s.width, s.height);
+    if (!selected)
+        return;
+
+    const int boxX = Truncate((s.width - s.imageWidth) / 2.0);
+    const int ovalW = Truncate(s.imageWidth / 10.0);
+    const int ovalH = Truncate(s.imageHeight / 10.0);
+    g.ForeColor = kWhite;
+    g.PenWidth = g.PenHeight = 2;
+    g.DrawRoundRect(boxX, 0, s.imageWidth, s.imageHeight, ovalW, ovalH);
+    g.ForeColor = kPill;
+    g.FillRect(std::max(0, s.firstLineX - 6), s.imageHeight + 1, std::min(s.width, s.firstLineW + 11), s.labelHeight);
+
+    const int h0 = mask.TextHeight();
+    mask.ForeColor = kHighlightMask;
+    mask.FillRoundRect(Truncate((s.width - s.imageWidth) / 2.0 + 1), 1, s.imageWidth - 2, s.imageHeight - 2, ovalW,
+                       ovalH);
+    mask.ForeColor = kRimMask;
+    mask.PenWidth = mask.PenHeight = 2;
+    mask.DrawRoundRect(boxX, 0, s.imageWidth, s.imageHeight, ovalW, ovalH);
+    mask.ForeColor = kBlack;
+    mask.FillRoundRect(std::max(0, s.firstLineX - 5), s.imageHeight + 1, std::min(s.width, s.firstLineW + 10),
+                       s.labelHeight, h0, h0);
+}
+
+PictureRef drawLook(const LookSource &s, bool selected)
+{
+    const PictureRef icon = GraphicModule::ScalePict(s.icon, s.iconWidth, s.iconHeight, true, false, QString());
+    const auto picture = Picture::Create(s.width, s.height, kScreenDepth);
+    paintBackground(s, picture, selected);
+
+    const int iconX = Truncate((s.width - s.iconWidth) / 2.0);
+    const int iconY = Truncate((s.imageHeight - s.iconHeight) / 2.0);
+    Graphics &g = picture->Graphics();
+    if (icon)
+        g.DrawPicture(icon, iconX, iconY);
+    if (selected) {
+        g.ForeColor = kWhite;
+        g.TextFont = s.font;
+        g.Bold = true;
+        g.TextSize = s.fontSize;
+        drawLabelOf(s, g, 0, 0);
+    }
+
+    // The icon's shape joins the mask: darker by the icon's opacity.
+    Graphics &mask = picture->Mask()->Graphics();
+    if (icon) {
+        const auto shape = Picture::Create(s.width, s.height, 16);
+        shape->Graphics().ForeColor = kBlack;
+        shape->Graphics().FillRect(0, 0, s.width, s.height);
+        Graphics &shapeMask = shape->Mask()->Graphics();
+        shapeMask.ForeColor = kWhite;
+        shapeMask.FillRect(0, 0, s.width, s.height);
+        shapeMask.DrawPicture(icon->Mask(), iconX, iconY);
+        mask.DrawPicture(shape, 0, 0);
+    }
+
+    if (!selected) {
+        const int h0 = mask.TextHeight();
+        mask.ForeColor = kLabelBoxMask;
+        mask.FillRect(s.firstLineX, s.imageHeight, s.firstLineW, h0);
+        if (!s.secondLine.isEmpty())
+            mask.FillRect(s.secondLineX, s.imageHeight + h0, s.secondLineW, h0);
+        const bool coloured = s.fontColor != kBlack;
+        mask.ForeColor = kBlack;
+        mask.TextFont = s.font;
+        mask.Bold = coloured;
+        mask.TextSize = s.fontSize;
+        drawLabelOf(s, mask, 0, 0);
+        if (coloured) {
+            drawLabelOf(s, mask, 1, 1);   // the shadow
+            g.ForeColor = s.fontColor;
+            g.TextFont = s.font;
+            g.Bold = true;
+            g.TextSize = s.fontSize;
+            drawLabelOf(s, g, 0, 0);
+        }
+    }
+    return picture;
+}
+}
+
+// The looks are drawn when first shown or asked for, from the item as it is
+// now: a long list costs only its labels' layout until it is shown.
 void DraggableObject::UpdateImage()
 {
-    PlainImage = BuildImage(false);
-    SelectedImage = BuildImage(true);
+    SetUpLabel();
+    const LookSource source = lookSourceOf(*this, Image());
+    PlainImage = Picture::WhenUsed(source.width, source.height, [source] { return drawLook(source, false); });
+    SelectedImage = Picture::WhenUsed(source.width, source.height, [source] { return drawLook(source, true); });
 }
 
 void DraggableObject::SetUpLabel()
@@ -69,99 +206,13 @@ void DraggableObject::SetUpLabel()
     }
 }
 
-void DraggableObject::drawLabel(Graphics &g, int dx, int dy) const
-{
-    g.DrawString(LabelFirstLine, LabelFirstLineX + dx, LabelFirstLineY + dy);
-    if (!LabelSecondLine.isEmpty())
-        g.DrawString(LabelSecondLine, LabelSecondLineX + dx, LabelSecondLineY + dy);
-}
-
 PictureRef DraggableObject::BuildImage(bool selected)
 {
-    const PictureRef icon = GraphicModule::ScalePict(Image(), mWidth, mHeight, true, false, QString());
     SetUpLabel();
-    const auto picture = Picture::Create(Width(), Height(), kScreenDepth);
-    UpdateBackground(picture, selected);
-
-    const int iconX = Truncate((Width() - mWidth) / 2.0);
-    const int iconY = Truncate((ImageHeight() - mHeight) / 2.0);
-    Graphics &g = picture->Graphics();
-    if (icon)
-        g.DrawPicture(icon, iconX, iconY);
-    if (selected) {
-        g.ForeColor = kWhite;
-        g.TextFont = mFont;
-        g.Bold = true;
-        g.TextSize = mFontSize;
-        drawLabel(g, 0, 0);
-    }
-
-    // The icon's shape joins the mask: darker by the icon's opacity.
-    Graphics &mask = picture->Mask()->Graphics();
-    if (icon) {
-        const auto shape = Picture::Create(Width(), Height(), 16);
-        shape->Graphics().ForeColor = kBlack;
-        shape->Graphics().FillRect(0, 0, Width(), Height());
-        Graphics &shapeMask = shape->Mask()->Graphics();
-        shapeMask.ForeColor = kWhite;
-        shapeMask.FillRect(0, 0, Width(), Height());
-        shapeMask.DrawPicture(icon->Mask(), iconX, iconY);
-        mask.DrawPicture(shape, 0, 0);
-    }
-
-    if (!selected) {
-        const int h0 = mask.TextHeight();
-        mask.ForeColor = kLabelBoxMask;
-        mask.FillRect(LabelFirstLineX, ImageHeight(), LabelFirstLineW, h0);
-        if (!LabelSecondLine.isEmpty())
-            mask.FillRect(LabelSecondLineX, ImageHeight() + h0, LabelSecondLineW, h0);
-        const bool coloured = mFontColor != kBlack;
-        mask.ForeColor = kBlack;
-        mask.TextFont = mFont;
-        mask.Bold = coloured;
-        mask.TextSize = mFontSize;
-        drawLabel(mask, 0, 0);
-        if (coloured) {
-            drawLabel(mask, 1, 1);   // the shadow
-            g.ForeColor = mFontColor;
-            g.TextFont = mFont;
-            g.Bold = true;
-            g.TextSize = mFontSize;
-            drawLabel(g, 0, 0);
-        }
-    }
-    return picture;
+    return drawLook(lookSourceOf(*this, Image()), selected);
 }
 
 void DraggableObject::UpdateBackground(const PictureRef &picture, bool selected)
 {
-    Graphics &g = picture->Graphics();
-    Graphics &mask = picture->Mask()->Graphics();
-    g.ForeColor = kBlack;
-    g.FillRect(0, 0, Width(), Height());
-    mask.ForeColor = kWhite;
-    mask.FillRect(0, 0, Width(), Height());
-    if (!selected)
-        return;
-
-    const int boxX = Truncate((Width() - ImageWidth()) / 2.0);
-    const int ovalW = Truncate(ImageWidth() / 10.0);
-    const int ovalH = Truncate(ImageHeight() / 10.0);
-    g.ForeColor = kWhite;
-    g.PenWidth = g.PenHeight = 2;
-    g.DrawRoundRect(boxX, 0, ImageWidth(), ImageHeight(), ovalW, ovalH);
-    g.ForeColor = kPill;
-    g.FillRect(std::max(0, LabelFirstLineX - 6), ImageHeight() + 1, std::min(Width(), LabelFirstLineW + 11),
-               LabelHeight);
-
-    const int h0 = mask.TextHeight();
-    mask.ForeColor = kHighlightMask;
-    mask.FillRoundRect(Truncate((Width() - ImageWidth()) / 2.0 + 1), 1, ImageWidth() - 2, ImageHeight() - 2, ovalW,
-                       ovalH);
-    mask.ForeColor = kRimMask;
-    mask.PenWidth = mask.PenHeight = 2;
-    mask.DrawRoundRect(boxX, 0, ImageWidth(), ImageHeight(), ovalW, ovalH);
-    mask.ForeColor = kBlack;
-    mask.FillRoundRect(std::max(0, LabelFirstLineX - 5), ImageHeight() + 1, std::min(Width(), LabelFirstLineW + 10),
-                       LabelHeight, h0, h0);
+    paintBackground(lookSourceOf(*this, nullptr), picture, selected);
 }

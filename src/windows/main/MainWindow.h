@@ -241,6 +241,9 @@ protected:
     bool Event_CancelClose(bool appQuitting) override;
     void Event_Activate() override;
     void Event_Deactivate() override;
+    // The bands; a launch being measured ends at the first paint with the
+    // items in (FirstPaintProbe).
+    void Event_Paint(Graphics &g) override;
 
 private:
     class HintCanvas;

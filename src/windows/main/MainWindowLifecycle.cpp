@@ -1,10 +1,12 @@
-// The main window's activation and its closing: the first activation may show
-// every item after a moment, later ones look for changes on disk; closing may
-// hide every item first and close again 200 ms later, then saves and quits.
+// The main window's activation, its paint and its closing: the first
+// activation may show every item after a moment, later ones look for changes
+// on disk; closing may hide every item first and close again 200 ms later,
+// then saves and quits.
 #include "windows/main/MainWindow.h"
 
 #include "base/Settings.h"
 #include "platform/threads/Timer.h"
+#include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/Application.h"
 #include "windows/ApplicationServices.h"
 
@@ -30,6 +32,13 @@ void MainWindow::Event_Activate()
         Watchit();
     EnableControls(true);
     UpdateInterface();
+}
+
+void MainWindow::Event_Paint(Graphics &g)
+{
+    ContentBorderWindow::Event_Paint(g);
+    if (Inited)
+        FirstPaintProbe::Painted();
 }
 
 void MainWindow::Event_Deactivate()

@@ -223,3 +223,26 @@ TEST(DraggableObjectTest, TruncStringShortensOnlyWhatDoesNotFit)
     EXPECT_TRUE(middle.startsWith(QStringLiteral("Beg")) && middle.endsWith(QStringLiteral("end")));
     EXPECT_TRUE(end.startsWith(QStringLiteral("Beg")) && end.endsWith(QChar(0x2026)));
 }
+
+TEST(DraggableObjectTest, ALookDrawnOnFirstUseShowsTheItemAsItWasWhenTheLooksWereMade)
+{
+    auto model = std::make_shared<FakeModel>();
+    model->name = QStringLiteral("Alpha");
+    model->picture = Picture::Create(32, 32);
+    model->picture->Graphics().ForeColor = Color::FromRGB(200, 30, 30);
+    model->picture->Graphics().FillRect(4, 4, 24, 24);
+    auto it = item(model);
+    it->SetFontColor(Color::FromRGB(0, 90, 0));
+    const PictureRef plain = it->PlainImage, selected = it->SelectedImage;
+    const PictureRef expectedPlain = it->BuildImage(false), expectedSelected = it->BuildImage(true);
+
+    // Changed behind the item's back: the looks made before stay as they were.
+    model->name = QStringLiteral("Another name");
+    model->picture = Picture::Create(32, 32);
+    EXPECT_TRUE(Picture::PixelsEqual(*plain, *expectedPlain));
+    EXPECT_TRUE(Picture::PixelsEqual(*selected, *expectedSelected));
+    EXPECT_FALSE(Picture::PixelsEqual(*plain, *selected));
+
+    it->UpdateImage();
+    EXPECT_FALSE(Picture::PixelsEqual(*it->PlainImage, *expectedPlain));
+}

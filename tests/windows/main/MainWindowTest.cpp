@@ -1,6 +1,7 @@
 // The main window over a small application: its layout and first state, the
 // Arrange By items, its status line and control states, the hint, activation
 // and the close sequence.
+#include "base/IndexedMenu.h"
 #include "base/MenuItemNames.h"
 #include "base/Settings.h"
 #include "controls/DoubleButtonClass.h"
@@ -24,6 +25,8 @@
 #include "views/icons/ObjectsCanvas.h"
 #include "views/icons/DraggableObject.h"
 #include "windows/ApplicationServices.h"
+#include "windows/info/InfoWindow.h"
+#include "windows/info/InfoWindowServices.h"
 #include "windows/main/MainWindow.h"
 #include "windows/menu/WindowMenuItem.h"
 #include "windows/viewoptions/ViewOptionsWindow.h"
@@ -38,8 +41,24 @@
 #include <gtest/gtest.h>
 
 namespace {
-class MainApp : public Application, public Settings, public ApplicationServices, public ViewOptionsWindowServices {
+class MainApp : public Application,
+                public Settings,
+                public ApplicationServices,
+                public InfoWindowServices,
+                public ViewOptionsWindowServices {
 public:
+    std::shared_ptr<InfoWindow> mInfoWin;
+    std::shared_ptr<InfoWindow> CurrentInfoWindow() const override { return mInfoWin; }
+    void InfoWindowOpened(std::shared_ptr<InfoWindow> window) override { mInfoWin = std::move(window); }
+    void InfoWindowClosed(const QRect &frame) override
+    {
+        InfoWinLeft = frame.left();
+        InfoWinTop = frame.top();
+        InfoWinWidth = frame.width();
+        InfoWinHeight = frame.height();
+        mInfoWin = nullptr;
+    }
+
     std::shared_ptr<ViewOptionsWindow> mOptionsWin;
     std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
     void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
@@ -67,7 +86,7 @@ public:
     bool SaveData(MainWindow &) override { return ++Saves > 0; }
     void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override
     {
-        window.SetBounds(QRect(left, top, std::max(width, MainWindow::kDesignedWidth), height));
+        window.SetBounds(QRect(left, top, std::max(width, window.MinWidth()), std::max(height, window.MinHeight())));
     }
     int CurrentScreen(const Window &) override { return 0; }
     PictureRef ApplicationIcon() const override { return nullptr; }
@@ -108,6 +127,8 @@ struct MainWindowTest : ::testing::Test {
     void TearDown() override
     {
         app.Abandoned = true;
+        if (app.mInfoWin)
+            app.mInfoWin->Close();
         w->Close();
     }
     int mMade = 0;
@@ -360,4 +381,69 @@ TEST_F(MainWindowTest, ThePaletteOpenAtTheLastQuitReopensWithTheWindow)
     w->InitWin(nullptr);
     ASSERT_TRUE(app.mOptionsWin);
     app.mOptionsWin->Close();
+}
+
+TEST_F(MainWindowTest, TheInfoCommandAndTheGearItemToggleTheInformationWindow)
+{
+    w->InitWin(nullptr);
+    EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearInfo), "Show Info");
+    EXPECT_FALSE(w->MenuFileShowInfo_Action());
+    ASSERT_TRUE(app.mInfoWin);
+    const auto first = app.mInfoWin;
+    EXPECT_TRUE(first->IsOpen());
+    EXPECT_TRUE(first->Visible());
+    EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearInfo), "Hide Info");
+    // Asking again while it is open brings the same one forward.
+    w->OpenInfoWin();
+    EXPECT_EQ(app.mInfoWin, first);
+    w->MenuFileShowInfo_Action();
+    EXPECT_FALSE(app.mInfoWin);
+    EXPECT_FALSE(first->IsOpen());
+
+    // The gear menu's item is the same toggle, and its caption follows.
+    const auto gear = IndexedMenu::Create(w->ActionMenu, MainWindow::kGearInfo);
+    w->ActionMenu->MenuHit(*gear);
+    ASSERT_TRUE(app.mInfoWin);
+    EXPECT_NE(app.mInfoWin, first);
+    EXPECT_TRUE(app.mInfoWin->Visible());
+    w->ActionMenu->EnableMenu(*gear);
+    EXPECT_EQ(gear->Text(), "Hide Info");
+    w->ActionMenu->MenuHit(*gear);
+    EXPECT_FALSE(app.mInfoWin);
+    w->ActionMenu->EnableMenu(*gear);
+    EXPECT_EQ(gear->Text(), "Show Info");
+}
+
+TEST_F(MainWindowTest, ClosedByItsCloseBoxTheInformationWindowReopensWhereItStood)
+{
+    w->InitWin(nullptr);
+    w->MenuFileShowInfo_Action();
+    ASSERT_TRUE(app.mInfoWin);
+    const QRect frame(333, 222, 300, 280);
+    app.mInfoWin->SetBounds(frame);
+    const auto closed = app.mInfoWin;
+    closed->Close();
+    EXPECT_FALSE(app.mInfoWin);
+    EXPECT_FALSE(closed->IsOpen());
+
+    w->MenuFileShowInfo_Action();
+    ASSERT_TRUE(app.mInfoWin);
+    EXPECT_NE(app.mInfoWin, closed);
+    EXPECT_TRUE(app.mInfoWin->Visible());
+    EXPECT_EQ(QRect(app.mInfoWin->Left(), app.mInfoWin->Top(), app.mInfoWin->Width(), app.mInfoWin->Height()), frame);
+}
+
+TEST_F(MainWindowTest, TheInformationWindowOpenAtTheLastQuitReopensWithTheWindow)
+{
+    app.InfoWinOpen = true;
+    app.InfoWinLeft = 120;
+    app.InfoWinTop = 140;
+    app.InfoWinWidth = 290;
+    app.InfoWinHeight = 310;
+    w->InitWin(nullptr);
+    ASSERT_TRUE(app.mInfoWin);
+    EXPECT_TRUE(app.mInfoWin->Visible());
+    EXPECT_EQ(QRect(app.mInfoWin->Left(), app.mInfoWin->Top(), app.mInfoWin->Width(), app.mInfoWin->Height()),
+              QRect(120, 140, 290, 310));
+    EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearInfo), "Hide Info");
 }

@@ -1,0 +1,244 @@
+// Times the program's launch to the first paint of its main window with its
+// items, beside the floor measured in the same run: an empty Qt window shown
+// to its first paint. Both are new processes on the offscreen platform, timed
+// from their start to the moment their first paint ended (FirstPaintProbe),
+// several times each in turn; the medians are compared.
+//
+// The program launches over a data file of COUNT item records (default 1,000)
+// over real files, written beforehand by the program's own add and save
+// paths, with a preferences file beside it. Everything lives in a temporary
+// folder that stands in for the home folder.
+//
+//   bench_launch_paint [count] [--runs N] [--program PATH] [--keep]
+//   --keep leaves the temporary home in place and names it, for a profiler's
+//   run of the program over it.
+
+#include "BenchSupport.h"
+#include "app/App.h"
+#include "folders/FoldersManagement.h"
+#include "platform/core/Rc4.h"
+#include "platform/files/FolderItem.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/FirstPaintProbe.h"
+#include "platform/ui/Runtime.h"
+#include "storage/EncryptedXmlFile.h"
+#include "windows/main/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+#ifdef SHADEBOX_PROGRAM_FILE
+const char *const kProgramFile = SHADEBOX_PROGRAM_FILE;
+#else
+const char *const kProgramFile = "shadebox";
+#endif
+constexpr int kDefaultRuns = 7;
+
+long long monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The floor's window: nothing in it but the probe.
+class EmptyWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override { FirstPaintProbe::Painted(); }
+};
+
+int floorProcess(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    EmptyWindow window;
+    window.resize(MainWindow::kDesignedWidth, MainWindow::kDesignedHeight);
+    window.show();
+    return app.exec();
+}
+
+// Points the home and the XDG folders of this process, and so of the launches
+// it starts, into the temporary folder.
+void useTemporaryHome(const QString &home)
+{
+    const struct {
+        const char *name;
+        const char *relative;
+    } folders[] = {{"HOME", ""},
+                   {"XDG_DATA_HOME", "/.local/share"},
+                   {"XDG_CONFIG_HOME", "/.config"},
+                   {"XDG_CACHE_HOME", "/.cache"},
+                   {"XDG_STATE_HOME", "/.local/state"},
+                   {"XDG_RUNTIME_DIR", "/runtime"}};
+    for (const auto &folder : folders) {
+        const QString path = home + QLatin1String(folder.relative);
+        if (!QDir().mkpath(path))
+            throw std::runtime_error("cannot make the temporary home");
+        qputenv(folder.name, QFile::encodeName(path));
+    }
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The items' files, added to a main window and saved as the program saves its
+// state, with the preferences beside them.
+QString writeDataFile(const QString &items, int count)
+{
+    std::vector<FolderItemRef> files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = items + QStringLiteral("/item-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write("x") != 1)
+            throw std::runtime_error("cannot create the items");
+        files.push_back(FolderItem::FromPath(path));
+    }
+    App app;
+    app.InitStorage();
+    const auto window = Window::Make<MainWindow>();
+    window->InitWin(nullptr);
+    window->AddFolderItems(files, -1, -1);
+    if (window->ObjectsCount() != count)
+        throw std::runtime_error("the main window did not take every item");
+    if (!window->SaveWinSet())
+        throw std::runtime_error("the data file was not written");
+    app.SavePrefs();
+    const FolderItemRef catalog = FoldersManagement::GetFolderInfoCatalog();
+    if (!catalog || !catalog->Exists())
+        throw std::runtime_error("the data file is not where the program looks for it");
+    // Nothing more is written: the window closes without the quit sequence.
+    app.Kill = true;
+    window->Close();
+    return catalog->NativePath();
+}
+
+// What the data file alone costs, for comparison: its bytes read, deciphered
+// and passed through an XML reader once, in milliseconds.
+double dataFileFloor(const QString &path)
+{
+    const long long start = monotonicNanoseconds();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the data file");
+    QByteArray bytes = f.readAll();
+    Rc4 rc4;
+    rc4.Init(EncryptedXmlFile::CipherKey());
+    rc4.Crypt(bytes.data(), bytes.size());
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        throw std::runtime_error("the data file is not XML");
+    return double(monotonicNanoseconds() - start) / 1e6;
+}
+
+// One launch: the milliseconds from its start to the end of its first paint.
+double timedLaunch(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SHADEBOX_EXIT_AT_FIRST_PAINT"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("QT_QPA_PLATFORM"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    const long long start = monotonicNanoseconds();
+    child.start(program, arguments);
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error("a launch failed: " + child.readAllStandardError().toStdString());
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("first-paint "))
+            return double(line.mid(12).toLongLong() - start) / 1e6;
+    throw std::runtime_error("a launch ended without painting: " + child.readAllStandardError().toStdString());
+}
+
+struct Options {
+    int count = 1000;
+    int runs = kDefaultRuns;
+    QString program = QString::fromLocal8Bit(kProgramFile);
+    bool keep = false;
+};
+
+Options parse(int argc, char **argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--keep")
+            options.keep = true;
+        else if (arg == "--runs" && i + 1 < argc)
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--program" && i + 1 < argc)
+            options.program = QString::fromLocal8Bit(argv[++i]);
+        else
+            options.count = std::atoi(argv[i]);
+    }
+    return options;
+}
+
+int measure(int argc, char **argv)
+{
+    const Options options = parse(argc, argv);
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/shadebox-launch-XXXXXX"));
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    dir.setAutoRemove(!options.keep);
+    const QString home = dir.filePath(QStringLiteral("home"));
+    useTemporaryHome(home);
+    const QString items = home + QStringLiteral("/items");
+    QDir().mkpath(items);
+    Runtime runtime(argc, argv);
+    Beep::SetHandlerForTesting([] {});
+    const QString dataFile = writeDataFile(items, options.count);
+
+    const QString self = QCoreApplication::applicationFilePath();
+    std::vector<double> launches, floors, reads;
+    for (int run = 0; run < options.runs; ++run) {
+        floors.push_back(timedLaunch(self, {QStringLiteral("--floor")}));
+        launches.push_back(timedLaunch(options.program, {}));
+        reads.push_back(dataFileFloor(dataFile));
+    }
+    const auto [fastest, slowest] = std::minmax_element(launches.begin(), launches.end());
+    const auto [fastestFloor, slowestFloor] = std::minmax_element(floors.begin(), floors.end());
+    std::printf("%d records, median of %d launches each\n", options.count, options.runs);
+    std::printf("  launch to first paint with the items: %8.1f ms  (%.1f to %.1f)\n", median(launches), *fastest,
+                *slowest);
+    std::printf("  empty window to its first paint:      %8.1f ms  (%.1f to %.1f)\n", median(floors), *fastestFloor,
+                *slowestFloor);
+    std::printf("  ratio launch %d: %.2f\n", options.count, median(launches) / median(floors));
+    std::printf("  for comparison, the data file alone (%.1f MB read, deciphered, one XML reader pass): %.1f ms\n",
+                double(QFileInfo(dataFile).size()) / 1e6, median(reads));
+    if (options.keep)
+        std::printf("  kept: HOME=%s\n", qPrintable(home));
+    return 0;
+}
+}
+
+int main(int argc, char **argv)
+{
+    Bench::UseOffscreenUnlessChosen();
+    try {
+        if (argc == 2 && QByteArray(argv[1]) == "--floor")
+            return floorProcess(argc, argv);
+        return measure(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

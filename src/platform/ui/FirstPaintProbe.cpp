@@ -1,0 +1,37 @@
+#include "platform/ui/FirstPaintProbe.h"
+
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+bool gReported = false;
+
+long long monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+}
+
+bool FirstPaintProbe::Enabled()
+{
+    static const bool enabled = !qEnvironmentVariableIsEmpty("SHADEBOX_EXIT_AT_FIRST_PAINT");
+    return enabled;
+}
+
+void FirstPaintProbe::Painted()
+{
+    if (gReported || !Enabled())
+        return;
+    gReported = true;
+    // The paint of the children and the flush follow this call in the same
+    // event; the timer fires once they are done.
+    QTimer::singleShot(0, [] {
+        std::printf("first-paint %lld\n", monotonicNanoseconds());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// For measuring the launch, and only then: with SHADEBOX_EXIT_AT_FIRST_PAINT
+// set in the environment, the first Painted() waits for the paint under way
+// to end (its children and the flush to the screen included), then writes the
+// monotonic clock in nanoseconds on standard output as "first-paint N" and
+// ends the process at once, without the quit sequence, so nothing is saved.
+// Unset, Painted() does nothing.
+namespace FirstPaintProbe {
+bool Enabled();
+// Called by a window at the end of a paint that shows what is measured.
+void Painted();
+}
