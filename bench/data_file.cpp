@@ -221,11 +221,12 @@ void measure(int count, const QString &program, bool keep)
     std::vector<ManagedFolderRef> records = makeRecords(items, count);
     const double first = save(records, file);
     std::vector<double> saves, saveFloors, loadFloors;
-    for (int run = 0; run < kRuns; ++run)
-        saves.push_back(save(records, file));
     QByteArray text = readFile(path);
     rc4(EncryptedXmlFile::CipherKey(), text.data(), text.size());
+    // Each save beside its floor, in turn, so that both meet the disk in the
+    // same state (the writing back of what came before).
     for (int run = 0; run < kRuns; ++run) {
+        saves.push_back(save(records, file));
         saveFloors.push_back(saveFloor(text, dir.path()));
         loadFloors.push_back(loadFloor(path));
     }

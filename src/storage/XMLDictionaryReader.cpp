@@ -147,7 +147,13 @@ public:
         mCount = count;
         mBytes.truncate(out - mBytes.constData());
     }
-    QByteArray Take() { return std::move(mBytes); }
+    // The room grown piece by piece is handed back, so that a loaded picture
+    // holds no more memory than its bytes (shrinking stays in place).
+    QByteArray Take()
+    {
+        mBytes.squeeze();
+        return std::move(mBytes);
+    }
 
 private:
     static constexpr std::array<signed char, 128> kDigits = [] {
