@@ -1,18 +1,32 @@
 #pragma once
 
 #include <QByteArray>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
-// What the benchmarks share: the clock, the count asked for on the command
-// line, and the offscreen platform unless the caller chose another.
+// What the benchmarks share: the clock, the median of runs, the count asked
+// for on the command line, and the offscreen platform unless the caller chose
+// another.
 namespace Bench {
 using Clock = std::chrono::steady_clock;
 
 inline double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+inline double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 template <typename Work> double Timed(Work &&work)

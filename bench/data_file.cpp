@@ -34,19 +34,11 @@
 
 namespace {
 using Bench::Clock;
+using Bench::Median;
+using Bench::MsSince;
 constexpr int kRuns = 5;
 constexpr int kIconSize = 32;   // the icon view's middle size
 
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM").
 long statusKb(const char *field)
@@ -114,7 +106,7 @@ double saveFloor(const QByteArray &text, const QString &folder)
     if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0
         || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
         throw std::runtime_error("the floor's write failed");
-    return msSince(start);
+    return MsSince(start);
 }
 
 // The floor of a load: read, decipher and pass an XML reader over the text.
@@ -128,7 +120,7 @@ double loadFloor(const QString &path)
         reader.readNext();
     if (reader.hasError())
         throw std::runtime_error("the data file is not XML");
-    return msSince(start);
+    return MsSince(start);
 }
 
 std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
@@ -166,7 +158,7 @@ double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &f
     windowSet.ObjectsContainerDictionary = container;
     if (!DataFile(file).Save(QString(), windowSet))
         throw std::runtime_error("the save failed");
-    return msSince(start);
+    return MsSince(start);
 }
 
 // The load as the application makes it at launch; answers the records made.
@@ -199,11 +191,11 @@ int loadProcess(const QString &path, int count)
         const auto start = Clock::now();
         if (load(file, records) != count)
             throw std::runtime_error("the load made another number of records");
-        times.push_back(msSince(start));
+        times.push_back(MsSince(start));
         if (run == 0)
             peak = statusKb("VmHWM");
     }
-    std::printf("%.3f %ld %ld\n", median(times), before, peak);
+    std::printf("%.3f %ld %ld\n", Median(times), before, peak);
     return 0;
 }
 
@@ -241,7 +233,7 @@ void measure(int count, const QString &program, bool keep)
     const long before = figures.value(1).toLong(), peak = figures.value(2).toLong();
 
     const double mb = double(text.size()) / 1e6;
-    const double saved = median(saves), saveFloorMs = median(saveFloors), loadFloorMs = median(loadFloors);
+    const double saved = Median(saves), saveFloorMs = Median(saveFloors), loadFloorMs = Median(loadFloors);
     std::printf("%d records, %.2f MB\n", count, mb);
     std::printf("  save:        %9.1f ms  %7.1f MB/s   (first save %.1f ms)\n", saved, mb / saved * 1e3, first);
     std::printf("  save floor:  %9.1f ms  %7.1f MB/s   (cipher, write, flush)\n", saveFloorMs,

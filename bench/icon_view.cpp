@@ -9,6 +9,7 @@
 //
 //   bench_icon_view [paint]   (paint: the repaint figures alone)
 
+#include "BenchSupport.h"
 #include "folders/DragObjectInterface.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -21,24 +22,14 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using Bench::Clock;
+using Bench::Median;
+using Bench::MsSince;
 
 // A model with a name and a 32-pixel icon of its own.
 class BenchModel : public DragObjectInterface {
@@ -110,9 +101,9 @@ double paintMedian(BenchCanvas &canvas, QImage &surface)
         Graphics g(surface);
         const auto start = Clock::now();
         canvas.PaintInto(g);
-        runs.push_back(msSince(start));
+        runs.push_back(MsSince(start));
     }
-    return median(runs);
+    return Median(runs);
 }
 
 // The least a repaint must do: draw each visible item's picture once.
@@ -126,16 +117,16 @@ double floorMedian(BenchCanvas &canvas, QImage &surface)
         for (const DraggableObjectRef &item : canvas.Objects()->Items)
             if (item->ActualLeft() < 1920 && item->Top < 1080)
                 g.DrawPicture(item->ActualImage(), item->ActualLeft(), item->Top);
-        runs.push_back(msSince(start));
+        runs.push_back(MsSince(start));
     }
-    return median(runs);
+    return Median(runs);
 }
 
 double timed(const std::function<void()> &work)
 {
     const auto start = Clock::now();
     work();
-    return msSince(start);
+    return MsSince(start);
 }
 }
 

@@ -35,7 +35,6 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <stdexcept>
 #include <vector>
 
@@ -47,18 +46,6 @@ const char *const kProgramFile = "shadebox";
 #endif
 constexpr int kDefaultRuns = 7;
 
-long long monotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The floor's window: nothing in it but the probe.
 class EmptyWindow : public QWidget {
@@ -133,7 +120,7 @@ QString writeDataFile(const QString &items, int count)
 // and passed through an XML reader once, in milliseconds.
 double dataFileFloor(const QString &path)
 {
-    const long long start = monotonicNanoseconds();
+    const long long start = FirstPaintProbe::MonotonicNanoseconds();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read the data file");
@@ -146,7 +133,7 @@ double dataFileFloor(const QString &path)
         reader.readNext();
     if (reader.hasError())
         throw std::runtime_error("the data file is not XML");
-    return double(monotonicNanoseconds() - start) / 1e6;
+    return double(FirstPaintProbe::MonotonicNanoseconds() - start) / 1e6;
 }
 
 // One launch: the milliseconds from its start to the end of its first paint.
@@ -158,7 +145,7 @@ double timedLaunch(const QString &program, const QStringList &arguments)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("QT_QPA_PLATFORM"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    const long long start = monotonicNanoseconds();
+    const long long start = FirstPaintProbe::MonotonicNanoseconds();
     child.start(program, arguments);
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw std::runtime_error("a launch failed: " + child.readAllStandardError().toStdString());
@@ -217,13 +204,13 @@ int measure(int argc, char **argv)
     const auto [fastest, slowest] = std::minmax_element(launches.begin(), launches.end());
     const auto [fastestFloor, slowestFloor] = std::minmax_element(floors.begin(), floors.end());
     std::printf("%d records, median of %d launches each\n", options.count, options.runs);
-    std::printf("  launch to first paint with the items: %8.1f ms  (%.1f to %.1f)\n", median(launches), *fastest,
+    std::printf("  launch to first paint with the items: %8.1f ms  (%.1f to %.1f)\n", Bench::Median(launches), *fastest,
                 *slowest);
-    std::printf("  empty window to its first paint:      %8.1f ms  (%.1f to %.1f)\n", median(floors), *fastestFloor,
+    std::printf("  empty window to its first paint:      %8.1f ms  (%.1f to %.1f)\n", Bench::Median(floors), *fastestFloor,
                 *slowestFloor);
-    std::printf("  ratio launch %d: %.2f\n", options.count, median(launches) / median(floors));
+    std::printf("  ratio launch %d: %.2f\n", options.count, Bench::Median(launches) / Bench::Median(floors));
     std::printf("  for comparison, the data file alone (%.1f MB read, deciphered, one XML reader pass): %.1f ms\n",
-                double(QFileInfo(dataFile).size()) / 1e6, median(reads));
+                double(QFileInfo(dataFile).size()) / 1e6, Bench::Median(reads));
     if (options.keep)
         std::printf("  kept: HOME=%s\n", qPrintable(home));
     return 0;

@@ -7,13 +7,13 @@
 
 namespace {
 bool gReported = false;
+}
 
-long long monotonicNanoseconds()
+long long FirstPaintProbe::MonotonicNanoseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
 }
 
 bool FirstPaintProbe::Enabled()
@@ -30,7 +30,7 @@ void FirstPaintProbe::Painted()
     // The paint of the children and the flush follow this call in the same
     // event; the timer fires once they are done.
     QTimer::singleShot(0, [] {
-        std::printf("first-paint %lld\n", monotonicNanoseconds());
+        std::printf("first-paint %lld\n", MonotonicNanoseconds());
         std::fflush(stdout);
         std::_Exit(0);
     });

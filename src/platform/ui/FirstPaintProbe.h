@@ -8,6 +8,8 @@
 // Unset, Painted() does nothing.
 namespace FirstPaintProbe {
 bool Enabled();
+// The clock the report is read on, for whoever times the launch.
+long long MonotonicNanoseconds();
 // Called by a window at the end of a paint that shows what is measured.
 void Painted();
 }
