@@ -136,7 +136,7 @@ TEST_F(DirectorySizeTest, ScanCountsVisibleAndAllItemsAndCanSkipHiddenContent)
     for (const Case &c : cases) {
         DirectorySize size;
         size.IgnoreHiddenFolderContent = c.ignoreHidden;
-        ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), c.recursive, 30));
+        ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), c.recursive));
         EXPECT_EQ(size.FolderCount(), c.folders) << c.ignoreHidden << c.recursive;
         EXPECT_EQ(size.FileCount(), c.files) << c.ignoreHidden << c.recursive;
         EXPECT_EQ(size.VisibleFolderCount(), c.visibleFolders) << c.ignoreHidden << c.recursive;
@@ -144,41 +144,47 @@ TEST_F(DirectorySizeTest, ScanCountsVisibleAndAllItemsAndCanSkipHiddenContent)
     }
     // A hidden measured folder shows its own visible content.
     DirectorySize hidden;
-    ASSERT_TRUE(hidden.Scan(*FolderItem::FromPath(Path("t/.secret")), true, 30));
+    ASSERT_TRUE(hidden.Scan(*FolderItem::FromPath(Path("t/.secret")), true));
     EXPECT_EQ(hidden.VisibleFolderCount(), 1);
     EXPECT_EQ(hidden.VisibleFileCount(), 2);
 }
 
-TEST_F(DirectorySizeTest, ScanRunsToTheEndInSlicesAndStopsWhenCalledOff)
+// The walk runs on a worker while the caller takes turns; the caller is asked
+// whether to call it off before the walk and after each turn.
+TEST_F(DirectorySizeTest, ScanRunsToTheEndOnAWorkerAndStopsWhenCalledOff)
 {
     for (int i = 0; i < 3000; ++i)
         writeFile(mDir.filePath(QStringLiteral("t/a/b/c/f%1").arg(i)), 1);
     int turns = 0;
-    bool callOff = false;
-    auto old = SetYieldHandler([&] {
-        if (++turns == 2)
-            callOff = true;
-    });
+    auto old = SetYieldHandler([&] { ++turns; });
     DirectorySize size;
-    ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), true, 0, [] { return false; }));
+    ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), true, [] { return false; }));
     EXPECT_EQ(size.FileCount(), 3006);
-    EXPECT_GE(turns, 5) << "a slice of 0 gives a turn after every batch";
-    turns = 0;
-    callOff = false;
-    EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("t")), true, 0, [&] { return callOff; }));
+    EXPECT_GE(turns, 1) << "the caller waits in turns";
+
+    struct Case {
+        const char *name;
+        int callOffAtAsk;
+    } cases[] = {{"before the walk", 1}, {"after the first turn", 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int asks = 0;
+        EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("t")), true, [&] { return ++asks >= c.callOffAtAsk; }));
+        EXPECT_EQ(asks, c.callOffAtAsk) << "nothing is asked once it was called off";
+        EXPECT_EQ(size.FileCount(), 3006) << "a walk called off leaves the totals before it";
+    }
     SetYieldHandler(old);
-    EXPECT_EQ(turns, 2) << "the walk ends at the first turn after the call";
-    EXPECT_EQ(size.FileCount(), 3006) << "a walk called off leaves the totals before it";
 }
 
 TEST_F(DirectorySizeTest, ScanFailsForAFolderGoneBeforeOrDuringTheWalk)
 {
     DirectorySize size;
-    EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("nothing")), true, 30));
+    EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("nothing")), true));
     for (int i = 0; i < 600; ++i)
         writeFile(mDir.filePath(QStringLiteral("t/f%1").arg(i)), 1);
+    // Gone at the caller's first turn: whether the worker saw it or not.
     auto old = SetYieldHandler([&] { QDir(Path("t")).removeRecursively(); });
-    EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("t")), true, 0));
+    EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("t")), true));
     SetYieldHandler(old);
 }
 
@@ -186,7 +192,7 @@ TEST_F(DirectorySizeTest, ALinkLoopIsCountedAsALinkAndItsTargetOnce)
 {
     ASSERT_TRUE(QFile::link(Path("t"), Path("t/a/b/back-to-top")));
     DirectorySize size;
-    ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), true, 30));
+    ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), true));
     EXPECT_EQ(size.FolderCount(), 3);
     EXPECT_EQ(size.FileCount(), 7);
     const std::int64_t du = duBytes(Path("t"));

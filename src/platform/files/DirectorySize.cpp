@@ -1,16 +1,18 @@
 #include "platform/files/DirectorySize.h"
 
-#include "platform/core/Clock.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/threads/WorkerTask.h"
 #include "platform/files/FolderItem.h"
 
 #include <QFile>
 #include <chrono>
+#include <stop_token>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -43,13 +45,11 @@ struct InodeHash {
 };
 
 // How a walk shares the time: on a budget of its own time (giving up past
-// it), or in slices of the tick count between turns, each turn a chance to be
-// called off.
+// it), or on a worker thread until its stop token asks it to stop.
 struct Pace {
     bool budgeted = false;
     SteadyClock::duration limit{};
-    long long sliceTicks = 0;
-    std::function<bool()> cancelled;
+    std::stop_token stop;
 };
 
 bool hiddenName(const char *name)
@@ -79,13 +79,11 @@ private:
     void count(const struct stat &st, bool visible);
     bool readFolder(const Pending &folder, bool recursive, std::vector<Pending> &pending);
     bool tick();
-    bool turn();
 
     Pace mPace;
     bool mIgnoreHiddenContent;
     SteadyClock::duration mSpent{};
     SteadyClock::time_point mSliceStart = SteadyClock::now();
-    long long mSliceStartTicks = Clock::Ticks();
     int mUntilLook = kEntriesPerLook;
     std::unordered_set<InodeKey, InodeHash> mLinked;
 };
@@ -105,31 +103,22 @@ void Walk::count(const struct stat &st, bool visible)
         (folder ? totals.visibleFolders : totals.visibleFiles) += 1;
 }
 
-// Every so many entries the walk looks at the clock: on a budget it gives up
-// once the budget is spent and lets the others run between looks, without
-// charging their time; in slices it lets the others run once its slice is
-// over, then asks whether it was called off.
+// On a worker the walk stops as soon as it is asked to. On a budget it looks at
+// the clock every so many entries, gives up once the budget is spent and lets
+// the others run between looks, without charging their time.
 bool Walk::tick()
 {
+    if (!mPace.budgeted)
+        return !mPace.stop.stop_requested();
     if (--mUntilLook > 0)
         return true;
     mUntilLook = kEntriesPerLook;
-    if (mPace.budgeted) {
-        mSpent += SteadyClock::now() - mSliceStart;
-        if (mSpent > mPace.limit)
-            return false;
-        YieldToOtherThreads();
-        mSliceStart = SteadyClock::now();
-        return true;
-    }
-    return Clock::Ticks() - mSliceStartTicks < mPace.sliceTicks || turn();
-}
-
-bool Walk::turn()
-{
+    mSpent += SteadyClock::now() - mSliceStart;
+    if (mSpent > mPace.limit)
+        return false;
     YieldToOtherThreads();
-    mSliceStartTicks = Clock::Ticks();
-    return !(mPace.cancelled && mPace.cancelled());
+    mSliceStart = SteadyClock::now();
+    return true;
 }
 
 // Measures the entries of one folder and notes its sub-folders for later, so
@@ -202,21 +191,33 @@ void DirectorySize::take(const Totals &totals)
 // missing item is 0.
 bool DirectorySize::Update(const FolderItem &folder, bool recursive, int ticks)
 {
-    Walk walk(Pace{true, fromTicks(ticks), 0, {}}, IgnoreHiddenFolderContent);
+    Walk walk(Pace{true, fromTicks(ticks), {}}, IgnoreHiddenFolderContent);
     if (!walk.Run(nativePath(folder), recursive))
         return false;
     take(walk.totals);
     return true;
 }
 
-bool DirectorySize::Scan(const FolderItem &folder, bool recursive, int ticks, const std::function<bool()> &cancelled)
+// The worker gets the path and the option as plain values and gives back the
+// totals, or none when the folder was gone or the walk was stopped.
+bool DirectorySize::Scan(const FolderItem &folder, bool recursive, const std::function<bool()> &cancelled)
 {
-    Walk walk(Pace{false, {}, ticks, cancelled}, IgnoreHiddenFolderContent);
     const std::string root = nativePath(folder);
+    const bool ignoreHidden = IgnoreHiddenFolderContent;
+    const auto totals = WorkerTask::Compute<std::optional<Totals>>(
+        [root, recursive, ignoreHidden](std::stop_token stop) -> std::optional<Totals> {
+            Walk walk(Pace{false, {}, stop}, ignoreHidden);
+            struct stat st;
+            if (::lstat(root.c_str(), &st) != 0 || !walk.Run(root, recursive) || ::lstat(root.c_str(), &st) != 0)
+                return std::nullopt;
+            return walk.totals;
+        },
+        cancelled);
+    // Gone by the time the result arrived counts as gone.
     struct stat st;
-    if (::lstat(root.c_str(), &st) != 0 || !walk.Run(root, recursive) || ::lstat(root.c_str(), &st) != 0)
+    if (!totals || !*totals || ::lstat(root.c_str(), &st) != 0)
         return false;
-    take(walk.totals);
+    take(**totals);
     return true;
 }
 

@@ -8,8 +8,7 @@ class FolderItem;
 // Measures the bytes of a folder and everything in it, as `du -sb` counts them:
 // the length of every file, folder and symbolic link (links are not followed),
 // the folder itself included, each hard-linked file once. Folders that cannot
-// be read count with what could be read of them. The walk gives the other
-// cooperative threads a turn as it goes.
+// be read count with what could be read of them.
 //
 // It also counts the folders and the files (links among them) below the
 // measured folder, which itself is not counted: all of them, and the visible
@@ -28,12 +27,12 @@ public:
     // measurement).
     bool Update(const FolderItem &folder, bool recursive, int ticks);
 
-    // A complete measurement that may be called off: the walk gives the other
-    // threads a turn after every `ticks` sixtieths of a second of its own (0:
-    // after every batch of entries) and asks `cancelled` right after each turn.
-    // False, with the totals left as they were, when it was called off or when
-    // the folder was gone before the walk ended.
-    bool Scan(const FolderItem &folder, bool recursive, int ticks, const std::function<bool()> &cancelled = {});
+    // A complete measurement that may be called off. The walk runs on a worker
+    // thread (WorkerTask) while the caller waits in turns, asking `cancelled`
+    // before the walk and after every turn; the totals come back to the
+    // caller's thread. False, with the totals left as they were, when it was
+    // called off or when the folder was gone before the walk ended.
+    bool Scan(const FolderItem &folder, bool recursive, const std::function<bool()> &cancelled = {});
 
     // What the last finished measurement found.
     std::int64_t PhysicalTotalSize() const { return mTotalSize; }

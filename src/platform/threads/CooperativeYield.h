@@ -5,6 +5,11 @@
 // Long loops give the other cooperative threads a turn by calling
 // YieldToOtherThreads, which is Thread::Yield unless a test installs a handler
 // of its own in its place.
+//
+// A yield is a point where the world may change (see README.md in this folder):
+// never yield inside a render, a rebuild or a change of shared state that is not
+// complete at that point, and re-check what the work is about (a generation)
+// after every yield before writing anything.
 void YieldToOtherThreads();
 
 // Installs a handler in place of Thread::Yield; an empty function removes it. Returns the

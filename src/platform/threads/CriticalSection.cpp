@@ -61,6 +61,11 @@ void CriticalSection::Leave()
     wakeWaiters();
 }
 
+bool CriticalSection::HeldByCaller() const
+{
+    return mCount > 0 && mOwner == ThreadScheduler::Instance().Current();
+}
+
 void CriticalSection::take(Thread *owner)
 {
     mOwner = owner;

@@ -32,6 +32,8 @@ public:
     // Gives back one entry. Throws UnsupportedOperationException when the caller
     // does not hold the lock.
     void Leave();
+    // Whether the caller (the running thread, or the main context) holds it.
+    bool HeldByCaller() const;
 
 private:
     friend class Thread;

@@ -84,8 +84,13 @@ void ThreadScheduler::runTurn()
     bool ran = true;
     while (ran && Clock::now() < end) {
         ran = false;
-        for (std::size_t n = mReady.size(); n > 0 && Clock::now() < end; --n)
+        for (std::size_t n = mReady.size(); n > 0 && Clock::now() < end; --n) {
             ran = resumeNext(true) || ran;
+            if (endTurnAtRandom()) {
+                arm();
+                return;
+            }
+        }
         wakeSleepers();
     }
     arm();
@@ -132,10 +137,30 @@ void ThreadScheduler::EndAll()
         RunPass();
 }
 
+void ThreadScheduler::SetSeedForTesting(std::optional<std::uint64_t> seed)
+{
+    if (seed)
+        mShuffle.emplace(*seed);
+    else
+        mShuffle.reset();
+}
+
+void ThreadScheduler::pickAtRandom()
+{
+    if (mShuffle && mReady.size() > 1)
+        std::swap(mReady.front(), mReady[std::size_t((*mShuffle)() % mReady.size())]);
+}
+
+bool ThreadScheduler::endTurnAtRandom()
+{
+    return mShuffle && (*mShuffle)() % 4 == 0;
+}
+
 bool ThreadScheduler::resumeNext(bool useCredits)
 {
     if (mReady.empty())
         return false;
+    pickAtRandom();
     Thread *t = mReady.front();
     mReady.pop_front();
     t->mQueued = false;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
+#include <cstdint>
 #include <vector>
 
 class Thread;
@@ -45,6 +47,12 @@ public:
     // Runs by itself when the application is about to quit.
     void EndAll();
 
+    // Test mode: with a seed, every turn hands the next slice to a ready thread
+    // that a random generator with this seed picks, and ends the turn at random
+    // to let the event loop run; none: the round-robin order. Orders that
+    // interleave the threads in ways the fixed order never tries show up so.
+    void SetSeedForTesting(std::optional<std::uint64_t> seed);
+
 private:
     friend class Thread;
     friend class CriticalSection;
@@ -66,7 +74,11 @@ private:
     void arm();
 
     std::vector<std::shared_ptr<Thread>> mLive;
+    void pickAtRandom();
+    bool endTurnAtRandom();
+
     std::deque<Thread *> mReady;
+    std::optional<std::mt19937_64> mShuffle;
     Thread *mCurrent = nullptr;
     QTimer mTimer;
 };

@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr int kBigRowHeight = 45;
@@ -137,9 +138,20 @@ void ObjectsList::Refresh()
     UpdateList(false);
 }
 
-// The first visible row stays where it was across the rebuild. While it runs
-// (Initing) the list's selection changes are not reported.
+// A rebuild asked for while one runs (from a switch point in the change it
+// reports, or from a pass while the main thread waits for the array's lock)
+// runs once after it, never into the same rows; the items changed when any
+// request said so.
 void ObjectsList::UpdateList(bool itemsChanged)
+{
+    mItemsChangedAgain = mItemsChangedAgain || itemsChanged;
+    mRebuild.Run([this] { rebuild(std::exchange(mItemsChangedAgain, false)); });
+}
+
+// The first visible row stays where it was across the rebuild. While it runs
+// (Initing) the list's selection changes are not reported. The rows are made
+// without a switch point: no other code sees them half made.
+void ObjectsList::rebuild(bool itemsChanged)
 {
     InitingScope initing(Initing);
     const int top = ScrollPosition();
@@ -167,9 +179,7 @@ void ObjectsList::fillRows()
         SetCellTag(row, 0, item);
         for (int c = 1; c < columns; ++c) {
             SetCell(row, c, data->Lookup(Heading(c), QString()).StringValue());
-            YieldToOtherThreads();
         }
-        YieldToOtherThreads();
     }
 }
 
@@ -178,7 +188,6 @@ void ObjectsList::selectRowsOfSelectedItems()
     for (int r = 0; r < ListCount(); ++r) {
         if (const DraggableObjectRef item = RowObject(r); item && item->Selected)
             SetSelected(r, true);
-        YieldToOtherThreads();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
+#include "platform/threads/CoalescedRun.h"
 #include "platform/threads/CriticalSection.h"
 #include "views/container/ObjectsContainerInterface.h"
 #include "views/icons/ObjectArray.h"
@@ -97,6 +98,7 @@ private:
     struct SortValue;
     const SortValue &sortValue(int row, int column);
 
+    void rebuild(bool itemsChanged);
     void fillRows();
     void selectRowsOfSelectedItems();
     void readOptions(const DictionaryRef &d);
@@ -105,4 +107,6 @@ private:
 
     std::vector<std::shared_ptr<SortValue>> mSortValues;
     bool mSorting = false;
+    CoalescedRun mRebuild;
+    bool mItemsChangedAgain = false;
 };

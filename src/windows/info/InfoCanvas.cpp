@@ -2,7 +2,6 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
-#include "platform/threads/CooperativeYield.h"
 
 #include <algorithm>
 
@@ -38,7 +37,6 @@ int InfoCanvas::MaxLabelWidth(Graphics &g)
     int w = 0;
     for (const Variant &key : Data->Keys()) {
         w = Truncate(std::max(double(w), g.StringWidth(key.StringValue() + QLatin1Char(' '))));
-        YieldToOtherThreads();
     }
     return w;
 }
@@ -59,7 +57,8 @@ int InfoCanvas::Draw(Graphics &g)
         const int labelX = AlignLabels ? Truncate(u - labelWidth) : 0;
         const int valueX = AlignLabels ? u : Truncate(labelWidth);
         g.DrawString(label, labelX, y, 0);
-        // The list may have changed while other threads ran.
+        // A drawing never yields, yet a caller may hand in a list whose keys
+        // change while it is walked.
         if (!Data->HasKey(key))
             return y;
         const int wrap = Width() - 8 - valueX;
@@ -67,28 +66,30 @@ int InfoCanvas::Draw(Graphics &g)
         const QString value = Data->Value(key).StringValue();
         g.DrawString(value, valueX, y, wrap);
         y = Truncate(y + std::max(g.TextHeight(), g.StringHeight(value, wrap)));
-        YieldToOtherThreads();
     }
     return y;
 }
 
 // A measuring pass into a 1 x 1 picture finds the height, so that the picture
-// is made once at its final size.
+// is made once at its final size. The render draws into a picture of its own
+// and publishes it in p only once it is complete: nothing can replace the
+// picture it draws into.
 void InfoCanvas::RefreshImage()
 {
-    p = Picture::Create(1, 1, 32);
-    const int h = Draw(p->Graphics());
+    PictureRef picture = Picture::Create(1, 1, 32);
+    const int h = Draw(picture->Graphics());
     if (h > 0) {
-        p = Picture::Create(std::max(1, Width()), h, 32);
-        Graphics &g = p->Graphics();
+        picture = Picture::Create(std::max(1, Width()), h, 32);
+        Graphics &g = picture->Graphics();
         g.ForeColor = Color::FromRGB(0, 0, 0);
-        g.FillRect(0, 0, p->Width(), p->Height());
-        Graphics &mask = p->Mask()->Graphics();
+        g.FillRect(0, 0, picture->Width(), picture->Height());
+        Graphics &mask = picture->Mask()->Graphics();
         mask.ForeColor = Color::FromRGB(255, 255, 255);
-        mask.FillRect(0, 0, p->Width(), p->Height());
+        mask.FillRect(0, 0, picture->Width(), picture->Height());
         mask.ForeColor = Color::FromRGB(0, 0, 0);
         Draw(mask);
     }
+    p = std::move(picture);
     scHeight = h;
     if (HolderComposites())
         Invalidate(true);

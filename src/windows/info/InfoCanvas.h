@@ -16,10 +16,11 @@ class Graphics;
 // content height; painting copies that picture at the scroll offset.
 //
 // Users change Data (values of keys, or a new dictionary) and then call
-// RefreshImage, and ResetScrollBars when the height may have changed. Drawing
-// gives the other threads a turn after each entry, so the list may change
-// while it is drawn: each value is read when it is reached, and a label whose
-// key has gone by then ends the drawing there.
+// RefreshImage, and ResetScrollBars when the height may have changed. A render
+// never gives the other threads a turn: it draws into a picture of its own and
+// publishes it at its end, so the render that finishes last is the one shown.
+// Each value is read when it is reached; a label whose key has gone by then
+// ends the drawing there.
 class InfoCanvas : public ScrollableCanvas {
 public:
     explicit InfoCanvas(ControlHolder holder = nullptr);

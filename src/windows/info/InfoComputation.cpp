@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/files/DirectorySize.h"
 #include "platform/files/FolderItem.h"
+#include "platform/threads/CooperativeYield.h"
 #include "platform/ui/StaticText.h"
 #include "windows/info/InfoCanvas.h"
 #include "windows/info/InfoWindowTexts.h"
@@ -17,8 +18,6 @@
 using namespace InfoWindowTexts;
 
 namespace {
-// The walk's own time between two turns for the other threads.
-constexpr int kSliceTicks = 30;
 const QString kUnknown = QStringLiteral("--");
 
 // Empty for an item without a birth time, or a date before 1970.
@@ -110,7 +109,7 @@ void Computation::describe(const FolderItem &f)
         describeFile(f);
 }
 
-// The direct count comes first, from a cheap look at the folder alone. Then
+// The direct count comes first, from a look at the folder alone. Then
 // one walk of the whole tree serves the three passes of the description,
 // size, visible items and all items, whose results are published in that
 // order, each only while no newer request has asked this one to stop. The walk
@@ -120,7 +119,7 @@ void Computation::describeFolder(const FolderItem &f)
 {
     DirectorySize s;
     std::int64_t vF = 0, vI = 0, aF = 0, aI = 0;
-    const bool counted = s.Scan(f, false, 0);
+    const bool counted = s.Scan(f, false);
     checkProgress();
     if (counted) {
         vF = s.VisibleFolderCount();
@@ -136,8 +135,10 @@ void Computation::describeFolder(const FolderItem &f)
 
     if (killed())
         return;
-    const bool walked = s.Scan(f, true, kSliceTicks, [this] {
-        dropStaleProgress();
+    // The walk runs on a worker; while it runs the wheel shows once a second
+    // has passed, and a newer request calls it off.
+    const bool walked = s.Scan(f, true, [this] {
+        checkProgress();
         return killed();
     });
     if (!walked)
@@ -192,16 +193,18 @@ void Computation::publish(const QString &key, const QString &value)
         mWin.FolderInfo->Data->SetValue(key, value);
 }
 
+// A step shown is a consistent point: the others get their turn there.
 void Computation::render()
 {
-    if (!shown())
-        return;
-    mWin.FolderInfo->RefreshImage();
-    mWin.FolderInfo->ResetScrollBars();
+    if (shown()) {
+        mWin.FolderInfo->RefreshImage();
+        mWin.FolderInfo->ResetScrollBars();
+    }
+    YieldToOtherThreads();
 }
 
 // A computation that lasts more than a second shows its progress, once, while
-// the window shows its item.
+// the window shows its item: after each step and while a walk runs.
 void Computation::checkProgress()
 {
     dropStaleProgress();

@@ -176,18 +176,22 @@ void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &cont
     UpdateInfo();
 }
 
+// Counting several items gives the other threads a turn; an UpdateInfo that
+// comes meanwhile moves the window to a newer generation, and this one then
+// stops without writing anything over what the newer one shows.
 void InfoWindow::UpdateInfo()
 {
-    ++mGeneration;
+    const std::uint64_t generation = ++mGeneration;
     const std::shared_ptr<ObjectsContainerInterface> container = mObjContainer.lock();
     const int n = container ? container->SelCount() : 0;
     KeyTimer->SetMode(Timer::ModeOff);
     FolderInfo->Data = NewDictionary();
     if (n == 1 && container)
         showOne(*container);
-    else if (n > 1 && container)
-        showSeveral(*container, n);
-    else
+    else if (n > 1 && container) {
+        if (!showSeveral(*container, n, generation))
+            return;
+    } else
         showNothing();
     repaintIcon();
     ScrollBar1->SetValue(0);
@@ -224,27 +228,34 @@ void InfoWindow::showOne(ObjectsContainerInterface &container)
 }
 
 // Missing counts only what the record has noticed missing; a missing item is
-// never counted as hidden.
-void InfoWindow::showSeveral(ObjectsContainerInterface &container, int n)
+// never counted as hidden. The window takes the counts, and the last record
+// as its item, only when no newer request came while it counted.
+bool InfoWindow::showSeveral(ObjectsContainerInterface &container, int n, std::uint64_t generation)
 {
-    FolderIcon.reset();
-    FolderTitle->SetText(QString::number(n) + QLatin1Char(' ') + kFoldersSelected());
     int hidden = 0;
     int missing = 0;
+    ManagedFolderRef last;
     for (const auto &item : container.SelObjects()) {
         if (const ManagedFolderRef record = recordOf(item)) {
-            mManagedFolder = record;
+            last = record;
             if (record->FolderMissing && record->NoticeMissingFolder())
                 ++missing;
             else if (!record->Visible())
                 ++hidden;
         }
         YieldToOtherThreads();
+        if (generation != mGeneration)
+            return false;
     }
     QString status = kHidden() + QStringLiteral(": ") + QString::number(hidden);
     if (missing > 0)
         status += QStringLiteral(", ") + kMissing() + QStringLiteral(": ") + QString::number(missing);
+    if (last)
+        mManagedFolder = last;
+    FolderIcon.reset();
+    FolderTitle->SetText(QString::number(n) + QLatin1Char(' ') + kFoldersSelected());
     FolderStatus->SetText(status);
+    return true;
 }
 
 void InfoWindow::fillFromCache(ManagedFolder &record)

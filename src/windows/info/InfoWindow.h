@@ -106,7 +106,7 @@ private:
     void CreateControls();
     void showNothing();
     void showOne(ObjectsContainerInterface &container);
-    void showSeveral(ObjectsContainerInterface &container, int n);
+    bool showSeveral(ObjectsContainerInterface &container, int n, std::uint64_t generation);
     void fillFromCache(ManagedFolder &record);
     void startComputation();
     void setEnclosed(const QString &folders, const QString &files);

@@ -11,6 +11,7 @@
 #include "platform/ui/Keyboard.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
+#include "windows/main/CommandScope.h"
 
 #include <algorithm>
 
@@ -62,8 +63,11 @@ void MainWindow::SelectFolderItems()
     cfm->Show();
 }
 
+// An add is a command like the others: its refusal messages hold the lock, so
+// a close asked for meanwhile runs once the add has ended.
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
+    CommandScope command(*this);
     EnteredSection busy(*Busy);
     if (items.empty())
         return;

@@ -8,6 +8,7 @@
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/Application.h"
 #include "views/container/ObjectsContainer.h"
+#include "windows/main/CommandScope.h"
 
 namespace {
 ManagedFolder *recordOf(const DraggableObjectRef &item)
@@ -15,23 +16,6 @@ ManagedFolder *recordOf(const DraggableObjectRef &item)
     return item ? dynamic_cast<ManagedFolder *>(item->DragObject.get()) : nullptr;
 }
 }
-
-// Marks an item command as running for its whole length, messages included:
-// the menus disable the commands meanwhile, so none starts inside another.
-class CommandScope {
-public:
-    explicit CommandScope(MainWindow &w) : mWindow(w) { ++mWindow.mCommandDepth; }
-    ~CommandScope()
-    {
-        if (--mWindow.mCommandDepth == 0)
-            mWindow.commandEnded();
-    }
-    CommandScope(const CommandScope &) = delete;
-    CommandScope &operator=(const CommandScope &) = delete;
-
-private:
-    MainWindow &mWindow;
-};
 
 void MainWindow::HideItems(bool selectedOnly)
 {

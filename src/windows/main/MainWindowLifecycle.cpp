@@ -49,17 +49,18 @@ void MainWindow::Event_Deactivate()
 bool MainWindow::Event_CancelClose(bool appQuitting)
 {
     AppQuit = appQuitting;
+    // A close asked for from inside an item command (its message open), the
+    // close timer's and a kill's included, comes back once the command has
+    // ended: no window closes under a command.
+    if (CommandRunning()) {
+        mCloseAfterCommand = appQuitting ? kQuitAfterCommand : kCloseAfterCommand;
+        return true;
+    }
     if (kill || killed()) {
         // No pass outlives the window; once the program is killed it writes
         // nothing.
         StopWatch();
         return false;
-    }
-    // A close asked for from inside an item command (its message open) comes
-    // back once the command has ended.
-    if (CommandRunning()) {
-        mCloseAfterCommand = appQuitting ? kQuitAfterCommand : kCloseAfterCommand;
-        return true;
     }
     StopWatch();
     if (Settings::Current().AllInvisibleAtQuit) {
@@ -87,7 +88,13 @@ void MainWindow::CloseTimer_Action()
     Close();
 }
 
+// Like the menus, the timer starts no command inside another: it tries again
+// after its period.
 void MainWindow::OpenTimer_Action()
 {
+    if (CommandRunning()) {
+        OpenTimer->SetMode(Timer::ModeSingle);
+        return;
+    }
     ShowFolders(false);
 }

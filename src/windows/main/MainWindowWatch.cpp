@@ -92,14 +92,20 @@ void MainWindow::RefreshContainer()
     FoldersContainer->Refresh();
 }
 
+// A pass that cannot run while the caller waits is not waited for: the caller
+// runs on the pass's own stack (a close inside a message the pass shows), or
+// holds a lock the pass needs. Its further rounds are dropped, and the close's
+// own save follows.
 void MainWindow::StopWatch()
 {
     mWatchAgain = false;
     const auto thread = wfRef.lock();
-    if (!thread)
+    if (!thread || thread->State() == ThreadState::NotRunning)
+        return;
+    thread->Kill = true;
+    if (Thread::Current() == thread || Busy->HeldByCaller() || FoldersContainer->Busy().HeldByCaller())
         return;
     thread->Priority = WatchFolders::kClosingPriority;
-    thread->Kill = true;
     while (thread->State() != ThreadState::NotRunning) {
         // A request made by the pass itself is dropped too: the close saves.
         mWatchAgain = false;

@@ -20,6 +20,9 @@ void WatchFolders::Event_Run()
     do {
         EnteredSection window(*w->Busy);
         EnteredSection view(w->FoldersContainer->Busy());
+        // The window closed while the pass waited for its locks.
+        if (Kill)
+            return;
         w->WatchFolders();
-    } while (w->TakeWatchRequest());
+    } while (w->TakeWatchRequest() && !Kill);
 }

@@ -21,7 +21,8 @@ public:
     static std::shared_ptr<WatchFolders> Start(const std::shared_ptr<MainWindow> &w);
 
     std::shared_ptr<MainWindow> w;
-    // Set by the window when it closes; a started pass still runs to its end.
+    // Set by the window when it closes; a started pass still runs to its end,
+    // a pass still waiting for the locks does not start.
     bool Kill = false;
 
 protected:

@@ -1,8 +1,10 @@
 #include "ObjectsListSupport.h"
 
+#include "platform/threads/CooperativeYield.h"
 #include "support/ControlEvents.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 class ObjectsListTest : public ::testing::Test {
@@ -42,6 +44,24 @@ TEST_F(ObjectsListTest, AnEmptyArrayGivesNoRowsAndStillReportsTheChange)
     EXPECT_EQ(list->ObjectsCount(), 0);
     EXPECT_TRUE(list->SelObjects().empty());
     EXPECT_FALSE(list->SelectNone());
+}
+
+// A refresh asked for at a turn the rebuild gives (or from the change it
+// reports) runs after it, never into the same rows.
+TEST_F(ObjectsListTest, ARebuildAskedForDuringOneRunsOnceAfterItWithOneRowPerItem)
+{
+    list->SetObjects(itemsNamed({"a", "b", "c"}));
+    list->Changes.clear();
+    bool asked = false;
+    auto old = SetYieldHandler([&] {
+        if (!std::exchange(asked, true))
+            list->Refresh();
+    });
+    list->UpdateList(true);
+    SetYieldHandler(old);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(list->Rows(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(list->Changes, (std::vector<bool>{true, false})) << "each rebuild reports once, in turn";
 }
 
 TEST_F(ObjectsListTest, CellsComeFromTheItemsListDataByHeading)

@@ -6,6 +6,7 @@
 #include "platform/threads/CooperativeYield.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -159,20 +160,36 @@ TEST_F(InfoCanvasTest, ALongValueWrapsAtTheWidthAndPushesTheNextEntryDown)
         EXPECT_FALSE(inkBetween(y, 200 - 8 + 1, 200)) << "row " << y;
 }
 
-TEST_F(InfoCanvasTest, AListReplacedWhileItIsDrawnEndsAtTheVanishedEntry)
+// A drawing never gives the other threads a turn, so nothing they do (a new
+// list, another render) reaches a drawing under way: the list drawn is the one
+// the drawing began with, and the render that finishes last is the one shown.
+TEST_F(InfoCanvasTest, WhatOtherThreadsDoNeverReachesARenderUnderWay)
 {
-    Fill({{"E:", "E"}, {"F:", "E"}, {"H:", "E"}});
-    int turns = 0;
-    auto old = SetYieldHandler([&] {
-        // Three turns measure the labels, the fourth follows the first entry.
-        if (++turns == 4) {
-            auto shorter = NewDictionary();
-            shorter->SetValue(QStringLiteral("E:"), QStringLiteral("E"));
-            canvas->Data = shorter;
-        }
-    });
-    const PictureRef target = Picture::Create(200, 100);
-    const int height = canvas->Draw(target->Graphics());
-    SetYieldHandler(old);
-    EXPECT_EQ(height, Baselines(3)[1]) << "the second entry's baseline";
+    auto shorter = NewDictionary();
+    shorter->SetValue(QStringLiteral("E:"), QStringLiteral("E"));
+    struct Case {
+        const char *name;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"a new list", [&] { canvas->Data = shorter; }},
+        {"another render", [&] { canvas->RefreshImage(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->Data = NewDictionary();
+        Fill({{"E:", "E"}, {"F:", "E"}, {"H:", "E"}});
+        bool once = true;
+        auto old = SetYieldHandler([&] {
+            if (std::exchange(once, false))
+                c.meanwhile();
+        });
+        const PictureRef target = Picture::Create(200, 100);
+        const int height = canvas->Draw(target->Graphics());
+        canvas->RefreshImage();
+        SetYieldHandler(old);
+        EXPECT_EQ(height, Baselines(3).back()) << "every entry of the list it began with";
+        ASSERT_TRUE(canvas->p);
+        EXPECT_EQ(canvas->scHeight, Baselines(3).back());
+        EXPECT_EQ(canvas->p->Height(), canvas->scHeight);
+    }
 }

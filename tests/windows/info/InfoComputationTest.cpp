@@ -1,5 +1,12 @@
 #include "windows/info/InfoFixture.h"
 
+#include "platform/threads/WorkerTask.h"
+
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace InfoWindowTexts;
 
 namespace {
@@ -63,13 +70,15 @@ protected:
 
 const QString kShort = QStringLiteral("3 (+ 2 nested folders) | 5 (+ 12 in nested folders)");
 const QString kLong = QStringLiteral("4 (+ 3 nested folders) | 6 (+ 15 in nested folders)");
+const QString kUnknownCounts = QStringLiteral("-- | --");
 }
 
 TEST_F(InfoComputationTest, AFolderIsDescribedStepByStepAndKeptInItsRecord)
 {
     const ManagedFolderRef tree = ExampleTree();
     Describe(tree);
-    EXPECT_EQ(states, (QStringList{QStringLiteral("3 | 5"), kShort})) << "direct counts first, then pass 2";
+    EXPECT_EQ(states, (QStringList{kUnknownCounts, QStringLiteral("3 | 5"), kShort}))
+        << "placeholders while the direct count runs, then the direct counts, then pass 2";
     EXPECT_EQ(Keys(), AllLabels());
     EXPECT_EQ(Entry(kKind()), tree->FolderKind);
     EXPECT_EQ(Entry(kWhere()), QDir(mDir.path()).absolutePath());
@@ -94,7 +103,7 @@ TEST_F(InfoComputationTest, WithAltHeldTheHiddenItemsShowOnlyOnceAllAreCounted)
 {
     win->OptionPressed = true;
     Describe(ExampleTree());
-    EXPECT_EQ(states, (QStringList{QStringLiteral("3 | 5"), kShort, kLong}));
+    EXPECT_EQ(states, (QStringList{kUnknownCounts, QStringLiteral("3 | 5"), kShort, kLong}));
 }
 
 TEST_F(InfoComputationTest, EnclosedCountsOfAnEmptyFolderAndOfALinkLoop)
@@ -249,4 +258,48 @@ TEST_F(InfoComputationTest, AFolderRemovedDuringItsWalkEndsQuietlyAndTheNextRequ
     Select({after});
     ASSERT_TRUE(RunUntilComputed());
     EXPECT_TRUE(after->InfoProcessed());
+}
+
+// The whole-tree walk is held on its worker until the test lets it go: all the
+// while the window handles its events, shows its wheel turning and has not
+// published the size.
+TEST_F(InfoComputationTest, TheWalkRunsOnAWorkerWhileTheWindowAnswersAndItsWheelTurns)
+{
+    const ManagedFolderRef tree = ExampleTree();
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<int> started{0};
+    std::atomic<bool> onGui{false};
+    std::atomic<bool> go{false};
+    WorkerTask::SetStartHookForTesting([&] {
+        onGui = onGui || std::this_thread::get_id() == gui;
+        if (++started == 2)
+            while (!go)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    struct Release {
+        std::atomic<bool> &go;
+        ~Release()
+        {
+            go = true;
+            RunEventsUntil([] { return ThreadScheduler::Instance().LiveCount() == 0; });
+            WorkerTask::SetStartHookForTesting({});
+        }
+    } release{go};
+    Clock::SetTicksForTesting([this] { return ticks += 61; });
+    int handled = 0;
+    QTimer input;
+    QObject::connect(&input, &QTimer::timeout, [&] { ++handled; });
+    input.start(1);
+
+    Select({tree});
+    ASSERT_TRUE(RunEventsUntil([&] { return started == 2 && win->CalcWheel->Visible() && handled >= 5; }));
+    EXPECT_TRUE(win->CalcWheel->Spinning());
+    EXPECT_EQ(Entry(kSize()), QStringLiteral("--")) << "the walk has not ended";
+    EXPECT_EQ(Entry(kEnclosedFiles()), QStringLiteral("5"));
+    go = true;
+    ASSERT_TRUE(RunUntilComputed());
+    EXPECT_FALSE(onGui);
+    EXPECT_TRUE(tree->InfoProcessed());
+    EXPECT_EQ(Entry(kEnclosedFiles()), QStringLiteral("5 (+ 12 in nested folders)"));
+    EXPECT_FALSE(win->CalcWheel->Visible());
 }

@@ -92,6 +92,30 @@ TEST_F(InfoWindowTest, SeveralItemsAreCountedAsHiddenAndNoticedMissing)
     EXPECT_EQ(win->FolderStatus->Text(), QString());
 }
 
+TEST_F(InfoWindowTest, AnUpdateOvertakenWhileItCountsSeveralItemsLeavesTheNewerOneShown)
+{
+    MakeFolder(QStringLiteral("a"));
+    MakeFolder(QStringLiteral(".b"));
+    MakeFolder(QStringLiteral("kept"));
+    auto kept = Cached(Record(QStringLiteral("kept")));
+    SetSelection({Record(QStringLiteral("a")), Record(QStringLiteral(".b"))});
+    int turns = 0;
+    // Two turns count the selection and two hand it over; the fifth is the
+    // first of the count of hidden items, when the user clicks another item.
+    SetYieldHandler([&] {
+        if (++turns == 5)
+            Select({kept});
+    });
+    win->UpdateInfo();
+    SetYieldHandler({});
+    ASSERT_GE(turns, 5);
+    EXPECT_EQ(win->FolderTitle->Text(), QStringLiteral("kept"));
+    EXPECT_EQ(win->FolderStatus->Text(), kept->Status());
+    EXPECT_EQ(win->mManagedFolder, kept);
+    EXPECT_TRUE(win->FolderIcon);
+    EXPECT_EQ(Entry(kEnclosedFiles()), kept->FilesText);
+}
+
 TEST_F(InfoWindowTest, ACachedFolderShowsItsSevenEntriesAtOnceWithoutComputing)
 {
     MakeFolder(QStringLiteral("kept"));

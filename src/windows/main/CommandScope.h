@@ -1,0 +1,17 @@
+#pragma once
+
+class MainWindow;
+
+// Marks an item command as running for its whole length, messages included:
+// the menus disable the commands meanwhile and the timers wait, so none starts
+// inside another, and a close asked for meanwhile runs once it has ended.
+class CommandScope {
+public:
+    explicit CommandScope(MainWindow &w);
+    ~CommandScope();
+    CommandScope(const CommandScope &) = delete;
+    CommandScope &operator=(const CommandScope &) = delete;
+
+private:
+    MainWindow &mWindow;
+};
