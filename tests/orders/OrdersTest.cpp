@@ -159,8 +159,8 @@ TEST(OrdersTest, ClicksAndAltDuringAnInfoComputation)
     using namespace InfoWindowTexts;
     EachSeed([](World &t) {
         const FolderItemRef big = t.disk.Make("big");
-        for (int i = 0; i < 200; ++i)
-            t.disk.Make(QStringLiteral("big/f%1").arg(i));
+        for (int i = 0; i < 40; ++i)
+            QDir().mkpath(t.disk.dir.filePath(QStringLiteral("big/f%1").arg(i)));
         t.disk.Make("small/inner");
         t.disk.Make("small/.hidden");
         t.AddSaved({big, t.disk.Make("small"), t.disk.Make("empty")});

@@ -8,6 +8,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/files/FolderItem.h"
 #include "platform/threads/Thread.h"
+#include "storage/WindowSet.h"
 #include "support/ServicesApp.h"
 #include "support/TestEnvironment.h"
 #include "views/container/ObjectsContainer.h"
