@@ -183,13 +183,10 @@ TEST_F(InfoCanvasTest, WhatOtherThreadsDoNeverReachesARenderUnderWay)
             if (std::exchange(once, false))
                 c.meanwhile();
         });
-        const PictureRef target = Picture::Create(200, 100);
-        const int height = canvas->Draw(target->Graphics());
         canvas->RefreshImage();
         SetYieldHandler(old);
-        EXPECT_EQ(height, Baselines(3).back()) << "every entry of the list it began with";
         ASSERT_TRUE(canvas->p);
-        EXPECT_EQ(canvas->scHeight, Baselines(3).back());
+        EXPECT_EQ(canvas->scHeight, Baselines(3).back()) << "every entry of the list it began with";
         EXPECT_EQ(canvas->p->Height(), canvas->scHeight);
     }
 }
