@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <stdexcept>
 
@@ -56,5 +57,15 @@ inline double Du(const QString &root, std::int64_t &bytes)
     const double seconds = SecondsSince(start);
     bytes = QString::fromLocal8Bit(process.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toLongLong();
     return seconds;
+}
+
+// The exit code of a walk's benchmark: the walk must count the bytes `du -sb`
+// counts.
+inline int BytesAgree(std::int64_t ours, std::int64_t theirs)
+{
+    if (ours == theirs)
+        return 0;
+    std::printf("the byte counts differ\n");
+    return 1;
 }
 }

@@ -64,10 +64,7 @@ int main(int argc, char **argv)
         std::printf("information: %.3f s (%lld bytes)\n", best, static_cast<long long>(ours));
         std::printf("du -sb:      %.3f s (%lld bytes)\n", bestDu, static_cast<long long>(theirs));
         std::printf("ratio:       %.2f\n", best / bestDu);
-        if (ours != theirs) {
-            std::printf("the byte counts differ\n");
-            return 1;
-        }
+        return BenchTree::BytesAgree(ours, theirs);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -144,10 +144,7 @@ int main(int argc, char **argv)
                     kRuns, *std::max_element(gaps.begin(), gaps.end()));
         std::printf("wheel turned:       %s\n", wheel ? "yes" : "no");
         std::printf("ratio:              %.2f\n", Bench::Median(times) / Bench::Median(du));
-        if (ours != theirs) {
-            std::printf("the byte counts differ\n");
-            return 1;
-        }
+        return BenchTree::BytesAgree(ours, theirs);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
