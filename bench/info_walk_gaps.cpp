@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -34,9 +33,12 @@
 namespace {
 constexpr int kRuns = 3;
 constexpr auto kInputPeriod = std::chrono::milliseconds(2);
+const QEvent::Type kInputType = QEvent::Type(QEvent::User + 1);
 
-// Receives the key presses another thread posts, as the window system would
-// deliver them, and keeps the longest time between two it handled.
+// Receives the events another thread posts at the pace of fast typing, through
+// the queue the window system's input goes through, and keeps the longest
+// time between two it handled. (A key event made off the GUI thread would make
+// Qt's keyboard device there, so a plain event of its own type stands in.)
 class InputProbe : public QObject {
 public:
     double LongestGapMs = 0;
@@ -49,7 +51,7 @@ public:
 protected:
     bool event(QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress)
+        if (e->type() != kInputType)
             return QObject::event(e);
         LongestGapMs = std::max(LongestGapMs, Bench::MsSince(mLast));
         mLast = Bench::Clock::now();
@@ -63,7 +65,7 @@ private:
 struct Walk {
     double seconds = 0;
     double longestGapMs = 0;
-    bool wheelTurned = false;
+    double wheelFromMs = -1;   // when the wheel first turned; below 0: never
     std::int64_t bytes = 0;
 };
 
@@ -77,21 +79,22 @@ Walk walkOnce(InfoWindow &window, ObjectsCanvas &view, const QString &root, Inpu
     std::atomic<bool> done{false};
     std::thread typist([&] {
         while (!done) {
-            QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+            QCoreApplication::postEvent(&probe, new QEvent(kInputType));
             std::this_thread::sleep_for(kInputPeriod);
         }
     });
     Walk walk;
+    const auto start = Bench::Clock::now();
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        walk.wheelTurned = walk.wheelTurned || window.CalcWheel->Spinning();
+        if (walk.wheelFromMs < 0 && window.CalcWheel->Spinning())
+            walk.wheelFromMs = Bench::MsSince(start);
         if (record->InfoProcessed() && ThreadScheduler::Instance().LiveCount() == 0)
             loop.quit();
     });
     poll.start(5);
     probe.Restart();
-    const auto start = Bench::Clock::now();
     window.UpdateInfo();
     loop.exec();
     walk.seconds = Bench::SecondsSince(start);
@@ -126,13 +129,13 @@ int main(int argc, char **argv)
         std::int64_t theirs = 0;
         BenchTree::Du(dir.path(), theirs);
         std::vector<double> times, gaps, du;
-        bool wheel = true;
+        double wheelFrom = -1;
         std::int64_t ours = 0;
         for (int i = 0; i < kRuns; ++i) {
             const Walk walk = walkOnce(*window, *view, dir.path(), probe);
             times.push_back(walk.seconds);
             gaps.push_back(walk.longestGapMs);
-            wheel = wheel && walk.wheelTurned;
+            wheelFrom = walk.wheelFromMs;
             ours = walk.bytes;
             du.push_back(BenchTree::Du(dir.path(), theirs));
         }
@@ -142,7 +145,10 @@ int main(int argc, char **argv)
         std::printf("du -sb:             %.3f s (%lld bytes)\n", Bench::Median(du), static_cast<long long>(theirs));
         std::printf("longest input gap:  %.1f ms (worst of %d walks: %.1f ms; aim < 50 ms)\n", Bench::Median(gaps),
                     kRuns, *std::max_element(gaps.begin(), gaps.end()));
-        std::printf("wheel turned:       %s\n", wheel ? "yes" : "no");
+        if (wheelFrom >= 0)
+            std::printf("wheel turning from: %.0f ms (it shows once the walk has lasted a second)\n", wheelFrom);
+        else
+            std::printf("wheel turning from: never (the walk ended within a second)\n");
         std::printf("ratio:              %.2f\n", Bench::Median(times) / Bench::Median(du));
         return BenchTree::BytesAgree(ours, theirs);
     } catch (const std::exception &e) {
