@@ -14,12 +14,14 @@ enum class FolderResult {
     ConfirmRemoveMissing = 6,
     ParentLocked = 9,
     Unexpected = 10,
+    NameTooLong = 11,
 
     Eligible = 0,
     ContainsApplication = -1,
     ReservedToSystem = -2,
     AlreadyListed = -3,
     Application = -4,
+    UnreadableName = -5,
 };
 
 // The code as a number, for where a code is stored or shown.

@@ -90,8 +90,14 @@ public:
     bool NoticeMissingFolder() const { return mNoticeMissingFolder; }
     void SetNoticeMissingFolder(bool notice);
 
-    // The item found through the alias record, or nil.
+    // The item found through the alias record, or nil; nil for a refused
+    // record.
     FolderItemRef GetFolder();
+    // A record read from a data file whose item lies where nothing may be
+    // renamed: the code of that refusal (ContainsApplication or
+    // ReservedToSystem), else Eligible. A refused record stays listed, shown
+    // as missing, and its hide and show answer this code.
+    FolderResult Refusal() const { return mRefusal; }
     // True when the record took a found item because it moved, was renamed or
     // came back.
     bool RefreshFolder();
@@ -180,6 +186,8 @@ private:
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);
+    bool placeRefused() const { return mRefusal != FolderResult::Eligible; }
+    void refuseStoredItem(const FolderItemRef &found);
     bool renameAsLooked(bool hide);
     bool renamed(FolderItem &item, const QString &newName);
     void refreshAlias();
@@ -221,6 +229,7 @@ private:
     bool mTitleIsName = false;
     bool mFolderVisible = false;
     bool mNoticeMissingFolder = false;
+    FolderResult mRefusal = FolderResult::Eligible;
     FolderItem::Identity mAliasId;
     // The kinds that the last two names gave by themselves, by the length of
     // the name (see kindOf).

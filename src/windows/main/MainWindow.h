@@ -171,6 +171,13 @@ public:
     // The last save, as the window closes: a failure offers to try again or to
     // quit without saving.
     void SaveAtClose();
+    // Asks for the state to be saved soon: kSaveDelay ms after the first
+    // request of a burst, one watch pass saves it if it is still unsaved.
+    // Every command that renames, adds or removes items asks when it ends.
+    void RequestSave();
+    void SaveTimer_Action();
+    std::unique_ptr<Timer> SaveTimer;
+    static constexpr int kSaveDelay = 250;
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedMessage, "The list of items could not be saved.")
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedExplanation,
                               "Items hidden or shown since the last save will not be listed at the next launch.")

@@ -95,6 +95,7 @@ void MainWindow::ShowFolder(ManagedFolder &record)
 
 void MainWindow::commandEnded()
 {
+    RequestSave();
     const auto request = std::exchange(mCloseAfterCommand, kNoCloseAfterCommand);
     if (request == kQuitAfterCommand) {
         if (Application *app = Application::Current())

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Hides a folder and a file through the program's menus and kills the program
+# (SIGKILL) 1.5 s later, as a crash or an abrupt logout would: the data file
+# must already record both items under their hidden names.
+# Usage: kill_after_hide.sh PROGRAM READER
+set -u
+PROGRAM=$1
+READER=$2
+. "$(dirname "$0")/common.sh"
+
+launch
+add_both_and_hide
+[ -e "$HOME/.Alpha" ] && [ -e "$HOME/.beta.txt" ] || fail "the items were not hidden"
+sleep 1   # keys has waited half a second after the command already
+kill -KILL "$APP_PID"
+wait "$APP_PID" 2>/dev/null
+APP_PID=
+
+ITEMS=$(QT_QPA_PLATFORM=offscreen "$READER") || fail "the data file cannot be read: $ITEMS"
+echo "$ITEMS"
+TAB=$'\t'
+echo "$ITEMS" | grep -qF "${TAB}$HOME/.Alpha${TAB}" || fail "the data file does not record the folder hidden"
+echo "$ITEMS" | grep -qF "${TAB}$HOME/.beta.txt${TAB}" || fail "the data file does not record the file hidden"
+echo "PASS"
