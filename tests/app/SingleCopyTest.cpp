@@ -114,9 +114,6 @@ TEST_F(SingleCopyTest, ASecondCopyBringsTheFirstForwardEndsWithZeroAndWritesNoth
     ASSERT_TRUE(listening(*first));
     const QByteArray data = ReadBytes(DataPath());
     const QByteArray prefs = ReadBytes(PrefsPath());
-    // A save of the first copy under way: its temporary file is not swept.
-    const QString saving = QFileInfo(DataPath()).path() + QStringLiteral("/.Application Settings.a1B2c3");
-    WriteBytes(saving, "half-written");
 
     auto second = startProgram();
     ASSERT_TRUE(second->waitForFinished(20000));
@@ -125,8 +122,6 @@ TEST_F(SingleCopyTest, ASecondCopyBringsTheFirstForwardEndsWithZeroAndWritesNoth
     EXPECT_EQ(ReadBytes(DataPath()), data);
     EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
     EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_TRUE(QFileInfo::exists(saving));
-    QFile::remove(saving);
 
     // The first copy's own quit keeps its list.
     ::kill(pid_t(first->processId()), SIGTERM);
@@ -144,6 +139,9 @@ TEST_F(SingleCopyTest, ACopyThatGetsNoAnswerSaysTheProgramIsRunningEndsWithOneAn
     // A running copy that cannot answer: the lock is held, nobody listens.
     const InstanceLock held(lockPath());
     ASSERT_TRUE(held.Held());
+    // A save of that copy under way: its temporary file is not swept.
+    const QString saving = QFileInfo(DataPath()).path() + QStringLiteral("/.Application Settings.a1B2c3");
+    WriteBytes(saving, "half-written");
 
     auto program = startProgram();
     ASSERT_TRUE(program->waitForFinished(20000));
@@ -153,6 +151,7 @@ TEST_F(SingleCopyTest, ACopyThatGetsNoAnswerSaysTheProgramIsRunningEndsWithOneAn
     EXPECT_TRUE(errors.contains(lockPath())) << errors.toStdString();
     EXPECT_EQ(ReadBytes(DataPath()), data);
     EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
+    EXPECT_EQ(ReadBytes(saving), "half-written");
     expectBothHiddenItemsListed();
 }
 
