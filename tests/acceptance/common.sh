@@ -1,6 +1,9 @@
 # Shared by the end-to-end scripts: a private home with a folder "Alpha" and a
 # file "beta.txt", a virtual display of our own, and the steps that drive the
-# program on it. The sourcing script sets PROGRAM and READER first.
+# program on it. The sourcing script's arguments are the program and the
+# reader of the data file.
+PROGRAM=$1
+READER=$2
 WORK=$(mktemp -d)
 export HOME=$WORK/home
 export XDG_DATA_HOME=$WORK/xdg/data

@@ -3,8 +3,6 @@
 # shows them again and quits: the names on disk and the data file must follow.
 # Usage: hide_restart.sh PROGRAM READER
 set -u
-PROGRAM=$1
-READER=$2
 . "$(dirname "$0")/common.sh"
 
 # First run: add both items through the chooser, hide them, quit.

@@ -4,8 +4,6 @@
 # must already record both items under their hidden names.
 # Usage: kill_after_hide.sh PROGRAM READER
 set -u
-PROGRAM=$1
-READER=$2
 . "$(dirname "$0")/common.sh"
 
 launch
