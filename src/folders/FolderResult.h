@@ -14,7 +14,10 @@ enum class FolderResult {
     ConfirmRemoveMissing = 6,
     ParentLocked = 9,
     Unexpected = 10,
-    NameTooLong = 11,
+    // Opening or revealing: no file manager took the request.
+    NoFileManager = 11,
+    // Hiding: the name has no room for the leading dot.
+    NameTooLong = 12,
 
     Eligible = 0,
     ContainsApplication = -1,

@@ -170,6 +170,8 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
         SetFolder(found);
     mDragData = NewDictionary();
     mDragData->SetValue(key("Text"), FolderTitle());
+    // An item gone since the last run shows missing from the first paint.
+    NoticeIfMissing();
     mDragData->SetValue(key("FolderItem"), Folder());
 }
 

@@ -17,9 +17,11 @@ unset QT_QPA_PLATFORM
 LOG=$WORK/program.log
 XVFB_PID=
 APP_PID=
+OTHER_PID=
 
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+    [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }

@@ -14,9 +14,9 @@ kill -KILL "$APP_PID"
 wait "$APP_PID" 2>/dev/null
 APP_PID=
 
-ITEMS=$(QT_QPA_PLATFORM=offscreen "$READER") || fail "the data file cannot be read: $ITEMS"
+ITEMS=$(QT_QPA_PLATFORM=offscreen "$READER" --stored) || fail "the data file cannot be read: $ITEMS"
 echo "$ITEMS"
-TAB=$'\t'
-echo "$ITEMS" | grep -qF "${TAB}$HOME/.Alpha${TAB}" || fail "the data file does not record the folder hidden"
-echo "$ITEMS" | grep -qF "${TAB}$HOME/.beta.txt${TAB}" || fail "the data file does not record the file hidden"
+STORED=$(echo "$ITEMS" | cut -f3)
+echo "$STORED" | grep -qxF "$HOME/.Alpha" || fail "the data file does not record the folder hidden"
+echo "$STORED" | grep -qxF "$HOME/.beta.txt" || fail "the data file does not record the file hidden"
 echo "PASS"

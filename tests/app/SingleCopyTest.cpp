@@ -42,7 +42,7 @@ std::unique_ptr<QProcess> startProgram()
 QString readerListing()
 {
     QProcess reader;
-    reader.start(QStringLiteral(SHADEBOX_DATA_FILE_READER), QStringList());
+    reader.start(QStringLiteral(SHADEBOX_DATA_FILE_READER), QStringList{QStringLiteral("--stored")});
     EXPECT_TRUE(reader.waitForFinished(20000));
     return QString::fromUtf8(reader.readAllStandardOutput());
 }
@@ -93,8 +93,9 @@ struct SingleCopyTest : LaunchTest {
     void expectBothHiddenItemsListed()
     {
         const QString listing = readerListing();
-        EXPECT_TRUE(listing.contains(place.path() + QStringLiteral("/.Alpha\t"))) << listing.toStdString();
-        EXPECT_TRUE(listing.contains(place.path() + QStringLiteral("/.beta.txt\t"))) << listing.toStdString();
+        // The stored path ends each line.
+        EXPECT_TRUE(listing.contains(place.path() + QStringLiteral("/.Alpha\n"))) << listing.toStdString();
+        EXPECT_TRUE(listing.contains(place.path() + QStringLiteral("/.beta.txt\n"))) << listing.toStdString();
     }
     // Waits until the running copy listens for later ones.
     static bool listening(QProcess &program)
