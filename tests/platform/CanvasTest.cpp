@@ -151,6 +151,38 @@ TEST(CanvasTest, KeysArriveAsTextWithTheProgramsCodesForSpecialKeys)
                                            QStringLiteral("key 127")}));
 }
 
+TEST(CanvasTest, OnlyTheRealSpecialKeysGiveTheirCodesAndCombinationsGiveNoText)
+{
+    // The text is what X11 reports with each press.
+    const struct {
+        const char *what;
+        int qtKey;
+        QString text;
+        Qt::KeyboardModifiers held;
+        int code;   // -1: no text
+    } cases[] = {
+        {"Backspace", Qt::Key_Backspace, QString(QChar(8)), Qt::NoModifier, 8},
+        {"Ctrl+H", Qt::Key_H, QString(QChar(8)), Qt::ControlModifier, -1},
+        {"Ctrl+Shift+H", Qt::Key_H, QString(QChar(8)), Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Ctrl+M", Qt::Key_M, QString(QChar(13)), Qt::ControlModifier, -1},
+        {"Ctrl+[", Qt::Key_BracketLeft, QString(QChar(27)), Qt::ControlModifier, -1},
+        {"Ctrl+A", Qt::Key_A, QString(QChar(1)), Qt::ControlModifier, -1},
+        {"Alt+A", Qt::Key_A, QStringLiteral("a"), Qt::AltModifier, -1},
+        {"Shift+A", Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier, 65},
+        {"Shift alone", Qt::Key_Shift, QString(), Qt::ShiftModifier, -1},
+        {"Ctrl+Down", Qt::Key_Down, QString(), Qt::ControlModifier, 31},
+        {"Home", Qt::Key_Home, QString(), Qt::NoModifier, 1},
+        {"Page Down", Qt::Key_PageDown, QString(), Qt::NoModifier, 12},
+    };
+    auto canvas = RectControl::Make<RecordingCanvas>();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->events.clear();
+        key(*canvas, c.qtKey, c.text, c.held);
+        EXPECT_EQ(canvas->events, QStringList{QStringLiteral("key %1").arg(c.code)});
+    }
+}
+
 TEST(CanvasTest, ControlsOutliveTheirWidgetWithoutCrashing)
 {
     auto window = std::make_unique<Window>();

@@ -135,8 +135,10 @@ void ObjectsCanvas::AdjustSize(bool growOnly, bool force)
     int right = Width(), bottom = Height();
     int shiftX = 0, shiftY = 0;
     const auto list = items();
+    // The stored flag: Ctrl inverts snapping only while items are added or
+    // moved, never for a resize or a scroll that happens while it is held.
+    const bool snapping = mSnapToGrid;
     for (const DraggableObjectRef &item : list) {
-        const bool snapping = ActualSnapToGrid();
         shiftX = std::min(shiftX, snapping ? item->Left - StartVerticalGrid() : item->ActualLeft() - kMargin);
         right = std::max(right, item->ActualLeft() + item->Width() + kMargin);
         shiftY = snapping ? Truncate(std::min(double(shiftY), item->Top - 0.1 * GridHorizontal()))

@@ -28,7 +28,7 @@ class IndexedMenu;
 // GridHorizontal high from int(0.1 x GridHorizontal); the cell of a point is
 // the one its icon's top-left corner lies in.
 //
-// The user selects items by click, Shift-click (adding or taking away) and
+// The user selects items by click, Shift- or Ctrl-click (adding or taking away) and
 // rubber band, moves them as a translucent overlay that follows the pointer
 // (auto-scrolling at the edges, snapping at the release), removes them by
 // releasing them outside the window (each removed one vanishes in a poof),
@@ -138,7 +138,8 @@ public:
     int RemoveObjects(const std::vector<DraggableObjectRef> &items);
 
     // Selection. TrackMouse takes content coordinates; SelectObject(-1, ...)
-    // stands for no item and follows the click rule with the recorded Shift.
+    // stands for no item and follows the click rule with the recorded Shift or
+    // Ctrl.
     int TrackMouse(int x, int y);
     void SelectObject(int index, bool scroll);
     void SelectByDrag();

@@ -108,7 +108,9 @@ bool ObjectsCanvas::Event_MouseDown(int x, int y)
 {
     mDownX = x;
     mDownY = y;
-    // The item found by the last hover tracking; the press itself does not hit-test.
+    // The press hit-tests where it is: the view may have scrolled or its items
+    // moved since the pointer last moved.
+    OverObject = TrackMouse(x - scLeft, y - scTop);
     SelectObject(OverObject, false);
     return !IsContextualClick();
 }
@@ -116,7 +118,8 @@ bool ObjectsCanvas::Event_MouseDown(int x, int y)
 void ObjectsCanvas::SelectObject(int index, bool scroll)
 {
     const ObjectArrayRef array = mObjects;
-    const bool shift = Keyboard::ShiftKey();
+    // Ctrl extends the selection as Shift does, as in the desktop's file managers.
+    const bool shift = Keyboard::ShiftKey() || Keyboard::CommandKey();
     bool changed = false;
     if (index < 0 || index >= int(array->Items.size())) {
         changed = !shift && SelectNone();

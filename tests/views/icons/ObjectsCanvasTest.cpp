@@ -9,6 +9,7 @@
 #include "views/container/ContainerContract.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,6 +74,34 @@ TEST_F(ObjectsCanvasTest, TheExtentCoversTheItemsAndMovesThemOffTheMargins)
     item->Top = 400;
     canvas->AdjustSize(false, false);
     EXPECT_EQ(canvas->scHeight, 400 + item->Height() + 10);
+}
+
+TEST_F(ObjectsCanvasTest, CtrlHeldWhileTheViewResizesOrScrollsMovesNoFreeItem)
+{
+    // Ctrl inverts snapping only for items being added or moved.
+    const struct {
+        const char *what;
+        std::function<void(ObjectsCanvas &, CanvasScrollBar &)> act;
+    } cases[] = {
+        {"resized", [](ObjectsCanvas &c, CanvasScrollBar &) { c.SetBounds(0, 0, 300, 300); }},
+        {"scrolled", [](ObjectsCanvas &c, CanvasScrollBar &v) {
+             c.AdjustSize(true, false);
+             v.SetValue(20);
+         }},
+        {"icons resized", [](ObjectsCanvas &c, CanvasScrollBar &) { c.ViewSize(32, 32); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->Objects()->Items.clear();
+        canvas->SetBounds(0, 0, 404, 404);
+        placed(*canvas, "A", 30, 20);
+        placed(*canvas, "B", 200, 700);
+        canvas->AdjustSize(false, true);
+        const std::vector<QPoint> before = positions();
+        HeldModifiers ctrl(Qt::ControlModifier, Qt::ControlModifier);
+        c.act(*canvas, *v);
+        EXPECT_EQ(positions(), before);
+    }
 }
 
 TEST_F(ObjectsCanvasTest, AGrowOnlyExtentShrinksAtTheNextScroll)
