@@ -203,6 +203,15 @@ void ObjectsCanvas::Refresh()
         RectControl::Refresh(true);
 }
 
+void ObjectsCanvas::UpdateRenamedLabels()
+{
+    // A copy: laying out a label yields.
+    const auto list = items();
+    for (const DraggableObjectRef &item : list)
+        if (item->Name() != item->LabelName)
+            item->UpdateImage();
+}
+
 int ObjectsCanvas::ObjectsCount()
 {
     return int(mObjects->Items.size());

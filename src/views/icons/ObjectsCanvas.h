@@ -171,6 +171,10 @@ public:
     void LoadDictionary(const DictionaryRef &d) override;
     void SetObjects(const ObjectArrayRef &objs) override;
     void Refresh() override;
+    // Lays out again the label of each item whose name changed since its looks
+    // were made (an item renamed outside the program), so the view shows the
+    // present name as the list does at its rebuild.
+    void UpdateRenamedLabels();
     int ObjectsCount() override;
     int SelCount() override;
     std::vector<DraggableObjectRef> SelObjects() override;

@@ -218,3 +218,26 @@ TEST_F(ContainerFixture, ContextualClicksOverEitherViewReachTheContainer)
     rightClick(*container->objList, 50, 200);   // the list lies one pixel left of the page
     EXPECT_EQ(container->events, QStringList{"menu at 49,200"});
 }
+
+TEST_F(ContainerFixture, TheIconViewShowsTheNameAnItemHasNowAfterARenameOutside)
+{
+    const struct {
+        const char *what;
+        std::function<void(ObjectsContainer &)> show;
+    } cases[] = {
+        {"refreshed", [](ObjectsContainer &c) { c.Refresh(); }},
+        {"back from the list", [](ObjectsContainer &c) {
+             c.SetView(1);
+             c.SetView(0);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        container->AddObjects(itemsNamed({"Taxes"}), true);
+        const DraggableObjectRef item = container->Objects()->Items[0];
+        ASSERT_EQ(item->LabelFirstLine, QStringLiteral("Taxes"));
+        static_cast<RowModel &>(*item->DragObject).mName = QStringLiteral("Taxes 2023");
+        c.show(*container);
+        EXPECT_EQ(item->LabelFirstLine, QStringLiteral("Taxes 2023"));
+    }
+}

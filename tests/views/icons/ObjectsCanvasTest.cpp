@@ -196,11 +196,37 @@ TEST_F(ObjectsCanvasTest, TheLabelColourFollowsTheBackground)
         EXPECT_EQ(canvas->FontColor(), c.black ? Color::FromRGB(0, 0, 0) : Color::FromRGB(255, 255, 255))
             << std::hex << c.background;
     }
-    canvas->SetHasBackGroundImage(true);
-    EXPECT_EQ(canvas->FontColor(), Color::FromRGB(255, 255, 255));
-    canvas->SetHasBackGroundImage(false);
     canvas->SetHasBackgroundColor(false);
     EXPECT_EQ(canvas->FontColor(), Color::FromRGB(0, 0, 0));
+}
+
+TEST_F(ObjectsCanvasTest, InPictureModeTheLabelsAreWhiteOnlyWhileAPictureIsShown)
+{
+    QTemporaryDir dir;
+    const QString png = QDir(dir.path()).filePath("back.png");
+    ASSERT_TRUE(Picture::Create(4, 4)->ToQImage().save(png));
+    const Color white = Color::FromRGB(255, 255, 255), black = Color::FromRGB(0, 0, 0);
+    const DraggableObjectRef item = placed(*canvas, "A", 100, 100);
+    canvas->SetHasBackgroundColor(true);
+    canvas->SetBackgroundColor(Color::FromRGB(255, 255, 255));
+    const struct {
+        const char *what;
+        std::function<void()> step;
+        Color labels;
+    } steps[] = {
+        {"picture mode before a picture is chosen", [&] { canvas->SetHasBackGroundImage(true); }, black},
+        {"a picture chosen", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(png)); }, white},
+        {"a file that is no picture", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(dir.path())); },
+         black},
+        {"the picture again", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(png)); }, white},
+        {"picture mode left", [&] { canvas->SetHasBackGroundImage(false); }, black},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.step();
+        EXPECT_EQ(canvas->FontColor(), s.labels);
+        EXPECT_EQ(item->FontColor(), s.labels);
+    }
 }
 
 TEST_F(ObjectsCanvasTest, OnlyARegularPictureFileBecomesTheBackground)
