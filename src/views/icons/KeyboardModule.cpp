@@ -6,6 +6,11 @@
 
 namespace KeyboardModule {
 
+bool ExtendsSelection()
+{
+    return Keyboard::ShiftKey() || Keyboard::CommandKey();
+}
+
 bool ModifierPressed()
 {
     return Keyboard::OptionKey() || Keyboard::CommandKey() || Keyboard::ControlKey();

@@ -5,6 +5,10 @@
 // Tells the keys that command the icon view from the characters typed to find
 // an item by name.
 namespace KeyboardModule {
+// Shift or Command held with the event being handled: a click or a band then
+// adds to the selection or takes away from it, as in the desktop's file
+// managers.
+bool ExtendsSelection();
 // Option, Command or Control held with the event being handled (Shift does
 // not count).
 bool ModifierPressed();

@@ -2,8 +2,8 @@
 
 #include "folders/MainWindowServices.h"
 #include "platform/threads/CooperativeYield.h"
-#include "platform/ui/Keyboard.h"
 #include "views/container/CanvasScrollBar.h"
+#include "views/icons/KeyboardModule.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,8 +118,7 @@ bool ObjectsCanvas::Event_MouseDown(int x, int y)
 void ObjectsCanvas::SelectObject(int index, bool scroll)
 {
     const ObjectArrayRef array = mObjects;
-    // Ctrl extends the selection as Shift does, as in the desktop's file managers.
-    const bool shift = Keyboard::ShiftKey() || Keyboard::CommandKey();
+    const bool shift = KeyboardModule::ExtendsSelection();
     bool changed = false;
     if (index < 0 || index >= int(array->Items.size())) {
         changed = !shift && SelectNone();

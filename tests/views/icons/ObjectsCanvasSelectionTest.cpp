@@ -176,19 +176,25 @@ TEST_F(ObjectsCanvasSelectionTest, ABandSelectsTheSameItemsWhicheverWayItIsDragg
     }
 }
 
-TEST_F(ObjectsCanvasSelectionTest, ShiftDuringABandTogglesFromTheSavedSelection)
+TEST_F(ObjectsCanvasSelectionTest, ShiftOrCtrlDuringABandTogglesFromTheSavedSelection)
 {
-    canvas->SelectionType = 1;
-    add("A", 10, 10);
-    add("B", 100, 10);
-    select({"A"});
-    recordedKeys(Qt::ShiftModifier);
-    pressAt(300, 300);
-    ControlEvents::drag(*canvas, 300, 303);
-    ControlEvents::drag(*canvas, 5, 5);
-    EXPECT_EQ(selectedNames(), QStringList({"B"}));
-    ControlEvents::drag(*canvas, 300, 5);   // away from both: the saved selection again
-    EXPECT_EQ(selectedNames(), QStringList({"A"}));
+    for (const Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(held == Qt::ShiftModifier ? "Shift" : "Ctrl");
+        canvas->Objects()->Items.clear();
+        canvas->SelectionType = 1;
+        add("A", 10, 10);
+        add("B", 100, 10);
+        select({"A"});
+        recordedKeys(held);
+        pressAt(300, 300);
+        ControlEvents::drag(*canvas, 300, 303);
+        ControlEvents::drag(*canvas, 5, 5);
+        EXPECT_EQ(selectedNames(), QStringList({"B"}));
+        ControlEvents::drag(*canvas, 300, 5);   // away from both: the saved selection again
+        EXPECT_EQ(selectedNames(), QStringList({"A"}));
+        ControlEvents::release(*canvas, 300, 5);
+        recordedKeys(Qt::NoModifier);
+    }
 }
 
 TEST_F(ObjectsCanvasSelectionTest, ADoubleClickReachesEverySelectedItemInListOrder)
