@@ -104,7 +104,7 @@ qsizetype wordBreakAtOrBefore(const QString &name, qsizetype n)
         return n;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, name);
     breaks.setPosition(n);
-    if (breaks.isAtBoundaryPosition())
+    if (breaks.isAtBoundary())
         return n;
     const qsizetype before = breaks.toPreviousBoundary();
     return before > 0 ? before : n;

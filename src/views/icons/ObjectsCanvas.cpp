@@ -107,7 +107,7 @@ void ObjectsCanvas::ViewSize(int width, int height)
     ViewWidth = width;
     ViewHeight = height;
     UpdateObjectsSize();
-    AdjustSize(true, false);
+    adjustSizeInPlace(true, false);
     Refresh();
 }
 
@@ -131,13 +131,20 @@ void ObjectsCanvas::UpdateObjectsIndex()
 
 void ObjectsCanvas::AdjustSize(bool growOnly, bool force)
 {
+    adjustSize(growOnly, force, ActualSnapToGrid());
+}
+
+void ObjectsCanvas::adjustSizeInPlace(bool growOnly, bool force)
+{
+    adjustSize(growOnly, force, mSnapToGrid);
+}
+
+void ObjectsCanvas::adjustSize(bool growOnly, bool force, bool snapping)
+{
     NeedBarCheck = false;
     int right = Width(), bottom = Height();
     int shiftX = 0, shiftY = 0;
     const auto list = items();
-    // The stored flag: Ctrl inverts snapping only while items are added or
-    // moved, never for a resize or a scroll that happens while it is held.
-    const bool snapping = mSnapToGrid;
     for (const DraggableObjectRef &item : list) {
         shiftX = std::min(shiftX, snapping ? item->Left - StartVerticalGrid() : item->ActualLeft() - kMargin);
         right = std::max(right, item->ActualLeft() + item->Width() + kMargin);
@@ -183,7 +190,7 @@ void ObjectsCanvas::AdjustSize(bool growOnly, bool force)
 bool ObjectsCanvas::Event_Resized()
 {
     if (mKeepArranged < 0)
-        AdjustSize(false, true);
+        adjustSizeInPlace(false, true);
     else
         Cleanup(mKeepArranged);
     return true;
@@ -192,7 +199,7 @@ bool ObjectsCanvas::Event_Resized()
 void ObjectsCanvas::Event_Scroll()
 {
     if (NeedBarCheck)
-        AdjustSize(false, false);
+        adjustSizeInPlace(false, false);
 }
 
 void ObjectsCanvas::Refresh()

@@ -116,6 +116,8 @@ public:
     void ViewSize(int width, int height);
     void UpdateObjectsIndex();
     void UpdateObjectsSize();
+    // After items were added, moved or arranged: the margins of the placement
+    // in force, Command's inversion of snapping included.
     void AdjustSize(bool growOnly, bool force);
 
     // Placing (snapping is SnapToGrid, inverted while Command is held).
@@ -242,6 +244,11 @@ private:
     void readScroll(const DictionaryRef &d);
     void openKeyboard();
     void restack(const DraggableObjectRef &item, bool toTop);
+    // After a change that adds or moves no item (a resize, a scroll, new icon
+    // sizes, a removal, a restore): the margins of the stored snapping, so that
+    // Command held meanwhile moves nothing.
+    void adjustSizeInPlace(bool growOnly, bool force);
+    void adjustSize(bool growOnly, bool force, bool snapping);
     void scrollIntoView(const DraggableObject &item);
     void startBand(int x, int y);
     void updateBand(int x, int y);

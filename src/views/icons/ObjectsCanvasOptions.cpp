@@ -36,7 +36,7 @@ void ObjectsCanvas::SetIconSize(int size)
 {
     ViewWidth = ViewHeight = size;
     UpdateObjectsSize();
-    AdjustSize(true, false);
+    adjustSizeInPlace(true, false);
     Refresh();
     Event_Change(false);
 }

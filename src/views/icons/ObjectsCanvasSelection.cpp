@@ -69,7 +69,7 @@ int ObjectsCanvas::RemoveObjects(const std::vector<DraggableObjectRef> &list)
     for (const DraggableObjectRef &item : list)
         count += RemoveObject(item, false) ? 1 : 0;
     if (count > 0) {
-        AdjustSize(false, false);
+        adjustSizeInPlace(false, false);
         Event_Change(true);
         Refresh();
     }

@@ -86,7 +86,7 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
         // The array's positions are the items' indices from now on.
         UpdateObjectsIndex();
     }
-    AdjustSize(false, false);
+    adjustSizeInPlace(false, false);
     guarded("Invalid scroll settings", [&] { readScroll(d); });
 }
 

@@ -1,4 +1,5 @@
 #include "ContainerFixture.h"
+#include "../icons/ItemFixtures.h"
 
 #include "base/MenuItemNames.h"
 #include "platform/core/Exceptions.h"
@@ -233,10 +234,10 @@ TEST_F(ContainerFixture, TheIconViewShowsTheNameAnItemHasNowAfterARenameOutside)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        container->AddObjects(itemsNamed({"Taxes"}), true);
-        const DraggableObjectRef item = container->Objects()->Items[0];
+        const DraggableObjectRef item = MakeItem(QStringLiteral("Taxes"));
+        container->AddObjects(arrayOf({item}), true);
         ASSERT_EQ(item->LabelFirstLine, QStringLiteral("Taxes"));
-        static_cast<RowModel &>(*item->DragObject).mName = QStringLiteral("Taxes 2023");
+        static_cast<FakeModel &>(*item->DragObject).name = QStringLiteral("Taxes 2023");
         c.show(*container);
         EXPECT_EQ(item->LabelFirstLine, QStringLiteral("Taxes 2023"));
     }

@@ -84,8 +84,8 @@ TEST_F(ObjectsCanvasTest, CtrlHeldWhileTheViewResizesOrScrollsMovesNoFreeItem)
         std::function<void(ObjectsCanvas &, CanvasScrollBar &)> act;
     } cases[] = {
         {"resized", [](ObjectsCanvas &c, CanvasScrollBar &) { c.SetBounds(0, 0, 300, 300); }},
-        {"scrolled", [](ObjectsCanvas &c, CanvasScrollBar &v) {
-             c.AdjustSize(true, false);
+        {"scrolled after a grow-only extent", [](ObjectsCanvas &c, CanvasScrollBar &v) {
+             c.NeedBarCheck = true;
              v.SetValue(20);
          }},
         {"icons resized", [](ObjectsCanvas &c, CanvasScrollBar &) { c.ViewSize(32, 32); }},
