@@ -6,6 +6,7 @@
 #include "platform/core/Guard.h"
 #include "platform/ui/Window.h"
 #include "support/ControlEvents.h"
+#include "support/KeyCombinations.h"
 
 #include <QStringList>
 #include "support/CaughtFailures.h"
@@ -153,32 +154,26 @@ TEST(CanvasTest, KeysArriveAsTextWithTheProgramsCodesForSpecialKeys)
 
 TEST(CanvasTest, OnlyTheRealSpecialKeysGiveTheirCodesAndCombinationsGiveNoText)
 {
-    // The text is what X11 reports with each press.
-    const struct {
-        const char *what;
-        int qtKey;
-        QString text;
-        Qt::KeyboardModifiers held;
+    struct Case {
+        ReportedKey press;
         int code;   // -1: no text
-    } cases[] = {
-        {"Backspace", Qt::Key_Backspace, QString(QChar(8)), Qt::NoModifier, 8},
-        {"Ctrl+H", Qt::Key_H, QString(QChar(8)), Qt::ControlModifier, -1},
-        {"Ctrl+Shift+H", Qt::Key_H, QString(QChar(8)), Qt::ControlModifier | Qt::ShiftModifier, -1},
-        {"Ctrl+M", Qt::Key_M, QString(QChar(13)), Qt::ControlModifier, -1},
-        {"Ctrl+[", Qt::Key_BracketLeft, QString(QChar(27)), Qt::ControlModifier, -1},
-        {"Ctrl+A", Qt::Key_A, QString(QChar(1)), Qt::ControlModifier, -1},
-        {"Alt+A", Qt::Key_A, QStringLiteral("a"), Qt::AltModifier, -1},
-        {"Shift+A", Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier, 65},
-        {"Shift alone", Qt::Key_Shift, QString(), Qt::ShiftModifier, -1},
-        {"Ctrl+Down", Qt::Key_Down, QString(), Qt::ControlModifier, 31},
-        {"Home", Qt::Key_Home, QString(), Qt::NoModifier, 1},
-        {"Page Down", Qt::Key_PageDown, QString(), Qt::NoModifier, 12},
     };
+    std::vector<Case> cases{
+        {{"Backspace", Qt::Key_Backspace, QString(QChar(8)), Qt::NoModifier}, 8},
+        {{"Ctrl+A", Qt::Key_A, QString(QChar(1)), Qt::ControlModifier}, -1},
+        {{"Shift+A", Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier}, 65},
+        {{"Shift alone", Qt::Key_Shift, QString(), Qt::ShiftModifier}, -1},
+        {{"Ctrl+Down", Qt::Key_Down, QString(), Qt::ControlModifier}, 31},
+        {{"Home", Qt::Key_Home, QString(), Qt::NoModifier}, 1},
+        {{"Page Down", Qt::Key_PageDown, QString(), Qt::NoModifier}, 12},
+    };
+    for (const ReportedKey &combination : CombinationsWithText())
+        cases.push_back({combination, -1});
     auto canvas = RectControl::Make<RecordingCanvas>();
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.press.what);
         canvas->events.clear();
-        key(*canvas, c.qtKey, c.text, c.held);
+        key(*canvas, c.press.qtKey, c.press.text, c.press.held);
         EXPECT_EQ(canvas->events, QStringList{QStringLiteral("key %1").arg(c.code)});
     }
 }

@@ -1,5 +1,6 @@
 #include "InteractionFixture.h"
 
+#include "support/KeyCombinations.h"
 #include "views/icons/KeyboardModule.h"
 
 namespace {
@@ -82,21 +83,8 @@ TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
 
 TEST_F(ObjectsCanvasKeyboardTest, CombinationsWhoseTextIsAControlCharacterNeitherRemoveNorSearch)
 {
-    // As X11 reports them: Ctrl+H as Backspace's character, Ctrl+M as Return's,
-    // Ctrl+[ as Escape's; a modifier pressed alone has no text.
-    const struct {
-        const char *what;
-        int qtKey;
-        QString text;
-        Qt::KeyboardModifiers held;
-    } cases[] = {
-        {"Ctrl+H", Qt::Key_H, QString(QChar(8)), Qt::ControlModifier},
-        {"Ctrl+Shift+H", Qt::Key_H, QString(QChar(8)), Qt::ControlModifier | Qt::ShiftModifier},
-        {"Ctrl+M", Qt::Key_M, QString(QChar(13)), Qt::ControlModifier},
-        {"Ctrl+[", Qt::Key_BracketLeft, QString(QChar(27)), Qt::ControlModifier},
-        {"Alt+K", Qt::Key_K, QStringLiteral("k"), Qt::AltModifier},
-        {"Shift alone", Qt::Key_Shift, QString(), Qt::ShiftModifier},
-    };
+    std::vector<ReportedKey> cases = CombinationsWithText();
+    cases.push_back({"Shift alone", Qt::Key_Shift, QString(), Qt::ShiftModifier});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         canvas->Objects()->Items.clear();

@@ -3,6 +3,7 @@
 #include "platform/ui/Clipboard.h"
 #include "support/ControlEvents.h"
 #include "support/EventWaiting.h"
+#include "support/KeyCombinations.h"
 #include "views/list/BaseListBox.h"
 #include "views/list/ListBoxTimer.h"
 
@@ -135,19 +136,7 @@ TEST_F(BaseListBoxTest, ForwardDeleteDeletesAsBackspaceAndControlKeysStopTheTime
 
 TEST_F(BaseListBoxTest, CombinationsWhoseTextIsAControlCharacterNeitherDeleteNorSearch)
 {
-    // As X11 reports them: Ctrl+H as Backspace's character, Ctrl+M as Return's.
-    const struct {
-        const char *what;
-        int qtKey;
-        QString text;
-        Qt::KeyboardModifiers held;
-    } cases[] = {
-        {"Ctrl+H", Qt::Key_H, QString(QChar(8)), Qt::ControlModifier},
-        {"Ctrl+Shift+H", Qt::Key_H, QString(QChar(8)), Qt::ControlModifier | Qt::ShiftModifier},
-        {"Ctrl+M", Qt::Key_M, QString(QChar(13)), Qt::ControlModifier},
-        {"Alt+B", Qt::Key_B, QStringLiteral("b"), Qt::AltModifier},
-    };
-    for (const auto &c : cases) {
+    for (const ReportedKey &c : CombinationsWithText()) {
         SCOPED_TRACE(c.what);
         make({"A", "B"});
         list->SetListIndex(0);
