@@ -74,6 +74,7 @@ ManagedFolderRef recordOf(const std::shared_ptr<DraggableObject> &item)
 
 InfoWindow::InfoWindow() : Window(Kind::Floating)
 {
+    SetClosesOnEscape(true);
     Layout();
     CreateControls();
 }

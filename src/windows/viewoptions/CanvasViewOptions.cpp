@@ -119,6 +119,22 @@ void CanvasViewOptions::CreateControls()
     IconSizeSlider->SetTicks(8);
     IconSizeSlider->SetValue(64);
     IconSizeSlider->SetValueChangedHandler([this] { IconSizeSlider_ValueChanged(); });
+    SetHelpTags();
+}
+
+void CanvasViewOptions::SetHelpTags()
+{
+    IconSizeSlider->SetHelpTag(kIconSizeHelp());
+    TextSizePopup->SetHelpTag(kTextSizeHelp());
+    SnapCheck->SetHelpTag(kSnapHelp());
+    KeepArrangedCheck->SetHelpTag(kKeepArrangedHelp());
+    ArrangePopup->SetHelpTag(kArrangeHelp());
+    WhiteRadio->SetHelpTag(kWhiteHelp());
+    ColorRadio->SetHelpTag(kColorHelp());
+    BackColorButton->SetHelpTag(kColorButtonHelp());
+    PictureRadio->SetHelpTag(kPictureHelp());
+    ChooseImageButton->SetHelpTag(kChooseImageHelp());
+    ScrollImageCheck->SetHelpTag(kScrollImageHelp());
 }
 
 void CanvasViewOptions::InitWith(const std::shared_ptr<ObjectsCanvas> &view)

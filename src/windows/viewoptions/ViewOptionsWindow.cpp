@@ -9,6 +9,7 @@
 
 ViewOptionsWindow::ViewOptionsWindow() : Window(Kind::Floating)
 {
+    SetClosesOnEscape(true);
     SetTitle(kTitle());
     SetWidth(kWidth);
     SetHeight(kHeight);
