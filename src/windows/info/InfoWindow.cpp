@@ -10,6 +10,9 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressWheel.h"
 #include "platform/ui/Separator.h"
+#include "windows/DialogPlacement.h"
+
+#include <algorithm>
 #include "platform/ui/StaticText.h"
 #include "views/container/CanvasScrollBar.h"
 #include "views/container/ObjectsContainerInterface.h"
@@ -166,13 +169,17 @@ void InfoWindow::FolderInfo_Open(InfoCanvas &canvas)
     canvas.HideScrollBars = true;
 }
 
-void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &container)
+void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &container, const Window *beside)
 {
     const Settings &s = Settings::Current();
+    QPoint place(s.InfoWinLeft, s.InfoWinTop);
+    if (!HasRememberedPlace(place.x(), place.y()) && beside)
+        place = PlaceBeside(*beside, QSize(std::max(s.InfoWinWidth, kMinimumWidth), std::max(s.InfoWinHeight, kMinimumHeight)),
+                            PaletteSide::Right);
     if (ApplicationServices *app = ApplicationServices::Current())
-        app->ValidateWindowPosition(*this, s.InfoWinLeft, s.InfoWinTop, s.InfoWinWidth, s.InfoWinHeight);
+        app->ValidateWindowPosition(*this, place.x(), place.y(), s.InfoWinWidth, s.InfoWinHeight);
     else
-        WindowPlacement::ValidateWindowPosition(*this, s.InfoWinLeft, s.InfoWinTop, s.InfoWinWidth, s.InfoWinHeight);
+        WindowPlacement::ValidateWindowPosition(*this, place.x(), place.y(), s.InfoWinWidth, s.InfoWinHeight);
     mObjContainer = container;
     UpdateInfo();
 }

@@ -5,6 +5,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
+#include "platform/files/SpecialFolder.h"
 #include "platform/ui/OpenDialog.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
@@ -14,6 +15,7 @@
 #include "windows/viewoptions/GridTicksSlider.h"
 #include "windows/viewoptions/PaneControls.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 using PaneControls::HandledCheckBox;
@@ -238,13 +240,25 @@ void CanvasViewOptions::ChooseImageButton_Action()
     if (!mObjCanvas)
         return;
     OpenDialog dialog;
+    // Beside the picture in use, else in the user's pictures folder.
     if (const FolderItemRef current = mObjCanvas->BackGroundImageFile())
         dialog.InitialDirectory = current->Parent();
+    else
+        dialog.InitialDirectory = PicturesFolder();
     dialog.Title = kSelectPictureTitle();
     dialog.PromptText = kSelectPicturePrompt();
     dialog.Filter = ImageFileTypes::All();
+    dialog.AllTypesLabel = kAllPicturesFilter();
     if (const FolderItemRef chosen = dialog.ShowModal())
         mObjCanvas->SetBackGroundImageFile(chosen);
+}
+
+FolderItemRef CanvasViewOptions::PicturesFolder()
+{
+    const QString pictures = SpecialFolder::UserDirectory(QStringLiteral("PICTURES"));
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return FolderItem::FromPath(pictures);
+    return FolderItem::FromPath(SpecialFolder::Home());
 }
 
 void CanvasViewOptions::ScrollImageCheck_Action()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/LocalizedStrings.h"
+#include "platform/files/FolderItem.h"
 #include "platform/ui/ContainerControl.h"
 
 #include <memory>
@@ -58,6 +59,7 @@ public:
     SHADEBOX_LOCALIZED(CanvasViewOptions, kPictureHelp, "A picture as the background")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kChooseImageHelp, "Choose the background picture")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kScrollImageHelp, "The picture scrolls with the icons")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kAllPicturesFilter, "All pictures")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kSelectPictureTitle, "Select a picture")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kSelectPicturePrompt, "Select the picture that will appear in the background")
 
@@ -93,6 +95,9 @@ private:
     void ArrangePopup_Change();
     void ArrangePopup_Open();
     void ChooseImageButton_Action();
+    // Where the picture chooser opens when no picture is in use: the user's
+    // pictures folder, else the home folder.
+    static FolderItemRef PicturesFolder();
     void ChooseImageButton_Open();
     void ScrollImageCheck_Action();
     void WhiteRadio_Action();
