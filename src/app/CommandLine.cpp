@@ -2,7 +2,8 @@
 
 #include "base/Product.h"
 
-#include <QLatin1String>
+#include <QString>
+#include <cstddef>
 #include <cstdio>
 
 namespace {

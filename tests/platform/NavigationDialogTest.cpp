@@ -213,6 +213,11 @@ TEST_F(NavigationSheetTest, OpensInItsFolderWithThePathAndThePlacesBeside)
                     volume.startsWith(QLatin1String("/run/media/")))
             << volume.toStdString();
 
+    // A double-click on a folder goes into it.
+    QTest::mouseDClick(mTree->viewport(), Qt::LeftButton, {}, mTree->visualRect(Row(QStringLiteral("sub"))).center());
+    EXPECT_EQ(shownFolder(mTree), mDir.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(mDialog->Closings, 0);
+
     // A click on a place shows its folder.
     const QRect desktop = places->visualItemRect(places->item(1));
     QTest::mouseClick(places->viewport(), Qt::LeftButton, {}, desktop.center());

@@ -131,9 +131,13 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { choose(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(mTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateActionButton(); });
-    // A double-click on a file chooses it; on a folder it opens the folder.
+    // A double-click on a file chooses it; on a folder it goes into the folder,
+    // as in a file manager (the arrow beside a folder opens it in place).
+    mTree->setExpandsOnDoubleClick(false);
     connect(mTree, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
-        if (!mModel->isDir(index) && !mModel->Refused(index))
+        if (mModel->isDir(index))
+            GoTo(mModel->filePath(index));
+        else if (!mModel->Refused(index))
             choose();
     });
     connect(this, &QDialog::finished, this, [this](int code) {

@@ -174,7 +174,8 @@ void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &cont
     const Settings &s = Settings::Current();
     QPoint place(s.InfoWinLeft, s.InfoWinTop);
     if (!HasRememberedPlace(place.x(), place.y()) && beside)
-        place = PlaceBeside(*beside, QSize(std::max(s.InfoWinWidth, kMinimumWidth), std::max(s.InfoWinHeight, kMinimumHeight)),
+        place = PlaceBeside(*beside,
+                            QSize(std::max(s.InfoWinWidth, kMinimumWidth), std::max(s.InfoWinHeight, kMinimumHeight)),
                             PaletteSide::Right);
     if (ApplicationServices *app = ApplicationServices::Current())
         app->ValidateWindowPosition(*this, place.x(), place.y(), s.InfoWinWidth, s.InfoWinHeight);
