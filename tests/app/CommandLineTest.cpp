@@ -50,7 +50,7 @@ TEST(CommandLine, ReadsEachArgumentList)
 }
 
 namespace {
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
@@ -58,7 +58,7 @@ struct Run {
 
 // The built program with no display at all: a window it tried to open would
 // end it with Qt's complaint instead of the answer.
-Run runProgram(const QStringList &arguments)
+ProgramRun runProgram(const QStringList &arguments)
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -77,12 +77,12 @@ Run runProgram(const QStringList &arguments)
 
 TEST(CommandLine, TheProgramAnswersHelpAndVersionWithoutAWindow)
 {
-    const Run help = runProgram({QStringLiteral("--help")});
+    const ProgramRun help = runProgram({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out, CommandLine::Usage().toUtf8());
     EXPECT_TRUE(help.err.isEmpty()) << help.err.constData();
 
-    const Run version = runProgram({QStringLiteral("--version")});
+    const ProgramRun version = runProgram({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, QByteArray("Shadebox " SHADEBOX_VERSION "\n"));
     EXPECT_TRUE(version.err.isEmpty()) << version.err.constData();
@@ -90,7 +90,7 @@ TEST(CommandLine, TheProgramAnswersHelpAndVersionWithoutAWindow)
 
 TEST(CommandLine, TheProgramAnswersAnUnknownOptionWithTheUsageOnStandardError)
 {
-    const Run run = runProgram({QStringLiteral("--no-such-option")});
+    const ProgramRun run = runProgram({QStringLiteral("--no-such-option")});
     EXPECT_EQ(run.exitCode, CommandLine::kMisuseExitCode);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
     EXPECT_TRUE(run.err.startsWith("shadebox: unknown option '--no-such-option'\n")) << run.err.constData();

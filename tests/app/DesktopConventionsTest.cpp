@@ -5,7 +5,16 @@
 // toolbar's and the palette's controls explain themselves in tooltips.
 #include "LaunchSupport.h"
 
+#include "controls/DoubleButtonClass.h"
+#include "controls/MetalButton.h"
+#include "controls/MetalMenu.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/RadioButton.h"
 #include "platform/ui/RectControl.h"
+#include "windows/viewoptions/ColorButton.h"
+#include "windows/viewoptions/GridTicksSlider.h"
 #include "windows/about/TessaryAbout.h"
 #include "windows/info/InfoWindow.h"
 #include "windows/main/MainWindow.h"
