@@ -50,8 +50,12 @@ std::vector<ChooserPlaces::Place> ChooserPlaces::Current()
     places.push_back({QObject::tr("File System"), QDir::rootPath()});
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         const QString mountPoint = volume.rootPath();
-        if (volume.isValid() && volume.isReady() && isUserVolume(mountPoint + QLatin1Char('/')))
-            places.push_back({volume.displayName(), mountPoint});
+        if (!volume.isValid() || !volume.isReady() || !isUserVolume(mountPoint + QLatin1Char('/')))
+            continue;
+        // Its label, else the last part of where it is mounted (the whole path
+        // is the row's tooltip).
+        const QString label = volume.name();
+        places.push_back({label.isEmpty() ? QFileInfo(mountPoint).fileName() : label, mountPoint});
     }
     return places;
 }
@@ -61,6 +65,9 @@ ChooserPlaces::ChooserPlaces(QWidget *parent, std::function<void(const QString &
 {
     setFixedWidth(kWidth);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long names are shortened in their middle rather than scrolled to.
+    setTextElideMode(Qt::ElideMiddle);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const Place &place : Current()) {
         auto *row = new QListWidgetItem(iconFor(style(), place.Path), place.Name, this);
         row->setData(Qt::UserRole, place.Path);
