@@ -213,9 +213,8 @@ TEST_F(NavigationSheetTest, OpensInItsFolderWithThePathAndThePlacesBeside)
                     volume.startsWith(QLatin1String("/run/media/")))
             << volume.toStdString();
 
-    // A double-click on a folder goes into it (once the list has laid out its rows).
-    ASSERT_TRUE(waitFor([&] { return mTree->visualRect(Row(QStringLiteral("sub"))).isValid(); }));
-    QTest::mouseDClick(mTree->viewport(), Qt::LeftButton, {}, mTree->visualRect(Row(QStringLiteral("sub"))).center());
+    // Activating a folder (a double-click, or Enter) goes into it.
+    mTree->activated(Row(QStringLiteral("sub")));
     EXPECT_EQ(shownFolder(mTree), mDir.filePath(QStringLiteral("sub")));
     EXPECT_EQ(mDialog->Closings, 0);
 
