@@ -90,7 +90,7 @@ keys() {
 launch
 keys ctrl+shift+n
 focus 'Select items'
-keys Down shift+Down Return
+keys ctrl+a Return
 focus '^Shadebox$'
 keys ctrl+shift+h
 keys ctrl+q

@@ -213,8 +213,8 @@ TEST_F(NavigationSheetTest, OpensInItsFolderWithThePathAndThePlacesBeside)
                     volume.startsWith(QLatin1String("/run/media/")))
             << volume.toStdString();
 
-    // Activating a folder (a double-click, or Enter) goes into it.
-    mTree->activated(Row(QStringLiteral("sub")));
+    // A double-click on a folder goes into it.
+    mTree->doubleClicked(Row(QStringLiteral("sub")));
     EXPECT_EQ(shownFolder(mTree), mDir.filePath(QStringLiteral("sub")));
     EXPECT_EQ(mDialog->Closings, 0);
 

@@ -132,9 +132,10 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(mTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateActionButton(); });
     // A double-click on a file chooses it; on a folder it goes into the folder,
-    // as in a file manager (the arrow beside a folder opens it in place).
+    // as in a file manager (the arrow beside a folder opens it in place). Enter
+    // chooses the selection, through the default button.
     mTree->setExpandsOnDoubleClick(false);
-    connect(mTree, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+    connect(mTree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (mModel->isDir(index))
             GoTo(mModel->filePath(index));
         else if (!mModel->Refused(index))
@@ -153,6 +154,9 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
     if (!GoTo(start))
         GoTo(QDir::rootPath());
     updateActionButton();
+    // The keys go to the list first, as in a file manager; the path field is a
+    // click or a Tab away.
+    mTree->setFocus();
 }
 
 void NavigationSheet::layOutHeader(QLayout *layout)

@@ -270,7 +270,8 @@ TEST_F(CanvasPaneTest, WithoutAPictureTheDialogStartsInThePicturesFolderOffering
 {
     const QString pictures = TestEnvironment::Home() + QStringLiteral("/Pictures");
     QDir(pictures).removeRecursively();
-    Bind({64, 13, false, -1, false, false});
+    Bind({64, 13, false, -1, false, true});   // a picture background, with no picture yet
+    ASSERT_FALSE(view->BackGroundImageFile());
     OpenDialogs dialogs;
 
     // No pictures folder yet: the home folder, never the folder above it.
