@@ -302,7 +302,7 @@ TEST_F(StoredForm, ErrorsAreHandledByTheirNumber)
         {2, true, QStringLiteral("Tell the user"), false},
         {1, false, QString(), false},
         {-1, true, QStringLiteral("Fatal"), true},
-        {0, true, QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occured."),
+        {0, true, QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occurred."),
          true},
     };
     for (const auto &c : cases) {
