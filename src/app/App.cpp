@@ -13,6 +13,8 @@
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
+#include "platform/files/InstanceLock.h"
+#include "platform/net/InstanceChannel.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
@@ -72,6 +74,10 @@ void App::Event_Open()
 void App::InitApp()
 {
     DBCModule::LogExceptionsToConsole = true;
+    if (!TakeInstance()) {
+        Quit();
+        return;
+    }
 
     auto window = Window::Make<MainWindow>();
     mWins.push_back(window);
@@ -109,7 +115,7 @@ std::shared_ptr<Picture> App::CopyAppIcon()
 bool App::LoadPrefs()
 {
     const FolderItemRef file = GetPrefsFile();
-    if (file)
+    if (file && HoldsInstance())
         FileIO::RemoveLeftovers(file->NativePath());
     if (!file) {
         MsgBox(QStringLiteral("Can't read from preferences file."));
@@ -139,11 +145,22 @@ bool App::LoadPrefs()
     return true;
 }
 
-void App::RefuseLaunch(const QString &message, const QString &path)
+void App::RefuseLaunch(const QString &message, const QString &path, const QString &cause)
 {
-    MsgBox(message);
-    Console::WriteLine(QStringLiteral("Shadebox: %1 (%2)").arg(message, path));
+    // Nothing may be written from here on, whatever the dialog's answer.
     Kill = true;
+    ReportFailure(message, path, cause);
+}
+
+void App::ReportFailure(const QString &message, const QString &path, const QString &cause)
+{
+    const QString where = cause.isEmpty() ? path : QStringLiteral("%1: %2").arg(path, cause);
+    // Written before the dialog, so that a run nobody watches keeps it.
+    Console::WriteLine(QStringLiteral("Shadebox: %1 (%2)").arg(message, where));
+    MessageDialog dialog;
+    dialog.Message = message;
+    dialog.Explanation = where;
+    dialog.ShowModal();
 }
 
 void App::OptionsWindowClosed(int left, int top)
@@ -181,6 +198,9 @@ void App::Event_Close()
 {
     if (!Kill)
         SavePrefs();
+    // Everything is written: the next copy may start.
+    mInstanceChannel.reset();
+    mInstanceLock.reset();
 }
 
 bool App::Event_UnhandledException(std::exception_ptr error)
@@ -263,8 +283,10 @@ bool App::AutoCheckForUpdates()
 void App::SetAutoCheckForUpdates(bool on)
 {
     autocheckforupdates = on;
-    if (checktimer)
-        checktimer->SetMode(on ? Timer::ModeMultiple : Timer::ModeOff);
+    // A running timer keeps its count; only a change of mode restarts it.
+    const int mode = on ? Timer::ModeMultiple : Timer::ModeOff;
+    if (checktimer && checktimer->GetMode() != mode)
+        checktimer->SetMode(mode);
 }
 
 bool App::AppPreferencesAction()

@@ -18,6 +18,8 @@
 
 class Cron;
 class InfoWindow;
+class InstanceChannel;
+class InstanceLock;
 class MainWindow;
 class VersionCheckEventNotificator;
 class Picture;
@@ -80,6 +82,19 @@ public:
 
     // Start-up: called from Event_Open only.
     virtual void InitApp();
+    // One copy per user (AppInstance.cpp): takes the lock on the data folder
+    // before anything is read, until the quit has written everything, and
+    // listens for later copies meanwhile. A copy that finds the lock taken asks the
+    // running one to come forward and ends with 0, or, when that fails, says
+    // on standard error that the program is already running and ends with 1;
+    // either way it writes nothing. False when the launch goes no further.
+    bool TakeInstance();
+    // Holds the lock: only then may the leftovers of interrupted saves go.
+    bool HoldsInstance() const;
+    // A later copy asked for this one: the main window comes forward.
+    virtual void ComeForward();
+    // How long a later copy waits for the running one's answer.
+    static constexpr int kComeForwardTimeout = 5000;
     // A copy of the application icon with its mask, at the main screen's depth.
     static std::shared_ptr<Picture> CopyAppIcon();
     // Reads the preferences and the data file and shows the main window; false
@@ -171,8 +186,12 @@ public:
     virtual bool MenuHelpHomePageAction();
 
 protected:
-    // Ends the launch with the message, shown and written on standard error.
-    void RefuseLaunch(const QString &message, const QString &path);
+    // Ends the launch with the message: written on standard error with the
+    // file's path and the cause first, then shown with them.
+    void RefuseLaunch(const QString &message, const QString &path, const QString &cause);
+    // A failure with the file and its cause: the line on standard error, then
+    // the message with the path and cause as its explanation.
+    static void ReportFailure(const QString &message, const QString &path, const QString &cause);
     // Remembers that the preferences file is there but could not be read, so
     // that the quit does not write the values at creation over it.
     void PrefsUnreadable(const FolderItemRef &file, int error);
@@ -185,6 +204,11 @@ protected:
     bool Event_UnhandledException(std::exception_ptr error) override;
 
 private:
+    std::unique_ptr<InstanceLock> mInstanceLock;
+    std::unique_ptr<InstanceChannel> mInstanceChannel;
+    // A failed save was shown; the next ones of the same run of failures only
+    // go to standard error, until a save succeeds.
+    bool mSaveFailureShown = false;
     int mChecksUnderWay = 0;
     bool mLaunching = false;   // InitApp has not yet returned
     bool mPrefsUnreadable = false;

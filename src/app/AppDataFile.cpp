@@ -4,6 +4,7 @@
 #include "app/App.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "platform/core/Console.h"
 #include "folders/FoldersManagement.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
@@ -17,6 +18,7 @@
 #include "windows/password/Passwordwindow.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 #ifdef SHADEBOX_DATA_FILE_KEY
@@ -42,19 +44,22 @@ void App::ReadData()
     const FolderItemRef catalog = FoldersManagement::GetFolderInfoCatalog();
     std::shared_ptr<WindowSet> windowSet;
 
-    if (catalog)
+    // Another copy's save may be under way: only the holder of the lock
+    // sweeps what interrupted saves left.
+    if (catalog && HoldsInstance())
         FileIO::RemoveLeftovers(catalog->NativePath());
     // Only a file that is not there means a first run. One that cannot even be
     // looked at (no right to its folder, an I/O error) must not be taken for
     // none: the next save would write an empty list over the stored items.
     if (catalog && !catalog->Exists() && catalog->LastErrorCode() != ENOENT) {
-        RefuseLaunch(QStringLiteral("Invalid xml data"), catalog->NativePath());
+        RefuseLaunch(QStringLiteral("Invalid xml data"), catalog->NativePath(),
+                     SystemErrorText(catalog->LastErrorCode()));
         return;
     }
     if (catalog && catalog->Exists()) {
         const StorageResult read = DataFile(catalog).Read(Password, windowSet);
         if (!read) {
-            RefuseLaunch(read.Message(), catalog->NativePath());
+            RefuseLaunch(read.Message(), catalog->NativePath(), read.Cause());
             return;
         }
         if (LaunchEnded())
@@ -105,19 +110,35 @@ bool App::SaveData(MainWindow &window)
         return false;
     }
     const StorageResult saved = DataFile(catalog).Save(Password, *window.WinSet);
-    if (!saved)
-        MsgBox(saved.Message());
-    return saved.Ok();
+    if (saved) {
+        mSaveFailureShown = false;
+        return true;
+    }
+    // A failure that lasts (a full disk) is shown once, not at every save that
+    // meets it; each one still goes to standard error.
+    if (std::exchange(mSaveFailureShown, true))
+        Console::WriteLine(QStringLiteral("Shadebox: %1 (%2: %3)").arg(saved.Message(), catalog->NativePath(), saved.Cause()));
+    else
+        ReportFailure(saved.Message(), catalog->NativePath(), saved.Cause());
+    return false;
 }
 
 void App::ShowStoredRecordError(const StoredRecordError &error)
 {
+    FolderItemRef catalog;
+    DataFile::Locate(catalog);
+    const QString path = catalog ? catalog->NativePath() : QString();
+    const QString cause = error.AlertText.isEmpty()
+                              ? QStringLiteral("a stored item or view is damaged (error %1)").arg(error.ErrorNumber)
+                              : QStringLiteral("a stored item or view is damaged: %1").arg(error.AlertText);
+    // Standard error first, so that an unattended run keeps the reason.
+    Console::WriteLine(QStringLiteral("Shadebox: %1 (%2: %3)").arg(error.Message, path, cause));
     if (!error.Fatal()) {
         Quorda_Error_Handling::ShowAlert(error.AlertText);
         return;
     }
     // Nothing may be written at quit any more.
-    MsgBox(error.Message);
     Kill = true;
+    MsgBox(error.Message);
     Quit();
 }

@@ -29,6 +29,10 @@ Texts textsOf(FolderResult code)
     case FolderResult::Application:
         return {QStringLiteral("Sorry, you can't choose \u201C<?FDR>\u201D beacuse it is an application."),
                 kChooseAnother};
+    case FolderResult::UnreadableName:
+        return {QStringLiteral("Sorry, you can't choose an item of the folder \u201C<?FDR>\u201D because its name is not UTF-8 text."),
+                QStringLiteral("Shadebox keeps the names of its items as text. Rename the item in your file manager, "
+                               "then try again.")};
     case FolderResult::Missing:
         return {QStringLiteral("Cannot find the item \u201C<?FDR>\u201D."),
                 QStringLiteral("Either the item could be on a not available disk or it does not exist anymore. "
@@ -53,9 +57,16 @@ Texts textsOf(FolderResult code)
         return {QStringLiteral("Sorry, you cannot make the item \u201C<?FDR>\u201D visible because it is inside a folder "
                                "that has been locked after it had been hidden."),
                 kRemoveLock};
+    case FolderResult::NameTooLong:
+        return {QStringLiteral("Sorry, cannot hide the item \u201C<?FDR>\u201D because its name is too long to take the leading dot."),
+                QStringLiteral("A name holds at most 255 bytes, and hiding adds one. Give the item a shorter name, "
+                               "then try again.")};
     case FolderResult::Unexpected:
         return {QStringLiteral("Sorry, some unexpected error prevented changing the visible status of the item \u201C<?FDR>\u201D."),
                 QString()};
+    case FolderResult::NoFileManager:
+        return {QStringLiteral("Sorry, no file manager answered the request for the item \u201C<?FDR>\u201D."),
+                QStringLiteral("Make sure a file manager is installed and running, then try again.")};
     default:
         return {};
     }

@@ -14,12 +14,17 @@ enum class FolderResult {
     ConfirmRemoveMissing = 6,
     ParentLocked = 9,
     Unexpected = 10,
+    // Opening or revealing: no file manager took the request.
+    NoFileManager = 11,
+    // Hiding: the name has no room for the leading dot.
+    NameTooLong = 12,
 
     Eligible = 0,
     ContainsApplication = -1,
     ReservedToSystem = -2,
     AlreadyListed = -3,
     Application = -4,
+    UnreadableName = -5,
 };
 
 // The code as a number, for where a code is stored or shown.

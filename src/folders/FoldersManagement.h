@@ -9,8 +9,9 @@
 // Whether a file or folder may become a managed item, and the file-system
 // services the managed items rely on.
 namespace FoldersManagement {
-// 0 when the item may be managed, else the first refusal of: -3 already listed
-// in the main window, -4 an application, -1 a folder that contains this
+// 0 when the item may be managed, else the first refusal of: -5 a name in its
+// path that is not UTF-8 (UnreadableNameFolder names its folder), -3 already
+// listed in the main window, -4 an application, -1 a folder that contains this
 // program, -2 reserved to the system. NilObjectException without a main window
 // or without an item.
 FolderResult TestPath(const FolderItemRef &item);
@@ -26,6 +27,11 @@ public:
     Eligibility &operator=(const Eligibility &) = delete;
 
     FolderResult Test(const FolderItemRef &item);
+    // The test of the item's place alone (-1 or -2, else 0), for an item that
+    // is listed already: a stored record as it is read, and every item right
+    // before it is renamed. Needs no main window; NilObjectException without
+    // an item.
+    static FolderResult TestPlace(const FolderItemRef &item);
     // How often the tables were built in this process; for the tests.
     static int TablesBuilt();
 
@@ -33,6 +39,10 @@ private:
     struct Tables;
     std::unique_ptr<Tables> mTables;
 };
+
+// The folder whose entry in the item's path has a name that is not UTF-8
+// text, so that the path cannot name the item; empty when there is none.
+QString UnreadableNameFolder(const FolderItemRef &item);
 
 // Whether the current user may change both the item and its folder.
 // NilObjectException for an item without a folder.

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <climits>
+#include <compare>
 #include <cstdlib>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -123,6 +126,19 @@ struct FoldersManagement::Eligibility::Tables {
     std::optional<Place> appFolder =
         placeOf(executableFolder().isEmpty() ? QStringLiteral("/") : executableFolder());
 
+    // Where the item lies: in a folder that contains this program, or in a
+    // place reserved to the system; else Eligible.
+    FolderResult placeRefusal(const FolderItemRef &item) const
+    {
+        const bool folder = item->Directory();
+        const std::optional<Place> self = placeOf(item->NativePath());
+        if (folder && self && containsApplication(*self))
+            return FolderResult::ContainsApplication;
+        if (reservedToSystem(item, self, folder))
+            return FolderResult::ReservedToSystem;
+        return FolderResult::Eligible;
+    }
+
     bool containsApplication(const Place &folder) const
     {
         return appFolder && meets(walkUp(*appFolder), {folder});
@@ -157,6 +173,8 @@ FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item)
 {
     if (!item)
         throw NilObjectException();
+    if (!UnreadableNameFolder(item).isEmpty())
+        return FolderResult::UnreadableName;
     if (alreadyListed(item))
         return FolderResult::AlreadyListed;
     if (item->Type() == QLatin1String("AppType"))
@@ -165,13 +183,77 @@ FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item)
         mTables = std::make_unique<Tables>();
         ++gTablesBuilt;
     }
-    const bool folder = item->Directory();
-    const std::optional<Place> self = placeOf(item->NativePath());
-    if (folder && self && mTables->containsApplication(*self))
-        return FolderResult::ContainsApplication;
-    if (mTables->reservedToSystem(item, self, folder))
-        return FolderResult::ReservedToSystem;
-    return FolderResult::Eligible;
+    return mTables->placeRefusal(item);
+}
+
+namespace {
+// What a place's verdict depends on: the folder that holds the item and, for
+// a folder, the folder itself, each as the object its path leads to now
+// (links followed). A link put in place of a folder on the path leads
+// elsewhere, so it is judged anew.
+struct PlaceKey {
+    dev_t parentDevice = 0;
+    ino_t parentInode = 0;
+    dev_t selfDevice = 0;
+    ino_t selfInode = 0;
+    bool folder = false;
+
+    auto operator<=>(const PlaceKey &) const = default;
+};
+
+std::optional<PlaceKey> placeKeyOf(const FolderItem &item)
+{
+    struct stat self;
+    struct stat parent;
+    if (::stat(QFile::encodeName(item.NativePath()).constData(), &self) != 0
+        || ::stat(QFile::encodeName(item.ParentPath()).constData(), &parent) != 0)
+        return std::nullopt;
+    PlaceKey key{parent.st_dev, parent.st_ino, 0, 0, S_ISDIR(self.st_mode)};
+    if (key.folder) {
+        key.selfDevice = self.st_dev;
+        key.selfInode = self.st_ino;
+    }
+    return key;
+}
+}
+
+FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item)
+{
+    if (!item)
+        throw NilObjectException();
+    // The tables are built again only when the user's folders change, and a
+    // verdict is kept for the objects it was made for, so that testing every
+    // item before each rename costs two looks.
+    static std::unique_ptr<Tables> tables;
+    static QStringList builtFor;
+    static std::map<PlaceKey, FolderResult> verdicts;
+    const QStringList folders{SpecialFolder::Home(), SpecialFolder::Preferences(), SpecialFolder::ApplicationSupport(),
+                              SpecialFolder::Cache()};
+    if (!tables || builtFor != folders) {
+        tables = std::make_unique<Tables>();
+        builtFor = folders;
+        verdicts.clear();
+    }
+    const std::optional<PlaceKey> key = item->ParentPath().isEmpty() ? std::nullopt : placeKeyOf(*item);
+    if (!key)
+        return tables->placeRefusal(item);
+    const auto known = verdicts.find(*key);
+    if (known != verdicts.end())
+        return known->second;
+    return verdicts[*key] = tables->placeRefusal(item);
+}
+
+QString FoldersManagement::UnreadableNameFolder(const FolderItemRef &item)
+{
+    // A name that is not UTF-8 reaches the program with U+FFFD in place of
+    // its bad bytes, and the path then names nothing; a name that really
+    // holds that character names its item.
+    if (!item || !item->NativePath().contains(QChar::ReplacementCharacter) || item->FileIdentity().Valid)
+        return {};
+    const QString path = item->NativePath();
+    const qsizetype bad = path.indexOf(QChar::ReplacementCharacter);
+    const qsizetype folderEnd = path.lastIndexOf(QLatin1Char('/'), bad);
+    return folderEnd <= 0 ? QStringLiteral("/") : path.left(folderEnd);
 }
 
 FolderResult FoldersManagement::TestPath(const FolderItemRef &item)

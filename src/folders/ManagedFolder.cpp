@@ -3,6 +3,7 @@
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
 #include "folders/MyFolderNotification.h"
+#include "platform/core/Console.h"
 #include "platform/files/AliasRecord.h"
 
 #include <utility>
@@ -62,6 +63,10 @@ void ManagedFolder::SetFolder(FolderItemRef item)
 FolderItemRef ManagedFolder::GetFolder()
 {
     FolderItemRef found;
+    if (placeRefused()) {
+        FolderMissing = true;
+        return found;
+    }
     refreshAlias();
     if (!FolderAliasRecord.isEmpty()) {
         int option = 0;
@@ -73,6 +78,10 @@ FolderItemRef ManagedFolder::GetFolder()
         AliasRecord alias;
         if (alias.SetRecord(FolderAliasRecord))
             found = alias.Resolve(option);
+        if (alias.TookAnotherObject())
+            Console::WriteLine(QStringLiteral("Shadebox: the item listed as %1 is not found; another item of that "
+                                              "name is listed in its place")
+                                   .arg(found->NativePath()));
         if (alias.NeedsUpdate() && found && alias.Update(*found) == 1)
             FolderAliasRecord = alias.GetRecord();
     }
@@ -101,15 +110,32 @@ bool ManagedFolder::RefreshFolder()
     const bool wasMissing = FolderMissing;
     FolderItemRef found = GetFolder();
     if (!found || !found->Exists())
-        return false;
+        return NoticeIfMissing();
     if (!differsFrom(found) && !wasMissing)
         return false;
     SetFolder(found);
+    dropCachedInfo();
+    return true;
+}
+
+// An item found missing is drawn missing at once, in the views and in the
+// information window: the record takes no item, and shows what it knew.
+bool ManagedFolder::NoticeIfMissing()
+{
+    if (!FolderMissing || NoticeMissingFolder())
+        return false;
+    SetFolder(nullptr);
+    dropCachedInfo();
+    SetNoticeMissingFolder(true);
+    return true;
+}
+
+void ManagedFolder::dropCachedInfo()
+{
     SetInfoProcessed(false);
     SizeCalculated = false;
     mBigIcon.reset();
     mSmallIcon.reset();
-    return true;
 }
 
 QByteArray ManagedFolder::GetAlias(const FolderItemRef &item, bool fresh)

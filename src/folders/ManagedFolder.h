@@ -90,11 +90,21 @@ public:
     bool NoticeMissingFolder() const { return mNoticeMissingFolder; }
     void SetNoticeMissingFolder(bool notice);
 
-    // The item found through the alias record, or nil.
+    // The item found through the alias record, or nil; nil for a refused
+    // record.
     FolderItemRef GetFolder();
+    // A record read from a data file whose item lies where nothing may be
+    // renamed: the code of that refusal (ContainsApplication or
+    // ReservedToSystem), else Eligible. A refused record stays listed, shown
+    // as missing, and its hide and show answer this code.
+    FolderResult Refusal() const { return mRefusal; }
     // True when the record took a found item because it moved, was renamed or
-    // came back.
+    // came back, or when it found the item newly missing (NoticeIfMissing).
     bool RefreshFolder();
+    // When the last resolution found no item and the record does not show it
+    // missing yet: the record lets go of its item and shows it missing from
+    // now on (status, icons); true then, false when nothing changed.
+    bool NoticeIfMissing();
     // A fresh alias record of the item; the current one when none can be made.
     QByteArray GetAlias(const FolderItemRef &item, bool fresh);
     // Re-reads everything the record takes from its item.
@@ -177,9 +187,12 @@ private:
     }
     // Folder, except that an item known to be missing is not looked for again.
     FolderItemRef shownFolder();
+    void dropCachedInfo();
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);
+    bool placeRefused() const { return mRefusal != FolderResult::Eligible; }
+    void refuseStoredItem(const FolderItemRef &found);
     bool renameAsLooked(bool hide);
     bool renamed(FolderItem &item, const QString &newName);
     void refreshAlias();
@@ -221,6 +234,7 @@ private:
     bool mTitleIsName = false;
     bool mFolderVisible = false;
     bool mNoticeMissingFolder = false;
+    FolderResult mRefusal = FolderResult::Eligible;
     FolderItem::Identity mAliasId;
     // The kinds that the last two names gave by themselves, by the length of
     // the name (see kindOf).

@@ -1,6 +1,7 @@
 #include "folders/ManagedFolder.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "folders/FoldersManagement.h"
 #include "folders/MyFolderNotification.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/ui/Application.h"
@@ -163,10 +164,29 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
     readSection(stored, &ManagedFolder::readFolderInfo, QStringLiteral("Invalid Folder info"));
     readSection(stored, &ManagedFolder::readFolderIcons, QStringLiteral("Invalid Folder Icons"));
 
+    FolderItemRef found = GetFolder();
+    refuseStoredItem(found);
+    if (!placeRefused())
+        SetFolder(found);
     mDragData = NewDictionary();
     mDragData->SetValue(key("Text"), FolderTitle());
-    SetFolder(GetFolder());
+    // An item gone since the last run shows missing from the first paint.
+    NoticeIfMissing();
     mDragData->SetValue(key("FolderItem"), Folder());
+}
+
+// A data file may have been restored, copied or written by hand: its records
+// are tested as an added item is, so that none leads a hide or show into the
+// system's folders.
+void ManagedFolder::refuseStoredItem(const FolderItemRef &found)
+{
+    if (!found)
+        return;
+    mRefusal = FoldersManagement::Eligibility::TestPlace(found);
+    if (!placeRefused())
+        return;
+    FolderMissing = true;
+    SetNoticeMissingFolder(true);
 }
 
 // A missing key ends its section with the section's message and number 1;

@@ -16,11 +16,17 @@ constexpr int kLastNumber = 1000;
 
 FolderResult ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent)
 {
+    if (placeRefused())
+        return mRefusal;
     if (!item || FolderMissing) {
         if (!silent)
             SetNoticeMissingFolder(true);
         return FolderResult::Missing;
     }
+    // The place is tested again right before the rename: a folder on the
+    // item's path may have been replaced by a link since it was listed.
+    if (const FolderResult place = FoldersManagement::Eligibility::TestPlace(item); place != FolderResult::Eligible)
+        return place;
     // Folder has just looked at the item: that look tells the lock flags.
     if (FoldersManagement::isLocked(item, mLook))
         return FolderResult::Locked;
@@ -44,7 +50,8 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 bool ManagedFolder::renameAsLooked(bool hide)
 {
     if (!mLookCurrent || !mFolder || FolderMissing || !fn || fn->AttributesChanged()
-        || mFolder->IsWriteable(mLook) != true)
+        || mFolder->IsWriteable(mLook) != true
+        || FoldersManagement::Eligibility::TestPlace(mFolder) != FolderResult::Eligible)
         return false;
     if (!(hide ? mFolder->AddLeadingDot() : mFolder->RemoveLeadingDot()))
         return false;
@@ -89,9 +96,9 @@ FolderResult ManagedFolder::Hide(bool silent)
     if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)
         return refused;
     const QString name = item->Name();
-    if (item->NameBytes() > kLongestHideableName) {
+    if (item->NameBytes() > kLongestHideableName && !name.startsWith(QLatin1Char('.'))) {
         Beep::Play();
-        return FolderResult::Unexpected;
+        return FolderResult::NameTooLong;
     }
     if (name.startsWith(QLatin1Char('.')))
         return FolderResult::Done;

@@ -8,6 +8,8 @@
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 
+#include <cerrno>
+
 namespace {
 const QString kPasswordKey = QStringLiteral("kPassword");
 const QString kWindowSetKey = QStringLiteral("kWindowSet");
@@ -41,19 +43,30 @@ DataFile::DataFile(FolderItemRef file) : mFile(std::move(file)) {}
 
 StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &state) const
 {
+    const QString invalidXml = QStringLiteral("Invalid xml data");
     Dictionary stored;
     // The text is deciphered and parsed a piece at a time, so that a load holds
     // little more than the dictionaries it makes.
-    const std::unique_ptr<QIODevice> text = EncryptedXmlFile(mFile).OpenText();
-    if (!text || !XMLDictionary::LoadText(stored, *text))
-        return StorageResult::Failed(QStringLiteral("Invalid xml data"));
+    int openError = 0;
+    const std::unique_ptr<QIODevice> text = EncryptedXmlFile(mFile).OpenText(&openError);
+    if (!text)
+        return StorageResult::Failed(invalidXml, SystemErrorText(openError ? openError : EIO));
+    qint64 faultAt = -1;
+    if (!XMLDictionary::LoadText(stored, *text, faultAt)) {
+        if (faultAt < 0)
+            return StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings"));
+        return StorageResult::Failed(invalidXml,
+                                     QStringLiteral("the file is damaged at byte %1").arg(byteOffset(faultAt)));
+    }
     // The password is taken before the window's state, so that it is known even
     // when the state is missing.
+    QString entry = kPasswordKey;
     try {
         const Variant value = stored.Value(kPasswordKey);
         if (value.type() != Variant::Type::String)
             throw TypeMismatchException(kPasswordKey);
         password = value.StringValue();
+        entry = kWindowSetKey;
         const DictionaryRef d = stored.Value(kWindowSetKey).As<Dictionary>();
         if (!d)
             throw NilObjectException(kWindowSetKey);
@@ -62,9 +75,27 @@ StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &stat
         throw;
     } catch (const RuntimeException &) {
         // A missing key, or a value of the wrong kind anywhere in the state.
-        return StorageResult::Failed(QStringLiteral("Invalid data"));
+        return StorageResult::Failed(QStringLiteral("Invalid data"),
+                                     QStringLiteral("the entry \u201C%1\u201D is missing or damaged").arg(entry));
     }
     return StorageResult::Done();
+}
+
+// The parser counts the characters it decoded; the user is told the byte of
+// the file, found by decoding the deciphered text again up to that character.
+qint64 DataFile::byteOffset(qint64 characters) const
+{
+    const QByteArray bytes = EncryptedXmlFile(mFile).GetText();
+    qint64 low = 0;
+    qint64 high = bytes.size();
+    while (low < high) {
+        const qint64 middle = low + (high - low) / 2;
+        if (QString::fromUtf8(bytes.constData(), middle).size() < characters)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 StorageResult DataFile::Save(const QString &password, const WindowSet &state) const

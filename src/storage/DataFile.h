@@ -22,8 +22,10 @@ public:
     explicit DataFile(FolderItemRef file);
 
     // The stored password and state record. "Invalid xml data" when the file
-    // holds no dictionary; "Invalid data" when the password or the state is
-    // missing or of the wrong kind (the password is given back when it was read).
+    // cannot be opened or holds no dictionary; "Invalid data" when the password
+    // or the state is missing or of the wrong kind (the password is given back
+    // when it was read). A failure's cause is the system's error text, the byte
+    // at which the file is damaged, or the entry that is wrong.
     // A fatal error of the state record itself passes on as StoredRecordError.
     StorageResult Read(QString &password, std::shared_ptr<WindowSet> &state) const;
     // Writes the password (already a digest) and the state record in one step;
@@ -31,5 +33,7 @@ public:
     StorageResult Save(const QString &password, const WindowSet &state) const;
 
 private:
+    qint64 byteOffset(qint64 characters) const;
+
     FolderItemRef mFile;
 };

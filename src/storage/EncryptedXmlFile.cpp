@@ -57,9 +57,9 @@ private:
     Rc4 mRc4;
 };
 
-StorageResult saveFailed()
+StorageResult saveFailed(const QString &cause = {})
 {
-    return StorageResult::Failed(QStringLiteral("Can't save xml file"));
+    return StorageResult::Failed(QStringLiteral("Can't save xml file"), cause);
 }
 }
 
@@ -98,12 +98,16 @@ QByteArray EncryptedXmlFile::GetText() const
     }
 }
 
-std::unique_ptr<QIODevice> EncryptedXmlFile::OpenText() const
+std::unique_ptr<QIODevice> EncryptedXmlFile::OpenText(int *error) const
 {
     try {
         if (!File)
             throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
         return std::make_unique<DecipheringReader>(FileIO::OpenToRead(File->NativePath(), kMaxFileSize), kMaxFileSize);
+    } catch (const IOException &e) {
+        if (error)
+            *error = e.ErrorNumber;
+        return nullptr;
     } catch (const std::exception &) {
         return nullptr;
     }
@@ -129,6 +133,8 @@ StorageResult EncryptedXmlFile::SaveText(QByteArray text)
         crypt(text);
         FileIO::WriteAtomically(File->NativePath(), text);
         return StorageResult::Done();
+    } catch (const IOException &e) {
+        return saveFailed(SystemErrorText(e.ErrorNumber));
     } catch (const std::exception &) {
         return saveFailed();
     }

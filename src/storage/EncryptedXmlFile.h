@@ -35,11 +35,12 @@ public:
     QByteArray GetText() const;
     // The deciphered text of File as a device that deciphers what it reads, a
     // piece at a time, so that the whole text is never held; nil when the file
-    // is missing or cannot be opened. A failure to read ends the text early.
-    std::unique_ptr<QIODevice> OpenText() const;
+    // is missing or cannot be opened (the errno goes to error when given). A
+    // failure to read ends the text early.
+    std::unique_ptr<QIODevice> OpenText(int *error = nullptr) const;
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
-    // for the caller to show.
+    // with the system's reason for the caller to show.
     StorageResult SaveXml(const XmlDocument &document);
     // The same for the document's UTF-8 text, enciphered where it lies.
     StorageResult SaveText(QByteArray text);

@@ -3,21 +3,30 @@
 #include <QString>
 
 // What a storage operation answers: done, or not done with the message that
-// tells the user why. Storage shows nothing itself; the caller shows the message.
+// tells the user what failed and the cause (the system's error text, or where
+// the file is damaged). Storage shows nothing itself; the caller shows them.
 class StorageResult {
 public:
     static StorageResult Done() { return {}; }
-    static StorageResult Failed(QString message) { return StorageResult(std::move(message)); }
+    static StorageResult Failed(QString message, QString cause = {})
+    {
+        StorageResult result(std::move(message));
+        result.mCause = std::move(cause);
+        return result;
+    }
 
     bool Ok() const { return !mFailed; }
     explicit operator bool() const { return Ok(); }
     // Empty when done.
     const QString &Message() const { return mMessage; }
+    // Why, as the user reads it; empty when done or not known.
+    const QString &Cause() const { return mCause; }
 
 private:
     StorageResult() = default;
     explicit StorageResult(QString message) : mMessage(std::move(message)), mFailed(true) {}
 
     QString mMessage;
+    QString mCause;
     bool mFailed = false;
 };

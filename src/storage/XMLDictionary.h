@@ -55,6 +55,9 @@ bool LoadXML(Dictionary &dictionary, const XmlDocument &document);
 bool LoadText(Dictionary &dictionary, const QByteArray &xml);
 // The same, reading the text from a device as the parser needs it.
 bool LoadText(Dictionary &dictionary, QIODevice &xml);
+// The same, telling where a text that is not XML went wrong: the offset in
+// characters of the fault, or -1 when the text was XML but not accepted.
+bool LoadText(Dictionary &dictionary, QIODevice &xml, qint64 &faultAt);
 void ParseXML(const XmlNode *element, const Variant &storage, int depth = 1);
 QString NodeContents(const XmlNode *node);
 void StoreValue(const Variant &key, const Variant &value, const Variant &storage);

@@ -402,6 +402,21 @@ public:
     // accepted. XmlException for text that is not XML.
     bool Read(const Variant &read)
     {
+        try {
+            return readDocument(read);
+        } catch (const XmlException &) {
+            mFaultAt = mReader.characterOffset();
+            throw;
+        }
+    }
+
+    // Where the text stopped being accepted as XML, in characters; -1 when it
+    // did not.
+    qint64 FaultAt() const { return mFaultAt; }
+
+private:
+    bool readDocument(const Variant &read)
+    {
         if (!toStartElement(0))
             return false;
         const QString rootName = mReader.qualifiedName().toString();
@@ -418,7 +433,6 @@ public:
         return true;
     }
 
-private:
     QXmlStreamReader::TokenType next()
     {
         const QXmlStreamReader::TokenType token = mReader.readNext();
@@ -598,6 +612,7 @@ private:
     }
 
     QXmlStreamReader mReader;
+    qint64 mFaultAt = -1;
     int mDepth = 0;
     XmlDocument mScratch;
     QSet<QString> mKeys;
@@ -614,5 +629,16 @@ bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml)
 {
-    return readAside(dictionary, [&xml](const Variant &read) { return TextReader(xml).Read(read); });
+    qint64 faultAt = -1;
+    return LoadText(dictionary, xml, faultAt);
+}
+
+bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml, qint64 &faultAt)
+{
+    faultAt = -1;
+    TextReader reader(xml);
+    const bool loaded = readAside(dictionary, [&reader](const Variant &read) { return reader.Read(read); });
+    if (!loaded)
+        faultAt = reader.FaultAt();
+    return loaded;
 }

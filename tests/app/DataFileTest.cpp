@@ -279,9 +279,9 @@ TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
     app.Run();
     EXPECT_FALSE(saved);
     EXPECT_TRUE(app.mWin()->Dirty);
-    // The unsaved state is tried once more as the window closes.
-    EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file", "Can't save xml file",
-                                               MainWindow::kNotSavedMessage()}));
+    // The unsaved state is tried once more as the window closes; the same
+    // failure is not shown twice, and the close offers to try again.
+    EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file", MainWindow::kNotSavedMessage()}));
     EXPECT_TRUE(QFileInfo(DataPath()).isDir());
     EXPECT_TRUE(app.mWin()->Busy->TryEnter());   // the lock was left
     app.mWin()->Busy->Leave();

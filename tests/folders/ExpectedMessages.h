@@ -19,6 +19,8 @@ inline const ExpectedMessage kExpectedMessages[] = {
      "Please choose another item to hide."},
     {-3, "The item “<?FDR>” is already in the Shadebox window.", "Please choose another item to hide."},
     {-4, "Sorry, you can't choose “<?FDR>” beacuse it is an application.", "Please choose another item to hide."},
+    {-5, "Sorry, you can't choose an item of the folder “<?FDR>” because its name is not UTF-8 text.",
+     "Shadebox keeps the names of its items as text. Rename the item in your file manager, then try again."},
     {1, "Cannot find the item “<?FDR>”.",
      "Either the item could be on a not available disk or it does not exist anymore. You can remove it using the ‘delete’ key."},
     {2, "Sorry, cannot hide the item “<?FDR>” because a hidden folder with the same name already exists.",
@@ -31,6 +33,10 @@ inline const ExpectedMessage kExpectedMessages[] = {
     {9, "Sorry, you cannot make the item “<?FDR>” visible because it is inside a folder that has been locked after it had been hidden.",
      "Remove the lock and then try again."},
     {10, "Sorry, some unexpected error prevented changing the visible status of the item “<?FDR>”.", ""},
+    {11, "Sorry, no file manager answered the request for the item “<?FDR>”.",
+     "Make sure a file manager is installed and running, then try again."},
+    {12, "Sorry, cannot hide the item “<?FDR>” because its name is too long to take the leading dot.",
+     "A name holds at most 255 bytes, and hiding adds one. Give the item a shorter name, then try again."},
 };
 
 inline QString ExpectedText(FolderResult code, bool explanation, const QString &name)

@@ -157,15 +157,15 @@ TEST_F(HideShow, NameLengthLimit)
     EXPECT_EQ(record->Hide(false), FolderResult::Done);
     EXPECT_TRUE(QFile::exists(Path(QLatin1Char('.') + longest)));
 
-    // No room for the dot: a beep, and an answer that does not claim success.
+    // No room for the dot: a beep, and an answer that says why.
     const QString tooLong(255, QLatin1Char('b'));
     MakeFile(tooLong, "long");
     auto refused = std::make_shared<ManagedFolder>(Item(tooLong));
-    EXPECT_EQ(refused->Hide(false), FolderResult::Unexpected);
+    EXPECT_EQ(refused->Hide(false), FolderResult::NameTooLong);
     EXPECT_EQ(mBeeps, 1);
     EXPECT_EQ(contents(Path(tooLong)), "long");
     EXPECT_TRUE(refused->FolderVisible());
-    ExpectMessageShown(FolderResult::Unexpected, refused->FolderTitle());
+    ExpectMessageShown(FolderResult::NameTooLong, refused->FolderTitle());
 }
 
 TEST_F(HideShow, AnAlreadyDottedNameIsLeftAsItIs)

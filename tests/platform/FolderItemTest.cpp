@@ -329,6 +329,34 @@ TEST_F(AliasRecords, NeverAdoptAnotherObjectUnderTheOtherName)
     }
 }
 
+TEST_F(AliasRecords, FindTheirOwnObjectBeforeAnotherUnderTheStoredName)
+{
+    // The item was hidden after the record was last saved, and a new file
+    // took its plain name: the record follows the item, not the name.
+    FolderItemRef item = make(QStringLiteral("beta.txt"), "the item");
+    AliasRecord alias;
+    ASSERT_EQ(alias.Create(*item), 0);
+    ASSERT_TRUE(item->SetName(QStringLiteral(".beta.txt")));
+    make(QStringLiteral("beta.txt"), "a new file");
+    EXPECT_EQ(alias.Resolve(0)->NativePath(), path(QStringLiteral(".beta.txt")));
+    EXPECT_TRUE(alias.NeedsUpdate());
+    EXPECT_FALSE(alias.TookAnotherObject());
+
+    // Renamed by hand while a new file took the name: found by its inode.
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral(".beta.txt")), path(QStringLiteral("beta old.txt"))));
+    EXPECT_EQ(alias.Resolve(0)->NativePath(), path(QStringLiteral("beta old.txt")));
+    EXPECT_FALSE(alias.TookAnotherObject());
+
+    // Gone: the file at the stored name is taken, and the record says so.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("beta old.txt"))));
+    EXPECT_EQ(alias.Resolve(0)->NativePath(), path(QStringLiteral("beta.txt")));
+    EXPECT_TRUE(alias.NeedsUpdate());
+    EXPECT_TRUE(alias.TookAnotherObject());
+    EXPECT_EQ(alias.Update(*alias.Resolve(0)), 1);
+    EXPECT_FALSE(alias.TookAnotherObject());
+    EXPECT_EQ(read(QStringLiteral("beta.txt")), "a new file");
+}
+
 TEST_F(AliasRecords, SurviveTheirBytesAndRejectOthers)
 {
     FolderItemRef item = make(QStringLiteral("kept"));

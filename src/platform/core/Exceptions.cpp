@@ -1,5 +1,6 @@
 #include "platform/core/Exceptions.h"
 
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -27,4 +28,9 @@ QString ExceptionTypeName(const std::exception &e)
     if (dynamic_cast<const std::out_of_range *>(&e))
         return QStringLiteral("OutOfBoundsException");
     return QStringLiteral("RuntimeException");
+}
+
+QString SystemErrorText(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
 }

@@ -48,3 +48,6 @@ SHADEBOX_EXCEPTION(ShellNotRunningException)
 
 // The display name of any exception, ours or the standard library's.
 QString ExceptionTypeName(const std::exception &e);
+
+// The system's text for an errno ("Permission denied", "No space left on device").
+QString SystemErrorText(int errorNumber);

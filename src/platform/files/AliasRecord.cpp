@@ -52,31 +52,38 @@ int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id)
     mPath = item.NativePath();
     mIdentity = id;
     mNeedsUpdate = false;
+    mTookAnotherObject = false;
     return 0;
 }
 
 FolderItemRef AliasRecord::Resolve(int /*option*/)
 {
     mNeedsUpdate = false;
+    mTookAnotherObject = false;
     if (mPath.isEmpty())
         return nullptr;
     FolderItemRef stored = FolderItem::FromPath(mPath);
-    if (stored->Exists()) {
-        mNeedsUpdate = !stored->FileIdentity().SameObject(mIdentity);
+    const bool storedExists = stored->Exists();
+    if (storedExists && stored->FileIdentity().SameObject(mIdentity))
+        return stored;
+    // Another object at the stored name (a new file made under the name of a
+    // hidden one) does not win over the item itself under its other name.
+    FolderItemRef folder = stored->Parent();
+    if (folder) {
+        mNeedsUpdate = true;
+        FolderItemRef toggled = folder->Child(toggledDot(stored->Name()));
+        if (toggled->FileIdentity().SameObject(mIdentity))
+            return toggled;
+        // A sibling of the other name that is another object is left alone:
+        // it may be an unrelated file that only shares the name.
+        if (FolderItemRef found = findInFolder(folder))
+            return found;
+    }
+    if (storedExists) {
+        mNeedsUpdate = true;
+        mTookAnotherObject = true;
         return stored;
     }
-    FolderItemRef folder = stored->Parent();
-    if (!folder)
-        return nullptr;
-    mNeedsUpdate = true;
-    FolderItemRef toggled = folder->Child(toggledDot(stored->Name()));
-    const FolderItem::Identity toggledId = toggled->FileIdentity();
-    if (toggledId.SameObject(mIdentity))
-        return toggled;
-    // A sibling of the other name that is another object is left alone: it may
-    // be an unrelated file that only shares the name.
-    if (FolderItemRef found = findInFolder(folder))
-        return found;
     mNeedsUpdate = false;
     return nullptr;
 }

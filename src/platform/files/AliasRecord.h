@@ -6,11 +6,12 @@
 #include <QString>
 
 // A record that finds a file or folder again after it has been renamed: the
-// item's path with its device, inode and birth time. Resolution tries, in this
-// order, the stored path; the same name with a leading "." added or removed, when
-// it is the same object; and a scan of the stored folder for the same object.
-// Another object under the dotted or undotted name is never taken for the item.
-// An item moved to another folder is not searched for.
+// item's path with its device, inode and birth time. Resolution looks for the
+// object itself first: at the stored path; under the same name with a leading
+// "." added or removed; by a scan of the stored folder. Only when none of them
+// is the object is another object at the stored path taken (TookAnotherObject
+// says so). Another object under the dotted or undotted name is never taken
+// for the item. An item moved to another folder is not searched for.
 class AliasRecord {
 public:
     // Makes a record of the item; 0 on success, else an errno (the record is
@@ -27,6 +28,9 @@ public:
     // or the object at the stored path changed), so the record should be made
     // again with Update.
     bool NeedsUpdate() const { return mNeedsUpdate; }
+    // After a resolution: the object itself was not found, and the item at the
+    // stored path, another object, was taken in its place.
+    bool TookAnotherObject() const { return mTookAnotherObject; }
     // Makes the record anew from the found item; 1 when it did, 0 when it
     // could not (the record stays as it was).
     int Update(const FolderItem &found);
@@ -44,4 +48,5 @@ private:
     QString mPath;
     FolderItem::Identity mIdentity;
     bool mNeedsUpdate = false;
+    bool mTookAnotherObject = false;
 };

@@ -140,6 +140,7 @@ public:
     void ActionMenu_Open(MetalMenu &gear);
     enum GearItem { kGearViewOptions = 0, kGearInfo = 1, kGearOpen = 3, kGearReveal = 4, kGearAdd = 6, kGearRemove = 7 };
     // A click on the view switch; ignored until the window is initialised.
+    void ViewButton_Open(DoubleButtonClass &viewSwitch);
     void ViewButton_Action();
     void CloseTimer_Action();
     void OpenTimer_Action();
@@ -171,6 +172,13 @@ public:
     // The last save, as the window closes: a failure offers to try again or to
     // quit without saving.
     void SaveAtClose();
+    // Asks for the state to be saved soon: kSaveDelay ms after the first
+    // request of a burst, one watch pass saves it if it is still unsaved.
+    // Every command that renames, adds or removes items asks when it ends.
+    void RequestSave();
+    void SaveTimer_Action();
+    std::unique_ptr<Timer> SaveTimer;
+    static constexpr int kSaveDelay = 250;
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedMessage, "The list of items could not be saved.")
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedExplanation,
                               "Items hidden or shown since the last save will not be listed at the next launch.")

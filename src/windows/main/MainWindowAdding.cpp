@@ -101,6 +101,7 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     }
     if (!added->Items.empty())
         FoldersContainer->AddObjects(added, false);
+    RequestSave();
 }
 
 bool MainWindow::CheckFolder(const FolderItemRef &item)
@@ -113,7 +114,10 @@ bool MainWindow::CheckFolder(const FolderItemRef &item)
     }
     const FolderResult code = FoldersManagement::TestPath(item);
     if (CodeOf(code) < 0) {
-        FoldersManagement::FolderError(item->Name(), code, FolderContext::Other);
+        // A name that is not text cannot be shown: its folder is named instead.
+        const QString shown =
+            code == FolderResult::UnreadableName ? FoldersManagement::UnreadableNameFolder(item) : item->Name();
+        FoldersManagement::FolderError(shown, code, FolderContext::Other);
         return false;
     }
     return true;

@@ -79,6 +79,7 @@ void MainWindow::ShowFolder(ManagedFolder &record)
 
 void MainWindow::commandEnded()
 {
+    RequestSave();
     const auto request = std::exchange(mCloseAfterCommand, kNoCloseAfterCommand);
     if (request == kQuitAfterCommand) {
         if (Application *app = Application::Current())
@@ -109,12 +110,14 @@ void MainWindow::CountSelection()
 }
 
 namespace {
-// The answer of opening or revealing: the code's message unless silent.
+// The answer of opening or revealing: the code's message unless silent. What
+// a silent command leaves unsaid shows in the item's look (missing, hidden);
+// a file manager that did not answer shows nowhere, so it is always said.
 bool finderResult(ManagedFolder &record, FolderResult code, FolderContext context, bool silent)
 {
     if (code == FolderResult::Done)
         return true;
-    if (!silent)
+    if (!silent || code == FolderResult::NoFileManager)
         FoldersManagement::FolderError(record.FolderTitle(), code, context);
     return false;
 }

@@ -126,6 +126,7 @@ std::shared_ptr<StaticText> smallText(PagePanel &tab, int left, int top, int wid
 
 PrefsWindow::PrefsWindow()
 {
+    SetClosesOnEscape(true);
     Layout();
 }
 
@@ -297,8 +298,8 @@ void PrefsWindow::AllInvisibleAtQuitCheckAction()
 
 void PrefsWindow::EnableVersionCheckBoxAction()
 {
-    // Written even while the window loads; the weekly check reads the setting.
-    settings().autocheckforupdates = EnableVersionCheckBox->Value();
+    // Written even while the window loads; the weekly check's timer follows.
+    PrefsWindowServices::Get().SetAutoCheckForUpdates(EnableVersionCheckBox->Value());
 }
 
 void PrefsWindow::enableControls(bool value)

@@ -1,5 +1,7 @@
 #include "folders/ChooseFolderItems.h"
 #include "folders/ManagedFolder.h"
+#include "platform/files/Finder.h"
+#include "platform/graphics/Picture.h"
 #include "platform/threads/Thread.h"
 #include "platform/ui/MenuItem.h"
 #include "storage/WindowSet.h"
@@ -8,13 +10,17 @@
 #include "support/TestEnvironment.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
+#include "views/list/ObjectsList.h"
 #include "windows/main/MainWindow.h"
 #include "windows/main/WatchFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Records every save the window asks for, with the items it would write.
@@ -191,6 +197,48 @@ TEST_F(MainWindowCommandsTest, HideTakesTheShownItemsReportsFailuresAndMarksEach
     EXPECT_TRUE(w->Dirty);
 }
 
+TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoNamingTheItem)
+{
+    addSaved({make("Taxes"), make("Photos")});
+    struct Unanswered {
+        Unanswered() { Finder::SetHandlerForTesting([](Finder::Request, const QString &) { return false; }); }
+        ~Unanswered() { Finder::SetHandlerForTesting({}); }
+    } unanswered;
+    select({1});
+    for (void (MainWindow::*command)() : {&MainWindow::OpenSelected, &MainWindow::RevealSelected}) {
+        dialogs.Shown.clear();
+        ((*w).*command)();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message,
+                  QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D."));
+    }
+    EXPECT_EQ(beeps.Count, 0);
+}
+
+TEST_F(MainWindowCommandsTest, AnItemMovedAwayIsShownMissingInBothViewsAfterARefreshPass)
+{
+    addSaved({make("Taxes"), make("Photos")});
+    w->FoldersContainer->SetView(1);
+    w->Watchit();   // saves the change of view
+    runPasses();
+    QTemporaryDir elsewhere{QDir(TestEnvironment::Home()).filePath(QStringLiteral("elsewhereXXXXXX"))};
+    const PictureRef before = items()[1]->PlainImage;
+    ASSERT_TRUE(QDir().rename(dir.filePath(QStringLiteral("Photos")), QDir(elsewhere.path()).filePath(QStringLiteral("Photos"))));
+
+    w->Watchit();
+    runPasses();
+    EXPECT_EQ(record(1).Status(), QStringLiteral("Missing"));
+    EXPECT_EQ(record(0).Status(), QStringLiteral("Visible"));
+    const auto list = w->FoldersContainer->theList();
+    QStringList statuses;
+    for (int row = 0; row < list->ListCount(); ++row)
+        statuses << list->Cell(row, 0) + QLatin1Char(':') + list->Cell(row, 1);
+    statuses.sort();
+    EXPECT_EQ(statuses, QStringList({QStringLiteral("Photos:Missing"), QStringLiteral("Taxes:Visible")}));
+    EXPECT_FALSE(Picture::PixelsEqual(*items()[1]->PlainImage, *before));
+    EXPECT_TRUE(dialogs.Shown.empty());   // shown, not said
+}
+
 TEST_F(MainWindowCommandsTest, RemovingKeepsAHiddenItemWithItsMessage)
 {
     addSaved({make("shown"), make("hidden")});
@@ -309,5 +357,60 @@ TEST_F(MainWindowCommandsTest, ARefreshPassTakesRenamedItemsAndLeavesTheLocksItT
         EXPECT_TRUE(lock->TryEnter());
         lock->Leave();
     }
+}
+}
+
+namespace {
+TEST_F(MainWindowCommandsTest, CommandsThatRenameOrRemoveItemsAreSavedWithinAMomentOnceForABurst)
+{
+    w->Inited = true;
+    addSaved({make("a"), make("b"), make("c")});
+    select({0, 1});
+    w->HideItems(true);
+    w->ShowFolders(true);
+    w->HideItems(true);
+    EXPECT_TRUE(app.Saved.empty());   // not inside the commands
+    ASSERT_TRUE(RunLoopUntil([&] { return !app.Saved.empty(); }, 1000));
+    runPasses();
+    RunLoopFor(2 * MainWindow::kSaveDelay);
+    EXPECT_EQ(app.Saved, std::vector<int>{3});
+    EXPECT_FALSE(w->Dirty);
+
+    select({2});
+    w->RemoveSelected();
+    ASSERT_TRUE(RunLoopUntil([&] { return app.Saved.size() == 2; }, 1000));
+    runPasses();
+    EXPECT_EQ(app.Saved.back(), 2);
+}
+
+TEST_F(MainWindowCommandsTest, ANameThatIsNotTextIsRefusedAtAddNamingItsFolder)
+{
+    // Names as the file system gives them, with bytes that are not UTF-8.
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::close(::open((folder + "/report-\xff.txt").constData(), O_CREAT | O_WRONLY, 0600)), 0);
+    ASSERT_EQ(::mkdir((folder + "/box-\xfe").constData(), 0700), 0);
+    ASSERT_EQ(::close(::open((folder + "/box-\xfe/inside.txt").constData(), O_CREAT | O_WRONLY, 0600)), 0);
+    const struct {
+        QString path;   // as a chooser or a drop hands it over
+        QString namedFolder;
+    } cases[] = {
+        {QFile::decodeName(folder + "/report-\xff.txt"), dir.path()},
+        {QFile::decodeName(folder + "/box-\xfe/inside.txt"), dir.path()},
+        {QFile::decodeName(folder + "/box-\xfe"), dir.path()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        dialogs.Shown.clear();
+        w->AddFolderItems({FolderItem::FromPath(c.path)}, -1, -1);
+        EXPECT_EQ(w->ObjectsCount(), 0);
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message,
+                  QStringLiteral("Sorry, you can't choose an item of the folder \u201C%1\u201D because its name is "
+                                 "not UTF-8 text.")
+                      .arg(c.namedFolder));
+    }
+    // A name that holds the replacement character itself is text, and is taken.
+    w->AddFolderItems({make(QStringLiteral("odd \uFFFD name"))}, -1, -1);
+    EXPECT_EQ(w->ObjectsCount(), 1);
 }
 }

@@ -29,6 +29,7 @@ public:
     ~PrefsApp() override { Settings::Publish(nullptr); }
 
     Settings &EditableSettings() override { return *this; }
+    void SetAutoCheckForUpdates(bool on) override { autocheckforupdates = on; }
     void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background) override
     {
         Checks.push_back(std::move(notificator));
@@ -241,7 +242,7 @@ TEST_F(PrefsWindowTest, CheckVersionDisablesAllButTheWheelUntilTheOutcomeShowsIn
     const std::vector<Row> rows{
         {"Error", 0, true, "Status: No new software update is available."},
         {"Error", 105, true, "Status: unknown error. (105)"},
-        {"Error", -1, true, "Status: An error occured during connection."},
+        {"Error", -1, true, "Status: An error occurred during connection."},
         {"UpdateAvailable", 0, false, "Status: a new version is available!"},
     };
     PrefsWindow &w = open(1);

@@ -1,0 +1,69 @@
+// One copy of the program per user: each copy reads the data file once and
+// writes its whole list at every save, so a second copy would write its own
+// stale list over the first one's.
+
+#include "app/App.h"
+
+#include "platform/core/Console.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/InstanceLock.h"
+#include "platform/net/InstanceChannel.h"
+#include "storage/DataFile.h"
+#include "windows/main/MainWindow.h"
+
+namespace {
+const QString kLockName = QStringLiteral("Instance.lock");
+}
+
+bool App::TakeInstance()
+{
+    FolderItemRef dataFile;
+    // Without a data folder there is no data file to protect: the launch goes
+    // on and says so when it reads the data file.
+    if (!DataFile::Locate(dataFile))
+        return true;
+    const QString folder = dataFile->ParentPath();
+    mInstanceLock = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + kLockName);
+    switch (mInstanceLock->Outcome()) {
+    case InstanceLock::State::Held: {
+        mInstanceChannel = std::make_unique<InstanceChannel>();
+        int error = 0;
+        // Without the channel later copies still stop; they only cannot bring
+        // this one forward.
+        if (!mInstanceChannel->Listen(InstanceChannel::SocketPath(folder), [this] { ComeForward(); }, error))
+            Console::WriteLine(QStringLiteral("Shadebox: later copies can't ask this one to come forward (%1: %2)")
+                                   .arg(InstanceChannel::SocketPath(folder), SystemErrorText(error)));
+        return true;
+    }
+    case InstanceLock::State::HeldByOther:
+        mInstanceLock.reset();
+        Kill = true;
+        if (InstanceChannel::AskToComeForward(InstanceChannel::SocketPath(folder), kComeForwardTimeout)) {
+            SetExitCode(0);
+        } else {
+            Console::WriteLine(QStringLiteral("Shadebox: Shadebox is already running and did not answer (%1)")
+                                   .arg(folder + QLatin1Char('/') + kLockName));
+            SetExitCode(1);
+        }
+        return false;
+    case InstanceLock::State::Failed:
+        break;
+    }
+    const int error = mInstanceLock->Error();
+    const QString path = mInstanceLock->Path();
+    mInstanceLock.reset();
+    RefuseLaunch(QStringLiteral("Shadebox can't make sure that it runs only once."), path, SystemErrorText(error));
+    SetExitCode(1);
+    return false;
+}
+
+bool App::HoldsInstance() const
+{
+    return mInstanceLock && mInstanceLock->Held();
+}
+
+void App::ComeForward()
+{
+    if (MainWindow *window = mWin(); window && window->Visible())
+        window->Show();
+}

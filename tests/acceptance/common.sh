@@ -1,0 +1,98 @@
+# Shared by the end-to-end scripts: a private home with a folder "Alpha" and a
+# file "beta.txt", a virtual display of our own, and the steps that drive the
+# program on it. The sourcing script's arguments are the program and the
+# reader of the data file.
+PROGRAM=$1
+READER=$2
+WORK=$(mktemp -d)
+export HOME=$WORK/home
+export XDG_DATA_HOME=$WORK/xdg/data
+export XDG_CONFIG_HOME=$WORK/xdg/config
+export XDG_CACHE_HOME=$WORK/xdg/cache
+export XDG_RUNTIME_DIR=$WORK/xdg/runtime
+mkdir -p "$HOME/Alpha" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+echo hello > "$HOME/beta.txt"
+unset QT_QPA_PLATFORM
+LOG=$WORK/program.log
+XVFB_PID=
+APP_PID=
+OTHER_PID=
+
+cleanup() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+    [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output"
+    cat "$LOG" 2>/dev/null
+    local shot=${TMPDIR:-/tmp}/$(basename "$0" .sh)_failure.xwd
+    xwd -root -display "$DISPLAY" -out "$shot" 2>/dev/null && echo "screenshot: $shot"
+    echo "--- files in home"
+    ls -la "$HOME"
+    exit 1
+}
+
+# A display of our own.
+for n in $(seq 90 130); do
+    if [ ! -e /tmp/.X$n-lock ]; then
+        Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        export DISPLAY=:$n
+        sleep 1
+        if kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
+        XVFB_PID=
+    fi
+done
+[ -n "$XVFB_PID" ] || fail "no display"
+
+# Waits for a window of the program whose title matches $1 and focuses it.
+focus() {
+    local id
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | tail -1)
+        if [ -n "$id" ]; then
+            xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+            sleep 0.5
+            return 0
+        fi
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while waiting for '$1'"
+        sleep 0.2
+    done
+    fail "no window '$1'"
+}
+
+launch() {
+    "$PROGRAM" >>"$LOG" 2>&1 &
+    APP_PID=$!
+    focus '^Shadebox$'
+}
+
+# Waits for the program to end by itself.
+await_end() {
+    for _ in $(seq 1 100); do
+        kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID"; APP_PID=; return 0; }
+        sleep 0.2
+    done
+    fail "the program did not quit"
+}
+
+keys() {
+    xdotool key --clearmodifiers --delay 150 "$@"
+    sleep 0.5
+}
+
+# Adds both items through the chooser and hides them with the menu command.
+add_both_and_hide() {
+    keys ctrl+shift+n
+    focus 'Select items'
+    # The chooser opens at home, where Alpha and beta.txt are all there is.
+    keys ctrl+a Return
+    focus '^Shadebox$'
+    keys ctrl+shift+h
+}

@@ -1,0 +1,126 @@
+// Every refusal says what and why: the message stays as it always was, and
+// standard error gets it first, with the file's path and the cause, so that a
+// run nobody watches keeps the reason.
+
+#include "LaunchSupport.h"
+
+#include "storage/WindowSet.h"
+#include "support/FileSizeLimit.h"
+
+#include <QRegularExpression>
+
+using namespace LaunchSupport;
+
+namespace {
+struct RefusalCauseTest : LaunchTest {
+    ConsoleCapture console;
+    // The lines written before each dialog was shown.
+    std::vector<QStringList> writtenBeforeDialog;
+
+    void SetUp() override
+    {
+        LaunchTest::SetUp();
+        dialogs.OnShow = [this] { writtenBeforeDialog.push_back(console.Lines); };
+    }
+    void earlierRun()
+    {
+        LaunchedApp earlier;
+        earlier.Run();
+        dialogs.Shown.clear();
+        writtenBeforeDialog.clear();
+        console.Lines.clear();
+    }
+};
+
+QByteArray enciphered(const QByteArray &xml)
+{
+    return Encipher(xml);
+}
+}
+
+TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErrorBeforeItsDialog)
+{
+    const QByteArray whole = XMLDictionary::ExportXML(DataDictionary(QString(), Frame(1, 2, 600, 400)), false)->ToUtf8();
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        QString message;
+        QString cause;   // a pattern
+    } cases[] = {
+        {"a truncated file", [&] { WriteBytes(DataPath(), enciphered(whole.left(whole.size() / 2))); },
+         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte \\d+$")},
+        {"a stray byte", [&] { WriteBytes(DataPath(), enciphered(QByteArray(whole).insert(60, '\x01'))); },
+         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte 6\\d$")},
+        {"a folder in the file's place",
+         [] {
+             QFile::remove(DataPath());
+             QDir().mkpath(DataPath());
+         },
+         QStringLiteral("Invalid xml data"), QRegularExpression::escape(SystemErrorText(EINVAL)) + QLatin1Char('$')},
+        {"no window state",
+         [] {
+             auto d = DataDictionary(QString(), nullptr);
+             d->Remove("kWindowSet");
+             WriteDataFile(d);
+         },
+         QStringLiteral("Invalid data"), QStringLiteral("the entry \u201CkWindowSet\u201D is missing or damaged$")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::ResetFolders();
+        earlierRun();
+        c.make();
+        LaunchedApp app;
+        EXPECT_NE(app.Run(), 0);
+
+        const QString line = QStringLiteral("Shadebox: %1 (%2: ").arg(c.message, DataPath());
+        ASSERT_EQ(writtenBeforeDialog.size(), 1u);
+        ASSERT_FALSE(writtenBeforeDialog[0].isEmpty());
+        const QString written = writtenBeforeDialog[0].last();
+        EXPECT_TRUE(written.startsWith(line)) << written.toStdString();
+        EXPECT_TRUE(written.chopped(1).contains(QRegularExpression(c.cause))) << written.toStdString();
+        EXPECT_EQ(dialogs.Shown[0].Message, c.message);
+        EXPECT_TRUE(dialogs.Shown[0].Explanation.startsWith(DataPath() + QStringLiteral(": ")));
+        QDir(DataPath()).removeRecursively();
+    }
+}
+
+TEST_F(RefusalCauseTest, ADamagedStoredStateIsWrittenOnStandardErrorWithTheDataFile)
+{
+    earlierRun();
+    DictionaryRef state = Frame(1, 2, 600, 400);
+    state->Value("kObjectsContainer").As<Dictionary>()->SetValue("kObjects", "not a list");
+    WriteDataFile(DataDictionary(QString(), state));
+    LaunchedApp app;
+    app.Run();
+    ASSERT_FALSE(writtenBeforeDialog.empty());
+    const QStringList &before = writtenBeforeDialog[0];
+    EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("Shadebox: ")) && l.contains(DataPath() + QStringLiteral(": "));
+    })) << before.join('\n').toStdString();
+}
+
+TEST_F(RefusalCauseTest, AFailedSaveIsShownOnceForARunOfFailuresWithItsCause)
+{
+    LaunchedApp app;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        MainWindow &w = *a.mWin();
+        {
+            const FileSizeLimit full(16);
+            EXPECT_FALSE(w.SaveWinSet());
+            EXPECT_FALSE(w.SaveWinSet());
+        }
+        EXPECT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(console.Lines.filter(QStringLiteral("Shadebox: Can't save xml file")).size(), 2);
+        EXPECT_TRUE(console.Lines.last().endsWith(DataPath() + QStringLiteral(": ") + SystemErrorText(EFBIG) + ")"))
+            << console.Lines.last().toStdString();
+        // A save that works ends the run: the next failure is shown again.
+        EXPECT_TRUE(w.SaveWinSet());
+        const FileSizeLimit full(16);
+        EXPECT_FALSE(w.SaveWinSet());
+        EXPECT_EQ(dialogs.Shown.size(), 2u);
+        EXPECT_EQ(dialogs.Shown[1].Message, QStringLiteral("Can't save xml file"));
+        EXPECT_EQ(dialogs.Shown[1].Explanation, DataPath() + QStringLiteral(": ") + SystemErrorText(EFBIG));
+    };
+    app.Run();
+}

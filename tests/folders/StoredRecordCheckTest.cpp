@@ -1,0 +1,144 @@
+// Records read from a data file are tested as added items are: one that leads
+// into the system's folders is refused when read and again at every hide or
+// show, stays listed as missing, and nothing of it is ever renamed.
+
+#include "FolderTestSupport.h"
+
+#include "folders/FoldersManagement.h"
+#include "folders/ManagedFolder.h"
+#include "platform/core/Dictionary.h"
+#include "platform/files/AliasRecord.h"
+#include "platform/files/SpecialFolder.h"
+#include "storage/XMLDictionary.h"
+#include "support/Seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <cerrno>
+
+namespace {
+// The layout of a stored alias record: the path's length and bytes follow 34
+// bytes of identity.
+constexpr int kPathLengthAt = 34;
+
+QByteArray withPath(QByteArray record, const QByteArray &path)
+{
+    record.truncate(kPathLengthAt);
+    char length[4];
+    qToLittleEndian<quint32>(quint32(path.size()), length);
+    return record.append(length, 4).append(path);
+}
+
+class StoredRecordCheck : public FolderFixture {
+protected:
+    // Every rename is caught and refused: were the check to fail, nothing of
+    // the system is touched, even for root.
+    std::vector<QByteArray> mRenames;
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        FolderItem::SetNoReplaceRenameForTesting([this](const char *from, const char *) {
+            mRenames.emplace_back(from);
+            errno = EPERM;
+            return -1;
+        });
+    }
+    void TearDown() override
+    {
+        FolderItem::SetNoReplaceRenameForTesting({});
+        FolderFixture::TearDown();
+    }
+
+    // The stored form of a record whose alias holds the path, as a data file
+    // copied from elsewhere or written by hand would have it.
+    DictionaryRef storedFormOf(const QByteArray &path)
+    {
+        MakeFile(QStringLiteral("template.txt"));
+        ManagedFolder made(Item(QStringLiteral("template.txt")));
+        const DictionaryRef stored = made.toDictionary();
+        AliasRecord alias;
+        // The identity of what the path leads to, where it leads anywhere.
+        const FolderItemRef target = FolderItem::FromPath(QFile::decodeName(path));
+        if (alias.Create(target->FileIdentity().Valid ? *target : *Item(QStringLiteral("template.txt"))) != 0)
+            ADD_FAILURE() << "no record of " << path.constData();
+        const DictionaryRef status = stored->Value(QStringLiteral("kFolderStatus")).As<Dictionary>();
+        status->SetValue(QStringLiteral("kFolderAliasRecord"),
+                         XMLDictionary::String2MemoryBlock(withPath(alias.GetRecord(), path)));
+        status->SetValue(QStringLiteral("kFolderVisible"), true);
+        return stored;
+    }
+};
+}
+
+TEST_F(StoredRecordCheck, ARecordLeadingIntoTheSystemIsRefusedWhenReadAndAtEveryHideOrShow)
+{
+    const QString home = SpecialFolder::Home();
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    QDir().mkpath(home + QStringLiteral("/sub"));
+    {
+        QFile important(home + QStringLiteral("/.config/important.conf"));
+        ASSERT_TRUE(important.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), Path(QStringLiteral("etc-link"))));
+    const struct {
+        const char *what;
+        QByteArray path;
+    } cases[] = {
+        {"a way up with ..", QFile::encodeName(home) + "/sub/../.config/important.conf"},
+        {"the system's settings", "/etc"},
+        {"a file of the system's settings", "/etc/passwd"},
+        {"the processes", "/proc/1"},
+        {"a device", "/dev/zero"},
+        {"the root", "/"},
+        {"a linked parent", QFile::encodeName(Path(QStringLiteral("etc-link/passwd")))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        mRenames.clear();
+        // The answer of adding the same item by hand, so the same message.
+        const FolderResult refusal = FoldersManagement::TestPath(FolderItem::FromPath(QFile::decodeName(c.path)));
+        ASSERT_LT(CodeOf(refusal), 0);
+        ManagedFolder record(storedFormOf(c.path));
+        EXPECT_EQ(record.Refusal(), refusal);
+        EXPECT_TRUE(record.FolderMissing);
+        EXPECT_EQ(record.Status(), ManagedFolder::kMissing());
+        EXPECT_EQ(record.Folder(), nullptr);
+        EXPECT_EQ(record.Hide(false), refusal);
+        EXPECT_EQ(record.Show(false), refusal);
+        EXPECT_EQ(record.ToggleVisibility(), refusal);
+        EXPECT_TRUE(mRenames.empty());
+        // It stays listed as it was stored.
+        const DictionaryRef again = record.toDictionary();
+        AliasRecord stored;
+        ASSERT_TRUE(stored.SetRecord(XMLDictionary::MemoryBlock2String(
+            again->Value(QStringLiteral("kFolderStatus")).As<Dictionary>()->Value(QStringLiteral("kFolderAliasRecord")).MemoryBlockValue())));
+        EXPECT_EQ(stored.Path(), QFile::decodeName(c.path));
+    }
+    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/.config/important.conf")));
+    ExpectMessageShown(FolderResult::ReservedToSystem, QStringLiteral("important.conf"));
+}
+
+TEST_F(StoredRecordCheck, AnItemWhosePathTurnedIntoTheSystemIsRefusedRightBeforeItsRename)
+{
+    MakeFolder(QStringLiteral("box"));
+    MakeFile(QStringLiteral("box/passwd"), "mine");
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("box/passwd")));
+    ASSERT_EQ(record->Refusal(), FolderResult::Eligible);
+
+    // The folder on the item's path becomes a link into the system's settings.
+    ASSERT_TRUE(QDir(mDir.path()).rename(QStringLiteral("box"), QStringLiteral("box.old")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), Path(QStringLiteral("box"))));
+    EXPECT_EQ(record->Hide(false), FolderResult::ReservedToSystem);
+    EXPECT_TRUE(mRenames.empty());
+}
+
+TEST_F(StoredRecordCheck, AnOrdinaryStoredRecordIsNotRefused)
+{
+    MakeFile(QStringLiteral("plain.txt"));
+    ManagedFolder record(storedFormOf(QFile::encodeName(Path(QStringLiteral("plain.txt")))));
+    EXPECT_EQ(record.Refusal(), FolderResult::Eligible);
+    EXPECT_FALSE(record.FolderMissing);
+    ASSERT_NE(record.Folder(), nullptr);
+    EXPECT_EQ(record.Folder()->NativePath(), Path(QStringLiteral("plain.txt")));
+}

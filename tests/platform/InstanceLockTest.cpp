@@ -1,0 +1,113 @@
+#include "platform/files/InstanceLock.h"
+#include "platform/net/InstanceChannel.h"
+#include "support/Seams.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <future>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+struct InstanceLockTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+};
+}
+
+TEST_F(InstanceLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder)
+{
+    auto first = std::make_unique<InstanceLock>(path(QStringLiteral("app.lock")));
+    ASSERT_TRUE(first->Held());
+    EXPECT_EQ(QFileInfo(first->Path()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    const InstanceLock second(path(QStringLiteral("app.lock")));
+    EXPECT_EQ(second.Outcome(), InstanceLock::State::HeldByOther);
+    EXPECT_EQ(second.Error(), 0);
+
+    first.reset();
+    EXPECT_TRUE(InstanceLock(path(QStringLiteral("app.lock"))).Held());
+}
+
+TEST_F(InstanceLockTest, AProcessKilledWhileHoldingTheLockLetsGoOfIt)
+{
+    const QByteArray native = QFile::encodeName(path(QStringLiteral("app.lock")));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const InstanceLock held(QFile::decodeName(native));
+        const char c = held.Held() ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    EXPECT_EQ(InstanceLock(path(QStringLiteral("app.lock"))).Outcome(), InstanceLock::State::HeldByOther);
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(InstanceLock(path(QStringLiteral("app.lock"))).Held());
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST_F(InstanceLockTest, APlaceThatCannotHoldTheLockFailsWithTheSystemsReason)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), path(QStringLiteral("link"))));
+    const struct {
+        const char *name;
+        int error;
+    } cases[] = {
+        {"folder", EISDIR},
+        {"link", ELOOP},   // a link is never followed to a lock elsewhere
+        {"missing/app.lock", ENOENT},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const InstanceLock lock(path(QString::fromLatin1(c.name)));
+        EXPECT_EQ(lock.Outcome(), InstanceLock::State::Failed);
+        EXPECT_EQ(lock.Error(), c.error);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("elsewhere"))));
+}
+
+TEST_F(InstanceLockTest, TheChannelBringsTheRunningCopyForwardAndAnswers)
+{
+    const QString socket = path(QStringLiteral("Shadebox/front"));
+    InstanceChannel channel;
+    int requests = 0;
+    int error = -1;
+    ASSERT_TRUE(channel.Listen(socket, [&] { ++requests; }, error));
+    EXPECT_EQ(QFileInfo(QFileInfo(socket).path()).permissions() & (QFileDevice::ExeGroup | QFileDevice::ExeOther), 0);
+
+    // The asking copy blocks; this one answers from its event loop.
+    auto asked = std::async(std::launch::async, [&] { return InstanceChannel::AskToComeForward(socket, 5000); });
+    ASSERT_TRUE(RunLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    EXPECT_TRUE(asked.get());
+    EXPECT_EQ(requests, 1);
+}
+
+TEST_F(InstanceLockTest, TheChannelIsRefusedOutsideAFolderOfTheUsersAlone)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("Shadebox"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("Shadebox"))).constData(), 0755), 0);
+    const QString socket = path(QStringLiteral("Shadebox/front"));
+    InstanceChannel channel;
+    int error = 0;
+    EXPECT_FALSE(channel.Listen(socket, [] {}, error));
+    EXPECT_EQ(error, EACCES);
+    EXPECT_FALSE(InstanceChannel::AskToComeForward(socket, 1000));
+
+    // Nobody listening: the ask gives up after its moment of retries.
+    EXPECT_FALSE(InstanceChannel::AskToComeForward(path(QStringLiteral("none/front")), 1000));
+}
