@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <pugixml.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -8,8 +9,8 @@
 #include <vector>
 
 // What the benchmarks share: the clock, the median of runs, the count asked
-// for on the command line, and the offscreen platform unless the caller chose
-// another.
+// for on the command line, the offscreen platform unless the caller chose
+// another, and the parse of the data file's floor.
 namespace Bench {
 using Clock = std::chrono::steady_clock;
 
@@ -41,6 +42,15 @@ inline void UseOffscreenUnlessChosen()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The floor's parse of the data file's deciphered text: pugixml where the text
+// lies, keeping whitespace and comments as the program's reader keeps them.
+inline bool ParseFloor(QByteArray &text)
+{
+    pugi::xml_document document;
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments;
+    return bool(document.load_buffer_inplace(text.data(), std::size_t(text.size()), options, pugi::encoding_utf8));
 }
 
 inline int CountArgument(int argc, char **argv, int fallback)

@@ -9,6 +9,7 @@
 #include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
 #include "storage/DataFile.h"
+#include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/PasswordDigest.h"
 #include "storage/StoredRecordError.h"
@@ -91,7 +92,7 @@ void App::ShowLaunchPrompt(App &app)
         app.Kill = true;
 }
 
-bool App::SaveData(MainWindow &window)
+FolderItemRef App::dataFileToSave(MainWindow &window)
 {
     if (!window.WinSet)
         throw NilObjectException(QStringLiteral("MainWindow.WinSet"));
@@ -100,14 +101,47 @@ bool App::SaveData(MainWindow &window)
     // digest from now on.
     Password = PasswordDigest::ForStorage(Password);
     const FolderItemRef catalog = FoldersManagement::GetFolderInfoCatalog();
-    if (!catalog) {
+    if (!catalog)
         MsgBox(QStringLiteral("Can't create data file."));
+    return catalog;
+}
+
+bool App::SaveData(MainWindow &window)
+{
+    const FolderItemRef catalog = dataFileToSave(window);
+    if (!catalog)
         return false;
-    }
+    // A write still on its way ends first, so that this newer state is the
+    // one the file keeps.
+    if (mDataFileWriter)
+        mDataFileWriter->Wait();
     const StorageResult saved = DataFile(catalog).Save(Password, *window.WinSet);
     if (!saved)
         MsgBox(saved.Message());
     return saved.Ok();
+}
+
+void App::SaveDataInBackground(MainWindow &window, std::function<void(bool)> done)
+{
+    const FolderItemRef catalog = dataFileToSave(window);
+    if (!catalog) {
+        done(false);
+        return;
+    }
+    if (!mDataFileWriter)
+        mDataFileWriter = std::make_unique<DataFileWriter>();
+    DataFile(catalog).SaveInBackground(Password, *window.WinSet, *mDataFileWriter,
+                                       [done = std::move(done)](const StorageResult &saved) {
+                                           if (!saved)
+                                               MsgBox(saved.Message());
+                                           done(saved.Ok());
+                                       });
+}
+
+void App::WaitForDataFile()
+{
+    if (mDataFileWriter)
+        mDataFileWriter->Wait();
 }
 
 void App::ShowStoredRecordError(const StoredRecordError &error)

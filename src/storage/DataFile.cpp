@@ -3,6 +3,7 @@
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/SpecialFolder.h"
+#include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
@@ -42,10 +43,8 @@ DataFile::DataFile(FolderItemRef file) : mFile(std::move(file)) {}
 StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &state) const
 {
     Dictionary stored;
-    // The text is deciphered and parsed a piece at a time, so that a load holds
-    // little more than the dictionaries it makes.
-    const std::unique_ptr<QIODevice> text = EncryptedXmlFile(mFile).OpenText();
-    if (!text || !XMLDictionary::LoadText(stored, *text))
+    // The text is deciphered whole and parsed where it lies.
+    if (!XMLDictionary::LoadText(stored, EncryptedXmlFile(mFile).GetText()))
         return StorageResult::Failed(QStringLiteral("Invalid xml data"));
     // The password is taken before the window's state, so that it is known even
     // when the state is missing.
@@ -69,8 +68,23 @@ StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &stat
 
 StorageResult DataFile::Save(const QString &password, const WindowSet &state) const
 {
+    return EncryptedXmlFile(mFile).SaveText(text(password, state));
+}
+
+void DataFile::SaveInBackground(const QString &password, const WindowSet &state, DataFileWriter &writer,
+                                std::function<void(const StorageResult &)> done) const
+{
+    if (!mFile) {
+        done(StorageResult::Failed(QStringLiteral("Can't save xml file")));
+        return;
+    }
+    writer.Write(mFile->NativePath(), text(password, state), std::move(done));
+}
+
+QByteArray DataFile::text(const QString &password, const WindowSet &state) const
+{
     auto stored = NewDictionary();
     stored->SetValue(kPasswordKey, password);
     stored->SetValue(kWindowSetKey, state.toDictionary());
-    return EncryptedXmlFile(mFile).SaveText(XMLDictionary::ExportText(stored, false));
+    return XMLDictionary::ExportText(stored, false);
 }

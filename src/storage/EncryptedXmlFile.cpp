@@ -122,12 +122,17 @@ StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)
 
 StorageResult EncryptedXmlFile::SaveText(QByteArray text)
 {
+    if (!File)
+        return saveFailed();
+    return SaveTextTo(File->NativePath(), std::move(text));
+}
+
+StorageResult EncryptedXmlFile::SaveTextTo(const QString &path, QByteArray text)
+{
     try {
-        if (!File)
-            throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
         // The text is enciphered before the file is touched.
         crypt(text);
-        FileIO::WriteAtomically(File->NativePath(), text);
+        FileIO::WriteAtomically(path, text);
         return StorageResult::Done();
     } catch (const std::exception &) {
         return saveFailed();

@@ -43,4 +43,7 @@ public:
     StorageResult SaveXml(const XmlDocument &document);
     // The same for the document's UTF-8 text, enciphered where it lies.
     StorageResult SaveText(QByteArray text);
+    // The same for the file at `path`; touches no object of the program, so
+    // that it may run on any thread.
+    static StorageResult SaveTextTo(const QString &path, QByteArray text);
 };
