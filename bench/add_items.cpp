@@ -27,13 +27,8 @@ using Bench::SecondsSince;
 std::vector<FolderItemRef> makeFiles(const QString &folder, int count)
 {
     std::vector<FolderItemRef> files;
-    for (int i = 0; i < count; ++i) {
-        const QString path = folder + QStringLiteral("/item-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write("x") != 1)
-            throw std::runtime_error("cannot create the items");
+    for (const QString &path : Bench::MakeItemFiles(folder, count))
         files.push_back(FolderItem::FromPath(path));
-    }
     return files;
 }
 

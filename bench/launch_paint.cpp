@@ -89,13 +89,8 @@ void useTemporaryHome(const QString &home)
 QString writeDataFile(const QString &items, int count)
 {
     std::vector<FolderItemRef> files;
-    for (int i = 0; i < count; ++i) {
-        const QString path = items + QStringLiteral("/item-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write("x") != 1)
-            throw std::runtime_error("cannot create the items");
+    for (const QString &path : Bench::MakeItemFiles(items, count))
         files.push_back(FolderItem::FromPath(path));
-    }
     App app;
     app.InitStorage();
     const auto window = Window::Make<MainWindow>();

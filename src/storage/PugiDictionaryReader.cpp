@@ -7,6 +7,7 @@
 #include "storage/XMLDictionary.h"
 #include "storage/XmlDictionaryValues.h"
 
+#include <QStringDecoder>
 #include <pugixml.hpp>
 
 using namespace XmlDictionaryValues;
@@ -16,14 +17,24 @@ namespace {
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute
                                  | pugi::parse_eol | pugi::parse_comments | pugi::parse_ws_pcdata;
 
+// Parsed text as it stands: a byte-order mark at its start is a character of
+// the text (QString::fromUtf8 would drop it).
+QString textOf(const char *utf8)
+{
+    const QByteArrayView bytes(utf8);
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(bytes);
+}
+
 QString nameOf(const pugi::xml_node &node)
 {
-    return QString::fromUtf8(node.name());
+    return textOf(node.name());
 }
 
 QString attribute(const pugi::xml_node &element, const char *name)
 {
-    return QString::fromUtf8(element.attribute(name).value());
+    return textOf(element.attribute(name).value());
 }
 
 bool isEscaped(const pugi::xml_node &element)
@@ -123,7 +134,7 @@ Variant PugiDictionaryReader::data(const pugi::xml_node &node)
         if (isText(child))
             bytes.Add(std::string_view(child.value()));
         else if (child.type() == pugi::node_comment)
-            bytes.Add(QStringView(mScratch->CreateComment(QString::fromUtf8(child.value()))->ToString()));
+            bytes.Add(QStringView(mScratch->CreateComment(textOf(child.value()))->ToString()));
         else if (child.type() == pugi::node_element)
             bytes.Add(QStringView(subtree(child)->ToString()));
     }
@@ -137,9 +148,9 @@ QString PugiDictionaryReader::contents(const pugi::xml_node &node)
     QString text;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (isText(child))
-            text += QString::fromUtf8(child.value());
+            text += textOf(child.value());
         else if (child.type() == pugi::node_comment)
-            text += mScratch->CreateComment(QString::fromUtf8(child.value()))->ToString();
+            text += mScratch->CreateComment(textOf(child.value()))->ToString();
         else if (child.type() == pugi::node_element)
             text += subtree(child)->ToString();
     }
@@ -151,12 +162,12 @@ std::unique_ptr<XmlNode> PugiDictionaryReader::subtree(const pugi::xml_node &nod
 {
     std::unique_ptr<XmlNode> tree = mScratch->CreateElement(nameOf(node));
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        tree->SetAttribute(QString::fromUtf8(a.name()), QString::fromUtf8(a.value()));
+        tree->SetAttribute(textOf(a.name()), textOf(a.value()));
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (isText(child))
-            tree->AppendChild(mScratch->CreateTextNode(QString::fromUtf8(child.value())));
+            tree->AppendChild(mScratch->CreateTextNode(textOf(child.value())));
         else if (child.type() == pugi::node_comment)
-            tree->AppendChild(mScratch->CreateComment(QString::fromUtf8(child.value())));
+            tree->AppendChild(mScratch->CreateComment(textOf(child.value())));
         else if (child.type() == pugi::node_element)
             tree->AppendChild(subtree(child));
     }

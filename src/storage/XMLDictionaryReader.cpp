@@ -6,16 +6,10 @@
 #include "platform/core/Collection.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/core/Exceptions.h"
-#include "platform/files/FolderItem.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QLocale>
 #include <QSet>
 #include <QXmlStreamReader>
-#include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace {
 using namespace XmlDictionaryValues;

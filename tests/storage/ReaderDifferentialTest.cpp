@@ -34,6 +34,7 @@ std::vector<QByteArray> seedTexts()
         "<xmldict><key>n</key><integer> 12 </integer><key>c</key><color>#ff8000</color><key>t</key><date>2020-01-02T03:04:05Z</date></xmldict>",
         "<xmldict><key>u</key><unknown a=\"1\"><dict/></unknown><key>e</key><string></string><key>w</key><string>  </string></xmldict>",
         "<xmldict><key>x</key><string>caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80 \xC2\x85</string></xmldict>",
+        "<xmldict><key>\xEF\xBB\xBFk</key><string>\xEF\xBB\xBFv<b a='\xEF\xBB\xBFx'/></string></xmldict>",
     };
     for (const char *c : corners)
         seeds.emplace_back(c);
@@ -49,7 +50,7 @@ const char *const kTokens[] = {
     "<string>", "</string>", "<dict>", "</dict>", "<array>", "</array>", "<data>", "</data>", "<integer>",
     "<real>", "<true/>", "<null/>", " escaped=\"1\"", " version=\"1.0\"", " a=\"1\" a=\"2\"", "x:y", ":", "\xC3\xA9",
     "\xC3", "\xA9", "\xEF\xBB\xBF", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xF4\x90\x80\x80", "\xC0\xAF", "\x01", "\x7F",
-    "\xC2\x85", "\\u0041", "\\", "-", ".", "1", "QUJD", "==",
+    "\xC2\x85", "\xEF\xB7\x90", "\xF0\x9F\xBF\xBE", "\\u0041", "\\", "-", ".", "1", "QUJD", "==",
 };
 
 // Pieces that keep a document well-formed when put into an element's

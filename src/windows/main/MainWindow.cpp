@@ -125,11 +125,7 @@ int MainWindow::ObjectsCount() const
 
 bool MainWindow::SaveWinSet()
 {
-    Busy->Enter();
-    struct Leave {
-        CriticalSection &lock;
-        ~Leave() { lock.Leave(); }
-    } leave{*Busy};
+    EnteredSection busy(*Busy);
 
     // Only the changes made before the record is built count as saved.
     const auto generation = Dirty.Current();
@@ -151,11 +147,7 @@ bool MainWindow::SaveWinSet()
 
 void MainWindow::SaveWinSetInBackground()
 {
-    Busy->Enter();
-    struct Leave {
-        CriticalSection &lock;
-        ~Leave() { lock.Leave(); }
-    } leave{*Busy};
+    EnteredSection busy(*Busy);
 
     const auto generation = Dirty.Current();
     fillWinSet();
