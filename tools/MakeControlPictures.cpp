@@ -47,28 +47,39 @@ QImage mask(int w, int h, qreal radius)
     return image;
 }
 
-// A face: the whole picture in the face's gradient, the outline drawn inside.
+// The face inside its one-pixel outline.
+QPainterPath inner(int w, int h, qreal radius)
+{
+    return rounded(QRectF(1, 1, w - 2, h - 2), radius - 1);
+}
+
+// A face: the picture in the outline's colour out to its edges, the face's
+// gradient inside the outline. Where the mask's rounded corners let part of a
+// pixel through, that part is outline, so no speck of the lighter face shows
+// at the corners, at any scale.
 QImage face(int w, int h, qreal radius, QColor top, QColor bottom, QColor border, bool brushed = false)
 {
     QImage image(w, h, QImage::Format_RGB32);
+    image.fill(border);
     QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, 0, h);
     gradient.setColorAt(0, top);
     gradient.setColorAt(1, bottom);
-    p.fillRect(image.rect(), gradient);
+    const QPainterPath shape = inner(w, h, radius);
+    p.fillPath(shape, gradient);
     if (brushed) {
+        p.setClipPath(shape);
+        p.setRenderHint(QPainter::Antialiasing, false);
         for (int y = 1; y < h; y += 2) {
             p.setPen(QColor(255, 255, 255, 40));
             p.drawLine(0, y, w, y);
         }
     }
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(border, 1));
-    p.drawPath(rounded(QRectF(0.5, 0.5, w - 1, h - 1), radius));
     return image;
 }
 
-void fillSegment(QImage &image, int x, int w, qreal radius, QColor top, QColor bottom, QColor border)
+void fillSegment(QImage &image, int x, int w, qreal radius, QColor top, QColor bottom, QColor)
 {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -76,10 +87,7 @@ void fillSegment(QImage &image, int x, int w, qreal radius, QColor top, QColor b
     QLinearGradient gradient(0, 0, 0, image.height());
     gradient.setColorAt(0, top);
     gradient.setColorAt(1, bottom);
-    const QPainterPath shape = rounded(QRectF(0.5, 0.5, image.width() - 1, image.height() - 1), radius);
-    p.fillPath(shape, gradient);
-    p.setPen(QPen(border, 1));
-    p.drawPath(shape);
+    p.fillPath(inner(image.width(), image.height(), radius), gradient);
 }
 
 void divider(QImage &image, int x, QColor colour)

@@ -264,8 +264,10 @@ bool App::AutoCheckForUpdates()
 void App::SetAutoCheckForUpdates(bool on)
 {
     autocheckforupdates = on;
-    if (checktimer)
-        checktimer->SetMode(on ? Timer::ModeMultiple : Timer::ModeOff);
+    // A running timer keeps its count; only a change of mode restarts it.
+    const int mode = on ? Timer::ModeMultiple : Timer::ModeOff;
+    if (checktimer && checktimer->GetMode() != mode)
+        checktimer->SetMode(mode);
 }
 
 bool App::AppPreferencesAction()

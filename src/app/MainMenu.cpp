@@ -68,7 +68,9 @@ void MainMenu::BuildEditMenu()
 {
     Append(item(MenuItemNames::EditMenu, MenuLocales::kMenuEdit(), {}, true));
     const MenuItemRef menu = FindItem(MenuItemNames::EditMenu);
-    menu->Append(item(MenuItemNames::EditUndo, MenuLocales::kMenuEditUndo(), QStringLiteral("Cmd+Z"), true));
+    // Nothing in the program can be undone: the item is there for the shortcut's
+    // place in the menu and stays disabled, as a command without a handler is.
+    menu->Append(item(MenuItemNames::EditUndo, MenuLocales::kMenuEditUndo(), QStringLiteral("Cmd+Z"), false));
     menu->Append(separator(MenuItemNames::EditSeparator1));
     menu->Append(item(MenuItemNames::EditCut, MenuLocales::kMenuEditCut(), QStringLiteral("Cmd+X"), false));
     menu->Append(item(MenuItemNames::EditCopy, MenuLocales::kMenuEditCopy(), QStringLiteral("Cmd+C"), false));

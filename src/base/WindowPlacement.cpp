@@ -6,6 +6,31 @@
 #include <QRect>
 #include <algorithm>
 
+namespace {
+// Room kept above a window's top for its title bar.
+constexpr int kTitleRoom = 21;
+// What stays on the screens of a window that lies across their outer edges.
+constexpr int kReachable = 20;
+
+// The area a window may fill on the screen: its available area below the room
+// for a title bar; the whole screen where the desktop tells no available area.
+QRect usableArea(const Screen &s)
+{
+    QRect area(s.AvailableLeft, s.AvailableTop, s.AvailableWidth, s.AvailableHeight);
+    if (area.isEmpty())
+        area = QRect(s.Left, s.Top, s.Width, s.Height);
+    return area.adjusted(0, kTitleRoom, 0, 0);
+}
+
+// Fitted into [low, low + room): a length no longer than the room (never below
+// its minimum), a start that keeps it inside.
+void fit(int &start, int &length, int minimum, int low, int room)
+{
+    length = std::max(minimum, std::min(length, room));
+    start = std::max(low, std::min(start, low + room - length));
+}
+}
+
 void WindowPlacement::ValidateWindowPosition(Window &window, int left, int top, int width, int height)
 {
     int spanLeft = 0;
@@ -16,13 +41,19 @@ void WindowPlacement::ValidateWindowPosition(Window &window, int left, int top, 
         spanRight = std::max(spanRight, s.Left + s.Width);
     }
 
-    const int newWidth = std::max(window.MinWidth(), width);
-    const int newHeight = std::max(window.MinHeight(), height);
-    const int newLeft = std::max(std::min(left, spanRight - 20), spanLeft + 20 - newWidth);
+    int newWidth = std::max(window.MinWidth(), width);
+    int newHeight = std::max(window.MinHeight(), height);
+    // First within reach of the screens, which tells the screen it belongs to...
+    int newLeft = std::max(std::min(left, spanRight - kReachable), spanLeft + kReachable - newWidth);
     window.SetBounds(QRect(newLeft, window.Top(), newWidth, newHeight));
 
-    const Screen s = Screen::At(CurrentScreen(window));
-    window.SetTop(std::max(std::min(top, s.Top + s.Height - 21), s.AvailableTop + 21));
+    // ...then wholly on that screen's usable area, made smaller where it is
+    // larger than the area.
+    const QRect area = usableArea(Screen::At(CurrentScreen(window)));
+    int newTop = top;
+    fit(newLeft, newWidth, window.MinWidth(), area.left(), area.width());
+    fit(newTop, newHeight, window.MinHeight(), area.top(), area.height());
+    window.SetBounds(QRect(newLeft, newTop, newWidth, newHeight));
 }
 
 int WindowPlacement::CurrentScreen(const Window &window)

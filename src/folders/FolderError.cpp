@@ -56,6 +56,9 @@ Texts textsOf(FolderResult code)
     case FolderResult::Unexpected:
         return {QStringLiteral("Sorry, some unexpected error prevented changing the visible status of the item \u201C<?FDR>\u201D."),
                 QString()};
+    case FolderResult::NoFileManager:
+        return {QStringLiteral("Sorry, no file manager answered the request for the item \u201C<?FDR>\u201D."),
+                QStringLiteral("Make sure a file manager is installed and running, then try again.")};
     default:
         return {};
     }

@@ -14,6 +14,8 @@ enum class FolderResult {
     ConfirmRemoveMissing = 6,
     ParentLocked = 9,
     Unexpected = 10,
+    // Opening or revealing: no file manager took the request.
+    NoFileManager = 11,
 
     Eligible = 0,
     ContainsApplication = -1,

@@ -101,15 +101,32 @@ bool ManagedFolder::RefreshFolder()
     const bool wasMissing = FolderMissing;
     FolderItemRef found = GetFolder();
     if (!found || !found->Exists())
-        return false;
+        return NoticeIfMissing();
     if (!differsFrom(found) && !wasMissing)
         return false;
     SetFolder(found);
+    dropCachedInfo();
+    return true;
+}
+
+// An item found missing is drawn missing at once, in the views and in the
+// information window: the record takes no item, and shows what it knew.
+bool ManagedFolder::NoticeIfMissing()
+{
+    if (!FolderMissing || NoticeMissingFolder())
+        return false;
+    SetFolder(nullptr);
+    dropCachedInfo();
+    SetNoticeMissingFolder(true);
+    return true;
+}
+
+void ManagedFolder::dropCachedInfo()
+{
     SetInfoProcessed(false);
     SizeCalculated = false;
     mBigIcon.reset();
     mSmallIcon.reset();
-    return true;
 }
 
 QByteArray ManagedFolder::GetAlias(const FolderItemRef &item, bool fresh)

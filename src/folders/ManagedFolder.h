@@ -93,8 +93,12 @@ public:
     // The item found through the alias record, or nil.
     FolderItemRef GetFolder();
     // True when the record took a found item because it moved, was renamed or
-    // came back.
+    // came back, or when it found the item newly missing (NoticeIfMissing).
     bool RefreshFolder();
+    // When the last resolution found no item and the record does not show it
+    // missing yet: the record lets go of its item and shows it missing from
+    // now on (status, icons); true then, false when nothing changed.
+    bool NoticeIfMissing();
     // A fresh alias record of the item; the current one when none can be made.
     QByteArray GetAlias(const FolderItemRef &item, bool fresh);
     // Re-reads everything the record takes from its item.
@@ -177,6 +181,7 @@ private:
     }
     // Folder, except that an item known to be missing is not looked for again.
     FolderItemRef shownFolder();
+    void dropCachedInfo();
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);

@@ -3,7 +3,6 @@
 #include "folders/AEFinder.h"
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
-#include "platform/ui/Beep.h"
 
 FolderResult ManagedFolder::OpenInFinder()
 {
@@ -33,7 +32,6 @@ FolderResult ManagedFolder::askFinder(bool reveal)
         finder.RevealInFinder(Folder());
     else
         finder.OpenInFinder(Folder());
-    if (!finder.Sent)
-        Beep::Play();
-    return FolderResult::Done;
+    // A request nobody took is a failure the caller reports, never a success.
+    return finder.Sent ? FolderResult::Done : FolderResult::NoFileManager;
 }

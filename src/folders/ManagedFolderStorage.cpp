@@ -180,6 +180,8 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
     mDragData = NewDictionary();
     mDragData->SetValue(key("Text"), FolderTitle());
     SetFolder(GetFolder());
+    // An item gone since the last run shows missing from the first paint.
+    NoticeIfMissing();
     mDragData->SetValue(key("FolderItem"), Folder());
 }
 

@@ -1,16 +1,60 @@
 // Prints the items the program's data file holds, one a line as
 // "title<TAB>path", reading it with the program's own storage code. Exits 1
 // when the file cannot be read. Used by the end-to-end scripts.
+//
+// With --looks each line goes on with what the views show of the item:
+// "<TAB>status<TAB>icon", the status as the list shows it when the record is
+// read back, and "missing-picture" when the icon the program stored (the one
+// its icon view drew) is the program's picture of a missing item, else
+// "item-picture".
+#include "base/GraphicModule.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/core/Dictionary.h"
+#include "platform/graphics/Picture.h"
 #include "storage/DataFile.h"
 #include "storage/WindowSet.h"
+#include "storage/XMLDictionary.h"
 
 #include <QApplication>
 #include <QTextStream>
 
 namespace {
+bool gLooks = false;
+
+// The colours of a where the stored picture a is opaque (its whole plane when
+// it has no mask) are those of b.
+bool sameWhereOpaque(const Picture &a, const Picture &b)
+{
+    const QImage colours = a.Plane().convertToFormat(QImage::Format_RGB32);
+    const QImage other = b.Plane().convertToFormat(QImage::Format_RGB32);
+    if (colours.size() != other.size())
+        return false;
+    const PictureRef mask = a.ExistingMask();
+    const QImage grey = mask ? mask->Plane().convertToFormat(QImage::Format_RGB32) : QImage();
+    for (int y = 0; y < colours.height(); ++y)
+        for (int x = 0; x < colours.width(); ++x)
+            if ((grey.isNull() || qGray(grey.pixel(x, y)) == 0) && colours.pixel(x, y) != other.pixel(x, y))
+                return false;
+    return true;
+}
+
+// The stored icon's colours against the missing picture at the stored size.
+QString storedLook(const DictionaryRef &model, ManagedFolder &record)
+{
+    const QString iconsKey = QStringLiteral("kFolderIcons");
+    const auto icons = model->HasKey(iconsKey) ? model->Value(iconsKey).TryAs<Dictionary>() : nullptr;
+    if (!icons)
+        return QStringLiteral("no-picture");
+    const PictureRef stored =
+        Picture::FromPNG(XMLDictionary::MemoryBlock2String(icons->Value(QStringLiteral("kFolderIcon")).MemoryBlockValue()));
+    if (!stored)
+        return QStringLiteral("no-picture");
+    const PictureRef missing = GraphicModule::ScalePict(record.MissingIcon(0), stored->Width(), stored->Height(), true,
+                                                        false, QString());
+    return sameWhereOpaque(*stored, *missing) ? QStringLiteral("missing-picture") : QStringLiteral("item-picture");
+}
+
 void printItems(const Variant &value, QTextStream &out)
 {
     if (const auto d = value.TryAs<Dictionary>()) {
@@ -18,7 +62,10 @@ void printItems(const Variant &value, QTextStream &out)
         if (const auto model = d->HasKey(modelKey) ? d->Value(modelKey).TryAs<Dictionary>() : nullptr) {
             ManagedFolder record(model);
             const FolderItemRef folder = record.Folder();
-            out << record.FolderTitle() << '\t' << (folder ? folder->NativePath() : QString()) << '\n';
+            out << record.FolderTitle() << '\t' << (folder ? folder->NativePath() : QString());
+            if (gLooks)
+                out << '\t' << record.Status() << '\t' << storedLook(model, record);
+            out << '\n';
             return;
         }
         for (const Variant &key : d->Keys())
@@ -33,6 +80,7 @@ void printItems(const Variant &value, QTextStream &out)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    gLooks = app.arguments().contains(QStringLiteral("--looks"));
     QTextStream out(stdout);
     FolderItemRef file;
     if (!DataFile::Locate(file) || !file->Exists()) {

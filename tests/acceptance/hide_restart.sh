@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Hides a folder and a file through the program's menus, quits, relaunches,
 # shows them again and quits: the names on disk and the data file must follow.
+# Then, while the program runs, the file is moved to another folder: the next
+# watch pass must show it missing, in the icon view and in the list.
 # Usage: hide_restart.sh PROGRAM READER
 set -u
 PROGRAM=$1
@@ -18,9 +20,11 @@ unset QT_QPA_PLATFORM
 LOG=$WORK/program.log
 XVFB_PID=
 APP_PID=
+OTHER_PID=
 
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+    [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
@@ -111,4 +115,38 @@ ITEMS=$(QT_QPA_PLATFORM=offscreen "$READER") || fail "the data file cannot be re
 echo "$ITEMS"
 echo "$ITEMS" | grep -q "$HOME/Alpha\$" || fail "the data file lacks the folder"
 echo "$ITEMS" | grep -q "$HOME/beta.txt\$" || fail "the data file lacks the file"
+
+# Another program's window, to take the focus from the main window and give it
+# back: each activation of the main window starts a watch pass.
+xlogo >/dev/null 2>&1 &
+OTHER_PID=$!
+away_and_back() {
+    local other
+    for _ in $(seq 1 50); do
+        other=$(xdotool search --onlyvisible --name '^xlogo$' 2>/dev/null | tail -1)
+        [ -n "$other" ] && break
+        sleep 0.2
+    done
+    [ -n "$other" ] || fail "no other window to switch to"
+    xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other"
+    sleep 0.5
+    focus '^Shadebox$'
+    sleep 1
+}
+
+# Third run: the first pass saves what the launch set up; the file then goes
+# to another folder, and the next pass finds it missing. The list view is
+# shown, and quitting saves the look the program gave the item.
+launch
+away_and_back
+mkdir -p "$HOME/Elsewhere"
+mv "$HOME/beta.txt" "$HOME/Elsewhere/beta.txt"
+away_and_back
+keys ctrl+2
+keys ctrl+q
+await_end
+LOOKS=$(QT_QPA_PLATFORM=offscreen "$READER" --looks) || fail "the data file cannot be read: $LOOKS"
+echo "$LOOKS"
+echo "$LOOKS" | grep -q "^beta.txt	.*	Missing	missing-picture\$" || fail "the moved file is not shown missing"
+echo "$LOOKS" | grep -q "^Alpha	$HOME/Alpha	Visible	item-picture\$" || fail "the folder in place is not shown as it is"
 echo "PASS"

@@ -73,7 +73,7 @@ TEST_F(MenuFixture, TheBarHoldsEveryMenuAndItemWithItsCaptionShortcutAndEnabling
                 {"FileClose", "Close", "Cmd+W", true}});
     EXPECT_EQ(Item("FileMenu")->Count(), 6);   // Quit stands in the application menu
     ExpectMenu(*this, "EditMenu", "Edit",
-               {{"EditUndo", "Undo", "Cmd+Z", true},
+               {{"EditUndo", "Undo", "Cmd+Z", false},   // no command of the program handles it
                 {"EditSeparator1", "-", "", true},
                 {"EditCut", "Cut", "Cmd+X", false},
                 {"EditCopy", "Copy", "Cmd+C", false},

@@ -167,5 +167,23 @@ TEST_F(PrefsPlaceTest, PlaceAndPaneSurviveReopeningAndARestartAndAPlaceOffTheScr
     }
     EXPECT_EQ(restarted, QRect(200, 150, 600, 322));
     EXPECT_EQ(paneAfterRestart, 1);
-    EXPECT_EQ(pulledBack, QRect(1440 - 20, 25 + 21, 600, 322));
+    EXPECT_EQ(pulledBack, QRect(1440 - 600, 25 + 21, 600, 322));   // wholly on the screen
+}
+
+TEST_F(PrefsCheckTest, TheBoxStartsAndStopsTheWeeklyTimerWithTheSetting)
+{
+    app.SetAutoCheckForUpdates(false);
+    prefs().Close();
+    app.ShowPrefs(1);
+    ASSERT_FALSE(prefs().EnableVersionCheckBox->Value());
+    struct Row {
+        bool ticked;
+        int mode;
+    };
+    for (const Row &row : {Row{true, Timer::ModeMultiple}, Row{false, Timer::ModeOff}, Row{true, Timer::ModeMultiple}}) {
+        ControlEvents::click(*prefs().EnableVersionCheckBox, 5, 5);
+        EXPECT_EQ(prefs().EnableVersionCheckBox->Value(), row.ticked);
+        EXPECT_EQ(app.autocheckforupdates, row.ticked);
+        EXPECT_EQ(app.checktimer->GetMode(), row.mode) << "ticked " << row.ticked;
+    }
 }

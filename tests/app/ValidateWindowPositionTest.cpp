@@ -24,6 +24,12 @@ const std::vector<Screen> kRight = {kMain, screen(1440, 0, 1920, 1200, 0)};
 const std::vector<Screen> kLeft = {kMain, screen(-1280, 0, 1280, 1024, 0)};
 const std::vector<Screen> kAbove = {kMain, screen(0, -1080, 1920, 1080, -1080)};
 const std::vector<Screen> kGap = {kMain, screen(2000, 0, 1000, 800, 0)};
+const std::vector<Screen> kPanel = [] {
+    Screen s = kMain;
+    s.AvailableLeft = 60;
+    s.AvailableWidth = 1380;
+    return std::vector<Screen>{s};
+}();
 
 struct Case {
     const char *what;
@@ -34,26 +40,28 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"remembered on a right screen that is gone: 20 pixels at the main screen's right edge",
-     kOne, 2000, 300, 600, 400, 1420, 300, 600, 400, 0},
-    {"far left of all screens: its right 20 pixels at the span's left end",
-     kRight, -5000, 200, 600, 400, -580, 200, 600, 400, 0},
+    {"remembered on a right screen that is gone: wholly on the main screen, at its right edge",
+     kOne, 2000, 300, 600, 400, 840, 300, 600, 400, 0},
+    {"far left of all screens: at the left edge of the screen it reaches",
+     kRight, -5000, 200, 600, 400, 0, 200, 600, 400, 0},
     {"top 0 on the main screen comes below the menu bar", kOne, 100, 0, 600, 400, 100, 46, 600, 400, 0},
-    {"top below the main screen's bottom", kOne, 100, 2000, 600, 400, 100, 879, 600, 400, 0},
-    {"on a second screen to the right: its own bottom limits the top",
-     kRight, 2000, 1100, 600, 400, 2000, 1100, 600, 400, 1},
+    {"top below the main screen's bottom: its bottom edge on the screen", kOne, 100, 2000, 600, 400, 100, 500, 600, 400, 0},
+    {"on a second screen to the right: its own bottom limits the frame",
+     kRight, 2000, 1100, 600, 400, 2000, 800, 600, 400, 1},
     {"on a second screen to the right: its own available top limits the top",
      kRight, 2000, -50, 600, 400, 2000, 21, 600, 400, 1},
-    {"on a second screen to the left, clamped against that screen",
-     kLeft, -1000, 1020, 600, 400, -1000, 1003, 600, 400, 1},
-    {"left edge in a gap between screens: the screen it overlaps", kGap, 1500, 850, 600, 400, 1500, 779, 600, 400, 1},
+    {"on a second screen to the left, fitted to that screen",
+     kLeft, -1000, 1020, 600, 400, -1000, 624, 600, 400, 1},
+    {"left edge in a gap between screens: on the screen it overlaps", kGap, 1500, 850, 600, 400, 2000, 400, 600, 400, 1},
     {"stacked screens: the first that overlaps horizontally is taken",
      kAbove, 100, -500, 600, 400, 100, 46, 600, 400, 0},
     {"size below the minimum is raised", kOne, 100, 100, 100, 100, 100, 100, 515, 250, 0},
-    {"size larger than every screen stays", kOne, 100, 100, 5000, 3000, 100, 100, 5000, 3000, 0},
+    {"size larger than the screen is fitted to its available area", kOne, 100, 100, 5000, 3000, 0, 46, 1440, 854, 0},
+    {"a frame kept at another scale, wider and taller than the screen", kOne, 1298, 30, 1440, 1120, 0, 46, 1440, 854, 0},
+    {"a panel at the left of the screen keeps the frame beside it", kPanel, 0, 100, 600, 400, 60, 100, 600, 400, 0},
     {"all zero: the minimum size at the left edge below the menu bar", kOne, 0, 0, 0, 0, 0, 46, 515, 250, 0},
-    {"one screen: a window hanging off the left still counts as on screen 0",
-     kOne, -1000, 300, 600, 400, -580, 300, 600, 400, 0},
+    {"one screen: a window hanging off the left comes onto it",
+     kOne, -1000, 300, 600, 400, 0, 300, 600, 400, 0},
 };
 }
 
@@ -62,7 +70,7 @@ protected:
     void TearDown() override { Screen::SetLayoutForTesting({}); }
 };
 
-TEST_P(ValidateWindowPosition, PlacesTheWindowWithinReach)
+TEST_P(ValidateWindowPosition, FitsTheWindowToItsScreen)
 {
     const Case &c = GetParam();
     Screen::SetLayoutForTesting(c.screens);

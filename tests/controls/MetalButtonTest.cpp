@@ -7,6 +7,7 @@
 #include "support/ControlEvents.h"
 #include "support/PictureFixtures.h"
 
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -341,4 +342,44 @@ TEST_F(ButtonTest, ATopLevelButtonComposites)
     auto button = RectControl::Make<TestButton>();
     EXPECT_TRUE(button->Composite);
     EXPECT_TRUE(button->Inited);
+}
+
+namespace {
+// The button drawn over a background of one grey, at a scale of the screen.
+QImage renderedOver(RectControl &button, int grey, int scale)
+{
+    QWidget &w = button.Widget();
+    QImage image(w.size() * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(QColor(grey, grey, grey));
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+}
+
+// Drawn over black and over white, a pixel that lets the background through
+// tells its own colour: the rounded end caps blend the outline into the
+// background, with no speck of the lighter face beyond the outline.
+TEST_F(ButtonTest, TheEndCapsShowNoSpeckOfTheFaceAtOneAndTwoTimes)
+{
+    for (int skin = 0; skin < 4; ++skin) {
+        auto button = make(skin, 90, 24);
+        for (int scale : {1, 2}) {
+            const QImage overBlack = renderedOver(*button, 0, scale);
+            const QImage overWhite = renderedOver(*button, 255, scale);
+            const int top = button->pTop() * scale;
+            const int outline = qGray(overBlack.pixel(overBlack.width() / 2, top));
+            int specks = 0;
+            for (int y = 0; y < overBlack.height(); ++y)
+                for (int x = 0; x < overBlack.width(); ++x) {
+                    const int onBlack = qGray(overBlack.pixel(x, y)), onWhite = qGray(overWhite.pixel(x, y));
+                    const int opacity = 255 - (onWhite - onBlack);
+                    if (opacity <= 8 || opacity >= 247)
+                        continue;
+                    const int colour = onBlack * 255 / opacity;
+                    specks += colour > outline + 8;
+                }
+            EXPECT_EQ(specks, 0) << "skin " << skin << " at " << scale << "x";
+        }
+    }
 }

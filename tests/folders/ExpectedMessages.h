@@ -31,6 +31,8 @@ inline const ExpectedMessage kExpectedMessages[] = {
     {9, "Sorry, you cannot make the item “<?FDR>” visible because it is inside a folder that has been locked after it had been hidden.",
      "Remove the lock and then try again."},
     {10, "Sorry, some unexpected error prevented changing the visible status of the item “<?FDR>”.", ""},
+    {11, "Sorry, no file manager answered the request for the item “<?FDR>”.",
+     "Make sure a file manager is installed and running, then try again."},
 };
 
 inline QString ExpectedText(FolderResult code, bool explanation, const QString &name)

@@ -113,22 +113,23 @@ TEST_F(FinderRequests, AnUnchangeableFolderRefusesPermission)
     ExpectMessageShown(FolderResult::NoPermission, record->FolderTitle(), FolderContext::Opening);
 }
 
-TEST_F(FinderRequests, ARefusedRequestBeepsAndStillAnswersDone)
+TEST_F(FinderRequests, ARequestNoFileManagerTookIsAFailure)
 {
     MakeFile(QStringLiteral("a.txt"));
     auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("a.txt")));
     mRefuseActivate = true;
-    EXPECT_EQ(record->OpenInFinder(), FolderResult::Done);
+    EXPECT_EQ(record->OpenInFinder(), FolderResult::NoFileManager);
     ASSERT_EQ(mSent.size(), 1u);   // nothing after the refused first step
-    EXPECT_EQ(mBeeps, 1);
 
     mRefuseActivate = false;
     mRefuseItem = true;
     mSent.clear();
-    EXPECT_EQ(record->RevealInFinder(), FolderResult::Done);
+    EXPECT_EQ(record->RevealInFinder(), FolderResult::NoFileManager);
     EXPECT_EQ(mSent.size(), 2u);
-    EXPECT_EQ(mBeeps, 2);
+    // The record answers with the code; its caller shows the message.
     EXPECT_TRUE(mDialogs.empty());
+    EXPECT_EQ(mBeeps, 0);
+    EXPECT_FALSE(record->NoticeMissingFolder());
 }
 
 TEST_F(FinderRequests, SentTellsWhetherTheLastStepWentOut)

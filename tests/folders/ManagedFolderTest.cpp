@@ -70,11 +70,11 @@ TEST_F(ManagedRecord, FollowsItsItemThroughHideShowAndRename)
     EXPECT_FALSE(record->FolderVisible());
     EXPECT_EQ(record->FolderTitle(), QStringLiteral("final.txt"));
 
-    // Deleted: missing, and every cached value stays.
+    // Deleted: shown missing, and every cached value stays.
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral(".final.txt"))));
-    EXPECT_FALSE(record->RefreshFolder());
+    EXPECT_TRUE(record->RefreshFolder());
     EXPECT_TRUE(record->FolderMissing);
-    EXPECT_FALSE(record->NoticeMissingFolder());
+    EXPECT_TRUE(record->NoticeMissingFolder());
     EXPECT_EQ(record->FolderPath, mDir.path());
     EXPECT_FALSE(record->FolderKind.isEmpty());
     EXPECT_FALSE(record->FolderVisible());
@@ -87,7 +87,7 @@ TEST_F(ManagedRecord, AnItemThatComesBackIsTakenAgain)
     MakeFolder(QStringLiteral("away"));
     auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("back.txt")));
     ASSERT_TRUE(QFile::rename(Path(QStringLiteral("back.txt")), Path(QStringLiteral("away/back.txt"))));
-    EXPECT_FALSE(record->RefreshFolder());
+    EXPECT_TRUE(record->RefreshFolder());   // newly missing: drawn anew
     EXPECT_TRUE(record->FolderMissing);
     ASSERT_TRUE(QFile::rename(Path(QStringLiteral("away/back.txt")), Path(QStringLiteral("back.txt"))));
     // Same object, same place, same name: it counts because it was missing.
@@ -106,7 +106,8 @@ TEST_F(ManagedRecord, AMissingItemIsLookedForByTheWatchPassOrAnActionNotByItsTit
         MakeFile(name, "one");
         auto record = std::make_shared<ManagedFolder>(Item(name));
         ASSERT_TRUE(QFile::rename(Path(name), Path(QStringLiteral("away/x.pdf"))));
-        EXPECT_FALSE(record->RefreshFolder());
+        EXPECT_TRUE(record->RefreshFolder());
+        EXPECT_FALSE(record->RefreshFolder());   // known missing: nothing new
         ASSERT_TRUE(record->FolderMissing);
         // Back under another name, found only by a look through the folder.
         ASSERT_TRUE(QFile::rename(Path(QStringLiteral("away/x.pdf")), Path(back)));
@@ -143,15 +144,49 @@ TEST_F(ManagedRecord, AFileSavedAnewAtItsPathIsStillFollowed)
     EXPECT_EQ(record->FolderTitle(), QStringLiteral("doc-final.txt"));
 }
 
-TEST_F(ManagedRecord, AnItemMovedToAnotherFolderIsMissing)
+// Moved elsewhere, an item is shown missing wherever the record is drawn:
+// the status, the list's row, the icons; the record keeps its name.
+TEST_F(ManagedRecord, AnItemMovedToAnotherFolderIsShownMissing)
 {
     MakeFolder(QStringLiteral("a"));
     MakeFolder(QStringLiteral("b"));
     MakeFile(QStringLiteral("a/item.txt"));
-    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("a/item.txt")));
+    MakeFolder(QStringLiteral("a/Taxes"));
+    for (const QString &name : {QStringLiteral("item.txt"), QStringLiteral("Taxes")}) {
+        SCOPED_TRACE(name.toStdString());
+        auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("a/") + name));
+        const PictureRef shown = record->BigIcon();
+        ASSERT_EQ(record->Status(), QStringLiteral("Visible"));
+        ASSERT_TRUE(QFile::rename(Path(QStringLiteral("a/") + name), Path(QStringLiteral("b/") + name)));
+
+        EXPECT_TRUE(record->RefreshFolder());
+        EXPECT_TRUE(record->FolderMissing);
+        EXPECT_TRUE(record->NoticeMissingFolder());
+        EXPECT_EQ(record->Status(), QStringLiteral("Missing"));
+        EXPECT_EQ(record->ListData()->Value(QStringLiteral("Status")).StringValue(), QStringLiteral("Missing"));
+        EXPECT_TRUE(Picture::PixelsEqual(*record->BigIcon(), *record->MissingIcon(1)));
+        EXPECT_TRUE(Picture::PixelsEqual(*record->SmallIcon(), *record->MissingIcon(2)));
+        EXPECT_FALSE(Picture::PixelsEqual(*record->BigIcon(), *shown));
+        EXPECT_EQ(record->FolderTitle(), name);
+        EXPECT_FALSE(record->RefreshFolder());   // nothing new to draw
+    }
+}
+
+// At launch, a record whose item went away since the last run is shown
+// missing before any pass or action looks for it.
+TEST_F(ManagedRecord, ARecordReadBackAfterItsItemMovedIsShownMissing)
+{
+    MakeFolder(QStringLiteral("a"));
+    MakeFolder(QStringLiteral("b"));
+    MakeFile(QStringLiteral("a/item.txt"));
+    const DictionaryRef stored = std::make_shared<ManagedFolder>(Item(QStringLiteral("a/item.txt")))->toDictionary();
     ASSERT_TRUE(QFile::rename(Path(QStringLiteral("a/item.txt")), Path(QStringLiteral("b/item.txt"))));
+
+    auto record = std::make_shared<ManagedFolder>(stored);
+    EXPECT_EQ(record->Status(), QStringLiteral("Missing"));
+    EXPECT_TRUE(Picture::PixelsEqual(*record->BigIcon(), *record->MissingIcon(1)));
+    EXPECT_EQ(record->FolderTitle(), QStringLiteral("item.txt"));
     EXPECT_FALSE(record->RefreshFolder());
-    EXPECT_TRUE(record->FolderMissing);
 }
 
 TEST_F(ManagedRecord, AVisibleNameWithADotIsNotVisible)
@@ -233,6 +268,7 @@ TEST_F(ManagedRecord, WithoutAnAliasRecordItIsAlwaysMissing)
     EXPECT_EQ(record->GetFolder(), nullptr);
     EXPECT_EQ(ManagedFolder::Attempts(), before);
     EXPECT_TRUE(record->FolderMissing);
+    EXPECT_TRUE(record->RefreshFolder());    // shown missing from now on
     EXPECT_FALSE(record->RefreshFolder());
 }
 

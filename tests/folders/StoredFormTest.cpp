@@ -140,7 +140,7 @@ TEST_F(StoredForm, AnItemOnDiskComesBackAsItWas)
     }
 }
 
-TEST_F(StoredForm, AMissingItemComesBackWithItsTextsDatesAndIcons)
+TEST_F(StoredForm, AMissingItemComesBackWithItsTextsAndDatesShownMissing)
 {
     for (const bool hidden : {false, true}) {
         SCOPED_TRACE(hidden ? "hidden" : "visible");
@@ -163,10 +163,10 @@ TEST_F(StoredForm, AMissingItemComesBackWithItsTextsDatesAndIcons)
         expectSameTexts(*read, *written);
         EXPECT_NEAR(read->FolderCreationDate()->TotalSeconds, created->TotalSeconds, 1.0);
         EXPECT_NEAR(read->FolderModificationDate()->TotalSeconds, modified->TotalSeconds, 1.0);
-        // The icon it had is kept, at its own size, with its mask.
-        EXPECT_TRUE(SamePixels(*read->FolderIcon, *written->FolderIcon));
-        EXPECT_TRUE(SamePixels(*read->FolderIcon->Mask(), *written->FolderIcon->Mask()));
-        EXPECT_TRUE(SamePixels(*read->FolderIconDimmed, *ManagedFolder::TransparentMask(written->FolderIcon)));
+        // It shows missing from the start, its icon at the size it had.
+        EXPECT_EQ(read->Status(), QStringLiteral("Missing"));
+        EXPECT_EQ(read->FolderIcon->Width(), written->FolderIcon->Width());
+        EXPECT_FALSE(SamePixels(*read->FolderIcon, *written->FolderIcon));
         EXPECT_TRUE(SamePixels(*read->Picture(32, 32), hidden ? *read->FolderIconDimmed : *read->FolderIcon));
         QFile::remove(Path(QStringLiteral(".gone.txt")));
     }

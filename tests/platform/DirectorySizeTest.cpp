@@ -37,7 +37,8 @@ protected:
         writeFile(Path("t/a/two"), 20000);
         writeFile(Path("t/a/b/.three"), 3);
         writeFile(Path("t/a/b/c/four"), 0);
-        // Links count as themselves; a hard-linked file counts once.
+        // Links count as themselves; a hard-linked file's bytes count once,
+        // each of its names as an item.
         ASSERT_TRUE(QFile::link(Path("t/a/two"), Path("t/a/b/link")));
         ASSERT_TRUE(QFile::link(Path("t/a"), Path("t/folder-link")));
         ASSERT_EQ(::link(QFile::encodeName(Path("t/a/two")).constData(), QFile::encodeName(Path("t/hard")).constData()), 0);
@@ -55,7 +56,7 @@ TEST_F(DirectorySizeTest, CountsAsDuDoes)
         GTEST_SKIP() << "du is not available";
     EXPECT_EQ(size.PhysicalTotalSize(), du);
     EXPECT_EQ(size.FolderCount(), 3) << "a, b and c; the measured folder is not counted";
-    EXPECT_EQ(size.FileCount(), 6) << "one, two, .three, four and the two links";
+    EXPECT_EQ(size.FileCount(), 7) << "one, two, .three, four, hard and the two links";
 }
 
 TEST_F(DirectorySizeTest, WithoutRecursionOnlyTheFolderAndItsEntriesCount)
@@ -88,7 +89,7 @@ TEST_F(DirectorySizeTest, GivesUpPastItsBudgetAndYieldsOnTheWay)
     EXPECT_TRUE(size.Update(*FolderItem::FromPath(Path("t")), true, 600));
     SetYieldHandler(old);
     EXPECT_GE(turns, 5);
-    EXPECT_EQ(size.FileCount(), 3006);
+    EXPECT_EQ(size.FileCount(), 3007);
 }
 
 TEST_F(DirectorySizeTest, TimeOtherThreadsTakeIsNotCharged)
@@ -129,8 +130,8 @@ TEST_F(DirectorySizeTest, ScanCountsVisibleAndAllItemsAndCanSkipHiddenContent)
         bool ignoreHidden, recursive;
         std::int64_t folders, files, visibleFolders, visibleFiles;
     } cases[] = {
-        {false, true, 5, 8, 3, 5},   // + .secret, inner; + shown-name, deep
-        {true, true, 4, 6, 3, 5},    // .secret counted, what it holds is not
+        {false, true, 5, 9, 3, 6},   // + .secret, inner; + shown-name, deep
+        {true, true, 4, 7, 3, 6},    // .secret counted, what it holds is not
         {false, false, 2, 3, 1, 3},  // a and .secret; one, hard, folder-link
     };
     for (const Case &c : cases) {
@@ -161,14 +162,14 @@ TEST_F(DirectorySizeTest, ScanRunsToTheEndInSlicesAndStopsWhenCalledOff)
     });
     DirectorySize size;
     ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), true, 0, [] { return false; }));
-    EXPECT_EQ(size.FileCount(), 3006);
+    EXPECT_EQ(size.FileCount(), 3007);
     EXPECT_GE(turns, 5) << "a slice of 0 gives a turn after every batch";
     turns = 0;
     callOff = false;
     EXPECT_FALSE(size.Scan(*FolderItem::FromPath(Path("t")), true, 0, [&] { return callOff; }));
     SetYieldHandler(old);
     EXPECT_EQ(turns, 2) << "the walk ends at the first turn after the call";
-    EXPECT_EQ(size.FileCount(), 3006) << "a walk called off leaves the totals before it";
+    EXPECT_EQ(size.FileCount(), 3007) << "a walk called off leaves the totals before it";
 }
 
 TEST_F(DirectorySizeTest, ScanFailsForAFolderGoneBeforeOrDuringTheWalk)
@@ -188,7 +189,7 @@ TEST_F(DirectorySizeTest, ALinkLoopIsCountedAsALinkAndItsTargetOnce)
     DirectorySize size;
     ASSERT_TRUE(size.Scan(*FolderItem::FromPath(Path("t")), true, 30));
     EXPECT_EQ(size.FolderCount(), 3);
-    EXPECT_EQ(size.FileCount(), 7);
+    EXPECT_EQ(size.FileCount(), 8);   // the fixture's seven and the loop
     const std::int64_t du = duBytes(Path("t"));
     if (du >= 0) {
         EXPECT_EQ(size.PhysicalTotalSize(), du);

@@ -201,3 +201,23 @@ TEST(MenuItemTest, TheRealPopUpReturnsTheTriggeredItem)
     EXPECT_EQ(menu->PopUp(40, 50), b);
     EXPECT_EQ(b->actions, 1);
 }
+
+// A separator is drawn as the plain line Qt draws for its own, with no caption
+// beside it, whatever the style.
+TEST(MenuItemTest, ASeparatorLooksLikeQtsOwn)
+{
+    auto menu = MenuItem::Create();
+    for (const char *caption : {"Open", "-", "Close"})
+        menu->Append(item(caption));
+    QMenu reference;
+    reference.addAction(QStringLiteral("Open"));
+    reference.addSeparator();
+    reference.addAction(QStringLiteral("Close"));
+
+    QMenu &ours = menu->QtMenu();
+    ASSERT_EQ(ours.sizeHint(), reference.sizeHint());
+    ours.resize(ours.sizeHint());
+    reference.resize(reference.sizeHint());
+    EXPECT_EQ(ours.grab().toImage(), reference.grab().toImage());
+    EXPECT_EQ(menu->Item(1)->Text(), QStringLiteral("-"));
+}

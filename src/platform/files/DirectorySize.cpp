@@ -90,15 +90,17 @@ private:
     std::unordered_set<InodeKey, InodeHash> mLinked;
 };
 
-// A file with several names counts under the first one met.
+// The bytes of a file with several names count under the first one met.
 bool Walk::counted(const struct stat &st)
 {
     return !S_ISDIR(st.st_mode) && st.st_nlink > 1 && !mLinked.insert({st.st_dev, st.st_ino}).second;
 }
 
+// Every name counts as an item, as a file manager lists each one.
 void Walk::count(const struct stat &st, bool visible)
 {
-    totals.bytes += st.st_size;
+    if (!counted(st))
+        totals.bytes += st.st_size;
     const bool folder = S_ISDIR(st.st_mode);
     (folder ? totals.folders : totals.files) += 1;
     if (visible)
@@ -150,7 +152,7 @@ bool Walk::readFolder(const Pending &folder, bool recursive, std::vector<Pending
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         struct stat st;
-        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || counted(st))
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         const bool hidden = folder.hidden || hiddenName(name);
         count(st, !hidden);

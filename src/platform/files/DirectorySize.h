@@ -11,8 +11,9 @@ class FolderItem;
 // be read count with what could be read of them. The walk gives the other
 // cooperative threads a turn as it goes.
 //
-// It also counts the folders and the files (links among them) below the
-// measured folder, which itself is not counted: all of them, and the visible
+// It also counts the folders and the files (links among them, and each name of
+// a hard-linked file) below the measured folder, which itself is not counted:
+// all of them, and the visible
 // ones, those whose path from the measured folder passes no name beginning
 // with "." (what a file manager shows without its hidden items).
 class DirectorySize {

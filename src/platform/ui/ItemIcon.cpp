@@ -3,31 +3,31 @@
 #include "platform/files/FolderItem.h"
 #include "platform/graphics/Graphics.h"
 
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QStringList>
 #include <QPainter>
 
 namespace {
-// The theme's icon of the item: what the file-icon provider finds (it knows
-// folders and the content types), else the icon names of the item's content
-// type.
+QIcon firstThemeIcon(const QStringList &names)
+{
+    for (const QString &name : names)
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+    return {};
+}
+
+// The theme's icon of the item: a folder's, or that of the file's content type
+// (its own icon, else its type's generic one, else a plain file's).
 QIcon themeIcon(const FolderItem &item)
 {
     const QFileInfo info(item.NativePath());
-    QIcon icon = QFileIconProvider().icon(info);
-    if (!icon.isNull())
-        return icon;
     if (info.isDir())
-        return QIcon::fromTheme(QStringLiteral("folder"));
+        return firstThemeIcon({QStringLiteral("folder"), QStringLiteral("inode-directory")});
     static const QMimeDatabase db;
     const QMimeType type = db.mimeTypeForFile(info);
-    icon = QIcon::fromTheme(type.iconName());
-    if (icon.isNull())
-        icon = QIcon::fromTheme(type.genericIconName());
-    if (icon.isNull())
-        icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
-    return icon;
+    return firstThemeIcon({type.iconName(), type.genericIconName(), QStringLiteral("text-x-generic"),
+                           QStringLiteral("application-x-generic")});
 }
 
 // The program's own picture of a file or folder, drawn with its mask.

@@ -75,8 +75,10 @@ MenuItemRef MenuItem::Create(const QString &text)
 void MenuItem::SetText(const QString &text)
 {
     mText = text;
-    mAction->setSeparator(text == QLatin1String("-"));
-    mAction->setText(text);
+    const bool separator = text == QLatin1String("-");
+    mAction->setSeparator(separator);
+    // Qt draws the text of a separator beside its line, as a section title.
+    mAction->setText(separator ? QString() : text);
 }
 
 void MenuItem::SetEnabled(bool value)

@@ -168,10 +168,14 @@ void InfoWindow::FolderInfo_Open(InfoCanvas &canvas)
 void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &container)
 {
     const Settings &s = Settings::Current();
+    // With no size remembered the window opens at its designed size, where a
+    // folder's every entry shows without scrolling.
+    const int width = s.InfoWinWidth > 0 ? s.InfoWinWidth : kDesignWidth;
+    const int height = s.InfoWinHeight > 0 ? s.InfoWinHeight : kDesignHeight;
     if (ApplicationServices *app = ApplicationServices::Current())
-        app->ValidateWindowPosition(*this, s.InfoWinLeft, s.InfoWinTop, s.InfoWinWidth, s.InfoWinHeight);
+        app->ValidateWindowPosition(*this, s.InfoWinLeft, s.InfoWinTop, width, height);
     else
-        WindowPlacement::ValidateWindowPosition(*this, s.InfoWinLeft, s.InfoWinTop, s.InfoWinWidth, s.InfoWinHeight);
+        WindowPlacement::ValidateWindowPosition(*this, s.InfoWinLeft, s.InfoWinTop, width, height);
     mObjContainer = container;
     UpdateInfo();
 }

@@ -125,12 +125,14 @@ void MainWindow::CountSelection()
 }
 
 namespace {
-// The answer of opening or revealing: the code's message unless silent.
+// The answer of opening or revealing: the code's message unless silent. What
+// a silent command leaves unsaid shows in the item's look (missing, hidden);
+// a file manager that did not answer shows nowhere, so it is always said.
 bool finderResult(ManagedFolder &record, FolderResult code, FolderContext context, bool silent)
 {
     if (code == FolderResult::Done)
         return true;
-    if (!silent)
+    if (!silent || code == FolderResult::NoFileManager)
         FoldersManagement::FolderError(record.FolderTitle(), code, context);
     return false;
 }

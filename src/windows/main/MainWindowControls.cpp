@@ -6,6 +6,7 @@
 #include "base/MenuLocales.h"
 #include "base/GlobalLocales.h"
 #include "base/IndexedMenu.h"
+#include "controls/ControlPictures.h"
 #include "controls/DoubleButtonClass.h"
 #include "controls/MetalButton.h"
 #include "controls/MetalMenu.h"
@@ -54,6 +55,7 @@ public:
 
 protected:
     void Event_Action(int) override { mOwner.ViewButton_Action(); }
+    void Event_Open() override { mOwner.ViewButton_Open(*this); }
 
 private:
     MainWindow &mOwner;
@@ -191,6 +193,15 @@ void MainWindow::addArrangeItems(const Dictionary &labels, const std::shared_ptr
         item->SetText(label);
         arrange->Append(item);
     }
+}
+
+// Each segment shows its view's picture, and its pressed form while selected.
+void MainWindow::ViewButton_Open(DoubleButtonClass &viewSwitch)
+{
+    viewSwitch.SetIcon(0, ControlPictures::Get(QStringLiteral("IconsView")));
+    viewSwitch.SetIconSelected(0, ControlPictures::Get(QStringLiteral("IconsViewPressed")));
+    viewSwitch.SetIcon(1, ControlPictures::Get(QStringLiteral("ListView")));
+    viewSwitch.SetIconSelected(1, ControlPictures::Get(QStringLiteral("ListViewPressed")));
 }
 
 void MainWindow::ViewButton_Action()

@@ -297,8 +297,8 @@ void PrefsWindow::AllInvisibleAtQuitCheckAction()
 
 void PrefsWindow::EnableVersionCheckBoxAction()
 {
-    // Written even while the window loads; the weekly check reads the setting.
-    settings().autocheckforupdates = EnableVersionCheckBox->Value();
+    // Written even while the window loads; the weekly check's timer follows.
+    PrefsWindowServices::Get().SetAutoCheckForUpdates(EnableVersionCheckBox->Value());
 }
 
 void PrefsWindow::enableControls(bool value)

@@ -26,13 +26,13 @@ ManagedFolderRef Cached(ManagedFolderRef record)
 }
 }
 
-TEST_F(InfoWindowTest, OpensEmptyAtItsSmallestSizeWithItsListAndNotesReady)
+TEST_F(InfoWindowTest, OpensEmptyAtItsDesignedSizeWithItsListAndNotesReady)
 {
     EXPECT_EQ(win->Title(), QStringLiteral("Info"));
     EXPECT_EQ(win->WindowKind(), Window::Kind::Floating);
     EXPECT_TRUE(win->Visible());
     EXPECT_EQ(win->Width(), 267) << "no frame remembered yet";
-    EXPECT_EQ(win->Height(), 200);
+    EXPECT_EQ(win->Height(), 300);
     EXPECT_EQ(win->FolderTitle->Text(), kNoSelection());
     EXPECT_EQ(win->FolderStatus->Text(), QString());
     EXPECT_FALSE(win->FolderIcon);
@@ -111,6 +111,21 @@ TEST_F(InfoWindowTest, ACachedFolderShowsItsSevenEntriesAtOnceWithoutComputing)
     EXPECT_EQ(Entry(kWhere()), QStringLiteral("/the/place"));
     EXPECT_GT(win->FolderInfo->scHeight, 0);
     EXPECT_EQ(win->KeyTimer->GetMode(), Timer::ModeMultiple);
+}
+
+// At its first size the window shows a folder's every entry, "Where:" with a
+// path of a usual length among them, without a scroll bar.
+TEST_F(InfoWindowTest, TheFirstSizeShowsEveryEntryOfAFolder)
+{
+    MakeFolder(QStringLiteral("Taxes 2023"));
+    auto taxes = Cached(Record(QStringLiteral("Taxes 2023")));
+    taxes->FolderPath = QStringLiteral("/home/someone/Documents/Household/Papers");
+    taxes->CreationDate = QStringLiteral("Tuesday, 12 March 2024 10:15");
+    taxes->ModificationDate = QStringLiteral("Wednesday, 13 March 2024 18:40");
+    Select({taxes});
+    ASSERT_EQ(Keys(), AllLabels());
+    EXPECT_LE(win->FolderInfo->scHeight, win->FolderInfo->Height());
+    EXPECT_FALSE(win->ScrollBar1->Visible());
 }
 
 TEST_F(InfoWindowTest, AViewThatCountsOneItemButGivesNoneShowsNoSelection)

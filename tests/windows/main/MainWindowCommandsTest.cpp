@@ -1,5 +1,7 @@
 #include "folders/ChooseFolderItems.h"
 #include "folders/ManagedFolder.h"
+#include "platform/files/Finder.h"
+#include "platform/graphics/Picture.h"
 #include "platform/threads/Thread.h"
 #include "platform/ui/MenuItem.h"
 #include "storage/WindowSet.h"
@@ -8,6 +10,7 @@
 #include "support/TestEnvironment.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
+#include "views/list/ObjectsList.h"
 #include "windows/main/MainWindow.h"
 #include "windows/main/WatchFolders.h"
 
@@ -189,6 +192,48 @@ TEST_F(MainWindowCommandsTest, HideTakesTheShownItemsReportsFailuresAndMarksEach
     w->ShowFolders(true);
     EXPECT_TRUE(dir.exists(QStringLiteral("shown")));
     EXPECT_TRUE(w->Dirty);
+}
+
+TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoNamingTheItem)
+{
+    addSaved({make("Taxes"), make("Photos")});
+    struct Unanswered {
+        Unanswered() { Finder::SetHandlerForTesting([](Finder::Request, const QString &) { return false; }); }
+        ~Unanswered() { Finder::SetHandlerForTesting({}); }
+    } unanswered;
+    select({1});
+    for (void (MainWindow::*command)() : {&MainWindow::OpenSelected, &MainWindow::RevealSelected}) {
+        dialogs.Shown.clear();
+        ((*w).*command)();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message,
+                  QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D."));
+    }
+    EXPECT_EQ(beeps.Count, 0);
+}
+
+TEST_F(MainWindowCommandsTest, AnItemMovedAwayIsShownMissingInBothViewsAfterARefreshPass)
+{
+    addSaved({make("Taxes"), make("Photos")});
+    w->FoldersContainer->SetView(1);
+    w->Watchit();   // saves the change of view
+    runPasses();
+    QTemporaryDir elsewhere{QDir(TestEnvironment::Home()).filePath(QStringLiteral("elsewhereXXXXXX"))};
+    const PictureRef before = items()[1]->PlainImage;
+    ASSERT_TRUE(QDir().rename(dir.filePath(QStringLiteral("Photos")), QDir(elsewhere.path()).filePath(QStringLiteral("Photos"))));
+
+    w->Watchit();
+    runPasses();
+    EXPECT_EQ(record(1).Status(), QStringLiteral("Missing"));
+    EXPECT_EQ(record(0).Status(), QStringLiteral("Visible"));
+    const auto list = w->FoldersContainer->theList();
+    QStringList statuses;
+    for (int row = 0; row < list->ListCount(); ++row)
+        statuses << list->Cell(row, 0) + QLatin1Char(':') + list->Cell(row, 1);
+    statuses.sort();
+    EXPECT_EQ(statuses, QStringList({QStringLiteral("Photos:Missing"), QStringLiteral("Taxes:Visible")}));
+    EXPECT_FALSE(Picture::PixelsEqual(*items()[1]->PlainImage, *before));
+    EXPECT_TRUE(dialogs.Shown.empty());   // shown, not said
 }
 
 TEST_F(MainWindowCommandsTest, RemovingKeepsAHiddenItemWithItsMessage)

@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRect>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,38 @@ TEST_F(MainWindowTest, AFirstLaunchOpensAsBuiltWithTheToolbarAndTheIconView)
     EXPECT_EQ(w->ShowButton->Caption(), "Show");
     EXPECT_EQ(w->CloseTimer->Period(), 200);
     EXPECT_EQ(w->OpenTimer->Period(), 500);
+}
+
+// Each segment of the view switch shows its view's picture, the selected one
+// in its pressed form: the switch differs from a bare one in both segments.
+TEST_F(MainWindowTest, TheViewSwitchShowsThePicturesOfTheTwoViews)
+{
+    w->InitWin(nullptr);
+    auto bare = RectControl::Make<DoubleButtonClass>(w.get());
+    bare->Skin = 1;
+    bare->Sticky = true;
+    bare->SetBounds(78, 40, 52, 24);
+    for (int view : {0, 1}) {
+        w->FoldersContainer->SetView(view);
+        w->UpdateInterface();
+        bare->SetValue(view);
+        ASSERT_EQ(w->ViewButton->Value(), view);
+        const QImage shown = w->ViewButton->Widget().grab().toImage();
+        const QImage plain = bare->Widget().grab().toImage();
+        ASSERT_EQ(shown.size(), plain.size());
+        for (int segment : {0, 1}) {
+            int differing = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = segment * 26; x < segment * 26 + 26; ++x)
+                    differing += shown.pixel(x, y) != plain.pixel(x, y);
+            EXPECT_GT(differing, 20) << "view " << view << ", segment " << segment;
+        }
+        // The selected segment shows the pressed picture, the other the plain one.
+        const QString selected = view == 0 ? QStringLiteral("IconsViewPressed") : QStringLiteral("ListViewPressed");
+        EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton->IconSelected(view), *Picture::Named(QStringLiteral("controls/") + selected)));
+    }
+    EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton->Icon(0), *Picture::Named(QStringLiteral("controls/IconsView"))));
+    EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton->Icon(1), *Picture::Named(QStringLiteral("controls/ListView"))));
 }
 
 TEST_F(MainWindowTest, AStoredListViewAndANarrowFrameComeBack)

@@ -29,6 +29,7 @@ public:
     ~PrefsApp() override { Settings::Publish(nullptr); }
 
     Settings &EditableSettings() override { return *this; }
+    void SetAutoCheckForUpdates(bool on) override { autocheckforupdates = on; }
     void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background) override
     {
         Checks.push_back(std::move(notificator));

@@ -110,11 +110,12 @@ TEST_F(PaletteTest, StandsWhereItWasLastClosedPulledBackOntoTheScreens)
     EXPECT_EQ(QPoint(app.OptionsWinLeft, app.OptionsWinTop), QPoint(300, 200));
     EXPECT_EQ(Place(*Open()), QPoint(300, 200));
 
-    // A place on a screen that is gone keeps 20 pixels on the screens.
+    // A place on a screen that is gone comes wholly onto the screen there is.
     ViewOptionsWindow::CloseCurrent();
     app.OptionsWinLeft = 3000;
     app.OptionsWinTop = 2000;
-    EXPECT_EQ(Place(*Open()), QPoint(1420, 879));
+    const auto pulledBack = Open();
+    EXPECT_EQ(Place(*pulledBack), QPoint(1440 - pulledBack->Width(), 900 - pulledBack->Height()));
 }
 
 TEST_F(PaletteTest, FollowsTheViewSwitchWhileOpenAndOnlyThen)
