@@ -65,7 +65,7 @@ PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled)
 PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled, QString &look)
 {
     if (fixed(item)) {
-        look = lookKey(ItemIcon(*item).LookName(), true, size, enabled);
+        look = lookKey(ItemIcon::LookNameOf(*item), true, size, enabled);
         return fixedSize(item, size, enabled);
     }
     return drawn(item, size, enabled, &look);
@@ -74,7 +74,7 @@ PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled, Q
 QString IconGetter::Look(const FolderItemRef &item, int size, bool enabled)
 {
     const bool isFixed = fixed(item);
-    return lookKey(ItemIcon(*item).LookName(), isFixed, size, enabled);
+    return lookKey(ItemIcon::LookNameOf(*item), isFixed, size, enabled);
 }
 
 bool IconGetter::fixed(const FolderItemRef &item)

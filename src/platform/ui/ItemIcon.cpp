@@ -52,6 +52,12 @@ QIcon ownIcon(bool folder)
     return QIcon(QPixmap::fromImage(image));
 }
 
+// The look name of the program's own picture: apart from every theme name.
+QString ownLookName(bool folder)
+{
+    return folder ? QStringLiteral(":items/FolderImage") : QStringLiteral(":items/FileIcon");
+}
+
 PictureRef planeOf(const QImage &image, bool mask)
 {
     auto picture = Picture::Create(image.width(), image.height());
@@ -73,13 +79,19 @@ ItemIcon::ItemIcon(const FolderItem &item) : mIcon(themeIcon(item))
     if (mIcon.isNull()) {
         const bool folder = item.Directory();
         mIcon = ownIcon(folder);
-        mOwnName = folder ? QStringLiteral("items/FolderImage") : QStringLiteral("items/FileIcon");
+        mOwnName = ownLookName(folder);
     }
 }
 
 QString ItemIcon::LookName() const
 {
-    return mOwnName.isEmpty() ? mIcon.name() : QLatin1Char(':') + mOwnName;
+    return mOwnName.isEmpty() ? mIcon.name() : mOwnName;
+}
+
+QString ItemIcon::LookNameOf(const FolderItem &item)
+{
+    const QIcon icon = themeIcon(item);
+    return icon.isNull() ? ownLookName(item.Directory()) : icon.name();
 }
 
 // The icon drawn centred into a transparent image of that size, with straight

@@ -37,6 +37,8 @@ public:
     // without drawing either: the theme's icon name, or the program's own file
     // or folder picture; empty when the theme's icon has no name to tell.
     QString LookName() const;
+    // The same for the item, told without making its icon.
+    static QString LookNameOf(const FolderItem &item);
 
 private:
     QImage render(int width, int height, QIcon::Mode mode) const;
