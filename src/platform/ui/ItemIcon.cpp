@@ -52,6 +52,12 @@ QIcon ownIcon(bool folder)
     return QIcon(QPixmap::fromImage(image));
 }
 
+// The look name of the program's own picture: apart from every theme name.
+QString ownLookName(bool folder)
+{
+    return folder ? QStringLiteral(":items/FolderImage") : QStringLiteral(":items/FileIcon");
+}
+
 PictureRef planeOf(const QImage &image, bool mask)
 {
     auto picture = Picture::Create(image.width(), image.height());
@@ -70,8 +76,22 @@ PictureRef planeOf(const QImage &image, bool mask)
 
 ItemIcon::ItemIcon(const FolderItem &item) : mIcon(themeIcon(item))
 {
-    if (mIcon.isNull())
-        mIcon = ownIcon(item.Directory());
+    if (mIcon.isNull()) {
+        const bool folder = item.Directory();
+        mIcon = ownIcon(folder);
+        mOwnName = ownLookName(folder);
+    }
+}
+
+QString ItemIcon::LookName() const
+{
+    return mOwnName.isEmpty() ? mIcon.name() : mOwnName;
+}
+
+QString ItemIcon::LookNameOf(const FolderItem &item)
+{
+    const QIcon icon = themeIcon(item);
+    return icon.isNull() ? ownLookName(item.Directory()) : icon.name();
 }
 
 // The icon drawn centred into a transparent image of that size, with straight
