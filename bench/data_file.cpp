@@ -2,8 +2,12 @@
 // with its three small pictures, through the program's own save and load path,
 // and beside each the floor measured in the same run: for a save the cipher,
 // write and flush of the same bytes; for a load the read, the cipher and one
-// pass of an XML reader over the text. A load runs in a fresh process of this
-// program, so that its peak resident memory is its own.
+// pugixml parse of the text. The first save (every picture encoded), the later
+// ones, and the save right after every item was hidden each get their ratio;
+// the save after hiding runs as the main window runs it, the file written on
+// the writer's thread, and the longest time the calling thread spent in it is
+// shown. A load runs in a fresh process of this program, so that its peak
+// resident memory is its own.
 //
 //   bench_data_file [--keep] [count ...]   (default 100 1000 10000)
 //   --keep leaves the folders with the items and the data file in place and
@@ -13,7 +17,9 @@
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/ui/Beep.h"
+#include "folders/FolderResult.h"
 #include "storage/DataFile.h"
+#include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/WindowSet.h"
 #include "views/icons/ObjectCanvasModule.h"
@@ -23,7 +29,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -109,16 +114,13 @@ double saveFloor(const QByteArray &text, const QString &folder)
     return MsSince(start);
 }
 
-// The floor of a load: read, decipher and pass an XML reader over the text.
+// The floor of a load: read, decipher and parse the text.
 double loadFloor(const QString &path)
 {
     const auto start = Clock::now();
     QByteArray bytes = readFile(path);
     rc4(EncryptedXmlFile::CipherKey(), bytes.data(), bytes.size());
-    QXmlStreamReader reader(bytes);
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
+    if (!Bench::ParseFloor(bytes))
         throw std::runtime_error("the data file is not XML");
     return MsSince(start);
 }
@@ -142,10 +144,9 @@ std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
 }
 
 // What the main window saves: the window set, whose container holds the
-// records' stored forms, with the password.
-double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &file)
+// records' stored forms.
+WindowSet windowSetOf(const std::vector<ManagedFolderRef> &records)
 {
-    const auto start = Clock::now();
     auto objects = NewCollection();
     for (const auto &record : records) {
         const Variant stored(record->toDictionary());
@@ -156,9 +157,46 @@ double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &f
     WindowSet windowSet;
     windowSet.HowManyObjects = int(records.size());
     windowSet.ObjectsContainerDictionary = container;
-    if (!DataFile(file).Save(QString(), windowSet))
+    return windowSet;
+}
+
+// The save as one call: the window set with the password, written in place.
+double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &file)
+{
+    const auto start = Clock::now();
+    if (!DataFile(file).Save(QString(), windowSetOf(records)))
         throw std::runtime_error("the save failed");
     return MsSince(start);
+}
+
+struct BackgroundSave {
+    double Calling;   // the calling thread's share: the record and its text
+    double Whole;     // until the file is written
+};
+
+// The save as the main window makes it: the record built here, the file
+// written on the writer's thread.
+BackgroundSave saveInBackground(const std::vector<ManagedFolderRef> &records, const FolderItemRef &file,
+                                DataFileWriter &writer)
+{
+    bool written = false;
+    const auto start = Clock::now();
+    DataFile(file).SaveInBackground(QString(), windowSetOf(records), writer,
+                                    [&written](const StorageResult &result) { written = result.Ok(); });
+    const double calling = MsSince(start);
+    writer.Wait();
+    const double whole = MsSince(start);
+    QCoreApplication::sendPostedEvents();
+    if (!written)
+        throw std::runtime_error("the save in the background failed");
+    return {calling, whole};
+}
+
+void hideOrShowAll(const std::vector<ManagedFolderRef> &records, bool hide)
+{
+    for (const auto &record : records)
+        if ((hide ? record->Hide(true) : record->Show(true)) != FolderResult::Done)
+            throw std::runtime_error("an item could not be hidden or shown");
 }
 
 // The load as the application makes it at launch; answers the records made.
@@ -222,6 +260,24 @@ void measure(int count, const QString &program, bool keep)
         saveFloors.push_back(saveFloor(text, dir.path()));
         loadFloors.push_back(loadFloor(path));
     }
+    // The save right after every item was hidden, beside the floor of its own
+    // bytes; each run shows the items again after it.
+    std::vector<double> hiddenSaves, hiddenFloors;
+    double longestCalling = 0;
+    {
+        DataFileWriter writer;
+        for (int run = 0; run < kRuns; ++run) {
+            hideOrShowAll(records, true);
+            const BackgroundSave hidden = saveInBackground(records, file, writer);
+            hiddenSaves.push_back(hidden.Whole);
+            longestCalling = std::max(longestCalling, hidden.Calling);
+            QByteArray hiddenText = readFile(path);
+            rc4(EncryptedXmlFile::CipherKey(), hiddenText.data(), hiddenText.size());
+            hiddenFloors.push_back(saveFloor(hiddenText, dir.path()));
+            hideOrShowAll(records, false);
+            longestCalling = std::max(longestCalling, saveInBackground(records, file, writer).Calling);
+        }
+    }
     records.clear();
 
     QProcess child;
@@ -239,8 +295,13 @@ void measure(int count, const QString &program, bool keep)
     std::printf("  save floor:  %9.1f ms  %7.1f MB/s   (cipher, write, flush)\n", saveFloorMs,
                 mb / saveFloorMs * 1e3);
     std::printf("  ratio save %d: %.2f\n", count, saved / saveFloorMs);
+    std::printf("  ratio first save %d: %.2f\n", count, first / saveFloorMs);
+    const double hiddenSaved = Median(hiddenSaves), hiddenFloor = Median(hiddenFloors);
+    std::printf("  save after hiding all: %9.1f ms  (floor %.1f ms)\n", hiddenSaved, hiddenFloor);
+    std::printf("  ratio save after hiding all %d: %.2f\n", count, hiddenSaved / hiddenFloor);
+    std::printf("  longest calling-thread time in a save: %.1f ms\n", longestCalling);
     std::printf("  load:        %9.1f ms  %7.1f MB/s\n", loaded, mb / loaded * 1e3);
-    std::printf("  load floor:  %9.1f ms  %7.1f MB/s   (read, cipher, one XML reader pass)\n", loadFloorMs,
+    std::printf("  load floor:  %9.1f ms  %7.1f MB/s   (read, cipher, one pugixml parse)\n", loadFloorMs,
                 mb / loadFloorMs * 1e3);
     std::printf("  ratio load %d: %.2f\n", count, loaded / loadFloorMs);
     std::printf("  load peak resident memory: %.1f MB (%.1f MB before the load, %.1f MB more: %.2f x the file)\n",

@@ -1,6 +1,6 @@
 // Times the program's launch to the first paint of its main window with its
 // items, beside the floor measured in the same run: an empty Qt window shown
-// to its first paint. Both are new processes on the offscreen platform, timed
+// to its first paint, plus the read, decipher and parse of the data file. Both are new processes on the offscreen platform, timed
 // from their start to the moment their first paint ended (FirstPaintProbe),
 // several times each in turn; the medians are compared.
 //
@@ -32,7 +32,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -90,13 +89,8 @@ void useTemporaryHome(const QString &home)
 QString writeDataFile(const QString &items, int count)
 {
     std::vector<FolderItemRef> files;
-    for (int i = 0; i < count; ++i) {
-        const QString path = items + QStringLiteral("/item-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write("x") != 1)
-            throw std::runtime_error("cannot create the items");
+    for (const QString &path : Bench::MakeItemFiles(items, count))
         files.push_back(FolderItem::FromPath(path));
-    }
     App app;
     app.InitStorage();
     const auto window = Window::Make<MainWindow>();
@@ -116,8 +110,8 @@ QString writeDataFile(const QString &items, int count)
     return catalog->NativePath();
 }
 
-// What the data file alone costs, for comparison: its bytes read, deciphered
-// and passed through an XML reader once, in milliseconds.
+// What the data file alone costs: its bytes read, deciphered and parsed once,
+// in milliseconds.
 double dataFileFloor(const QString &path)
 {
     const long long start = FirstPaintProbe::MonotonicNanoseconds();
@@ -128,10 +122,7 @@ double dataFileFloor(const QString &path)
     Rc4 rc4;
     rc4.Init(EncryptedXmlFile::CipherKey());
     rc4.Crypt(bytes.data(), bytes.size());
-    QXmlStreamReader reader(bytes);
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
+    if (!Bench::ParseFloor(bytes))
         throw std::runtime_error("the data file is not XML");
     return double(FirstPaintProbe::MonotonicNanoseconds() - start) / 1e6;
 }
@@ -208,9 +199,11 @@ int measure(int argc, char **argv)
                 *slowest);
     std::printf("  empty window to its first paint:      %8.1f ms  (%.1f to %.1f)\n", Bench::Median(floors), *fastestFloor,
                 *slowestFloor);
-    std::printf("  ratio launch %d: %.2f\n", options.count, Bench::Median(launches) / Bench::Median(floors));
-    std::printf("  for comparison, the data file alone (%.1f MB read, deciphered, one XML reader pass): %.1f ms\n",
+    std::printf("  the data file alone (%.1f MB read, deciphered, one pugixml parse): %.1f ms\n",
                 double(QFileInfo(dataFile).size()) / 1e6, Bench::Median(reads));
+    std::printf("  ratio launch %d: %.2f  (against the empty window and the data file's read)\n", options.count,
+                Bench::Median(launches) / (Bench::Median(floors) + Bench::Median(reads)));
+    std::printf("  against the empty window alone: %.2f\n", Bench::Median(launches) / Bench::Median(floors));
     if (options.keep)
         std::printf("  kept: HOME=%s\n", qPrintable(home));
     return 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs everything Shadebox needs to build, run and test on Debian 12, then
-# configures ./build and builds the program and its benchmarks there (the tests
-# build with `cmake --build build`). Safe to run again: it only installs what is
+# Installs everything Shadebox needs to build, run, test and package on Debian 12,
+# then configures ./build and builds the program there, and only the program (the
+# benchmarks and tests build with `cmake --build build`). Safe to run again: it only installs what is
 # missing. SHADEBOX_WERROR=ON counts compiler warnings as errors;
 # `setup.sh --packages` installs the packages and builds nothing.
 set -euo pipefail
@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
-  libsodium-dev libpng-dev libgtest-dev googletest
+  libsodium-dev libpng-dev libpugixml-dev libgtest-dev googletest
   xvfb xauth xdotool x11-apps fonts-dejavu-core adwaita-icon-theme hicolor-icon-theme
-  dbus xdg-utils
+  dbus xdg-utils desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
@@ -30,4 +30,4 @@ fi
 [ "${1:-}" = "--packages" ] && exit 0
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHADEBOX_WERROR="${SHADEBOX_WERROR:-OFF}" >/dev/null
-cmake --build build -j "$(nproc)" --target shadebox benchmarks
+cmake --build build -j "$(nproc)" --target shadebox

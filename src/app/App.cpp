@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "storage/DataFileWriter.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 class Cron;
+class DataFileWriter;
+class StorageResult;
 class InfoWindow;
 class InstanceChannel;
 class InstanceLock;
@@ -114,6 +116,11 @@ public:
     // must be set) to the data file; false when nothing was written, after the
     // message that says why.
     bool SaveData(MainWindow &window) override;
+    // The same with the cipher, the write and the flush on the data file's
+    // writer thread; the message of a failure is shown when it comes back.
+    void SaveDataInBackground(MainWindow &window, std::function<void(bool)> done) override;
+    // Returns once every write handed to the writer thread has ended.
+    void WaitForDataFile();
     // Shows the launch password prompt modally; its outcome is Kill (set: cancelled
     // or failed). The prompt itself unless a test puts another in its place;
     // when it is empty, a stored password ends the launch as a cancelled prompt
@@ -209,6 +216,14 @@ private:
     // A failed save was shown; the next ones of the same run of failures only
     // go to standard error, until a save succeeds.
     bool mSaveFailureShown = false;
+
+    FolderItemRef dataFileToSave(MainWindow &window);
+    // Clears or reports a save's failure, as one run of failures is reported.
+    bool saveOutcome(const StorageResult &saved, const QString &path);
+
+    // Made by the first save in the background; its end waits for the last
+    // write handed to it.
+    std::unique_ptr<DataFileWriter> mDataFileWriter;
     int mChecksUnderWay = 0;
     bool mLaunching = false;   // InitApp has not yet returned
     bool mPrefsUnreadable = false;

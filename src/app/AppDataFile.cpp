@@ -10,6 +10,7 @@
 #include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
 #include "storage/DataFile.h"
+#include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/PasswordDigest.h"
 #include "storage/StoredRecordError.h"
@@ -96,7 +97,7 @@ void App::ShowLaunchPrompt(App &app)
         app.Kill = true;
 }
 
-bool App::SaveData(MainWindow &window)
+FolderItemRef App::dataFileToSave(MainWindow &window)
 {
     if (!window.WinSet)
         throw NilObjectException(QStringLiteral("MainWindow.WinSet"));
@@ -105,11 +106,25 @@ bool App::SaveData(MainWindow &window)
     // digest from now on.
     Password = PasswordDigest::ForStorage(Password);
     const FolderItemRef catalog = FoldersManagement::GetFolderInfoCatalog();
-    if (!catalog) {
+    if (!catalog)
         MsgBox(QStringLiteral("Can't create data file."));
+    return catalog;
+}
+
+bool App::SaveData(MainWindow &window)
+{
+    const FolderItemRef catalog = dataFileToSave(window);
+    if (!catalog)
         return false;
-    }
-    const StorageResult saved = DataFile(catalog).Save(Password, *window.WinSet);
+    // A write still on its way ends first, so that this newer state is the
+    // one the file keeps.
+    if (mDataFileWriter)
+        mDataFileWriter->Wait();
+    return saveOutcome(DataFile(catalog).Save(Password, *window.WinSet), catalog->NativePath());
+}
+
+bool App::saveOutcome(const StorageResult &saved, const QString &path)
+{
     if (saved) {
         mSaveFailureShown = false;
         return true;
@@ -117,10 +132,30 @@ bool App::SaveData(MainWindow &window)
     // A failure that lasts (a full disk) is shown once, not at every save that
     // meets it; each one still goes to standard error.
     if (std::exchange(mSaveFailureShown, true))
-        Console::WriteLine(QStringLiteral("Shadebox: %1 (%2: %3)").arg(saved.Message(), catalog->NativePath(), saved.Cause()));
+        Console::WriteLine(QStringLiteral("Shadebox: %1 (%2: %3)").arg(saved.Message(), path, saved.Cause()));
     else
-        ReportFailure(saved.Message(), catalog->NativePath(), saved.Cause());
+        ReportFailure(saved.Message(), path, saved.Cause());
     return false;
+}
+
+void App::SaveDataInBackground(MainWindow &window, std::function<void(bool)> done)
+{
+    const FolderItemRef catalog = dataFileToSave(window);
+    if (!catalog) {
+        done(false);
+        return;
+    }
+    if (!mDataFileWriter)
+        mDataFileWriter = std::make_unique<DataFileWriter>();
+    DataFile(catalog).SaveInBackground(Password, *window.WinSet, *mDataFileWriter,
+                                       [this, path = catalog->NativePath(), done = std::move(done)](
+                                           const StorageResult &saved) { done(saveOutcome(saved, path)); });
+}
+
+void App::WaitForDataFile()
+{
+    if (mDataFileWriter)
+        mDataFileWriter->Wait();
 }
 
 void App::ShowStoredRecordError(const StoredRecordError &error)

@@ -12,7 +12,7 @@
 namespace {
 QString couldNot(const char *article, const char *name)
 {
-    return QStringLiteral("This action couldn't be completed because %1 \"%2\" error occured.")
+    return QStringLiteral("This action couldn't be completed because %1 \"%2\" error occurred.")
         .arg(QLatin1String(article), QLatin1String(name));
 }
 

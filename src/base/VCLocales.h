@@ -8,13 +8,13 @@
 // the message box and the preferences window's status line show it, and the
 // explanation that follows "no new version" in the message box.
 namespace VCLocales {
-SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg1TEXT, "An error occured during connection.")
+SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg1TEXT, "An error occurred during connection.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg2TEXT, "No new software update is available.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg2TEXTSmall, "You have the latest available version of <?\?\?\?>.")
-SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg3TEXT, "An error occured: remote version file error.")
-SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg4TEXT, "An error occured: Open Transport not installed.")
-SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg5TEXT, "An error occured while opening connection.")
-SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg6TEXT, "An error occured: server not found.")
+SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg3TEXT, "An error occurred: remote version file error.")
+SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg4TEXT, "An error occurred: Open Transport not installed.")
+SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg5TEXT, "An error occurred while opening connection.")
+SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg6TEXT, "An error occurred: server not found.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg7TEXT, "connection dropped.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg8TEXT, "unknown error. ")
 // The preferences window's status after a check there found a newer version.

@@ -3,6 +3,8 @@
 #include "folders/FolderResult.h"
 #include "platform/files/FolderItem.h"
 
+class IdentitySet;
+
 #include <QString>
 #include <memory>
 
@@ -32,6 +34,12 @@ public:
     // before it is renamed. Needs no main window; NilObjectException without
     // an item.
     static FolderResult TestPlace(const FolderItemRef &item);
+    // The same with the listed items given by their objects, as when many
+    // items are added in one go: each item is looked at once.
+    FolderResult Test(const FolderItemRef &item, const FolderItem::Identity &id, const IdentitySet &listed);
+    // The objects of the items listed in the main window; NilObjectException
+    // without a main window.
+    static IdentitySet Listed();
     // How often the tables were built in this process; for the tests.
     static int TablesBuilt();
 

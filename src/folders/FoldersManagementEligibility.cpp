@@ -1,6 +1,7 @@
 #include "folders/FoldersManagement.h"
 
 #include "folders/FolderResult.h"
+#include "folders/IdentitySet.h"
 #include "folders/MainWindowServices.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/SpecialFolder.h"
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -101,15 +103,12 @@ std::vector<Place> systemFolders()
     return placesOf(paths);
 }
 
-bool alreadyListed(const FolderItemRef &item)
+std::vector<FolderItemRef> listedItems()
 {
     MainWindowServices *window = MainWindowServices::Current();
     if (!window)
         throw NilObjectException();
-    for (const FolderItemRef &listed : window->Folders())
-        if (FoldersManagement::Equal(listed, item))
-            return true;
-    return false;
+    return window->Folders();
 }
 
 QString executableFolder()
@@ -129,9 +128,14 @@ struct FoldersManagement::Eligibility::Tables {
     std::optional<Place> appFolder =
         placeOf(executableFolder().isEmpty() ? QStringLiteral("/") : executableFolder());
 
+    std::vector<Place> appWalk = appFolder ? walkUp(*appFolder) : std::vector<Place>();
+    // Whether a folder lies in one of the trees, by its path with every link
+    // resolved: the items of one folder ask it once.
+    std::unordered_map<QString, bool> inTrees;
+
     // Where the item lies: in a folder that contains this program, or in a
     // place reserved to the system; else Eligible.
-    FolderResult placeRefusal(const FolderItemRef &item) const
+    FolderResult placeRefusal(const FolderItemRef &item)
     {
         const bool folder = item->Directory();
         const std::optional<Place> self = placeOf(item->NativePath());
@@ -144,14 +148,26 @@ struct FoldersManagement::Eligibility::Tables {
 
     bool containsApplication(const Place &folder) const
     {
-        return appFolder && meets(walkUp(*appFolder), {folder});
+        return appFolder && meets(appWalk, {folder});
     }
 
-    bool reservedToSystem(const FolderItemRef &item, const std::optional<Place> &self, bool folder) const
+    bool underTrees(const Place &start)
+    {
+        if (const auto known = inTrees.find(start.path); known != inTrees.end())
+            return known->second;
+        bool inside = meets({start}, trees);
+        if (!inside)
+            if (const FolderItemRef parent = FolderItem(start.path).Parent())
+                inside = underTrees(Place{parent->NativePath(), parent->FileIdentity()});
+        inTrees.emplace(start.path, inside);
+        return inside;
+    }
+
+    bool reservedToSystem(const FolderItemRef &item, const std::optional<Place> &self, bool folder)
     {
         // A file is judged by the folder that holds it.
         const auto start = folder ? self : placeOf(item->Parent()->NativePath());
-        if (start && meets(walkUp(*start), trees))
+        if (start && underTrees(*start))
             return true;
         if (!folder || !self)
             return false;
@@ -176,9 +192,22 @@ FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item)
 {
     if (!item)
         throw NilObjectException();
+    return Test(item, item->FileIdentity(), Listed());
+}
+
+IdentitySet FoldersManagement::Eligibility::Listed()
+{
+    return IdentitySet::Of(listedItems());
+}
+
+FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item, const FolderItem::Identity &id,
+                                                  const IdentitySet &listed)
+{
+    if (!item)
+        throw NilObjectException();
     if (!UnreadableNameFolder(item).isEmpty())
         return FolderResult::UnreadableName;
-    if (alreadyListed(item))
+    if (listed.Contains(id))
         return FolderResult::AlreadyListed;
     if (item->Type() == QLatin1String("AppType"))
         return FolderResult::Application;

@@ -32,7 +32,7 @@ PictureRef IconGetter::BigIcon(const FolderItemRef &item, bool enabled)
 
 PictureRef IconGetter::HugeIcon(const FolderItemRef &item, bool enabled)
 {
-    return drawn(item, 64, enabled);
+    return drawn(item, 64, enabled, nullptr);
 }
 
 PictureRef IconGetter::ThumbNail(const FolderItemRef &item, bool enabled)
@@ -57,14 +57,45 @@ PictureRef IconGetter::fixedSize(const FolderItemRef &item, int size, bool enabl
 
 PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled)
 {
-    if (itemOf(item).Alias() || FoldersManagement::isLocked(item))
+    if (fixed(item))
         return fixedSize(item, size, enabled);
-    return drawn(item, size, enabled);
+    return drawn(item, size, enabled, nullptr);
 }
 
-PictureRef IconGetter::drawn(const FolderItemRef &item, int size, bool enabled)
+PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled, QString &look)
+{
+    if (fixed(item)) {
+        look = lookKey(ItemIcon(*item).LookName(), true, size, enabled);
+        return fixedSize(item, size, enabled);
+    }
+    return drawn(item, size, enabled, &look);
+}
+
+QString IconGetter::Look(const FolderItemRef &item, int size, bool enabled)
+{
+    const bool isFixed = fixed(item);
+    return lookKey(ItemIcon(*item).LookName(), isFixed, size, enabled);
+}
+
+bool IconGetter::fixed(const FolderItemRef &item)
+{
+    return itemOf(item).Alias() || FoldersManagement::isLocked(item);
+}
+
+QString IconGetter::lookKey(const QString &name, bool fixed, int size, bool enabled)
+{
+    if (name.isEmpty())
+        return {};
+    const QString kind = fixed ? QStringLiteral("image") : QStringLiteral("drawn");
+    const QString look = enabled ? QStringLiteral("enabled") : QStringLiteral("disabled");
+    return kind + QLatin1Char(' ') + look + QLatin1Char(' ') + QString::number(size) + QLatin1Char(' ') + name;
+}
+
+PictureRef IconGetter::drawn(const FolderItemRef &item, int size, bool enabled, QString *look)
 {
     ItemIcon icon(itemOf(item));
+    if (look)
+        *look = lookKey(icon.LookName(), false, size, enabled);
     auto picture = Picture::Create(size, size, kDepth);
     if (enabled)
         icon.DrawIcon(picture->Graphics(), 0, 0, size, size);

@@ -18,8 +18,15 @@ public:
     // disabled); any other item drawn by the theme, in its disabled look when
     // not enabled, with the mask of the 128-pixel icon scaled to the size.
     PictureRef Icon(const FolderItemRef &item, int size, bool enabled);
+    // The same, with the key of its look (see Look) in `look`.
+    PictureRef Icon(const FolderItemRef &item, int size, bool enabled, QString &look);
+    // What Icon draws for the item, told without drawing it: two items of the
+    // same key get the same picture. Empty when it cannot be told.
+    QString Look(const FolderItemRef &item, int size, bool enabled);
 
 private:
     PictureRef fixedSize(const FolderItemRef &item, int size, bool enabled);
-    PictureRef drawn(const FolderItemRef &item, int size, bool enabled);
+    PictureRef drawn(const FolderItemRef &item, int size, bool enabled, QString *look);
+    static bool fixed(const FolderItemRef &item);
+    static QString lookKey(const QString &name, bool fixed, int size, bool enabled);
 };

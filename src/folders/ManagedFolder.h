@@ -257,6 +257,22 @@ private:
     PngBytes mIconPng;
     PngBytes mDimmedPng;
     PngBytes mMaskPng;
+    // What the icon shows as it was last built (IconGetter::Look); empty when
+    // it cannot be told, as for an icon read from the data file.
+    QString mIconLook;
+    // The stored form's pictures as last written, with the icon they encode and
+    // what it showed. A hide or show drops the icon, yet the item mostly looks
+    // as before under its new name: then they are written again as they are,
+    // without drawing or encoding anything.
+    struct WrittenIcons {
+        std::shared_ptr<::Picture> Icon;
+        QString Look;
+        bool Read = false;   // read from the data file, not encoded here
+        QByteArray IconBytes, DimmedBytes, MaskBytes;
+    };
+    WrittenIcons mWritten;
+    QString lookAt(int size);
+    DictionaryRef writtenIcons() const;
 };
 
 using ManagedFolderRef = std::shared_ptr<ManagedFolder>;

@@ -37,9 +37,26 @@ BundleNames bySelector(int selector, BundleNames big, BundleNames small, BundleN
 }
 }
 
+namespace {
+QString missingLook(bool missing, int size)
+{
+    return (missing ? QStringLiteral("missing ") : QStringLiteral("generic ")) + QString::number(size);
+}
+}
+
 int ManagedFolder::folderIconWidth() const
 {
     return FolderIcon ? FolderIcon->Width() : kNoIconWidth;
+}
+
+// The look of the icon that SetFolderIcon would build now at that size, told
+// without building it; empty when it cannot be told.
+QString ManagedFolder::lookAt(int size)
+{
+    FolderItemRef item = Folder();
+    if (item && item->Exists())
+        return IconGetter().Look(item, size, true);
+    return missingLook(FolderMissing && NoticeMissingFolder(), size);
 }
 
 PictureRef ManagedFolder::Picture(int width, int height)
@@ -55,12 +72,14 @@ void ManagedFolder::SetFolderIcon(int size)
     mIconSize = size;
     FolderItemRef item = Folder();
     if (item && item->Exists()) {
-        FolderIcon = IconGetter().Icon(item, size, true);
+        FolderIcon = IconGetter().Icon(item, size, true, mIconLook);
     } else if (!FolderIcon) {
         // An item that cannot be found shows the missing picture once the user
         // has been told, the generic one until then; a kept icon stays as it is.
-        const PictureRef picture = FolderMissing && NoticeMissingFolder() ? MissingIcon(0) : GenericIcon(0);
+        const bool missing = FolderMissing && NoticeMissingFolder();
+        const PictureRef picture = missing ? MissingIcon(0) : GenericIcon(0);
         FolderIcon = GraphicModule::ScalePict(picture, size, size, true, false, QString());
+        mIconLook = missingLook(missing, size);
     }
     FolderIconDimmed = FolderIcon ? TransparentMask(FolderIcon) : nullptr;
     mBigIcon.reset();

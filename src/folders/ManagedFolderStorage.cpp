@@ -44,13 +44,6 @@ QByteArray bytesIn(const Variant &value)
     return XMLDictionary::MemoryBlock2String(value.MemoryBlockValue());
 }
 
-// A picture whose bytes do not begin as a PNG's is no picture. The pixels are
-// decoded the first time the picture is drawn or asked for.
-PictureRef pictureIn(const Variant &value)
-{
-    return Picture::FromPNGWhenUsed(bytesIn(value));
-}
-
 // An alias record that is not one of ours is no alias record: the record is
 // then missing, as one stored without an alias is.
 QByteArray aliasIn(const Variant &value)
@@ -135,23 +128,44 @@ DictionaryRef ManagedFolder::toDictionary()
     return stored;
 }
 
-// Hiding and showing drop the icon until it is asked for again; it is built
-// anew at the size it had, so the stored form keeps the item's look. When no
-// icon can be had, the section is left out and the reader builds the icons on
-// their first request.
+// Hiding and showing drop the icon until it is asked for again. The pictures
+// last written are written again when the item still shows what they show (a
+// rename mostly keeps its type); otherwise the icon is built anew at the size
+// it had, so the stored form keeps the item's look. When no icon can be had,
+// the section is left out and the reader builds the icons on their first
+// request.
 DictionaryRef ManagedFolder::iconsDictionary()
 {
-    if (!FolderIcon)
-        SetFolderIcon(mIconSize > 0 ? mIconSize : folderIconWidth());
+    if (!FolderIcon) {
+        const int size = mIconSize > 0 ? mIconSize : folderIconWidth();
+        if (!mWritten.Look.isEmpty() && mWritten.Look == lookAt(size))
+            return writtenIcons();
+        SetFolderIcon(size);
+    }
     if (!FolderIcon)
         return nullptr;
+    // Pictures read from the data file and not built since are written back
+    // as they were read.
+    if (mWritten.Read && mWritten.Icon == FolderIcon)
+        return writtenIcons();
     const PictureRef dimmed = FolderIconDimmed ? FolderIconDimmed : TransparentMask(FolderIcon);
-    auto icons = NewDictionary();
     // In this order: the icon is encoded before its mask is asked for, which
     // makes one when it has none.
-    icons->SetValue(key("kFolderIcon"), bytesOf(mIconPng.Of(*FolderIcon)));
-    icons->SetValue(key("kFolderIconDimmed"), bytesOf(mDimmedPng.Of(*dimmed)));
-    icons->SetValue(key("kFolderIconMask"), bytesOf(mMaskPng.Of(*FolderIcon->Mask())));
+    mWritten.IconBytes = mIconPng.Of(*FolderIcon);
+    mWritten.DimmedBytes = mDimmedPng.Of(*dimmed);
+    mWritten.MaskBytes = mMaskPng.Of(*FolderIcon->Mask());
+    mWritten.Icon = FolderIcon;
+    mWritten.Look = mIconLook;
+    mWritten.Read = false;
+    return writtenIcons();
+}
+
+DictionaryRef ManagedFolder::writtenIcons() const
+{
+    auto icons = NewDictionary();
+    icons->SetValue(key("kFolderIcon"), bytesOf(mWritten.IconBytes));
+    icons->SetValue(key("kFolderIconDimmed"), bytesOf(mWritten.DimmedBytes));
+    icons->SetValue(key("kFolderIconMask"), bytesOf(mWritten.MaskBytes));
     return icons;
 }
 
@@ -247,15 +261,24 @@ void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
 void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, "kFolderIcons");
-    FolderIconMask = pictureIn(d->Value(key("kFolderIconMask")));
-    FolderIcon = iconWithMask(pictureIn(d->Value(key("kFolderIcon"))), FolderIconMask);
-    bytesIn(d->Value(key("kFolderIconDimmed")));   // still a required entry of its kind
+    // A picture whose bytes do not begin as a PNG's is no picture. The pixels
+    // are decoded the first time the picture is drawn or asked for.
+    const QByteArray maskBytes = bytesIn(d->Value(key("kFolderIconMask")));
+    FolderIconMask = Picture::FromPNGWhenUsed(maskBytes);
+    const QByteArray iconBytes = bytesIn(d->Value(key("kFolderIcon")));
+    FolderIcon = iconWithMask(Picture::FromPNGWhenUsed(iconBytes), FolderIconMask);
+    const QByteArray dimmedBytes = bytesIn(d->Value(key("kFolderIconDimmed")));   // a required entry of its kind
     if (!FolderIcon) {
         SetFolderIcon(folderIconWidth());
         return;
     }
     mIconSize = FolderIcon->Width();
     FolderIconDimmed = dimmedWhenUsed(FolderIcon);
+    mIconLook.clear();
+    // Pictures read whole are written back as they are while the icon stays;
+    // any that is no picture is made anew by the next save.
+    if (FolderIconMask && Picture::FromPNGWhenUsed(dimmedBytes))
+        mWritten = WrittenIcons{FolderIcon, QString(), true, iconBytes, dimmedBytes, maskBytes};
 }
 
 void ManagedFolder::HandleError(const RuntimeException &error)

@@ -3,11 +3,13 @@
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/SpecialFolder.h"
+#include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 
+#include <QBuffer>
 #include <cerrno>
 
 namespace {
@@ -45,18 +47,16 @@ StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &stat
 {
     const QString invalidXml = QStringLiteral("Invalid xml data");
     Dictionary stored;
-    // The text is deciphered and parsed a piece at a time, so that a load holds
-    // little more than the dictionaries it makes.
-    int openError = 0;
-    const std::unique_ptr<QIODevice> text = EncryptedXmlFile(mFile).OpenText(&openError);
-    if (!text)
-        return StorageResult::Failed(invalidXml, SystemErrorText(openError ? openError : EIO));
-    qint64 faultAt = -1;
-    if (!XMLDictionary::LoadText(stored, *text, faultAt)) {
+    // The text is deciphered whole and parsed where it lies.
+    int readError = 0;
+    QByteArray text = EncryptedXmlFile(mFile).GetText(&readError);
+    if (readError)
+        return StorageResult::Failed(invalidXml, SystemErrorText(readError));
+    if (!XMLDictionary::LoadText(stored, std::move(text))) {
+        const qint64 faultAt = faultByte();
         if (faultAt < 0)
             return StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings"));
-        return StorageResult::Failed(invalidXml,
-                                     QStringLiteral("the file is damaged at byte %1").arg(byteOffset(faultAt)));
+        return StorageResult::Failed(invalidXml, QStringLiteral("the file is damaged at byte %1").arg(faultAt));
     }
     // The password is taken before the window's state, so that it is known even
     // when the state is missing.
@@ -81,11 +81,19 @@ StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &stat
     return StorageResult::Done();
 }
 
-// The parser counts the characters it decoded; the user is told the byte of
-// the file, found by decoding the deciphered text again up to that character.
-qint64 DataFile::byteOffset(qint64 characters) const
+// The fast reader only refuses a text; the stream reader, run again over it,
+// counts the characters it decoded before the fault, and the user is told the
+// byte of the deciphered file that the count leads to.
+qint64 DataFile::faultByte() const
 {
     const QByteArray bytes = EncryptedXmlFile(mFile).GetText();
+    QBuffer text;
+    text.setData(bytes);
+    text.open(QIODevice::ReadOnly);
+    Dictionary scratch;
+    qint64 characters = -1;
+    if (XMLDictionary::LoadText(scratch, text, characters) || characters < 0)
+        return -1;
     qint64 low = 0;
     qint64 high = bytes.size();
     while (low < high) {
@@ -100,8 +108,23 @@ qint64 DataFile::byteOffset(qint64 characters) const
 
 StorageResult DataFile::Save(const QString &password, const WindowSet &state) const
 {
+    return EncryptedXmlFile(mFile).SaveText(text(password, state));
+}
+
+void DataFile::SaveInBackground(const QString &password, const WindowSet &state, DataFileWriter &writer,
+                                std::function<void(const StorageResult &)> done) const
+{
+    if (!mFile) {
+        done(StorageResult::Failed(QStringLiteral("Can't save xml file")));
+        return;
+    }
+    writer.Write(mFile->NativePath(), text(password, state), std::move(done));
+}
+
+QByteArray DataFile::text(const QString &password, const WindowSet &state) const
+{
     auto stored = NewDictionary();
     stored->SetValue(kPasswordKey, password);
     stored->SetValue(kWindowSetKey, state.toDictionary());
-    return EncryptedXmlFile(mFile).SaveText(XMLDictionary::ExportText(stored, false));
+    return XMLDictionary::ExportText(stored, false);
 }

@@ -4,8 +4,10 @@
 #include "storage/StorageResult.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+class DataFileWriter;
 class WindowSet;
 
 // The program's data file, "Application Settings" in Tessary/Shadebox of the data
@@ -31,9 +33,16 @@ public:
     // Writes the password (already a digest) and the state record in one step;
     // "Can't save xml file" when it could not be written.
     StorageResult Save(const QString &password, const WindowSet &state) const;
+    // The same written by `writer` away from the GUI thread: the text is made
+    // here, `done` learns the outcome on the GUI thread.
+    void SaveInBackground(const QString &password, const WindowSet &state, DataFileWriter &writer,
+                          std::function<void(const StorageResult &)> done) const;
 
 private:
-    qint64 byteOffset(qint64 characters) const;
+    // Where the text is damaged, in bytes of the deciphered file; -1 when no
+    // place can be named.
+    qint64 faultByte() const;
+    QByteArray text(const QString &password, const WindowSet &state) const;
 
     FolderItemRef mFile;
 };

@@ -85,7 +85,7 @@ XmlDocumentRef EncryptedXmlFile::GetXml() const
     }
 }
 
-QByteArray EncryptedXmlFile::GetText() const
+QByteArray EncryptedXmlFile::GetText(int *error) const
 {
     try {
         if (!File)
@@ -93,7 +93,13 @@ QByteArray EncryptedXmlFile::GetText() const
         QByteArray bytes = FileIO::ReadAll(File->NativePath(), kMaxFileSize);
         crypt(bytes);
         return bytes;
+    } catch (const IOException &e) {
+        if (error)
+            *error = e.ErrorNumber ? e.ErrorNumber : EIO;
+        return QByteArray();
     } catch (const std::exception &) {
+        if (error)
+            *error = EIO;
         return QByteArray();
     }
 }
@@ -126,12 +132,17 @@ StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)
 
 StorageResult EncryptedXmlFile::SaveText(QByteArray text)
 {
+    if (!File)
+        return saveFailed();
+    return SaveTextTo(File->NativePath(), std::move(text));
+}
+
+StorageResult EncryptedXmlFile::SaveTextTo(const QString &path, QByteArray text)
+{
     try {
-        if (!File)
-            throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
         // The text is enciphered before the file is touched.
         crypt(text);
-        FileIO::WriteAtomically(File->NativePath(), text);
+        FileIO::WriteAtomically(path, text);
         return StorageResult::Done();
     } catch (const IOException &e) {
         return saveFailed(SystemErrorText(e.ErrorNumber));

@@ -31,8 +31,8 @@ public:
     // the file is missing, unreadable or does not decipher to XML.
     XmlDocumentRef GetXml() const;
     // The deciphered text of File, read in one piece; empty when the file is
-    // missing or unreadable.
-    QByteArray GetText() const;
+    // missing or unreadable (the errno goes to error when given).
+    QByteArray GetText(int *error = nullptr) const;
     // The deciphered text of File as a device that deciphers what it reads, a
     // piece at a time, so that the whole text is never held; nil when the file
     // is missing or cannot be opened (the errno goes to error when given). A
@@ -44,4 +44,7 @@ public:
     StorageResult SaveXml(const XmlDocument &document);
     // The same for the document's UTF-8 text, enciphered where it lies.
     StorageResult SaveText(QByteArray text);
+    // The same for the file at `path`; touches no object of the program, so
+    // that it may run on any thread.
+    static StorageResult SaveTextTo(const QString &path, QByteArray text);
 };

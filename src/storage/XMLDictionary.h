@@ -49,11 +49,15 @@ Variant StorageValue(const Variant &storage, int index);
 // "plist" (version at most 1.0, first element "dict"), and for an XML fault,
 // nesting beyond kMaxDepth among them.
 bool LoadXML(Dictionary &dictionary, const XmlDocument &document);
-// The same for the text of a document, read in one pass straight into the
-// dictionaries without a tree: what LoadXML answers for the document parsed
-// from the text (False for text that does not parse).
+// The same for the text of a document, read straight into the dictionaries:
+// what LoadXML answers for the document parsed from the text (False for text
+// that does not parse). Plain text (XmlPlainText) is parsed whole by pugixml,
+// any other by Qt's stream reader.
 bool LoadText(Dictionary &dictionary, const QByteArray &xml);
-// The same, reading the text from a device as the parser needs it.
+// The same, parsing the text where it lies: the text is spent.
+bool LoadText(Dictionary &dictionary, QByteArray &&xml);
+// The same read from a device a piece at a time by Qt's stream reader, which
+// knows all of XML.
 bool LoadText(Dictionary &dictionary, QIODevice &xml);
 // The same, telling where a text that is not XML went wrong: the offset in
 // characters of the fault, or -1 when the text was XML but not accepted.

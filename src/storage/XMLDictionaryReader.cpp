@@ -1,256 +1,23 @@
 #include "storage/XMLDictionary.h"
+#include "storage/PugiDictionaryReader.h"
+#include "storage/XmlDictionaryValues.h"
+#include "storage/XmlPlainText.h"
 
 #include "platform/core/Collection.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/core/Exceptions.h"
-#include "platform/files/FolderItem.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QLocale>
 #include <QSet>
 #include <QXmlStreamReader>
-#include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace {
-QString unescape(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-            if (text.at(i + 1) == QLatin1Char('\\')) {
-                out += c;
-                ++i;
-                continue;
-            }
-            bool ok = false;
-            const uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
-            if (text.at(i + 1) == QLatin1Char('u') && i + 6 <= text.size() && ok) {
-                out += QChar(char16_t(code));
-                i += 5;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
-// The plain numeric reading: the number at the start of the text (after blanks),
-// 0 when there is none.
-double leadingNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    auto digits = [&] {
-        const qsizetype from = i;
-        while (i < t.size() && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'))
-            ++i;
-        return i - from;
-    };
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-        ++i;
-    qsizetype count = digits();
-    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
-        ++i;
-        count += digits();
-    }
-    if (count == 0)
-        return 0.0;
-    const qsizetype mantissaEnd = i;
-    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
-        ++i;
-        if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-            ++i;
-        if (digits() == 0)
-            i = mantissaEnd;
-    }
-    return QLocale::c().toDouble(t.left(i));
-}
-
-// Numbers beyond the range of Int32 take its nearest end.
-std::int32_t clampedInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return std::int32_t(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
-}
-
-double readReal(const QString &text)
-{
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? value : leadingNumber(text);
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-// The hexadecimal digits after "#", as far as they go; black when there are none.
-Color readColor(const QString &text)
-{
-    QString hex = text.trimmed();
-    if (hex.startsWith(QLatin1Char('#')))
-        hex.remove(0, 1);
-    std::uint32_t value = 0;
-    for (QChar c : hex) {
-        const int digit = hexDigit(c);
-        if (digit < 0)
-            break;
-        value = (value << 4) | std::uint32_t(digit);
-    }
-    return Color::FromInteger(value & 0xFFFFFF);
-}
-
-// Base64 decoded from the text as it comes, piece by piece, without a copy of
-// it: every character outside the alphabet (the line breaks and indentation,
-// the "=" padding, anything else) is passed over, as Qt's lenient decoding
-// passes it over.
-class Base64Lines {
-public:
-    void Add(QStringView text)
-    {
-        // Six bits a character: at most three bytes for every four, and one
-        // for the bits left over from the piece before.
-        const qsizetype from = mBytes.size();
-        mBytes.resize(from + text.size() * 3 / 4 + 2);
-        char *out = mBytes.data() + from;
-        unsigned bits = mBits;
-        int count = mCount;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            const int d = u < kDigits.size() ? kDigits[u] : -1;
-            if (d < 0)
-                continue;
-            bits = (bits << 6) | unsigned(d);
-            count += 6;
-            if (count >= 8) {
-                count -= 8;
-                *out++ = char(bits >> count);
-                bits &= (1u << count) - 1;
-            }
-        }
-        mBits = bits;
-        mCount = count;
-        mBytes.truncate(out - mBytes.constData());
-    }
-    // The room grown piece by piece is handed back, so that a loaded picture
-    // holds no more memory than its bytes (shrinking stays in place).
-    QByteArray Take()
-    {
-        mBytes.squeeze();
-        return std::move(mBytes);
-    }
-
-private:
-    static constexpr std::array<signed char, 128> kDigits = [] {
-        std::array<signed char, 128> digits{};
-        digits.fill(-1);
-        for (int i = 0; i < 26; ++i) {
-            digits[std::size_t('A' + i)] = static_cast<signed char>(i);
-            digits[std::size_t('a' + i)] = static_cast<signed char>(26 + i);
-        }
-        for (int i = 0; i < 10; ++i)
-            digits[std::size_t('0' + i)] = static_cast<signed char>(52 + i);
-        digits[std::size_t('+')] = 62;
-        digits[std::size_t('/')] = 63;
-        return digits;
-    }();
-
-    QByteArray mBytes;
-    unsigned mBits = 0;
-    int mCount = 0;
-};
-
-QByteArray fromBase64Lines(QStringView text)
-{
-    Base64Lines bytes;
-    bytes.Add(text);
-    return bytes.Take();
-}
-
-// A "file" element holds the item's absolute path; an item that is not there
-// any more reads as nil.
-Variant readFile(const QString &text)
-{
-    const QString path = QString::fromUtf8(fromBase64Lines(text));
-    if (!QDir::isAbsolutePath(path))
-        return Variant();
-    auto item = FolderItem::FromPath(path);
-    return item->Exists() ? Variant(item) : Variant();
-}
-
-Variant readDate(const QString &text)
-{
-    Date date;
-    return Date::FromISO8601(text.trimmed(), date) ? Variant(date) : Variant();
-}
-
-QString stringContent(const QString &contents, bool escaped)
-{
-    return escaped ? unescape(contents) : contents;
-}
+using namespace XmlDictionaryValues;
 
 QString stringContent(const XmlNode *element)
 {
-    return stringContent(XMLDictionary::NodeContents(element),
+    return StringContent(XMLDictionary::NodeContents(element),
                          element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1"));
-}
-
-bool isContainerName(QStringView name)
-{
-    return name == QLatin1String("dict") || name == QLatin1String("array");
-}
-
-// Whether the value of an element of this name is read from its contents; the
-// others are nothing, a flag, a container or not of the dialect.
-bool readsContents(QStringView name)
-{
-    return name == QLatin1String("integer") || name == QLatin1String("real") || name == QLatin1String("date")
-        || name == QLatin1String("string") || name == QLatin1String("color") || name == QLatin1String("data")
-        || name == QLatin1String("file");
-}
-
-// The value of an element other than a container, by its name; false in
-// `known` for a name that the dialect does not hold. `contents` is asked for
-// only by the names that read it.
-template <typename Contents>
-Variant leafValue(QStringView name, bool escaped, Contents &&contents, bool &known)
-{
-    known = true;
-    if (name == QLatin1String("null"))
-        return Variant();
-    if (name == QLatin1String("integer"))
-        return clampedInt32(leadingNumber(contents()));
-    if (name == QLatin1String("real"))
-        return readReal(contents());
-    if (name == QLatin1String("date"))
-        return readDate(contents());
-    if (name == QLatin1String("string"))
-        return stringContent(contents(), escaped);
-    if (name == QLatin1String("true") || name == QLatin1String("false"))
-        return name == QLatin1String("true");
-    if (name == QLatin1String("color"))
-        return readColor(contents());
-    if (name == QLatin1String("data"))
-        return MemoryBlock(fromBase64Lines(contents()));
-    if (name == QLatin1String("file"))
-        return readFile(contents());
-    known = false;
-    return Variant();
 }
 
 // The value of an element by its name; false in `known` for a name that the
@@ -258,7 +25,7 @@ Variant leafValue(QStringView name, bool escaped, Contents &&contents, bool &kno
 Variant readValue(const XmlNode *element, int depth, bool &known)
 {
     const QString name = element->Name();
-    if (isContainerName(name)) {
+    if (IsContainerName(name)) {
         known = true;
         auto storage = name == QLatin1String("dict") ? Variant(NewDictionary()) : Variant(NewCollection());
         XMLDictionary::ParseXML(element, storage, depth + 1);
@@ -266,7 +33,7 @@ Variant readValue(const XmlNode *element, int depth, bool &known)
     }
     const bool escaped =
         element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1");
-    return leafValue(name, escaped, [element] { return XMLDictionary::NodeContents(element); }, known);
+    return LeafValue(name, escaped, [element] { return XMLDictionary::NodeContents(element); }, known);
 }
 
 const XmlNode *firstElementChild(const XmlNode *node)
@@ -281,7 +48,7 @@ const XmlNode *firstElementChild(const XmlNode *node)
 // its version is not accepted.
 const XmlNode *topLevelElement(const XmlNode *root)
 {
-    const double version = leadingNumber(root->GetAttribute(QStringLiteral("version")));
+    const double version = LeadingNumber(root->GetAttribute(QStringLiteral("version")));
     if (root->Name() == QLatin1String("plist")) {
         const XmlNode *dict = firstElementChild(root);
         if (!dict || dict->Name() != QLatin1String("dict") || version > 1.0)
@@ -294,27 +61,6 @@ const XmlNode *topLevelElement(const XmlNode *root)
 }
 }
 
-namespace {
-// The entries are read aside first and taken over only when the whole
-// document was accepted, so that one refused half-way leaves the dictionary
-// as it was.
-template <typename Read>
-bool readAside(Dictionary &dictionary, Read &&read)
-{
-    auto aside = NewDictionary();
-    try {
-        if (!read(Variant(aside)))
-            return false;
-    } catch (const XmlException &) {
-        return false;
-    }
-    dictionary.Clear();
-    for (int i = 0; i < aside->Count(); ++i)
-        dictionary.SetValue(aside->Key(i), aside->ValueAt(i));
-    return true;
-}
-}
-
 bool XMLDictionary::LoadXML(Dictionary &dictionary, const XmlDocument &document)
 {
     const XmlNode *root = document.DocumentElement();
@@ -323,7 +69,7 @@ bool XMLDictionary::LoadXML(Dictionary &dictionary, const XmlDocument &document)
     const XmlNode *top = topLevelElement(root);
     if (!top)
         return false;
-    return readAside(dictionary, [top](const Variant &read) {
+    return ReadAside(dictionary, [top](const Variant &read) {
         XMLDictionary::ParseXML(top, read);
         return true;
     });
@@ -420,7 +166,7 @@ private:
         if (!toStartElement(0))
             return false;
         const QString rootName = mReader.qualifiedName().toString();
-        const double version = leadingNumber(attribute(QStringLiteral("version")));
+        const double version = LeadingNumber(attribute(QStringLiteral("version")));
         if (rootName == QLatin1String("plist")) {
             if (!toStartElement(1) || mReader.qualifiedName() != QLatin1String("dict") || version > 1.0)
                 return false;
@@ -490,7 +236,7 @@ private:
             const QStringView name = mReader.qualifiedName();
             if (pendingKey.IsNull() && name == QLatin1String("key")) {
                 const bool isEscaped = escaped();   // before the reader moves on
-                pendingKey = sharedKey(stringContent(contents(), isEscaped));
+                pendingKey = sharedKey(StringContent(contents(), isEscaped));
                 YieldToOtherThreads();
                 continue;
             }
@@ -521,7 +267,7 @@ private:
     Variant element(int depth, bool &known)
     {
         const QString name = mReader.qualifiedName().toString();
-        if (isContainerName(name)) {
+        if (IsContainerName(name)) {
             known = true;
             auto storage = name == QLatin1String("dict") ? Variant(NewDictionary()) : Variant(NewCollection());
             container(storage, depth + 1);
@@ -538,8 +284,8 @@ private:
             return MemoryBlock(bytes.Take());
         }
         const bool isEscaped = name == QLatin1String("string") && escaped();
-        const Variant value = leafValue(name, isEscaped, [this] { return contents(); }, known);
-        if (!readsContents(name))
+        const Variant value = LeafValue(name, isEscaped, [this] { return contents(); }, known);
+        if (!ReadsContents(name))
             skip();
         return value;
     }
@@ -619,12 +365,42 @@ private:
 };
 }
 
-bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
+namespace {
+bool isPlain(const QByteArray &xml)
+{
+    return XmlPlainText::IsPlain(std::string_view(xml.constData(), std::size_t(xml.size())), XmlDocument::kMaxParseDepth);
+}
+
+bool readStream(Dictionary &dictionary, const QByteArray &xml)
 {
     QBuffer text;
     text.setData(xml);
     text.open(QIODevice::ReadOnly);
-    return LoadText(dictionary, text);
+    return XMLDictionary::LoadText(dictionary, text);
+}
+
+bool readInPlace(Dictionary &dictionary, QByteArray &xml)
+{
+    return ReadAside(dictionary, [&xml](const Variant &read) {
+        return PugiDictionaryReader().Read(xml.data(), std::size_t(xml.size()), read);
+    });
+}
+}
+
+bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
+{
+    if (!isPlain(xml))
+        return readStream(dictionary, xml);
+    QByteArray own(xml.constData(), xml.size());
+    return readInPlace(dictionary, own);
+}
+
+bool XMLDictionary::LoadText(Dictionary &dictionary, QByteArray &&xml)
+{
+    if (!isPlain(xml))
+        return readStream(dictionary, xml);
+    QByteArray own = std::move(xml);
+    return readInPlace(dictionary, own);
 }
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml)
@@ -637,7 +413,7 @@ bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml, qint64 &fau
 {
     faultAt = -1;
     TextReader reader(xml);
-    const bool loaded = readAside(dictionary, [&reader](const Variant &read) { return reader.Read(read); });
+    const bool loaded = ReadAside(dictionary, [&reader](const Variant &read) { return reader.Read(read); });
     if (!loaded)
         faultAt = reader.FaultAt();
     return loaded;

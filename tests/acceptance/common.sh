@@ -91,7 +91,8 @@ keys() {
 add_both_and_hide() {
     keys ctrl+shift+n
     focus 'Select items'
-    keys Down shift+Down Return
+    # The chooser opens at home, where Alpha and beta.txt are all there is.
+    keys ctrl+a Return
     focus '^Shadebox$'
     keys ctrl+shift+h
 }

@@ -227,7 +227,7 @@ TEST_F(AppTest, AnUnexpectedExceptionInTheLoopReachesTheLastResortAlertWhichQuit
     EXPECT_FALSE(watchdog.Fired);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Message,
-              QStringLiteral("This action couldn't be completed because a \"KeyNotFoundException\" error occured."));
+              QStringLiteral("This action couldn't be completed because a \"KeyNotFoundException\" error occurred."));
     EXPECT_EQ(dialogs.Shown[0].ActionButton.Caption, QStringLiteral("Quit"));
     EXPECT_EQ(beeps.Count, 1);
     EXPECT_TRUE(app.HasQuit());
@@ -252,7 +252,7 @@ TEST_F(AppTest, AnExceptionInAWindowEventReachesTheAlertToo)
     ASSERT_EQ(dialogs.Shown.size(), 2u);
     for (const MessageDialog &d : dialogs.Shown)
         EXPECT_EQ(d.Message,
-                  QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occured."));
+                  QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occurred."));
     EXPECT_TRUE(app.HasQuit());
     EXPECT_FALSE(window->IsOpen());
 }

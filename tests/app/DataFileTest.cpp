@@ -373,3 +373,47 @@ TEST_F(DataFileUnprivilegedTest, FoldersThatCannotBeMadeAreReportedAndTheLaunchG
     launchWithoutFolders(dialogs, locked);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+// A save from the watch pass hands the file to the writer thread: the window
+// stays changed until the write is known to have succeeded, and a failure
+// comes back as the same message a save in place shows.
+TEST_F(DataFileTest, ASaveInTheBackgroundCountsOnlyOnceTheFileIsWritten)
+{
+    const struct {
+        const char *name;
+        bool blocked;
+    } cases[] = {{"written", false}, {"refused", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment::ResetFolders();
+        dialogs.Shown.clear();
+        LaunchedApp app;
+        bool handedOver = false, changedWhileWriting = false, changedAfter = false;
+        QRect written;
+        app.WhenOpen = [&](LaunchedApp &a) {
+            if (c.blocked)
+                QDir().mkpath(DataPath() + QStringLiteral("/in the way"));
+            a.mWin()->SetBounds(QRect(210, 160, 600, 420));
+            a.mWin()->Dirty = true;
+            a.mWin()->SaveWinSetInBackground();
+            handedOver = a.mWin()->SaveHandedOver();
+            changedWhileWriting = bool(a.mWin()->Dirty);
+            a.WaitForDataFile();
+            QCoreApplication::sendPostedEvents();
+            changedAfter = bool(a.mWin()->Dirty);
+            if (const DictionaryRef file = c.blocked ? nullptr : ReadDataFile()) {
+                const WindowSet stored(file->Value("kWindowSet").As<Dictionary>());
+                written = QRect(stored.Left, stored.Top, stored.Width, stored.Height);
+            }
+            a.Kill = true;   // nothing more is written
+        };
+        app.Run();
+        EXPECT_TRUE(handedOver);
+        EXPECT_TRUE(changedWhileWriting);
+        EXPECT_EQ(changedAfter, c.blocked);
+        if (c.blocked)
+            EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file"}));
+        else
+            EXPECT_EQ(written, QRect(210, 160, 600, 420));
+    }
+}

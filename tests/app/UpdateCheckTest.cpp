@@ -133,7 +133,7 @@ TEST(AppUpdateCheck, CheckForUpdatesReportsARefusedConnectionAndTheFlagClearsWit
     bool inProgressAtMessage = false;
     dialogs.OnShow = [&] { inProgressAtMessage = app.updateCheckinProgress; };
     ASSERT_TRUE(RunLoopUntil([&] { return !app.updateCheckinProgress; }));
-    EXPECT_EQ(dialogs.Messages(), QStringList{QStringLiteral("An error occured while opening connection.")});
+    EXPECT_EQ(dialogs.Messages(), QStringList{QStringLiteral("An error occurred while opening connection.")});
     EXPECT_TRUE(inProgressAtMessage);
     EXPECT_EQ(app.lastupdatecheck.TotalSeconds, kLast);
 

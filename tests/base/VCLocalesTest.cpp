@@ -5,13 +5,13 @@
 TEST(VCLocales, EachResultCodeHasItsMessage)
 {
     const std::vector<std::pair<int, const char *>> rows{
-        {-1, "An error occured during connection."},
+        {-1, "An error occurred during connection."},
         {0, "No new software update is available."},
-        {1, "An error occured: remote version file error."},
-        {100, "An error occured: Open Transport not installed."},
-        {101, "An error occured while opening connection."},
+        {1, "An error occurred: remote version file error."},
+        {100, "An error occurred: Open Transport not installed."},
+        {101, "An error occurred while opening connection."},
         {102, "unknown error. (102)"},
-        {103, "An error occured: server not found."},
+        {103, "An error occurred: server not found."},
         {104, "connection dropped."},
         {105, "unknown error. (105)"},
         {-7, "unknown error. (-7)"},

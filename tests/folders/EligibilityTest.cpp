@@ -2,6 +2,7 @@
 
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
+#include "folders/IdentitySet.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/SpecialFolder.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <linux/fs.h>
+#include <unistd.h>
 
 namespace {
 class Eligibility : public FolderFixture {
@@ -279,4 +281,32 @@ TEST_F(DataFileLocation, WithoutAnyFolderTheUserIsTold)
     EXPECT_EQ(FoldersManagement::GetFolderInfoCatalog(), nullptr);
     ASSERT_EQ(mDialogs.size(), 1u);
     EXPECT_EQ(mDialogs[0].Message, QStringLiteral("Data file can't be managed"));
+}
+
+// Many items in a row are matched against the listed ones by their objects:
+// another name of a listed object (a hard link) is that object; another
+// object, or one that cannot be looked at, is not.
+TEST_F(Eligibility, ItemsTestedInARowAreMatchedByTheirObjects)
+{
+    const FolderItemRef listed = MakeFile(QStringLiteral("listed.txt"));
+    ASSERT_EQ(::link(QFile::encodeName(listed->NativePath()).constData(),
+                     QFile::encodeName(Path(QStringLiteral("second name.txt"))).constData()),
+              0);
+    MakeFile(QStringLiteral("other.txt"));
+    mWindow.Listed = {listed};
+    const IdentitySet set = FoldersManagement::Eligibility::Listed();
+    FoldersManagement::Eligibility eligibility;
+    const struct {
+        const char *name;
+        FolderResult expected;
+    } cases[] = {{"listed.txt", FolderResult::AlreadyListed},
+                 {"second name.txt", FolderResult::AlreadyListed},
+                 {"other.txt", FolderResult::Eligible},
+                 {"missing.txt", FolderResult::Eligible}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItemRef item = FolderItem::FromPath(Path(QString::fromLatin1(c.name)));
+        EXPECT_EQ(eligibility.Test(item, item->FileIdentity(), set), c.expected);
+        EXPECT_EQ(test(item->NativePath()), c.expected) << "as the test of one item answers";
+    }
 }

@@ -9,8 +9,11 @@
 #include "support/PictureFixtures.h"
 #include "views/icons/ObjectCanvasModule.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 
 using namespace PictureFixtures;
 using StoredForm = FolderFixture;
@@ -302,7 +305,7 @@ TEST_F(StoredForm, ErrorsAreHandledByTheirNumber)
         {2, true, QStringLiteral("Tell the user"), false},
         {1, false, QString(), false},
         {-1, true, QStringLiteral("Fatal"), true},
-        {0, true, QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occured."),
+        {0, true, QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occurred."),
          true},
     };
     for (const auto &c : cases) {
@@ -342,4 +345,67 @@ TEST_F(StoredForm, AStoredIconIsKeptAndStoredAgainAsItWas)
     ASSERT_EQ(read->Hide(false), FolderResult::Done);
     ASSERT_EQ(read->Show(false), FolderResult::Done);
     EXPECT_FALSE(SamePixels(*read->Picture(32, 32), *written->FolderIcon));
+}
+
+namespace {
+QByteArray pictureBytes(const DictionaryRef &stored, const char *name)
+{
+    return section(stored, "kFolderIcons")->Value(QString::fromLatin1(name)).MemoryBlockValue().Bytes();
+}
+
+const char *const kPictureKeys[] = {"kFolderIcon", "kFolderIconDimmed", "kFolderIconMask"};
+}
+
+// A hide or show drops the icon, but the item still looks as it did: the save
+// writes the pictures it wrote before, without drawing or encoding them.
+TEST_F(StoredForm, AHideOrShowThatKeepsTheLookWritesThePicturesAgainWithoutDrawingThem)
+{
+    auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("kept.txt")));
+    record->Picture(32, 32);
+    const DictionaryRef before = record->toDictionary();
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "shown again");
+        ASSERT_EQ(hide ? record->Hide(false) : record->Show(false), FolderResult::Done);
+        ASSERT_EQ(record->FolderIcon, nullptr);
+        const DictionaryRef after = record->toDictionary();
+        EXPECT_EQ(record->FolderIcon, nullptr) << "nothing drawn for the save";
+        for (const char *key : kPictureKeys)
+            EXPECT_EQ(pictureBytes(after, key), pictureBytes(before, key)) << key;
+    }
+    // Asked for at another size, the icon is drawn and written anew.
+    record->Picture(16, 16);
+    const PictureRef small = Picture::FromPNG(pictureBytes(record->toDictionary(), "kFolderIcon"));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->Width(), 16);
+}
+
+// Pictures read from the data file are written back byte for byte while the
+// icon they make is the one shown, though this program would encode them
+// otherwise; once the item is drawn anew, they are encoded anew.
+TEST_F(StoredForm, PicturesReadFromTheFileAreWrittenBackAsTheyWereRead)
+{
+    auto written = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("read.txt")));
+    written->Picture(32, 32);
+    const DictionaryRef stored = throughXml(written->toDictionary());
+    // The same pixels in another encoding: stored uncompressed.
+    QByteArray uncompressed;
+    {
+        QImage image = QImage::fromData(pictureBytes(stored, "kFolderIcon"), "PNG");
+        ASSERT_FALSE(image.isNull());
+        QBuffer buffer(&uncompressed);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.setCompression(0);
+        ASSERT_TRUE(writer.write(image));
+    }
+    ASSERT_NE(uncompressed, pictureBytes(stored, "kFolderIcon"));
+    section(stored, "kFolderIcons")->SetValue(QStringLiteral("kFolderIcon"), MemoryBlock(uncompressed));
+
+    auto read = std::make_shared<ManagedFolder>(stored);
+    EXPECT_EQ(pictureBytes(read->toDictionary(), "kFolderIcon"), uncompressed);
+    for (const char *key : {"kFolderIconDimmed", "kFolderIconMask"})
+        EXPECT_EQ(pictureBytes(read->toDictionary(), key), pictureBytes(stored, key)) << key;
+
+    read->Picture(16, 16);
+    EXPECT_NE(pictureBytes(read->toDictionary(), "kFolderIcon"), uncompressed);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Guard.h"
 #include "platform/ui/Window.h"
 #include "support/ControlEvents.h"
+#include "support/KeyCombinations.h"
 
 #include <QStringList>
 #include "support/CaughtFailures.h"
@@ -149,6 +150,32 @@ TEST(CanvasTest, KeysArriveAsTextWithTheProgramsCodesForSpecialKeys)
     EXPECT_EQ(canvas->events, (QStringList{QStringLiteral("key 97"), QStringLiteral("key 28"),
                                            QStringLiteral("key 31"), QStringLiteral("key 13"),
                                            QStringLiteral("key 127")}));
+}
+
+TEST(CanvasTest, OnlyTheRealSpecialKeysGiveTheirCodesAndCombinationsGiveNoText)
+{
+    struct Case {
+        ReportedKey press;
+        int code;   // -1: no text
+    };
+    std::vector<Case> cases{
+        {{"Backspace", Qt::Key_Backspace, QString(QChar(8)), Qt::NoModifier}, 8},
+        {{"Ctrl+A", Qt::Key_A, QString(QChar(1)), Qt::ControlModifier}, -1},
+        {{"Shift+A", Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier}, 65},
+        {{"Shift alone", Qt::Key_Shift, QString(), Qt::ShiftModifier}, -1},
+        {{"Ctrl+Down", Qt::Key_Down, QString(), Qt::ControlModifier}, 31},
+        {{"Home", Qt::Key_Home, QString(), Qt::NoModifier}, 1},
+        {{"Page Down", Qt::Key_PageDown, QString(), Qt::NoModifier}, 12},
+    };
+    for (const ReportedKey &combination : CombinationsWithText())
+        cases.push_back({combination, -1});
+    auto canvas = RectControl::Make<RecordingCanvas>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.press.what);
+        canvas->events.clear();
+        key(*canvas, c.press.qtKey, c.press.text, c.press.held);
+        EXPECT_EQ(canvas->events, QStringList{QStringLiteral("key %1").arg(c.code)});
+    }
 }
 
 TEST(CanvasTest, ControlsOutliveTheirWidgetWithoutCrashing)

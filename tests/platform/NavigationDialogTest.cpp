@@ -1,3 +1,4 @@
+#include "platform/ui/ChooserPlaces.h"
 #include "platform/ui/NavigationDialog.h"
 #include "platform/ui/Window.h"
 
@@ -9,11 +10,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTest>
 #include <QTreeView>
 #include "support/EventWaiting.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +177,106 @@ TEST_F(NavigationSheetTest, IsASheetOnItsParentWindow)
     EXPECT_EQ(mTree->selectionMode(), QAbstractItemView::SingleSelection);
     mDialog->Close();
     parent->Close();
+}
+
+namespace {
+QLineEdit *pathField(QWidget *sheet)
+{
+    return sheet->findChild<QLineEdit *>();
+}
+
+QString shownFolder(QTreeView *tree)
+{
+    return static_cast<QFileSystemModel *>(tree->model())->filePath(tree->rootIndex());
+}
+}
+
+TEST_F(NavigationSheetTest, OpensInItsFolderWithThePathAndThePlacesBeside)
+{
+    for (const char *folder : {"Desktop", "Documents"})
+        ASSERT_TRUE(QDir().mkpath(TestEnvironment::Home() + QLatin1Char('/') + QLatin1String(folder)));
+    Show(4);
+    EXPECT_EQ(shownFolder(mTree), mDir.path());
+    EXPECT_EQ(pathField(mDialog->Widget())->text(), mDir.path());
+
+    auto *places = mDialog->Widget()->findChild<ChooserPlaces *>();
+    ASSERT_TRUE(places);
+    QStringList folders;
+    for (int row = 0; row < places->count(); ++row)
+        folders << places->FolderAt(row);
+    const QString home = TestEnvironment::Home();
+    ASSERT_GE(folders.size(), 4);
+    EXPECT_EQ(folders.mid(0, 4), QStringList({home, home + QStringLiteral("/Desktop"),
+                                              home + QStringLiteral("/Documents"), QStringLiteral("/")}));
+    for (const QString &volume : folders.mid(4))
+        EXPECT_TRUE(volume.startsWith(QLatin1String("/media/")) || volume.startsWith(QLatin1String("/mnt/")) ||
+                    volume.startsWith(QLatin1String("/run/media/")))
+            << volume.toStdString();
+
+    // A double-click on a folder goes into it.
+    mTree->doubleClicked(Row(QStringLiteral("sub")));
+    EXPECT_EQ(shownFolder(mTree), mDir.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(mDialog->Closings, 0);
+
+    // A click on a place shows its folder.
+    const QRect desktop = places->visualItemRect(places->item(1));
+    QTest::mouseClick(places->viewport(), Qt::LeftButton, {}, desktop.center());
+    EXPECT_EQ(shownFolder(mTree), home + QStringLiteral("/Desktop"));
+    EXPECT_EQ(pathField(mDialog->Widget())->text(), home + QStringLiteral("/Desktop"));
+    mDialog->Close();
+}
+
+TEST_F(NavigationSheetTest, AFolderTypedInThePathFieldIsShownAndEnterChoosesNothing)
+{
+    Show(4);
+    QLineEdit *field = pathField(mDialog->Widget());
+    const struct {
+        QString typed;
+        QString shown;   // the folder shown afterwards
+    } cases[] = {
+        {mDir.filePath(QStringLiteral("sub")), mDir.filePath(QStringLiteral("sub"))},
+        {mDir.filePath(QStringLiteral("a.txt")), mDir.filePath(QStringLiteral("sub"))},   // no folder: stays
+        {QStringLiteral("/no/such/folder"), mDir.filePath(QStringLiteral("sub"))},
+        {QStringLiteral("~"), TestEnvironment::Home()},
+        {mDir.path() + QStringLiteral("/sub/../"), mDir.path()},
+    };
+    for (const auto &c : cases) {
+        field->setFocus();
+        field->setText(c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(shownFolder(mTree), c.shown) << c.typed.toStdString();
+        EXPECT_TRUE(mDialog->IsOpen());
+        EXPECT_EQ(mDialog->Closings, 0);
+    }
+    mDialog->Close();
+}
+
+TEST_F(NavigationSheetTest, WithoutAStartFolderItOpensWhereItemsWereLastChosenElseAtHome)
+{
+    auto gone = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(QDir(gone->path()).mkdir(QStringLiteral("x")));
+    for (const QString &from : {mDir.path(), gone->path()}) {
+        mDialog = std::make_shared<RecordingDialog>();
+        mDialog->StartLocation = FolderItem::FromPath(from);
+        mDialog->ShowChooseObjectDialog();
+        mTree = mDialog->Widget()->findChild<QTreeView *>();
+        mModel = qobject_cast<QFileSystemModel *>(mTree->model());
+        const QModelIndex root = mModel->index(from);
+        ASSERT_TRUE(waitFor([&] { return mModel->rowCount(root) > 0; }));
+        mTree->selectionModel()->select(mModel->index(0, 0, root), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ActionButton()->click();
+        ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 1; }));
+
+        mDialog = std::make_shared<RecordingDialog>();
+        mDialog->ShowChooseObjectDialog();
+        mTree = mDialog->Widget()->findChild<QTreeView *>();
+        EXPECT_EQ(shownFolder(mTree), from);
+        mDialog->Close();
+    }
+    // The last folder has gone: the home folder.
+    gone.reset();
+    mDialog = std::make_shared<RecordingDialog>();
+    mDialog->ShowChooseObjectDialog();
+    EXPECT_EQ(shownFolder(mDialog->Widget()->findChild<QTreeView *>()), TestEnvironment::Home());
+    mDialog->Close();
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Runtime.h"
 
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -30,4 +31,10 @@ TEST(Runtime, LoadsScalableIcons)
                     QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(it.hasNext());
     EXPECT_FALSE(QImage(it.next()).isNull());
+}
+
+TEST(Runtime, NamesTheInstalledDesktopEntry)
+{
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("com.tessary.Shadebox"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Shadebox"));
 }

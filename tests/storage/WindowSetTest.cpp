@@ -194,7 +194,7 @@ TEST_F(WindowSetTest, HandleErrorLeavesTheFatalOnesToTheApplication)
     } catch (const StoredRecordError &e) {
         EXPECT_FALSE(e.Fatal());
         EXPECT_EQ(e.AlertText,
-                  QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occured."));
+                  QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occurred."));
     }
 
     try {

@@ -43,9 +43,9 @@ inline void click(RectControl &c, int x, int y)
     release(c, x, y);
 }
 
-inline bool key(RectControl &c, int qtKey, const QString &text = {})
+inline bool key(RectControl &c, int qtKey, const QString &text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QKeyEvent event(QEvent::KeyPress, qtKey, modifiers, text);
     QCoreApplication::sendEvent(&c.Widget(), &event);
     return event.isAccepted();
 }

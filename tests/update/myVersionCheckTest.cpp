@@ -48,12 +48,12 @@ TEST_F(MyVersionCheckTest, EveryCodeShowsItsMessageInABoxWithOneOKButton)
         const char *explanation;
     };
     const std::vector<Row> rows{
-        {-1, "An error occured during connection.", ""},
+        {-1, "An error occurred during connection.", ""},
         {0, "No new software update is available.", "You have the latest available version of Shadebox."},
-        {1, "An error occured: remote version file error.", ""},
-        {100, "An error occured: Open Transport not installed.", ""},
-        {101, "An error occured while opening connection.", ""},
-        {103, "An error occured: server not found.", ""},
+        {1, "An error occurred: remote version file error.", ""},
+        {100, "An error occurred: Open Transport not installed.", ""},
+        {101, "An error occurred while opening connection.", ""},
+        {103, "An error occurred: server not found.", ""},
         {104, "connection dropped.", ""},
         {105, "unknown error. (105)", ""},
         {-7, "unknown error. (-7)", ""},
@@ -91,7 +91,7 @@ TEST_F(MyVersionCheckTest, AFailureShowsOneBoxFromTheMenuAndNothingInTheBackgrou
     EXPECT_FALSE(services.InProgress);
 
     check(nullptr, false);
-    EXPECT_EQ(dialogs.Messages(), QStringList{QStringLiteral("An error occured while opening connection.")});
+    EXPECT_EQ(dialogs.Messages(), QStringList{QStringLiteral("An error occurred while opening connection.")});
     EXPECT_FALSE(services.InProgress);
 }
 

@@ -57,6 +57,15 @@ std::vector<Screen> screens()
 {
     return injected_().empty() ? realScreens() : injected_();
 }
+
+Screen screenHolding(int x, int y)
+{
+    const std::vector<Screen> list = screens();
+    for (const Screen &s : list)
+        if (x >= s.Left && x < s.Left + s.Width && y >= s.Top && y < s.Top + s.Height)
+            return s;
+    return list.front();
+}
 }
 
 int Screen::Count()
@@ -85,12 +94,11 @@ int Screen::MenuBarHeight()
 
 int Screen::MenuBarHeightAt(int x, int y)
 {
-    const std::vector<Screen> list = screens();
-    Screen under = list.front();
-    for (const Screen &s : list)
-        if (x >= s.Left && x < s.Left + s.Width && y >= s.Top && y < s.Top + s.Height) {
-            under = s;
-            break;
-        }
+    const Screen under = screenHolding(x, y);
     return std::max(0, under.AvailableTop - under.Top);
+}
+
+bool Screen::OverMenuBarAt(int x, int y)
+{
+    return y - screenHolding(x, y).Top <= MenuBarHeightAt(x, y);
 }

@@ -25,6 +25,10 @@ struct Screen {
     // asks for the screen holding a global point, the first screen when none does.
     static int MenuBarHeight();
     static int MenuBarHeightAt(int x, int y);
+    // True when a global point lies no lower than the top inset of the screen
+    // holding it (of the first screen when none does), each screen measured from
+    // its own top edge.
+    static bool OverMenuBarAt(int x, int y);
 
     // Tests lay out screens of their own; an empty list gives back the real ones.
     static void SetLayoutForTesting(std::vector<Screen> screens);

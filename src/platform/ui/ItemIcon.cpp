@@ -70,8 +70,16 @@ PictureRef planeOf(const QImage &image, bool mask)
 
 ItemIcon::ItemIcon(const FolderItem &item) : mIcon(themeIcon(item))
 {
-    if (mIcon.isNull())
-        mIcon = ownIcon(item.Directory());
+    if (mIcon.isNull()) {
+        const bool folder = item.Directory();
+        mIcon = ownIcon(folder);
+        mOwnName = folder ? QStringLiteral("items/FolderImage") : QStringLiteral("items/FileIcon");
+    }
+}
+
+QString ItemIcon::LookName() const
+{
+    return mOwnName.isEmpty() ? mIcon.name() : QLatin1Char(':') + mOwnName;
 }
 
 // The icon drawn centred into a transparent image of that size, with straight

@@ -33,8 +33,14 @@ public:
     static PictureRef IconImage(const FolderItem &item, int size);
     static PictureRef IconMask(const FolderItem &item, int size);
 
+    // What the icon is drawn from, for telling whether two items look alike
+    // without drawing either: the theme's icon name, or the program's own file
+    // or folder picture; empty when the theme's icon has no name to tell.
+    QString LookName() const;
+
 private:
     QImage render(int width, int height, QIcon::Mode mode) const;
 
     QIcon mIcon;
+    QString mOwnName;   // the program's own picture in use
 };

@@ -7,6 +7,11 @@
 // keys without text the characters the program's keyboard handling expects
 // (arrows left, right, up, down 28 to 31, Return 13, Enter 3, Tab 9, Backspace
 // 8, Delete 127, Escape 27, Home 1, End 4, Page Up 11, Page Down 12).
+//
+// Only those keys give those characters. A key held with Ctrl or Alt gives no
+// text at all: the window system reports Ctrl+H as character 8, Ctrl+M as 13
+// and Ctrl+[ as 27, and such a combination must neither remove items nor be
+// typed into a name search. Any other control character is dropped too.
 inline QString KeyText(const QKeyEvent &event)
 {
     switch (event.key()) {
@@ -24,6 +29,13 @@ inline QString KeyText(const QKeyEvent &event)
     case Qt::Key_End: return QString(QChar(4));
     case Qt::Key_PageUp: return QString(QChar(11));
     case Qt::Key_PageDown: return QString(QChar(12));
-    default: return event.text();
+    default: break;
     }
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return {};
+    const QString text = event.text();
+    for (const QChar c : text)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return {};
+    return text;
 }

@@ -65,7 +65,8 @@ public:
     NavigationDialog &operator=(const NavigationDialog &) = delete;
 
     NavigationDialogOptions Options;
-    // The folder shown open at first; nil: the home folder.
+    // The folder shown at first; nil: the folder items were last chosen from
+    // during this run, else the home folder.
     FolderItemRef StartLocation;
 
     void ShowChooseObjectDialog();

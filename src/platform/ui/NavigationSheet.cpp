@@ -1,21 +1,53 @@
 #include "platform/ui/NavigationSheet.h"
 
 #include "platform/core/Guard.h"
+#include "platform/ui/ChooserPlaces.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kWidth = 640;
-constexpr int kHeight = 440;
+constexpr int kWidth = 760;
+constexpr int kHeight = 480;
 constexpr int kNameColumnWidth = 300;
+
+QString &lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The path field keeps Return to itself: it goes to the typed folder instead of
+// pressing the dialog's default button.
+class PathField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
+}
+
+QString NavigationSheet::LastFolder()
+{
+    return lastFolder();
 }
 
 ChooserModel::ChooserModel(Filter refuses, bool showHidden, QObject *parent)
@@ -71,18 +103,23 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
         layout->addWidget(prompt);
     }
 
+    layOutHeader(layout);
+
     mModel = new ChooserModel(std::move(refuses), setup.ShowHidden, this);
     mModel->setRootPath(QDir::rootPath());
     mTree = new QTreeView(this);
     mTree->setModel(mModel);
-    mTree->setRootIndex(mModel->index(QDir::rootPath()));
     mTree->setSelectionMode(setup.Multiple ? QAbstractItemView::ExtendedSelection
                                            : QAbstractItemView::SingleSelection);
     mTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     mTree->setSortingEnabled(true);
     mTree->sortByColumn(0, Qt::AscendingOrder);
     mTree->header()->resizeSection(0, kNameColumnWidth);
-    layout->addWidget(mTree);
+    auto *body = new QHBoxLayout;
+    mPlaces = new ChooserPlaces(this, [this](const QString &folder) { GoTo(folder); });
+    body->addWidget(mPlaces);
+    body->addWidget(mTree, 1);
+    layout->addLayout(body, 1);
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -94,9 +131,14 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { choose(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(mTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateActionButton(); });
-    // A double-click on a file chooses it; on a folder it opens the folder.
-    connect(mTree, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
-        if (!mModel->isDir(index) && !mModel->Refused(index))
+    // A double-click on a file chooses it; on a folder it goes into the folder,
+    // as in a file manager (the arrow beside a folder opens it in place). Enter
+    // chooses the selection, through the default button.
+    mTree->setExpandsOnDoubleClick(false);
+    connect(mTree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (mModel->isDir(index))
+            GoTo(mModel->filePath(index));
+        else if (!mModel->Refused(index))
             choose();
     });
     connect(this, &QDialog::finished, this, [this](int code) {
@@ -106,25 +148,50 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
         }
     });
 
-    // The tree is read in the background: the start folder is opened and
-    // scrolled to as each folder on its way arrives.
-    mStart = QDir::cleanPath(setup.StartFolder.isEmpty() ? QDir::homePath() : setup.StartFolder);
-    connect(mModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) { showStart(path); });
-    showStart(QString());
+    QString start = setup.StartFolder;
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QFileInfo(lastFolder()).isDir() ? lastFolder() : QDir::homePath();
+    if (!GoTo(start))
+        GoTo(QDir::rootPath());
     updateActionButton();
+    // The keys go to the list first, as in a file manager; the path field is a
+    // click or a Tab away.
+    mTree->setFocus();
 }
 
-void NavigationSheet::showStart(const QString &loaded)
+void NavigationSheet::layOutHeader(QLayout *layout)
 {
-    if (mStartShown)
-        return;
-    const QModelIndex start = mModel->index(mStart);
-    if (!start.isValid())
-        return;
-    mTree->expand(start);
-    mTree->scrollTo(start, QAbstractItemView::PositionAtTop);
-    mTree->selectionModel()->setCurrentIndex(start, QItemSelectionModel::NoUpdate);
-    mStartShown = QDir::cleanPath(loaded) == mStart;
+    auto *row = new QHBoxLayout;
+    auto *up = new QToolButton(this);
+    up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    up->setToolTip(tr("Enclosing folder"));
+    connect(up, &QToolButton::clicked, this, [this] { GoTo(QFileInfo(mFolder).absolutePath()); });
+    row->addWidget(up);
+    mPathField = new PathField(this);
+    mPathField->setToolTip(tr("The folder shown; type another and press Enter to go there"));
+    connect(mPathField, &QLineEdit::returnPressed, this, [this] {
+        if (!GoTo(mPathField->text()))
+            mPathField->selectAll();
+    });
+    row->addWidget(mPathField, 1);
+    layout->addItem(row);
+}
+
+bool NavigationSheet::GoTo(const QString &typed)
+{
+    QString path = typed.trimmed();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isDir())
+        return false;
+    mFolder = QDir::cleanPath(info.absoluteFilePath());
+    mTree->selectionModel()->clearSelection();
+    mTree->setRootIndex(mModel->index(mFolder));
+    mTree->scrollToTop();
+    mPathField->setText(mFolder);
+    updateActionButton();
+    return true;
 }
 
 void NavigationSheet::updateActionButton()
@@ -150,6 +217,7 @@ void NavigationSheet::choose()
             chosen.push_back(itemAt(index));
     if (chosen.empty())
         return;
+    lastFolder() = mFolder;
     Finished done = std::exchange(mFinished, nullptr);
     accept();
     if (done)

@@ -8,7 +8,9 @@
 #include <functional>
 #include <vector>
 
+class ChooserPlaces;
 class QDialogButtonBox;
+class QLineEdit;
 class QPushButton;
 class QTreeView;
 
@@ -31,9 +33,12 @@ private:
     mutable QHash<QString, bool> mRefused;
 };
 
-// The window of the navigation dialog: a prompt, the tree, and the Cancel and
-// action buttons. Chosen items come back through the callback, in the order
-// they were selected; nothing means Cancel.
+// The window of the navigation dialog: a prompt, a field with the path of the
+// folder shown (a folder typed there and Enter go to it), the places beside the
+// list, the list of the folder's items as a tree, and the Cancel and action
+// buttons. It opens in the start folder, else in the folder it last chose items
+// from during this run, else in the home folder. Chosen items come back through
+// the callback, in the order they were selected; nothing means Cancel.
 class NavigationSheet : public QDialog {
 public:
     struct Setup {
@@ -55,17 +60,26 @@ public:
         mModel->ClearFilter();
     }
 
+    // The folder whose items the list shows.
+    QString Folder() const { return mFolder; }
+    // Shows the items of the folder (a path as typed: "~" is the home folder);
+    // false, and nothing changes, when it is no folder.
+    bool GoTo(const QString &typed);
+    // The folder the last chosen items came from, during this run; empty before.
+    static QString LastFolder();
+
 private:
     void choose();
+    void layOutHeader(QLayout *layout);
     void updateActionButton();
     FolderItemRef itemAt(const QModelIndex &index) const;
-    void showStart(const QString &loadedFolder);
 
     Setup mSetup;
     ChooserModel *mModel = nullptr;
     QTreeView *mTree = nullptr;
+    QLineEdit *mPathField = nullptr;
+    ChooserPlaces *mPlaces = nullptr;
+    QString mFolder;
     QPushButton *mAction = nullptr;
     Finished mFinished;
-    QString mStart;
-    bool mStartShown = false;
 };

@@ -29,6 +29,23 @@ QStringList OpenDialog::KnownMimeTypes() const
     return known;
 }
 
+QStringList OpenDialog::NameFilters() const
+{
+    const QMimeDatabase database;
+    QStringList filters;
+    QStringList every;
+    for (const QString &name : KnownMimeTypes()) {
+        const QMimeType type = database.mimeTypeForName(name);
+        filters << type.filterString();
+        for (const QString &pattern : type.globPatterns())
+            if (!every.contains(pattern))
+                every << pattern;
+    }
+    if (!AllTypesLabel.isEmpty() && !every.isEmpty())
+        filters.prepend(QStringLiteral("%1 (%2)").arg(AllTypesLabel, every.join(QLatin1Char(' '))));
+    return filters;
+}
+
 FolderItemRef OpenDialog::ShowModal() const
 {
     if (answerer())
@@ -46,8 +63,8 @@ FolderItemRef OpenDialog::ShowModal() const
     }
     if (InitialDirectory)
         dialog.setDirectory(InitialDirectory->NativePath());
-    if (const QStringList types = KnownMimeTypes(); !types.isEmpty())
-        dialog.setMimeTypeFilters(types);
+    if (const QStringList filters = NameFilters(); !filters.isEmpty())
+        dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return nullptr;
     return FolderItem::FromPath(dialog.selectedFiles().constFirst());

@@ -231,6 +231,16 @@ void RectControl::SetVisible(bool value)
     Widget().setVisible(value);
 }
 
+QString RectControl::HelpTag() const
+{
+    return Widget().toolTip();
+}
+
+void RectControl::SetHelpTag(const QString &text)
+{
+    Widget().setToolTip(text);
+}
+
 void RectControl::Invalidate(bool)
 {
     Widget().update();

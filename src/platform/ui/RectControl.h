@@ -66,6 +66,10 @@ public:
     void SetEnabled(bool value);
     bool Visible() const;
     void SetVisible(bool value);
+    // The words shown when the pointer rests on the control (its tooltip); a
+    // container's also stand for those of its controls that have none.
+    QString HelpTag() const;
+    void SetHelpTag(const QString &text);
 
     // Asks for a repaint with the holder's next update (Invalidate) or at once
     // (Refresh). Qt composes every widget over its holder's background, so the

@@ -30,6 +30,9 @@ Runtime::Runtime(int &argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Shadebox"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SHADEBOX_VERSION));
+    // The installed desktop entry's name: the desktop matches the windows to its
+    // launcher and icon by it (Wayland's application id, startup notification).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tessary.Shadebox"));
     mQt = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ConfigureIconTheme();

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -100,6 +101,18 @@ protected:
         Guard::Run([&] { mOwner->Event_MouseUp(p.x(), p.y()); });
     }
 
+    // Reached by the keys that the focused control and the window's shortcuts
+    // left alone.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (mOwner && mOwner->mClosesOnEscape && event->key() == Qt::Key_Escape &&
+            event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            Guard::Run([this] { mOwner->Close(); });
+            return;
+        }
+        QMainWindow::keyPressEvent(event);
+    }
     void closeEvent(QCloseEvent *event) override
     {
         event->ignore();

@@ -141,6 +141,12 @@ public:
     bool HasCloseButton() const { return mCloseButton; }
     void SetHasCloseButton(bool value);
 
+    // Escape, pressed in the window and taken by none of its controls (a Cancel
+    // button takes it first), closes the window as its close box would. Off
+    // unless set: a document window does not vanish on a stray key.
+    void SetClosesOnEscape(bool value) { mClosesOnEscape = value; }
+    bool ClosesOnEscape() const { return mClosesOnEscape; }
+
     // A window without title bar and borders, shaped by the picture's mask: only
     // its opaque pixels belong to the window, the desktop shows through the rest.
     void SetBorderless(bool value);
@@ -218,4 +224,5 @@ private:
     bool mCloseButton = true;
     bool mPlacedAsSheet = false;
     bool mContextualClick = false;
+    bool mClosesOnEscape = false;
 };

@@ -230,6 +230,10 @@ void ObjectsContainer::SetObjects(const ObjectArrayRef &objs)
 
 void ObjectsContainer::Refresh()
 {
+    // The list reads every name at its rebuild; the icon view draws looks made
+    // ahead, so a name changed outside is taken up here.
+    if (mContainer == theCanvas())
+        theCanvas()->UpdateRenamedLabels();
     current().Refresh();
     if (!HolderComposites())
         RectControl::Refresh(true);

@@ -51,6 +51,7 @@ public:
     int mFontSize = 13;
     DragObjectRef DragObject;   // set by the constructor, never changed
     PictureRef SelectedImage;
+    QString LabelName;   // the name the label was laid out from
     QString LabelFirstLine;
     QString LabelSecondLine;
     int LabelFirstLineW = 0;

@@ -6,6 +6,7 @@
 #include "platform/threads/CooperativeYield.h"
 #include "views/icons/ObjectCanvasModule.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace {
@@ -94,6 +95,21 @@ void paintBackground(const LookSource &s, const PictureRef &picture, bool select
                        s.labelHeight, h0, h0);
 }
 
+// Where a first line of at most n characters ends: at n when a blank follows,
+// else at the last place before it where the line may break between words;
+// at n itself inside a word too long for the line.
+qsizetype wordBreakAtOrBefore(const QString &name, qsizetype n)
+{
+    if (n <= 0 || n >= name.size() || name.at(n).isSpace())
+        return n;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, name);
+    breaks.setPosition(n);
+    if (breaks.isAtBoundary())
+        return n;
+    const qsizetype before = breaks.toPreviousBoundary();
+    return before > 0 ? before : n;
+}
+
 PictureRef drawLook(const LookSource &s, bool selected)
 {
     const PictureRef icon = GraphicModule::ScalePict(s.icon, s.iconWidth, s.iconHeight, true, false, QString());
@@ -170,6 +186,7 @@ void DraggableObject::SetUpLabel()
     g.TextSize = mFontSize;
 
     const QString name = Name();
+    LabelName = name;
     const int limit = Truncate(mFontSize * 14.2);
     int w = Truncate(g.StringWidth(name));
     if (w <= limit) {
@@ -182,13 +199,15 @@ void DraggableObject::SetUpLabel()
             --n;
             if (n > 0 && name.at(n - 1).isHighSurrogate())
                 --n;   // never half a character
-            LabelFirstLine = name.left(n);
-            w = Truncate(g.StringWidth(LabelFirstLine) + 3);
+            w = Truncate(g.StringWidth(name.left(n)) + 3);
             YieldToOtherThreads();
         }
+        n = wordBreakAtOrBefore(name, n);
+        LabelFirstLine = name.left(n);
         LabelFirstLineW = limit;
         const QString rest = name.mid(n).trimmed();
-        LabelSecondLine = ObjectCanvasModule::TruncString(rest, limit, true, g.TextFont, g.TextSize);
+        // Measured bold, as it is drawn.
+        LabelSecondLine = ObjectCanvasModule::TruncString(rest, limit, true, g.TextFont, g.TextSize, true);
     }
 
     LabelFirstLineX = Truncate((Width() - LabelFirstLineW) / 2.0);

@@ -3,12 +3,13 @@
 #include "base/Quorda_Error_Handling.h"
 #include "platform/core/Exceptions.h"
 #include "storage/StoredRecordError.h"
+#include "views/container/StoredSizes.h"
 #include "views/icons/ObjectCanvasModule.h"
 
 #include <functional>
 
 namespace {
-const int kFatal = -1;
+const int kFatal = StoredSizes::kDamaged;
 const int kIncomplete = 1;
 
 DictionaryRef section(const DictionaryRef &record, const char *name)
@@ -65,11 +66,15 @@ void DraggableObject::readSections(const DictionaryRef &record)
         const DictionaryRef d = section(record, "kDimension");
         mWidth = value(d, "kWidth").Int32Value();
         mHeight = value(d, "kHeight").Int32Value();
+        if (!StoredSizes::IconSizeFits(mWidth) || !StoredSizes::IconSizeFits(mHeight))
+            HandleError(RuntimeException(QStringLiteral("Invalid Dimension info"), StoredSizes::kDamaged));
     });
     guarded("Invalid Font Settings", [&] {
         const DictionaryRef d = section(record, "kFontSettings");
         mFont = value(d, "kFont").StringValue();
         mFontSize = value(d, "kFontSize").Int32Value();
+        if (!StoredSizes::TextSizeFits(mFontSize))
+            HandleError(RuntimeException(QStringLiteral("Invalid Font Settings"), StoredSizes::kDamaged));
         mFontColor = value(d, "kFontColor").ColorValue();
     });
     guarded("Invalid Status info", [&] {

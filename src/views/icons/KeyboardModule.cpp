@@ -6,6 +6,11 @@
 
 namespace KeyboardModule {
 
+bool ExtendsSelection()
+{
+    return Keyboard::ShiftKey() || Keyboard::CommandKey();
+}
+
 bool ModifierPressed()
 {
     return Keyboard::OptionKey() || Keyboard::CommandKey() || Keyboard::ControlKey();
@@ -15,10 +20,9 @@ bool isaCommand(const QString &key)
 {
     if (ModifierPressed())
         return true;
-    static const QChar codes[] = {QChar(3),  QChar(8),  QChar(127), QChar(9),  QChar(13),
-                                  QChar(27), QChar(28), QChar(29),  QChar(30), QChar(31)};
-    static const QString commands(codes, std::size(codes));
-    return commands.contains(key);
+    // Every key without printable text (the arrows, Return, Backspace, Delete,
+    // Home, End, Page Up, Page Down, ...) commands; only printable text searches.
+    return !key.isEmpty() && (key.at(0).unicode() < 32 || key.at(0).unicode() == 127);
 }
 
 }

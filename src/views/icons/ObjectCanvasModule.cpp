@@ -20,8 +20,8 @@ DragObjectRef ObjectCanvasModule::CreateDragObject(const DictionaryRef &stored)
 }
 
 QString ObjectCanvasModule::TruncString(const QString &text, int width, bool middle, const QString &fontName,
-                                        int fontSize)
+                                        int fontSize, bool bold)
 {
-    const QFontMetrics metrics(Graphics::ResolveFont(fontName, fontSize, false, false, false));
+    const QFontMetrics metrics(Graphics::ResolveFont(fontName, fontSize, bold, false, false));
     return metrics.elidedText(text, middle ? Qt::ElideMiddle : Qt::ElideRight, std::max(0, width));
 }

@@ -11,7 +11,8 @@ namespace ObjectCanvasModule {
 DragObjectRef CreateDragObject(const DictionaryRef &stored);
 
 // The text shortened with an ellipsis so that it is at most width pixels wide in
-// the named font and size: in the middle (middle) or at the end. A text that
-// fits comes back unchanged.
-QString TruncString(const QString &text, int width, bool middle, const QString &fontName, int fontSize);
+// the named font and size (bold when asked, as a bold label is drawn): in the
+// middle (middle) or at the end. A text that fits comes back unchanged.
+QString TruncString(const QString &text, int width, bool middle, const QString &fontName, int fontSize,
+                    bool bold = false);
 }

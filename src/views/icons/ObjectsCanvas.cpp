@@ -107,7 +107,7 @@ void ObjectsCanvas::ViewSize(int width, int height)
     ViewWidth = width;
     ViewHeight = height;
     UpdateObjectsSize();
-    AdjustSize(true, false);
+    adjustSizeInPlace(true, false);
     Refresh();
 }
 
@@ -131,12 +131,21 @@ void ObjectsCanvas::UpdateObjectsIndex()
 
 void ObjectsCanvas::AdjustSize(bool growOnly, bool force)
 {
+    adjustSize(growOnly, force, ActualSnapToGrid());
+}
+
+void ObjectsCanvas::adjustSizeInPlace(bool growOnly, bool force)
+{
+    adjustSize(growOnly, force, mSnapToGrid);
+}
+
+void ObjectsCanvas::adjustSize(bool growOnly, bool force, bool snapping)
+{
     NeedBarCheck = false;
     int right = Width(), bottom = Height();
     int shiftX = 0, shiftY = 0;
     const auto list = items();
     for (const DraggableObjectRef &item : list) {
-        const bool snapping = ActualSnapToGrid();
         shiftX = std::min(shiftX, snapping ? item->Left - StartVerticalGrid() : item->ActualLeft() - kMargin);
         right = std::max(right, item->ActualLeft() + item->Width() + kMargin);
         shiftY = snapping ? Truncate(std::min(double(shiftY), item->Top - 0.1 * GridHorizontal()))
@@ -181,7 +190,7 @@ void ObjectsCanvas::AdjustSize(bool growOnly, bool force)
 bool ObjectsCanvas::Event_Resized()
 {
     if (mKeepArranged < 0)
-        AdjustSize(false, true);
+        adjustSizeInPlace(false, true);
     else
         Cleanup(mKeepArranged);
     return true;
@@ -190,7 +199,7 @@ bool ObjectsCanvas::Event_Resized()
 void ObjectsCanvas::Event_Scroll()
 {
     if (NeedBarCheck)
-        AdjustSize(false, false);
+        adjustSizeInPlace(false, false);
 }
 
 void ObjectsCanvas::Refresh()
@@ -199,6 +208,15 @@ void ObjectsCanvas::Refresh()
         Invalidate(true);
     else
         RectControl::Refresh(true);
+}
+
+void ObjectsCanvas::UpdateRenamedLabels()
+{
+    // A copy: laying out a label yields.
+    const auto list = items();
+    for (const DraggableObjectRef &item : list)
+        if (item->Name() != item->LabelName)
+            item->UpdateImage();
 }
 
 int ObjectsCanvas::ObjectsCount()

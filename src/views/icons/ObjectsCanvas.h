@@ -28,7 +28,7 @@ class IndexedMenu;
 // GridHorizontal high from int(0.1 x GridHorizontal); the cell of a point is
 // the one its icon's top-left corner lies in.
 //
-// The user selects items by click, Shift-click (adding or taking away) and
+// The user selects items by click, Shift- or Ctrl-click (adding or taking away) and
 // rubber band, moves them as a translucent overlay that follows the pointer
 // (auto-scrolling at the edges, snapping at the release), removes them by
 // releasing them outside the window (each removed one vanishes in a poof),
@@ -116,6 +116,8 @@ public:
     void ViewSize(int width, int height);
     void UpdateObjectsIndex();
     void UpdateObjectsSize();
+    // After items were added, moved or arranged: the margins of the placement
+    // in force, Command's inversion of snapping included.
     void AdjustSize(bool growOnly, bool force);
 
     // Placing (snapping is SnapToGrid, inverted while Command is held).
@@ -138,7 +140,8 @@ public:
     int RemoveObjects(const std::vector<DraggableObjectRef> &items);
 
     // Selection. TrackMouse takes content coordinates; SelectObject(-1, ...)
-    // stands for no item and follows the click rule with the recorded Shift.
+    // stands for no item and follows the click rule with the recorded Shift or
+    // Ctrl.
     int TrackMouse(int x, int y);
     void SelectObject(int index, bool scroll);
     void SelectByDrag();
@@ -170,6 +173,10 @@ public:
     void LoadDictionary(const DictionaryRef &d) override;
     void SetObjects(const ObjectArrayRef &objs) override;
     void Refresh() override;
+    // Lays out again the label of each item whose name changed since its looks
+    // were made (an item renamed outside the program), so the view shows the
+    // present name as the list does at its rebuild.
+    void UpdateRenamedLabels();
     int ObjectsCount() override;
     int SelCount() override;
     std::vector<DraggableObjectRef> SelObjects() override;
@@ -237,6 +244,11 @@ private:
     void readScroll(const DictionaryRef &d);
     void openKeyboard();
     void restack(const DraggableObjectRef &item, bool toTop);
+    // After a change that adds or moves no item (a resize, a scroll, new icon
+    // sizes, a removal, a restore): the margins of the stored snapping, so that
+    // Command held meanwhile moves nothing.
+    void adjustSizeInPlace(bool growOnly, bool force);
+    void adjustSize(bool growOnly, bool force, bool snapping);
     void scrollIntoView(const DraggableObject &item);
     void startBand(int x, int y);
     void updateBand(int x, int y);

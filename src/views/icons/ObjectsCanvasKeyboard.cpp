@@ -21,6 +21,10 @@ void ObjectsCanvas::openKeyboard()
 
 bool ObjectsCanvas::KeyDown(const QString &key)
 {
+    // A modifier pressed alone, or a combination that gives no text, neither
+    // commands nor searches.
+    if (key.isEmpty())
+        return Event_keyDown(key);
     if (KeyboardModule::isaCommand(key)) {
         // Typed characters stay and lead the next burst.
         mTimer->SetMode(Timer::ModeOff);

@@ -91,7 +91,8 @@ void ObjectsCanvas::endMove(int x, int y)
 {
     if (st)
         st->Stop();
-    const bool outside = !InsideWindow(x, y) && System::MouseY() > Screen::MenuBarHeight();
+    // A release on the top bar of whichever screen the pointer is on keeps the items.
+    const bool outside = !InsideWindow(x, y) && !Screen::OverMenuBarAt(System::MouseX(), System::MouseY());
     if (outside && idi) {
         // Exactly the dragged items go; refusals land in the overlay's SkipObjs.
         const std::vector<DraggableObjectRef> dragged = idi->Objects;

@@ -36,7 +36,7 @@ void ObjectsCanvas::SetIconSize(int size)
 {
     ViewWidth = ViewHeight = size;
     UpdateObjectsSize();
-    AdjustSize(true, false);
+    adjustSizeInPlace(true, false);
     Refresh();
     Event_Change(false);
 }
@@ -101,8 +101,12 @@ void ObjectsCanvas::SetBackGroundImageFile(const FolderItemRef &file)
 {
     mBackGroundImageFile = file;
     if (file) {
+        const Color labels = FontColor();
         // Only a regular file is read as a picture; the reader caps what it allocates.
         BackGroundImage = QFileInfo(file->NativePath()).isFile() ? Picture::OpenAsPicture(*file) : nullptr;
+        // Whether a picture is shown now decides the labels' colour.
+        if (FontColor() != labels)
+            SetFontColor();
         Refresh();
     }
     Event_Change(false);
@@ -117,7 +121,8 @@ void ObjectsCanvas::SetScrollImage(bool value)
 Color ObjectsCanvas::FontColor() const
 {
     const Color white = Color::FromRGB(255, 255, 255), black = Color::FromRGB(0, 0, 0);
-    if (mHasBackGroundImage)
+    // Picture mode shows the colour (or white) until a picture is there to show.
+    if (mHasBackGroundImage && BackGroundImage)
         return white;
     if (!mHasBackgroundColor)
         return black;

@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MenuBar.h"
+#include "views/icons/KeyboardModule.h"
 
 #include <QRect>
 #include <algorithm>
@@ -138,7 +139,7 @@ bool ObjectsCanvas::ObjectsInSpot(int x, int y, int w, int h, bool selecting)
 {
     // A band dragged up or left spans the same rectangle.
     const QRect spot = QRect(x, y, w, h).normalized();
-    const bool shift = selecting && Keyboard::ShiftKey();
+    const bool shift = selecting && KeyboardModule::ExtendsSelection();
     bool found = false;
     const auto list = items();
     for (const DraggableObjectRef &item : list) {

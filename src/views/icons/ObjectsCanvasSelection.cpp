@@ -2,8 +2,8 @@
 
 #include "folders/MainWindowServices.h"
 #include "platform/threads/CooperativeYield.h"
-#include "platform/ui/Keyboard.h"
 #include "views/container/CanvasScrollBar.h"
+#include "views/icons/KeyboardModule.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,7 +69,7 @@ int ObjectsCanvas::RemoveObjects(const std::vector<DraggableObjectRef> &list)
     for (const DraggableObjectRef &item : list)
         count += RemoveObject(item, false) ? 1 : 0;
     if (count > 0) {
-        AdjustSize(false, false);
+        adjustSizeInPlace(false, false);
         Event_Change(true);
         Refresh();
     }
@@ -108,7 +108,9 @@ bool ObjectsCanvas::Event_MouseDown(int x, int y)
 {
     mDownX = x;
     mDownY = y;
-    // The item found by the last hover tracking; the press itself does not hit-test.
+    // The press hit-tests where it is: the view may have scrolled or its items
+    // moved since the pointer last moved.
+    OverObject = TrackMouse(x - scLeft, y - scTop);
     SelectObject(OverObject, false);
     return !IsContextualClick();
 }
@@ -116,7 +118,7 @@ bool ObjectsCanvas::Event_MouseDown(int x, int y)
 void ObjectsCanvas::SelectObject(int index, bool scroll)
 {
     const ObjectArrayRef array = mObjects;
-    const bool shift = Keyboard::ShiftKey();
+    const bool shift = KeyboardModule::ExtendsSelection();
     bool changed = false;
     if (index < 0 || index >= int(array->Items.size())) {
         changed = !shift && SelectNone();

@@ -5,6 +5,7 @@
 #include "platform/threads/CooperativeYield.h"
 #include "storage/StoredRecordError.h"
 #include "views/container/CanvasScrollBar.h"
+#include "views/container/StoredSizes.h"
 
 #include <functional>
 
@@ -85,16 +86,25 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
         // The array's positions are the items' indices from now on.
         UpdateObjectsIndex();
     }
-    AdjustSize(false, false);
+    adjustSizeInPlace(false, false);
     guarded("Invalid scroll settings", [&] { readScroll(d); });
 }
 
 void ObjectsCanvas::readOptions(const DictionaryRef &record)
 {
     const DictionaryRef d = section(record, "kOptions");
-    SetIconSize(d->Value(key("kIconSize")).Int32Value());
+    const auto damaged = [this] {
+        HandleError(RuntimeException(key("Invalid Options Settings"), StoredSizes::kDamaged));
+    };
+    const int iconSize = d->Value(key("kIconSize")).Int32Value();
+    if (!StoredSizes::IconSizeFits(iconSize))
+        damaged();
+    SetIconSize(iconSize);
     SetFont(d->Value(key("kFont")).StringValue());
-    SetFontSize(d->Value(key("kFontSize")).Int32Value());
+    const int fontSize = d->Value(key("kFontSize")).Int32Value();
+    if (!StoredSizes::TextSizeFits(fontSize))
+        damaged();
+    SetFontSize(fontSize);
     SetSnapToGrid(d->Value(key("kSnapToGrid")).BooleanValue());
     SetKeepArranged(d->Value(key("kKeepArranged")).Int32Value());
     SetBackgroundColor(d->Value(key("kBackgroundColor")).ColorValue());

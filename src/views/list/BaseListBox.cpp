@@ -11,6 +11,7 @@
 
 namespace {
 constexpr int kBackspace = 8;
+constexpr int kDelete = 127;
 constexpr int kTypeAheadPeriod = 500;
 // Clicks above this line count as clicks on the heading.
 constexpr int kHeadingLine = 17;
@@ -83,13 +84,14 @@ void BaseListBox::Event_LostFocus()
 
 bool BaseListBox::isaCommand(const QString &key) const
 {
-    return !key.isEmpty() && key.at(0).unicode() < 32;
+    return !key.isEmpty() && (key.at(0).unicode() < 32 || key.at(0).unicode() == kDelete);
 }
 
 bool BaseListBox::KeyDown(const QString &key)
 {
     const int code = key.isEmpty() ? 0 : key.at(0).unicode();
-    if (code == kBackspace) {
+    // Delete removes as Backspace does.
+    if (code == kBackspace || code == kDelete) {
         Event_Delete();
         if (mTimer)
             mTimer->SetMode(Timer::ModeOff);

@@ -57,7 +57,8 @@ public:
     int FindString(const QString &text, int column);
     QString GetListText(bool selectedOnly, const QString &separator, bool allColumns) override;
     QString GetRowText(int row, const QString &separator, bool allColumns);
-    // True for a key whose first character is a control character (below 32).
+    // True for a key whose first character is a control character (below 32) or
+    // Delete (127): such keys are never typed text.
     bool isaCommand(const QString &key) const;
     // The Edit menu's Copy and Clear while the list has the focus; both answer true.
     bool EditCopy_Action();

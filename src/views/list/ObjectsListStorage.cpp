@@ -4,6 +4,7 @@
 #include "platform/core/Collection.h"
 #include "platform/threads/CooperativeYield.h"
 #include "storage/StoredRecordError.h"
+#include "views/container/StoredSizes.h"
 
 // The list's saved state:
 //   "kOptions"  "kShowBigPicture", "kFont", "kFontSize", "kSortedColumn" (-1 for
@@ -79,7 +80,10 @@ void ObjectsList::readOptions(const DictionaryRef &d)
     const DictionaryRef options = dictionaryIn(d, "kOptions");
     SetShowBigPicture(options->Value(key("kShowBigPicture")).BooleanValue());
     SetTextFont(options->Value(key("kFont")).StringValue());
-    ButtonList::SetTextSize(options->Value(key("kFontSize")).Int32Value());
+    const int textSize = options->Value(key("kFontSize")).Int32Value();
+    if (!StoredSizes::TextSizeFits(textSize))
+        HandleError(RuntimeException(QStringLiteral("Invalid Options Settings"), StoredSizes::kDamaged));
+    ButtonList::SetTextSize(textSize);
     int column = options->Value(key("kSortedColumn")).Int32Value();
     if (column < -1 || column >= ColumnCount())
         column = -1;

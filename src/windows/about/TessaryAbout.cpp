@@ -83,6 +83,7 @@ std::shared_ptr<StaticText> greyText(TessaryAbout *owner, int left, int top, int
 
 TessaryAbout::TessaryAbout()
 {
+    SetClosesOnEscape(true);
     Layout();
     CreateControls();
     AddMenuHandlers();

@@ -10,6 +10,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressWheel.h"
 #include "platform/ui/Separator.h"
+#include "windows/DialogPlacement.h"
 #include "platform/ui/StaticText.h"
 #include "views/container/CanvasScrollBar.h"
 #include "views/container/ObjectsContainerInterface.h"
@@ -74,6 +75,7 @@ ManagedFolderRef recordOf(const std::shared_ptr<DraggableObject> &item)
 
 InfoWindow::InfoWindow() : Window(Kind::Floating)
 {
+    SetClosesOnEscape(true);
     Layout();
     CreateControls();
 }
@@ -165,17 +167,20 @@ void InfoWindow::FolderInfo_Open(InfoCanvas &canvas)
     canvas.HideScrollBars = true;
 }
 
-void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &container)
+void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &container, const Window *beside)
 {
     const Settings &s = Settings::Current();
     // With no size remembered the window opens at its designed size, where a
     // folder's every entry shows without scrolling.
     const int width = s.InfoWinWidth > 0 ? s.InfoWinWidth : kDesignWidth;
     const int height = s.InfoWinHeight > 0 ? s.InfoWinHeight : kDesignHeight;
+    QPoint place(s.InfoWinLeft, s.InfoWinTop);
+    if (!HasRememberedPlace(place.x(), place.y()) && beside)
+        place = PlaceBeside(*beside, QSize(width, height), PaletteSide::Right);
     if (ApplicationServices *app = ApplicationServices::Current())
-        app->ValidateWindowPosition(*this, s.InfoWinLeft, s.InfoWinTop, width, height);
+        app->ValidateWindowPosition(*this, place.x(), place.y(), width, height);
     else
-        WindowPlacement::ValidateWindowPosition(*this, s.InfoWinLeft, s.InfoWinTop, width, height);
+        WindowPlacement::ValidateWindowPosition(*this, place.x(), place.y(), width, height);
     mObjContainer = container;
     UpdateInfo();
 }

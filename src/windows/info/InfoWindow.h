@@ -73,9 +73,10 @@ public:
     std::shared_ptr<InfoCanvas> FolderInfo;
     std::shared_ptr<Separator> Separator1;
 
-    // Places the window at its remembered frame, binds it to the selection it
-    // describes and shows that selection.
-    void InitWith(const std::shared_ptr<ObjectsContainerInterface> &container);
+    // Places the window at its remembered frame (the first time, when it has
+    // none, to the right of the window beside, when one is given), binds it to
+    // the selection it describes and shows that selection.
+    void InitWith(const std::shared_ptr<ObjectsContainerInterface> &container, const Window *beside = nullptr);
     // Describes the selection of this moment; starts a computation for one item
     // whose information is not cached. Never fails for an empty selection.
     void UpdateInfo();

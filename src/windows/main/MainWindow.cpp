@@ -125,25 +125,11 @@ int MainWindow::ObjectsCount() const
 
 bool MainWindow::SaveWinSet()
 {
-    Busy->Enter();
-    struct Leave {
-        CriticalSection &lock;
-        ~Leave() { lock.Leave(); }
-    } leave{*Busy};
+    EnteredSection busy(*Busy);
 
     // Only the changes made before the record is built count as saved.
     const auto generation = Dirty.Current();
-    if (!WinSet)
-        WinSet = std::make_shared<WindowSet>();
-    WinSet->Password = Password;
-    WinSet->ObjectsContainerDictionary = FoldersContainer->toDictionary(true);
-    WinSet->HowManyObjects = ObjectsCount();
-    WinSet->ShowInfo = ShowInfo;
-    WinSet->Left = Left();
-    WinSet->Top = Top();
-    WinSet->Width = Width();
-    WinSet->Height = Height();
-
+    fillWinSet();
     bool saved = false;
     try {
         saved = ApplicationServices::Get().SaveData(*this);
@@ -157,6 +143,48 @@ bool MainWindow::SaveWinSet()
     else
         Dirty = true;
     return saved;
+}
+
+void MainWindow::SaveWinSetInBackground()
+{
+    EnteredSection busy(*Busy);
+
+    const auto generation = Dirty.Current();
+    fillWinSet();
+    mSaveHandedOver = generation;
+    const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
+    try {
+        ApplicationServices::Get().SaveDataInBackground(*this, [self, generation](bool saved) {
+            // A failed write leaves the state unsaved: the next pass tries again.
+            if (const auto window = self.lock(); window && saved)
+                window->Dirty.MarkSaved(generation);
+            else if (window)
+                window->mSaveHandedOver = 0;
+        });
+    } catch (...) {
+        mSaveHandedOver = 0;
+        Dirty = true;
+        throw;
+    }
+}
+
+bool MainWindow::SaveHandedOver() const
+{
+    return Dirty && mSaveHandedOver == Dirty.Current();
+}
+
+void MainWindow::fillWinSet()
+{
+    if (!WinSet)
+        WinSet = std::make_shared<WindowSet>();
+    WinSet->Password = Password;
+    WinSet->ObjectsContainerDictionary = FoldersContainer->toDictionary(true);
+    WinSet->HowManyObjects = ObjectsCount();
+    WinSet->ShowInfo = ShowInfo;
+    WinSet->Left = Left();
+    WinSet->Top = Top();
+    WinSet->Width = Width();
+    WinSet->Height = Height();
 }
 
 void MainWindow::SetPasswordCheck(bool ticked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
 #include "views/icons/DraggableObject.h"
 #include "windows/main/ChangeGeneration.h"
@@ -16,6 +17,7 @@
 #include <utility>
 
 class Canvas;
+class IdentitySet;
 class ChooseFolderItems;
 class IndexedMenu;
 class ManagedFolder;
@@ -75,6 +77,13 @@ public:
     // application write the data file. False (and Dirty set) when it was not
     // written; a failure of the writer passes on, with Dirty set as well.
     bool SaveWinSet();
+    // The same with the data file written away from the GUI thread: the record
+    // is built here under Busy, and the changes it holds are marked saved when
+    // the write has succeeded. A failure is shown when it comes back and leaves
+    // the state unsaved.
+    void SaveWinSetInBackground();
+    // A save of the present state is on its way to the file.
+    bool SaveHandedOver() const;
 
     // The number of items in the container.
     int ObjectsCount() const;
@@ -262,6 +271,12 @@ private:
     std::shared_ptr<class GearMenuTarget> mGearTarget;
     std::weak_ptr<::WatchFolders> wfRef;
     bool mWatchAgain = false;
+    // The change generation of the last save handed to the writer, 0 when
+    // none is on its way.
+    std::uint64_t mSaveHandedOver = 0;
+    void fillWinSet();
+    bool checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
+                     FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
     bool mFollowingView = false;
     int mCommandDepth = 0;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;

@@ -5,6 +5,7 @@
 
 #include "folders/ChooseFolderItems.h"
 #include "folders/FoldersManagement.h"
+#include "folders/IdentitySet.h"
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/Beep.h"
@@ -79,19 +80,23 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     }
 
     auto added = std::make_shared<ObjectArray>();
-    std::vector<FolderItemRef> accepted;
+    // Each item is looked at once and matched by its object against the
+    // listed items and those taken before it.
+    FoldersManagement::Eligibility eligibility;
+    const IdentitySet listed = FoldersManagement::Eligibility::Listed();
+    IdentitySet accepted;
     for (const FolderItemRef &f : items) {
+        const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
         // The same object twice in one add is taken once, without a message.
-        const bool repeated = std::any_of(accepted.begin(), accepted.end(),
-                                          [&f](const FolderItemRef &a) { return FoldersManagement::Equal(a, f); });
-        if (!repeated && CheckFolder(f)) {
+        const bool repeated = accepted.Contains(id);
+        if (!repeated && checkFolder(f, id, eligibility, listed)) {
             const int k = int(added->Items.size());
             auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f));
             item->Left = originX + kAddStep * k;
             item->Top = originY + kAddStep * k;
             item->Selected = selectNew;
             added->Items.push_back(item);
-            accepted.push_back(f);
+            accepted.Add(id);
         }
         YieldToOtherThreads();
     }
@@ -104,11 +109,20 @@ bool MainWindow::CheckFolder(const FolderItemRef &item)
 {
     if (!item)
         return false;
+    FoldersManagement::Eligibility eligibility;
+    return checkFolder(item, item->FileIdentity(), eligibility, FoldersManagement::Eligibility::Listed());
+}
+
+bool MainWindow::checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
+                             FoldersManagement::Eligibility &eligibility, const IdentitySet &listed)
+{
+    if (!item)
+        return false;
     if (item->IsVolume()) {
         Beep::Play();
         return false;
     }
-    const FolderResult code = FoldersManagement::TestPath(item);
+    const FolderResult code = eligibility.Test(item, id, listed);
     if (CodeOf(code) < 0) {
         // A name that is not text cannot be shown: its folder is named instead.
         const QString shown =

@@ -108,6 +108,12 @@ void MainWindow::makeToolbar()
     PasswordCheckBox->SetLockLeft(false);
     PasswordCheckBox->SetLockTop(false);
     PasswordCheckBox->SetLockRight(true);
+
+    ActionMenu->SetHelpTag(MainWindowTexts::kGearHelp());
+    ViewButton->SetHelpTag(MainWindowTexts::kViewSwitchHelp());
+    HideButton->SetHelpTag(MainWindowTexts::kHideHelp());
+    ShowButton->SetHelpTag(MainWindowTexts::kShowHelp());
+    PasswordCheckBox->SetHelpTag(MainWindowTexts::kPasswordCheckHelp());
 }
 
 void MainWindow::makeStatusLine()

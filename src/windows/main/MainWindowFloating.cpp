@@ -34,7 +34,7 @@ void MainWindow::OpenInfoWin()
         auto w = Window::Make<InfoWindow>();
         if (InfoWindowServices *services = InfoWindowServices::Current())
             services->InfoWindowOpened(w);
-        w->InitWith(FoldersContainer);
+        w->InitWith(FoldersContainer, this);
     }
     ActionMenu->SetItemText(kGearInfo, MenuLocales::kMenuHideInfo());
 }
@@ -50,7 +50,8 @@ void MainWindow::OpenOptionsWin()
     if (const auto open = openOptionsWindow())
         open->Show();
     else
-        ViewOptionsWindow::OpenFor(FoldersContainer->theCanvas(), FoldersContainer->theList(), FoldersContainer->View());
+        ViewOptionsWindow::OpenFor(FoldersContainer->theCanvas(), FoldersContainer->theList(), FoldersContainer->View(),
+                                   this);
     ActionMenu->SetItemText(kGearViewOptions, MenuLocales::kMenuHideViewOptions());
 }
 

@@ -48,8 +48,9 @@ void MainWindow::WatchFolders()
 {
     if (ApplicationServices *services = ApplicationServices::Current(); services && services->Killed())
         return;
-    if (Dirty) {
-        SaveWinSet();
+    // While a save is on its way, the pass watches the items meanwhile.
+    if (Dirty && !SaveHandedOver()) {
+        SaveWinSetInBackground();
         return;
     }
     const ObjectArrayRef objects = FoldersContainer->Objects();

@@ -1,6 +1,7 @@
 #include "windows/password/EnterPasswordWindow.h"
 
 #include "base/GlobalLocales.h"
+#include "platform/core/Color.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/EditField.h"
@@ -22,6 +23,12 @@ QString EnterPasswordWindow::kConfirmPasswordLabel()
 {
     return LocalizedStrings::Get(QStringLiteral("EnterPasswordWindow.kConfirmPasswordLabel"),
                                  QStringLiteral("Please re-enter the password:"));
+}
+
+QString EnterPasswordWindow::kMismatchMessage()
+{
+    return LocalizedStrings::Get(QStringLiteral("EnterPasswordWindow.kMismatchMessage"),
+                                 QStringLiteral("The passwords do not match. Please try again."));
 }
 
 EnterPasswordWindow::EnterPasswordWindow(MainWindow &caller)
@@ -61,6 +68,12 @@ void EnterPasswordWindow::CreateControls()
     EnterPasswordLabel = RectControl::Make<StaticText>(this);
     EnterPasswordLabel->SetBounds(118, 30, 315, 20);
 
+    // Between the field and the buttons, in the system's red.
+    MismatchText = RectControl::Make<StaticText>(this);
+    MismatchText->SetBounds(118, 87, 311, 18);
+    MismatchText->SetTextFont(QStringLiteral("SmallSystem"));
+    MismatchText->SetTextColor(Color::FromRGB(0xC0, 0x1C, 0x28));
+
     LockIcon = RectControl::Make<PadLockCanvas>(this);
     LockIcon->SetBounds(23, 27, 64, 64);
 }
@@ -99,6 +112,7 @@ void EnterPasswordWindow::ShowPadLock(const char *name)
 void EnterPasswordWindow::OkBtn_Action()
 {
     const QString typed = PasswordFLD->Text();
+    MismatchText->SetText(QString());
     if (!Confirm) {
         // Compared as typed: a password of spaces is allowed.
         if (typed.isEmpty()) {
@@ -112,6 +126,7 @@ void EnterPasswordWindow::OkBtn_Action()
     if (typed != newpassword) {
         Beep::Play();
         PasswordFLD->SetText(QString());
+        MismatchText->SetText(kMismatchMessage());
         return;
     }
     // The digest applies the blank rule: "   " is kept as the digest of "\   ".

@@ -16,7 +16,8 @@ class StaticText;
 // tick of its "Require password" box. It asks for the new password, then for it
 // again. A matching second entry keeps its digest as the application's password,
 // marks the main window's state changed (the next save writes it) and closes the
-// sheet with the box still ticked. Cancel, in either step, unticks the box, which
+// sheet with the box still ticked. A second entry that does not match beeps,
+// empties the field and says so under it, until the next press of OK. Cancel, in either step, unticks the box, which
 // leaves no password set. The sheet never reads the kept password.
 //
 // The sheet blocks only the main window, so the box cannot change while it is
@@ -30,6 +31,8 @@ public:
     // The prompt lines of the two steps, in the user's language.
     static QString kEnterPasswordLabel();
     static QString kConfirmPasswordLabel();
+    // The note under the field after a confirmation that does not match.
+    static QString kMismatchMessage();
     // Not translated.
     static constexpr const char *kEmptyPasswordMessage = "Password can not be empty.";
 
@@ -49,6 +52,7 @@ public:
     std::shared_ptr<PushButton> OkBtn;
     std::shared_ptr<PushButton> CancelBtn;
     std::shared_ptr<StaticText> EnterPasswordLabel;
+    std::shared_ptr<StaticText> MismatchText;
     std::shared_ptr<PadLockCanvas> LockIcon;
 
     void OkBtn_Action();

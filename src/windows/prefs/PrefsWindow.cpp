@@ -126,6 +126,7 @@ std::shared_ptr<StaticText> smallText(PagePanel &tab, int left, int top, int wid
 
 PrefsWindow::PrefsWindow()
 {
+    SetClosesOnEscape(true);
     Layout();
 }
 

@@ -5,6 +5,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
+#include "platform/files/SpecialFolder.h"
 #include "platform/ui/OpenDialog.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PushButton.h"
@@ -14,6 +15,7 @@
 #include "windows/viewoptions/GridTicksSlider.h"
 #include "windows/viewoptions/PaneControls.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 using PaneControls::HandledCheckBox;
@@ -119,6 +121,22 @@ void CanvasViewOptions::CreateControls()
     IconSizeSlider->SetTicks(8);
     IconSizeSlider->SetValue(64);
     IconSizeSlider->SetValueChangedHandler([this] { IconSizeSlider_ValueChanged(); });
+    SetHelpTags();
+}
+
+void CanvasViewOptions::SetHelpTags()
+{
+    IconSizeSlider->SetHelpTag(kIconSizeHelp());
+    TextSizePopup->SetHelpTag(kTextSizeHelp());
+    SnapCheck->SetHelpTag(kSnapHelp());
+    KeepArrangedCheck->SetHelpTag(kKeepArrangedHelp());
+    ArrangePopup->SetHelpTag(kArrangeHelp());
+    WhiteRadio->SetHelpTag(kWhiteHelp());
+    ColorRadio->SetHelpTag(kColorHelp());
+    BackColorButton->SetHelpTag(kColorButtonHelp());
+    PictureRadio->SetHelpTag(kPictureHelp());
+    ChooseImageButton->SetHelpTag(kChooseImageHelp());
+    ScrollImageCheck->SetHelpTag(kScrollImageHelp());
 }
 
 void CanvasViewOptions::InitWith(const std::shared_ptr<ObjectsCanvas> &view)
@@ -222,13 +240,25 @@ void CanvasViewOptions::ChooseImageButton_Action()
     if (!mObjCanvas)
         return;
     OpenDialog dialog;
+    // Beside the picture in use, else in the user's pictures folder.
     if (const FolderItemRef current = mObjCanvas->BackGroundImageFile())
         dialog.InitialDirectory = current->Parent();
+    else
+        dialog.InitialDirectory = PicturesFolder();
     dialog.Title = kSelectPictureTitle();
     dialog.PromptText = kSelectPicturePrompt();
     dialog.Filter = ImageFileTypes::All();
+    dialog.AllTypesLabel = kAllPicturesFilter();
     if (const FolderItemRef chosen = dialog.ShowModal())
         mObjCanvas->SetBackGroundImageFile(chosen);
+}
+
+FolderItemRef CanvasViewOptions::PicturesFolder()
+{
+    const QString pictures = SpecialFolder::UserDirectory(QStringLiteral("PICTURES"));
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return FolderItem::FromPath(pictures);
+    return FolderItem::FromPath(SpecialFolder::Home());
 }
 
 void CanvasViewOptions::ScrollImageCheck_Action()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/LocalizedStrings.h"
+#include "platform/files/FolderItem.h"
 #include "platform/ui/ContainerControl.h"
 
 #include <memory>
@@ -46,6 +47,19 @@ public:
     SHADEBOX_LOCALIZED(CanvasViewOptions, kPictureRadio, "Picture")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kChooseImageButton, "Choose\u2026")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kScrollImage, "Scroll Image")
+    // The controls' tooltips.
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kIconSizeHelp, "The size of the icons")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kTextSizeHelp, "The size of the icons' names")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kSnapHelp, "Icons moved by hand land on an invisible grid")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kKeepArrangedHelp, "Keep the icons in order on the grid")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kArrangeHelp, "The order the icons are kept in")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kWhiteHelp, "A white background")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kColorHelp, "A background of one colour")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kColorButtonHelp, "Choose the background colour")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kPictureHelp, "A picture as the background")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kChooseImageHelp, "Choose the background picture")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kScrollImageHelp, "The picture scrolls with the icons")
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kAllPicturesFilter, "All pictures")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kSelectPictureTitle, "Select a picture")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kSelectPicturePrompt, "Select the picture that will appear in the background")
 
@@ -74,12 +88,16 @@ public:
 
 private:
     void CreateControls();
+    void SetHelpTags();
     void TextSizePopup_Change();
     void SnapCheck_Action();
     void KeepArrangedCheck_Action();
     void ArrangePopup_Change();
     void ArrangePopup_Open();
     void ChooseImageButton_Action();
+    // Where the picture chooser opens when no picture is in use: the user's
+    // pictures folder, else the home folder.
+    static FolderItemRef PicturesFolder();
     void ChooseImageButton_Open();
     void ScrollImageCheck_Action();
     void WhiteRadio_Action();

@@ -74,6 +74,12 @@ ListViewOptions::ListViewOptions(ControlHolder holder) : ContainerControl(holder
     SmallFolderCanvas->SetBounds(102, 36, 16, 16);
     BigFolderCanvas = RectControl::Make<FolderCanvas>(this, [this] { return BigIcon; });
     BigFolderCanvas->SetBounds(142, 20, 32, 32);
+
+    SmallIconRadio->SetHelpTag(kSmallIconHelp());
+    SmallFolderCanvas->SetHelpTag(kSmallIconHelp());
+    BigIconRadio->SetHelpTag(kBigIconHelp());
+    BigFolderCanvas->SetHelpTag(kBigIconHelp());
+    TextSizePopup->SetHelpTag(kTextSizeHelp());
 }
 
 void ListViewOptions::Open()

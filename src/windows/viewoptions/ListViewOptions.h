@@ -25,6 +25,10 @@ public:
     explicit ListViewOptions(ControlHolder holder = nullptr);
 
     SHADEBOX_LOCALIZED(ListViewOptions, kShowColumnsLabel, "Show Columns:")
+    // The controls' tooltips.
+    SHADEBOX_LOCALIZED(ListViewOptions, kSmallIconHelp, "Small icons in the list")
+    SHADEBOX_LOCALIZED(ListViewOptions, kBigIconHelp, "Large icons in the list")
+    SHADEBOX_LOCALIZED(ListViewOptions, kTextSizeHelp, "The size of the text in the list")
 
     bool Initing = false;
     std::shared_ptr<ObjectsList> mObjList;

@@ -3,12 +3,14 @@
 #include "base/Settings.h"
 #include "platform/ui/PagePanel.h"
 #include "windows/ApplicationServices.h"
+#include "windows/DialogPlacement.h"
 #include "windows/viewoptions/CanvasViewOptions.h"
 #include "windows/viewoptions/ListViewOptions.h"
 #include "windows/viewoptions/ViewOptionsWindowServices.h"
 
 ViewOptionsWindow::ViewOptionsWindow() : Window(Kind::Floating)
 {
+    SetClosesOnEscape(true);
     SetTitle(kTitle());
     SetWidth(kWidth);
     SetHeight(kHeight);
@@ -38,22 +40,27 @@ void ViewOptionsWindow::Event_Open()
     Show();
 }
 
-void ViewOptionsWindow::InitWith(const std::shared_ptr<ObjectsCanvas> &canvas, const std::shared_ptr<ObjectsList> &list)
+void ViewOptionsWindow::InitWith(const std::shared_ptr<ObjectsCanvas> &canvas, const std::shared_ptr<ObjectsList> &list,
+                                 const Window *beside)
 {
-    const Settings &place = Settings::Current();
-    ApplicationServices::Get().ValidateWindowPosition(*this, place.OptionsWinLeft, place.OptionsWinTop, Width(),
-                                                      Height());
+    const Settings &s = Settings::Current();
+    QPoint place(s.OptionsWinLeft, s.OptionsWinTop);
+    // The information window takes the right side.
+    if (!HasRememberedPlace(place.x(), place.y()) && beside)
+        place = PlaceBeside(*beside, QSize(Width(), Height()), PaletteSide::Left);
+    ApplicationServices::Get().ValidateWindowPosition(*this, place.x(), place.y(), Width(), Height());
     CanvasOptions->InitWith(canvas);
     ListOptions->InitWith(list);
 }
 
 std::shared_ptr<ViewOptionsWindow> ViewOptionsWindow::OpenFor(const std::shared_ptr<ObjectsCanvas> &canvas,
-                                                              const std::shared_ptr<ObjectsList> &list, int view)
+                                                              const std::shared_ptr<ObjectsList> &list, int view,
+                                                              const Window *beside)
 {
     auto window = Window::Make<ViewOptionsWindow>();
     if (ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current())
         services->OptionsWindowOpened(window);
-    window->InitWith(canvas, list);
+    window->InitWith(canvas, list, beside);
     window->OptionsPanel->SetValue(view);
     return window;
 }

@@ -32,15 +32,19 @@ public:
     std::shared_ptr<CanvasViewOptions> CanvasOptions;
     std::shared_ptr<ListViewOptions> ListOptions;
 
-    // Places the palette where it last stood (pulled back onto the screens) and
-    // binds its pages to the views. Called once, right after it is made.
-    void InitWith(const std::shared_ptr<ObjectsCanvas> &canvas, const std::shared_ptr<ObjectsList> &list);
+    // Places the palette where it last stood (pulled back onto the screens; the
+    // first time, when it has stood nowhere yet, to the left of the window
+    // beside, when one is given) and binds its pages to the views. Called once,
+    // right after it is made.
+    void InitWith(const std::shared_ptr<ObjectsCanvas> &canvas, const std::shared_ptr<ObjectsList> &list,
+                  const Window *beside = nullptr);
 
     // Opening the palette for the main window: makes it, hands it to the
     // application, binds it to the views and turns it to the page of view.
     // The caller makes sure that no palette is open.
     static std::shared_ptr<ViewOptionsWindow> OpenFor(const std::shared_ptr<ObjectsCanvas> &canvas,
-                                                      const std::shared_ptr<ObjectsList> &list, int view);
+                                                      const std::shared_ptr<ObjectsList> &list, int view,
+                                                      const Window *beside = nullptr);
     // Closes the open palette, if there is one.
     static void CloseCurrent();
 

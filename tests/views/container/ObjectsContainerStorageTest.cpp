@@ -155,3 +155,49 @@ TEST_F(ContainerStorageTest, AMissingListSectionKeepsTheListAndThePageReadsZeroU
         EXPECT_EQ(restored->objList->TextSize(), 11);
     }
 }
+
+TEST_F(ContainerStorageTest, AStoredSizeOutsideWhatThePaletteOffersEndsTheLaunchAsFatal)
+{
+    container->AddObjects(filesAt({{"Notes", {30, 40}}}), false);
+    const auto entry = [](const DictionaryRef &d, const char *a, const char *b) {
+        return d->Value(a).As<Dictionary>()->Value(b).As<Dictionary>();
+    };
+    const auto item = [](const DictionaryRef &d, const char *sectionName) {
+        return d->Value("kObjects").As<Collection>()->Item(1).As<Dictionary>()->Value(sectionName).As<Dictionary>();
+    };
+    const std::function<DictionaryRef(const DictionaryRef &)> places[] = {
+        [&](const DictionaryRef &d) { return entry(d, "kObjectCanvas", "kOptions"); },
+        [&](const DictionaryRef &d) { return item(d, "kDimension"); },
+        [&](const DictionaryRef &d) { return item(d, "kFontSettings"); },
+        [&](const DictionaryRef &d) { return entry(d, "kObjectList", "kOptions"); },
+    };
+    enum { Canvas, ItemDimension, ItemFont, List };
+    const struct {
+        int place;
+        const char *key;
+        int value;
+        bool fits;
+    } cases[] = {
+        {Canvas, "kIconSize", 0, false},     {Canvas, "kIconSize", 15, false},    {Canvas, "kIconSize", 129, false},
+        {Canvas, "kIconSize", 16, true},     {Canvas, "kIconSize", 128, true},    {Canvas, "kFontSize", 0, false},
+        {Canvas, "kFontSize", -12, false},   {Canvas, "kFontSize", 9, false},     {Canvas, "kFontSize", 17, false},
+        {Canvas, "kFontSize", 10, true},     {Canvas, "kFontSize", 16, true},     {ItemDimension, "kWidth", 0, false},
+        {ItemDimension, "kWidth", 4000, false}, {ItemDimension, "kHeight", -32, false},
+        {ItemDimension, "kHeight", 128, true}, {ItemFont, "kFontSize", 0, false}, {ItemFont, "kFontSize", 72, false},
+        {ItemFont, "kFontSize", 16, true},   {List, "kFontSize", 0, false},       {List, "kFontSize", 99, false},
+        {List, "kFontSize", 10, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value) + " in section " + std::to_string(c.place));
+        const DictionaryRef d = container->toDictionary(true);
+        places[c.place](d)->SetValue(c.key, c.value);
+        auto restored = fresh();
+        try {
+            restored->LoadDictionary(d);
+            EXPECT_TRUE(c.fits) << "read without complaint";
+        } catch (const StoredRecordError &e) {
+            EXPECT_FALSE(c.fits) << e.Message.toStdString();
+            EXPECT_EQ(e.ErrorNumber, -1);
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "ContainerFixture.h"
+#include "../icons/ItemFixtures.h"
 
 #include "base/MenuItemNames.h"
 #include "platform/core/Exceptions.h"
@@ -217,4 +218,27 @@ TEST_F(ContainerFixture, ContextualClicksOverEitherViewReachTheContainer)
     container->events.clear();
     rightClick(*container->objList, 50, 200);   // the list lies one pixel left of the page
     EXPECT_EQ(container->events, QStringList{"menu at 49,200"});
+}
+
+TEST_F(ContainerFixture, TheIconViewShowsTheNameAnItemHasNowAfterARenameOutside)
+{
+    const struct {
+        const char *what;
+        std::function<void(ObjectsContainer &)> show;
+    } cases[] = {
+        {"refreshed", [](ObjectsContainer &c) { c.Refresh(); }},
+        {"back from the list", [](ObjectsContainer &c) {
+             c.SetView(1);
+             c.SetView(0);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DraggableObjectRef item = MakeItem(QStringLiteral("Taxes"));
+        container->AddObjects(arrayOf({item}), true);
+        ASSERT_EQ(item->LabelFirstLine, QStringLiteral("Taxes"));
+        static_cast<FakeModel &>(*item->DragObject).name = QStringLiteral("Taxes 2023");
+        c.show(*container);
+        EXPECT_EQ(item->LabelFirstLine, QStringLiteral("Taxes 2023"));
+    }
 }

@@ -67,7 +67,7 @@ TEST(DraggableObjectTest, ANameAsWideAsTheLimitStaysOnOneLineAndAPixelMoreSplits
     EXPECT_LE(Truncate(metrics.Width(it->LabelFirstLine) + 3), limit);
 }
 
-TEST(DraggableObjectTest, ALongNameSplitsInsideAWordAndShortensItsSecondLineInTheMiddle)
+TEST(DraggableObjectTest, ALongNameSplitsBetweenWordsAndShortensItsSecondLineInTheMiddle)
 {
     const LabelMetrics metrics;
     const int limit = Truncate(13 * 14.2);
@@ -75,13 +75,51 @@ TEST(DraggableObjectTest, ALongNameSplitsInsideAWordAndShortensItsSecondLineInTh
     model->name = QStringLiteral("Quarterly reports of the northern region   and everything that came after them");
     auto it = item(model);
     const QString first = it->LabelFirstLine;
-    EXPECT_TRUE(model->name.startsWith(first));
+    const QString &name = model->name;
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(name.startsWith(first));
     EXPECT_LE(Truncate(metrics.Width(first) + 3), limit);
-    EXPECT_GT(Truncate(metrics.Width(model->name.left(first.size() + 1)) + 3), limit);
+    EXPECT_TRUE(first.endsWith(QLatin1Char(' ')) || name.at(first.size()) == QLatin1Char(' ')) << first.toStdString();
+    // The next word would not have fitted.
+    const qsizetype wordStart = first.endsWith(QLatin1Char(' ')) ? first.size() : first.size() + 1;
+    const qsizetype nextEnd = name.indexOf(QLatin1Char(' '), wordStart);
+    EXPECT_GT(Truncate(metrics.Width(name.left(nextEnd)) + 3), limit);
     EXPECT_FALSE(it->LabelSecondLine.startsWith(QLatin1Char(' ')));
     EXPECT_TRUE(it->LabelSecondLine.contains(QChar(0x2026)));
     EXPECT_TRUE(it->LabelSecondLine.endsWith(QStringLiteral("them")));
     EXPECT_EQ(it->LabelSecondLineY, it->LabelFirstLineY + metrics.g.TextHeight());
+}
+
+TEST(DraggableObjectTest, AWordLongerThanTheLineSplitsInsideItAndBothLinesFitAsDrawnInBold)
+{
+    const LabelMetrics metrics;   // bold, as the labels are drawn
+    const int limit = Truncate(13 * 14.2);
+    const struct {
+        const char *what;
+        QString name;
+        QString firstLineStart;
+    } cases[] = {
+        {"one long word", QString(60, QLatin1Char('W')), QString(5, QLatin1Char('W'))},
+        {"a short word, then a long one", QStringLiteral("Big ") + QString(60, QLatin1Char('W')), "Big "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = std::make_shared<FakeModel>();
+        model->name = c.name;
+        auto it = item(model);
+        EXPECT_TRUE(it->LabelFirstLine.startsWith(c.firstLineStart));
+        EXPECT_LE(Truncate(metrics.Width(it->LabelFirstLine) + 3), limit);
+        ASSERT_TRUE(it->LabelSecondLine.contains(QChar(0x2026)));
+        // The second line lies wholly inside the item's picture: no glyph is cut at either end.
+        EXPECT_LE(metrics.Width(it->LabelSecondLine), limit);
+        EXPECT_GE(it->LabelSecondLineX, 0);
+        EXPECT_LE(it->LabelSecondLineX + it->LabelSecondLineW, it->Width());
+    }
+    // Inside one word the first line takes all that fits.
+    auto model = std::make_shared<FakeModel>();
+    model->name = cases[0].name;
+    auto it = item(model);
+    EXPECT_GT(Truncate(metrics.Width(it->LabelFirstLine + QLatin1Char('W')) + 3), limit);
 }
 
 TEST(DraggableObjectTest, MasksMarkTheIconTheLabelBoxesAndTheHighlight)

@@ -1,5 +1,6 @@
 #include "InteractionFixture.h"
 
+#include "support/KeyCombinations.h"
 #include "views/icons/KeyboardModule.h"
 
 namespace {
@@ -27,7 +28,8 @@ TEST_F(ObjectsCanvasKeyboardTest, CommandKeysAreTheControlCharactersOrAnyKeyWith
         {QString(QChar(27)), Qt::NoModifier, true},    {"a", Qt::NoModifier, false},
         {"A", Qt::ShiftModifier, false},               {"a", Qt::AltModifier, true},
         {"a", Qt::ControlModifier, true},              {"a", Qt::MetaModifier, true},
-        {QString(QChar(1)), Qt::NoModifier, false},
+        {QString(QChar(1)), Qt::NoModifier, true},     {QString(QChar(4)), Qt::NoModifier, true},
+        {QString(QChar(11)), Qt::NoModifier, true},    {QString(QChar(12)), Qt::NoModifier, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.isEmpty() ? 0 : c.key.at(0).unicode());
@@ -57,6 +59,10 @@ TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
         {"Tab only stops the search", Qt::Key_Tab, Qt::NoModifier, {"Kilo"}, {}, 3},
         {"Escape only stops the search", Qt::Key_Escape, Qt::NoModifier, {"Kilo"}, {}, 3},
         {"Return only stops the search", Qt::Key_Return, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Home only stops the search", Qt::Key_Home, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"End only stops the search", Qt::Key_End, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Page Up only stops the search", Qt::Key_PageUp, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Page Down only stops the search", Qt::Key_PageDown, Qt::NoModifier, {"Kilo"}, {}, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,6 +78,24 @@ TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
         EXPECT_EQ(canvas->ObjectsCount(), c.itemsAfter);
         EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
         EXPECT_EQ(canvas->KeysTyped, "K");
+    }
+}
+
+TEST_F(ObjectsCanvasKeyboardTest, CombinationsWhoseTextIsAControlCharacterNeitherRemoveNorSearch)
+{
+    std::vector<ReportedKey> cases = CombinationsWithText();
+    cases.push_back({"Shift alone", Qt::Key_Shift, QString(), Qt::ShiftModifier});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->Objects()->Items.clear();
+        row();
+        canvas->SelectObject(1, false);
+        HeldModifiers held(c.held, c.held);
+        ControlEvents::key(*canvas, c.qtKey, c.text, c.held);
+        EXPECT_EQ(canvas->ObjectsCount(), 3);
+        EXPECT_EQ(selectedNames(), QStringList({"Kilo"}));
+        EXPECT_TRUE(canvas->KeysTyped.isEmpty());
+        EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff) << "no search starts";
     }
 }
 

@@ -140,11 +140,19 @@ TEST_F(ObjectsCanvasMovesTest, ReleasingOverAControlOrTheTopBarMovesAndRemovesNo
     EXPECT_EQ(QPoint(a->Left, a->Top), QPoint(40, 40));
     EXPECT_EQ(canvas->ObjectsCount(), 1);
 
-    System::SetMousePositionForTesting(QPoint(50, 25));   // on the screen's top bar
-    dragItem(a, 20, 0);
-    releaseAt(-50, -100);
-    EXPECT_EQ(canvas->ObjectsCount(), 1);
-    EXPECT_TRUE(canvas->changes.isEmpty());
+    // On the top bar of the screen, or of a second screen below it.
+    Screen lower = Screen::At(0);
+    lower.Top = 1200;
+    lower.AvailableTop = 1230;
+    Screen::SetLayoutForTesting({Screen::At(0), lower});
+    for (const QPoint pointer : {QPoint(50, 25), QPoint(50, 1215), QPoint(50, 1230)}) {
+        SCOPED_TRACE(pointer.y());
+        System::SetMousePositionForTesting(pointer);
+        dragItem(a, 20, 0);
+        releaseAt(-50, -100);
+        EXPECT_EQ(canvas->ObjectsCount(), 1);
+        EXPECT_TRUE(canvas->changes.isEmpty());
+    }
 }
 
 TEST_F(ObjectsCanvasMovesTest, ReleasingOutsideRemovesTheDraggedItemsAndPoofsThoseRemoved)

@@ -1,5 +1,7 @@
 #include "InteractionFixture.h"
 
+#include <functional>
+
 namespace {
 using ObjectsCanvasSelectionTest = InteractionFixture;
 
@@ -27,7 +29,10 @@ TEST_F(ObjectsCanvasSelectionTest, TheClickRule)
         {"Shift replaces in single selection", 0, {"B"}, Qt::ShiftModifier, "A", {"A"}, {"B", "C", "A"}, 1},
         {"Shift takes away, to the bottom", 1, {"B", "C"}, Qt::ShiftModifier, "B", {"C"}, {"B", "A", "C"}, 1},
         {"a selected item keeps the others", 1, {"B", "C"}, Qt::NoModifier, "B", {"B", "C"}, {"A", "B", "C"}, 0},
-        {"Command has no rule of its own", 1, {"B", "C"}, Qt::ControlModifier, "B", {"B", "C"}, {"A", "B", "C"}, 0},
+        {"Ctrl adds as Shift does", 1, {"B"}, Qt::ControlModifier, "A", {"B", "A"}, {"B", "C", "A"}, 1},
+        {"Ctrl takes away as Shift does", 1, {"B", "C"}, Qt::ControlModifier, "B", {"C"}, {"B", "A", "C"}, 1},
+        {"empty space with Ctrl keeps", 1, {"B"}, Qt::ControlModifier, "", {"B"}, {"A", "B", "C"}, 0},
+        {"Ctrl replaces in single selection", 0, {"B"}, Qt::ControlModifier, "A", {"A"}, {"B", "C", "A"}, 1},
     };
     for (const ClickCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -39,16 +44,45 @@ TEST_F(ObjectsCanvasSelectionTest, TheClickRule)
         select(c.selected);
         canvas->changes.clear();
         const DraggableObjectRef target = c.target.isEmpty() ? nullptr : named(c.target);
-        hover(target ? target->Left + 10 : 300, target ? target->Top + 10 : 300);
+        const int x = target ? target->Left + 10 : 300, y = target ? target->Top + 10 : 300;
         recordedKeys(c.modifiers);
-        ControlEvents::press(*canvas, 0, 0);   // the press takes the item of the last hover
-        ControlEvents::release(*canvas, 0, 0);
+        ControlEvents::press(*canvas, x, y);
+        ControlEvents::release(*canvas, x, y);
         recordedKeys(Qt::NoModifier);
         EXPECT_EQ(selectedNames(), c.selectedAfter);
         EXPECT_EQ(names(), c.order);
         EXPECT_EQ(canvas->changes.size(), c.changes);
         for (int i = 0; i < canvas->ObjectsCount(); ++i)
             EXPECT_EQ(canvas->Objects()->Items[size_t(i)]->Index, i);
+    }
+}
+
+TEST_F(ObjectsCanvasSelectionTest, APressTakesTheItemWhereItIsNotTheOneLastHovered)
+{
+    // The pointer rests at one point while the view changes under it.
+    const struct {
+        const char *what;
+        int y;
+        std::function<void()> change;
+        QString pressed;
+    } cases[] = {
+        {"scrolled by a wheel", 30, [this] { v->SetValue(100); }, "B"},
+        {"an item below removed", 130, [this] { canvas->RemoveObject(named("A")); }, "B"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->Objects()->Items.clear();
+        canvas->SetBounds(0, 0, 200, 200);
+        add("A", 20, 20);
+        add("B", 20, 120);
+        add("C", 20, 420);
+        canvas->AdjustSize(false, true);
+        v->SetValue(0);
+        hover(30, c.y);
+        c.change();
+        ControlEvents::press(*canvas, 30, c.y);
+        ControlEvents::release(*canvas, 30, c.y);
+        EXPECT_EQ(selectedNames(), QStringList{c.pressed});
     }
 }
 
@@ -142,19 +176,25 @@ TEST_F(ObjectsCanvasSelectionTest, ABandSelectsTheSameItemsWhicheverWayItIsDragg
     }
 }
 
-TEST_F(ObjectsCanvasSelectionTest, ShiftDuringABandTogglesFromTheSavedSelection)
+TEST_F(ObjectsCanvasSelectionTest, ShiftOrCtrlDuringABandTogglesFromTheSavedSelection)
 {
-    canvas->SelectionType = 1;
-    add("A", 10, 10);
-    add("B", 100, 10);
-    select({"A"});
-    recordedKeys(Qt::ShiftModifier);
-    pressAt(300, 300);
-    ControlEvents::drag(*canvas, 300, 303);
-    ControlEvents::drag(*canvas, 5, 5);
-    EXPECT_EQ(selectedNames(), QStringList({"B"}));
-    ControlEvents::drag(*canvas, 300, 5);   // away from both: the saved selection again
-    EXPECT_EQ(selectedNames(), QStringList({"A"}));
+    for (const Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(held == Qt::ShiftModifier ? "Shift" : "Ctrl");
+        canvas->Objects()->Items.clear();
+        canvas->SelectionType = 1;
+        add("A", 10, 10);
+        add("B", 100, 10);
+        select({"A"});
+        recordedKeys(held);
+        pressAt(300, 300);
+        ControlEvents::drag(*canvas, 300, 303);
+        ControlEvents::drag(*canvas, 5, 5);
+        EXPECT_EQ(selectedNames(), QStringList({"B"}));
+        ControlEvents::drag(*canvas, 300, 5);   // away from both: the saved selection again
+        EXPECT_EQ(selectedNames(), QStringList({"A"}));
+        ControlEvents::release(*canvas, 300, 5);
+        recordedKeys(Qt::NoModifier);
+    }
 }
 
 TEST_F(ObjectsCanvasSelectionTest, ADoubleClickReachesEverySelectedItemInListOrder)

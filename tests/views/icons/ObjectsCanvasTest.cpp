@@ -9,6 +9,7 @@
 #include "views/container/ContainerContract.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,6 +74,34 @@ TEST_F(ObjectsCanvasTest, TheExtentCoversTheItemsAndMovesThemOffTheMargins)
     item->Top = 400;
     canvas->AdjustSize(false, false);
     EXPECT_EQ(canvas->scHeight, 400 + item->Height() + 10);
+}
+
+TEST_F(ObjectsCanvasTest, CtrlHeldWhileTheViewResizesOrScrollsMovesNoFreeItem)
+{
+    // Ctrl inverts snapping only for items being added or moved.
+    const struct {
+        const char *what;
+        std::function<void(ObjectsCanvas &, CanvasScrollBar &)> act;
+    } cases[] = {
+        {"resized", [](ObjectsCanvas &c, CanvasScrollBar &) { c.SetBounds(0, 0, 300, 300); }},
+        {"scrolled after a grow-only extent", [](ObjectsCanvas &c, CanvasScrollBar &v) {
+             c.NeedBarCheck = true;
+             v.SetValue(20);
+         }},
+        {"icons resized", [](ObjectsCanvas &c, CanvasScrollBar &) { c.ViewSize(32, 32); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->Objects()->Items.clear();
+        canvas->SetBounds(0, 0, 404, 404);
+        placed(*canvas, "A", 30, 20);
+        placed(*canvas, "B", 200, 700);
+        canvas->AdjustSize(false, true);
+        const std::vector<QPoint> before = positions();
+        HeldModifiers ctrl(Qt::ControlModifier, Qt::ControlModifier);
+        c.act(*canvas, *v);
+        EXPECT_EQ(positions(), before);
+    }
 }
 
 TEST_F(ObjectsCanvasTest, AGrowOnlyExtentShrinksAtTheNextScroll)
@@ -167,11 +196,37 @@ TEST_F(ObjectsCanvasTest, TheLabelColourFollowsTheBackground)
         EXPECT_EQ(canvas->FontColor(), c.black ? Color::FromRGB(0, 0, 0) : Color::FromRGB(255, 255, 255))
             << std::hex << c.background;
     }
-    canvas->SetHasBackGroundImage(true);
-    EXPECT_EQ(canvas->FontColor(), Color::FromRGB(255, 255, 255));
-    canvas->SetHasBackGroundImage(false);
     canvas->SetHasBackgroundColor(false);
     EXPECT_EQ(canvas->FontColor(), Color::FromRGB(0, 0, 0));
+}
+
+TEST_F(ObjectsCanvasTest, InPictureModeTheLabelsAreWhiteOnlyWhileAPictureIsShown)
+{
+    QTemporaryDir dir;
+    const QString png = QDir(dir.path()).filePath("back.png");
+    ASSERT_TRUE(Picture::Create(4, 4)->ToQImage().save(png));
+    const Color white = Color::FromRGB(255, 255, 255), black = Color::FromRGB(0, 0, 0);
+    const DraggableObjectRef item = placed(*canvas, "A", 100, 100);
+    canvas->SetHasBackgroundColor(true);
+    canvas->SetBackgroundColor(Color::FromRGB(255, 255, 255));
+    const struct {
+        const char *what;
+        std::function<void()> step;
+        Color labels;
+    } steps[] = {
+        {"picture mode before a picture is chosen", [&] { canvas->SetHasBackGroundImage(true); }, black},
+        {"a picture chosen", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(png)); }, white},
+        {"a file that is no picture", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(dir.path())); },
+         black},
+        {"the picture again", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(png)); }, white},
+        {"picture mode left", [&] { canvas->SetHasBackGroundImage(false); }, black},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.step();
+        EXPECT_EQ(canvas->FontColor(), s.labels);
+        EXPECT_EQ(item->FontColor(), s.labels);
+    }
 }
 
 TEST_F(ObjectsCanvasTest, OnlyARegularPictureFileBecomesTheBackground)

@@ -3,6 +3,7 @@
 #include "platform/ui/Clipboard.h"
 #include "support/ControlEvents.h"
 #include "support/EventWaiting.h"
+#include "support/KeyCombinations.h"
 #include "views/list/BaseListBox.h"
 #include "views/list/ListBoxTimer.h"
 
@@ -114,18 +115,37 @@ TEST_F(BaseListBoxTest, BackspaceDeletesAndKeepsWhatWasTypedForTheNextBurst)
     EXPECT_EQ(list->Keys, (QStringList{"a", QString(QChar(8)), "b"}));
 }
 
-TEST_F(BaseListBoxTest, ForwardDeleteIsTypedTextAndControlKeysStopTheTimer)
+TEST_F(BaseListBoxTest, ForwardDeleteDeletesAsBackspaceAndControlKeysStopTheTimer)
 {
     make({"A", "B"});
+    list->SetListIndex(0);
+    typeText(QStringLiteral("b"));
     type(Qt::Key_Delete);
-    EXPECT_EQ(list->KeyTyped, QString(QChar(127)));
-    EXPECT_NE(list->mTimer->GetMode(), Timer::ModeOff);
+    EXPECT_EQ(list->Deletes, 1);
+    EXPECT_EQ(list->KeyTyped, QStringLiteral("b")) << "Delete is never typed text";
+    EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
+    EXPECT_EQ(list->ListIndex(), 0) << "the selection stays for the removal";
+    typeText(QStringLiteral("a"));
     type(Qt::Key_Return);
     EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
     list->FindInitials();
-    EXPECT_EQ(list->ListIndex(), 1) << "B is the greatest beginning below character 127";
+    EXPECT_EQ(list->ListIndex(), 1) << "B is the greatest beginning below BA";
     list->FindInitials();
     EXPECT_EQ(list->ListIndex(), 0) << "nothing typed selects the first row";
+}
+
+TEST_F(BaseListBoxTest, CombinationsWhoseTextIsAControlCharacterNeitherDeleteNorSearch)
+{
+    for (const ReportedKey &c : CombinationsWithText()) {
+        SCOPED_TRACE(c.what);
+        make({"A", "B"});
+        list->SetListIndex(0);
+        ControlEvents::key(*list, c.qtKey, c.text, c.held);
+        EXPECT_EQ(list->Deletes, 0);
+        EXPECT_TRUE(list->KeyTyped.isEmpty());
+        EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
+        EXPECT_EQ(list->ListIndex(), 0);
+    }
 }
 
 TEST_F(BaseListBoxTest, ChangeIsReportedOnlyWhenTheSelectionChanged)

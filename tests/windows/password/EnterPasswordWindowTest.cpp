@@ -150,9 +150,13 @@ TEST_F(SheetTest, TheEntriesAreComparedAsTypedAndAMismatchKeepsTheFirst)
         EXPECT_EQ(sheet->EnterPasswordLabel->Text(), QStringLiteral("Please re-enter the password:"));
         EXPECT_TRUE(IsPicture(sheet->LockIcon->p, "closedPadLockIcon"));
         EXPECT_EQ(sheet->PasswordFLD->Text(), QString());
+        EXPECT_EQ(sheet->MismatchText->Text(), QString());
 
         Enter(*sheet, QString::fromLatin1(c.mismatch));
         EXPECT_EQ(beeps.Count, 1);
+        // Said in the sheet, not only by a beep that many desktops never play.
+        EXPECT_EQ(sheet->MismatchText->Text(), QStringLiteral("The passwords do not match. Please try again."));
+        EXPECT_TRUE(sheet->MismatchText->Visible());
         EXPECT_TRUE(sheet->IsOpen());
         EXPECT_TRUE(sheet->Confirm);
         EXPECT_EQ(sheet->newpassword, first);

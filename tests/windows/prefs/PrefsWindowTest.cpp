@@ -242,7 +242,7 @@ TEST_F(PrefsWindowTest, CheckVersionDisablesAllButTheWheelUntilTheOutcomeShowsIn
     const std::vector<Row> rows{
         {"Error", 0, true, "Status: No new software update is available."},
         {"Error", 105, true, "Status: unknown error. (105)"},
-        {"Error", -1, true, "Status: An error occured during connection."},
+        {"Error", -1, true, "Status: An error occurred during connection."},
         {"UpdateAvailable", 0, false, "Status: a new version is available!"},
     };
     PrefsWindow &w = open(1);

@@ -1,4 +1,5 @@
 #include "ViewOptionsFixture.h"
+#include "support/TestEnvironment.h"
 
 #include "base/GraphicModule.h"
 #include "base/ImageFileTypes.h"
@@ -263,6 +264,35 @@ TEST_F(CanvasPaneTest, ThePictureDialogStartsBesideTheCurrentPictureAndOnlyAChoi
     pane->ChooseImageButton->Push();
     EXPECT_EQ(view->BackGroundImageFile()->NativePath(), broken);
     EXPECT_FALSE(view->BackGroundImage);
+}
+
+TEST_F(CanvasPaneTest, WithoutAPictureTheDialogStartsInThePicturesFolderOfferingAllPicturesFirst)
+{
+    const QString pictures = TestEnvironment::Home() + QStringLiteral("/Pictures");
+    QDir(pictures).removeRecursively();
+    Bind({64, 13, false, -1, false, true});   // a picture background, with no picture yet
+    ASSERT_FALSE(view->BackGroundImageFile());
+    OpenDialogs dialogs;
+
+    // No pictures folder yet: the home folder, never the folder above it.
+    pane->ChooseImageButton->Push();
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(QDir(dialogs.Shown.back().InitialDirectory->NativePath()), QDir(TestEnvironment::Home()));
+
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    pane->ChooseImageButton->Push();
+    ASSERT_EQ(dialogs.Shown.size(), 2u);
+    const OpenDialog &shown = dialogs.Shown.back();
+    EXPECT_EQ(QDir(shown.InitialDirectory->NativePath()), QDir(pictures));
+
+    // Every picture type at once comes first, then the types one by one.
+    const QStringList filters = shown.NameFilters();
+    ASSERT_GE(filters.size(), 2);
+    EXPECT_TRUE(filters.front().startsWith(QStringLiteral("All pictures ("))) << filters.front().toStdString();
+    for (const char *pattern : {"*.png", "*.jpg", "*.gif", "*.tiff"})
+        EXPECT_TRUE(filters.front().contains(QLatin1String(pattern))) << pattern;
+    EXPECT_EQ(filters.size(), shown.KnownMimeTypes().size() + 1);
+    QDir(pictures).removeRecursively();
 }
 
 TEST(CanvasPaneWidening, TheArrangePopupAndTheChooseButtonGrowToTheirTextsWithinThePane)

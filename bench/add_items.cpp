@@ -1,0 +1,103 @@
+// Adds 1,000 and 10,000 new files to the main window in one go, as a drop or
+// the chooser hands them over, beside the floor measured in the same run: the
+// same number of item records made directly, without the main window's tests
+// for duplicates and eligibility. The budgets are 0.5 s for 1,000 items and
+// 5 s for 10,000.
+//
+//   bench_add_items [count ...]   (default 1000 10000)
+
+#include "BenchSupport.h"
+#include "app/App.h"
+#include "folders/ManagedFolder.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Runtime.h"
+#include "windows/main/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+using Bench::Clock;
+using Bench::SecondsSince;
+
+std::vector<FolderItemRef> makeFiles(const QString &folder, int count)
+{
+    std::vector<FolderItemRef> files;
+    for (const QString &path : Bench::MakeItemFiles(folder, count))
+        files.push_back(FolderItem::FromPath(path));
+    return files;
+}
+
+double recordsFloor(const std::vector<FolderItemRef> &files)
+{
+    std::vector<ManagedFolderRef> records;
+    records.reserve(files.size());
+    const auto start = Clock::now();
+    for (const FolderItemRef &file : files)
+        records.push_back(std::make_shared<ManagedFolder>(file));
+    return SecondsSince(start);
+}
+
+double addThroughWindow(const std::vector<FolderItemRef> &files)
+{
+    const auto window = Window::Make<MainWindow>();
+    window->InitWin(nullptr);
+    const auto start = Clock::now();
+    window->AddFolderItems(files, -1, -1);
+    const double seconds = SecondsSince(start);
+    if (window->ObjectsCount() != int(files.size()))
+        throw std::runtime_error("the main window did not take every item");
+    window->Close();
+    return seconds;
+}
+
+void measure(int count, const QString &base)
+{
+    QTemporaryDir dir(base + QStringLiteral("/shadebox-bench-XXXXXX"));
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    const std::vector<FolderItemRef> files = makeFiles(dir.path(), count);
+    const double floor = recordsFloor(files);
+    const double added = addThroughWindow(files);
+    const double budget = count <= 1000 ? 0.5 : 5.0 * count / 10000;
+    std::printf("%d items added in one go\n", count);
+    std::printf("  through the main window: %8.3f s  (budget %.1f s)\n", added, budget);
+    std::printf("  records alone:           %8.3f s\n", floor);
+    std::printf("  ratio add %d: %.2f\n", count, added / floor);
+    std::fflush(stdout);
+}
+}
+
+int main(int argc, char **argv)
+{
+    Bench::UseOffscreenUnlessChosen();
+    try {
+        QTemporaryDir home(QDir::tempPath() + QStringLiteral("/shadebox-home-XXXXXX"));
+        if (!home.isValid())
+            throw std::runtime_error("no temporary home");
+        // The application's files go to a home of its own.
+        for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(name, QFile::encodeName(home.path()));
+        Runtime runtime(argc, argv);
+        Beep::SetHandlerForTesting([] {});
+        App app;
+        app.InitStorage();
+        std::vector<int> counts;
+        for (int i = 1; i < argc; ++i)
+            counts.push_back(std::atoi(argv[i]));
+        if (counts.empty())
+            counts = {1000, 10000};
+        for (int count : counts)
+            measure(count, QDir::currentPath());
+        // Nothing is written at the end.
+        app.Kill = true;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

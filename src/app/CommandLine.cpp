@@ -1,0 +1,102 @@
+#include "app/CommandLine.h"
+
+#include "base/Product.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdio>
+
+namespace {
+// The options of Qt's GUI run-time, which it removes from the command line
+// itself: those that take the next argument (or "=value"), and plain switches.
+const QLatin1String kQtOptionsWithValue[] = {
+    QLatin1String("platform"), QLatin1String("platformpluginpath"), QLatin1String("platformtheme"),
+    QLatin1String("plugin"),   QLatin1String("qwindowgeometry"),    QLatin1String("qwindowicon"),
+    QLatin1String("qwindowtitle"), QLatin1String("session"),        QLatin1String("style"),
+    QLatin1String("stylesheet"), QLatin1String("display"),          QLatin1String("geometry"),
+    QLatin1String("title"),    QLatin1String("name"),               QLatin1String("qmljsdebugger"),
+};
+const QLatin1String kQtSwitches[] = {
+    QLatin1String("reverse"), QLatin1String("widgetcount"), QLatin1String("nograb"),
+    QLatin1String("dograb"),  QLatin1String("sync"),
+};
+
+// Qt accepts its options with one dash or two; the name without either, and
+// without an attached "=value".
+QString qtOptionName(const QString &argument)
+{
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    return name.left(name.indexOf(QLatin1Char('=')));
+}
+
+template <std::size_t N>
+bool listed(const QLatin1String (&names)[N], const QString &name)
+{
+    for (const QLatin1String &known : names)
+        if (name == known)
+            return true;
+    return false;
+}
+
+CommandLine::Reading misuse(const QString &what)
+{
+    return {CommandLine::Outcome::Misuse,
+            QStringLiteral("shadebox: %1\n").arg(what) + CommandLine::Usage()};
+}
+}
+
+namespace CommandLine {
+
+QString Usage()
+{
+    return QStringLiteral(
+        "Usage: shadebox [options]\n"
+        "Keeps a list of the files and folders you want out of sight, hides them and\n"
+        "shows them again.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help     Print this help and exit.\n"
+        "  -v, --version  Print the version and exit.\n"
+        "\n"
+        "Qt's own options (such as -platform, -style and -display) are passed on to Qt.\n");
+}
+
+Reading Read(const QStringList &arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help"))
+            return {Outcome::Help, Usage()};
+        if (argument == QLatin1String("-v") || argument == QLatin1String("--version"))
+            return {Outcome::Version,
+                    QStringLiteral("%1 %2\n").arg(QLatin1String(Product::kName), QStringLiteral(SHADEBOX_VERSION))};
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
+            return misuse(QStringLiteral("unexpected argument '%1'").arg(argument));
+        const QString name = qtOptionName(argument);
+        if (listed(kQtSwitches, name))
+            continue;
+        if (!listed(kQtOptionsWithValue, name))
+            return misuse(QStringLiteral("unknown option '%1'").arg(argument));
+        if (!argument.contains(QLatin1Char('=')) && ++i >= arguments.size())
+            return misuse(QStringLiteral("option '%1' needs a value").arg(argument));
+    }
+    return {};
+}
+
+Reading Read(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return Read(arguments);
+}
+
+int Answer(const Reading &reading)
+{
+    const QByteArray text = reading.text.toLocal8Bit();
+    std::FILE *stream = reading.outcome == Outcome::Misuse ? stderr : stdout;
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stream);
+    std::fflush(stream);
+    return reading.outcome == Outcome::Misuse ? kMisuseExitCode : 0;
+}
+}

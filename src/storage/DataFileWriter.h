@@ -1,0 +1,56 @@
+#pragma once
+
+#include "storage/StorageResult.h"
+
+#include <QByteArray>
+#include <QString>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// Writes the data file's text away from the GUI thread: the cipher, the write
+// and the flush to disk of one text at a time run on a thread of their own.
+// A text handed over while another is being written waits; a newer one
+// replaces it, since the newer state holds everything the older one held.
+// Each write's outcome comes back to the GUI thread through a queued call.
+class DataFileWriter {
+public:
+    // The outcome of the write, on the GUI thread; not called for a text that
+    // a newer one replaced before it was written, nor after the application
+    // object is gone.
+    using Done = std::function<void(const StorageResult &)>;
+
+    DataFileWriter();
+    // Writes what was handed over and not yet written before it ends.
+    ~DataFileWriter();
+    DataFileWriter(const DataFileWriter &) = delete;
+    DataFileWriter &operator=(const DataFileWriter &) = delete;
+
+    // The UTF-8 text to be written, enciphered, over the file at `path`.
+    void Write(QString path, QByteArray text, Done done);
+    // Returns once every text handed over has been written (the outcomes are
+    // still on their way).
+    void Wait();
+    // Whether a text is waiting or being written.
+    bool Busy() const;
+
+private:
+    struct Job {
+        QString Path;
+        QByteArray Text;
+        Done Finished;
+    };
+
+    void run(std::stop_token stop);
+    static void deliver(Done done, StorageResult result);
+
+    mutable std::mutex mMutex;
+    std::condition_variable_any mChanged;
+    std::optional<Job> mQueued;
+    bool mWriting = false;
+    // Last: started when everything above is made, stopped before it goes.
+    std::jthread mThread;
+};

@@ -1,0 +1,175 @@
+#include "storage/PugiDictionaryReader.h"
+
+#include "platform/core/Collection.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/XmlDocument.h"
+#include "platform/threads/CooperativeYield.h"
+#include "storage/XMLDictionary.h"
+#include "storage/XmlDictionaryValues.h"
+
+#include <QStringDecoder>
+#include <pugixml.hpp>
+
+using namespace XmlDictionaryValues;
+
+namespace {
+// Comments and whitespace are kept: an element's contents are all of its text.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute
+                                 | pugi::parse_eol | pugi::parse_comments | pugi::parse_ws_pcdata;
+
+// Parsed text as it stands: a byte-order mark at its start is a character of
+// the text (QString::fromUtf8 would drop it).
+QString textOf(const char *utf8)
+{
+    const QByteArrayView bytes(utf8);
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(bytes);
+}
+
+QString nameOf(const pugi::xml_node &node)
+{
+    return textOf(node.name());
+}
+
+QString attribute(const pugi::xml_node &element, const char *name)
+{
+    return textOf(element.attribute(name).value());
+}
+
+bool isEscaped(const pugi::xml_node &element)
+{
+    return std::string_view(element.attribute(XMLDictionary::kEscapedAttribute).value()) == "1";
+}
+
+bool isText(const pugi::xml_node &node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+}
+
+PugiDictionaryReader::PugiDictionaryReader() : mScratch(std::make_unique<XmlDocument>()) {}
+
+PugiDictionaryReader::~PugiDictionaryReader() = default;
+
+bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read)
+{
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
+    if (!parsed)
+        throw XmlException(QString::fromUtf8(parsed.description()));
+    const pugi::xml_node root = document.document_element();
+    if (!root)
+        return false;
+    const std::string_view rootName = root.name();
+    const double version = LeadingNumber(attribute(root, "version"));
+    if (rootName == "plist") {
+        const pugi::xml_node dict = root.find_child([](const pugi::xml_node &n) { return n.type() == pugi::node_element; });
+        if (!dict || std::string_view(dict.name()) != "dict" || version > 1.0)
+            return false;
+        container(dict, read, 1);
+        return true;
+    }
+    if (rootName != "xmldict" || version > 1.1)
+        return false;
+    container(root, read, 1);
+    return true;
+}
+
+void PugiDictionaryReader::container(const pugi::xml_node &node, const Variant &storage, int depth)
+{
+    if (depth > XMLDictionary::kMaxDepth)
+        throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
+    Variant pendingKey;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (pendingKey.IsNull() && std::string_view(child.name()) == "key") {
+            pendingKey = sharedKey(StringContent(contents(child), isEscaped(child)));
+            YieldToOtherThreads();
+            continue;
+        }
+        bool known = false;
+        const Variant value = element(child, depth, known);
+        if (known)
+            XMLDictionary::StoreValue(pendingKey, value, storage);
+        pendingKey = Variant();
+        YieldToOtherThreads();
+    }
+}
+
+// Every record repeats the same few keys: they share one copy each.
+QString PugiDictionaryReader::sharedKey(const QString &key)
+{
+    auto it = mKeys.constFind(key);
+    if (it == mKeys.cend())
+        it = mKeys.insert(key);
+    return *it;
+}
+
+Variant PugiDictionaryReader::element(const pugi::xml_node &node, int depth, bool &known)
+{
+    const QString name = nameOf(node);
+    if (IsContainerName(name)) {
+        known = true;
+        auto storage = name == QLatin1String("dict") ? Variant(NewDictionary()) : Variant(NewCollection());
+        container(node, storage, depth + 1);
+        if (auto d = storage.TryAs<Dictionary>())
+            d->Compact();
+        return storage;
+    }
+    if (name == QLatin1String("data")) {
+        known = true;
+        return data(node);
+    }
+    const bool escaped = name == QLatin1String("string") && isEscaped(node);
+    return LeafValue(name, escaped, [this, &node] { return contents(node); }, known);
+}
+
+// The most of a data file: decoded from the parsed text where it lies.
+Variant PugiDictionaryReader::data(const pugi::xml_node &node)
+{
+    Base64Lines bytes;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (isText(child))
+            bytes.Add(std::string_view(child.value()));
+        else if (child.type() == pugi::node_comment)
+            bytes.Add(QStringView(mScratch->CreateComment(textOf(child.value()))->ToString()));
+        else if (child.type() == pugi::node_element)
+            bytes.Add(QStringView(subtree(child)->ToString()));
+    }
+    return MemoryBlock(bytes.Take());
+}
+
+// The contents of an element as NodeContents gives them from a tree: its text,
+// with elements and comments inside it written out.
+QString PugiDictionaryReader::contents(const pugi::xml_node &node)
+{
+    QString text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (isText(child))
+            text += textOf(child.value());
+        else if (child.type() == pugi::node_comment)
+            text += mScratch->CreateComment(textOf(child.value()))->ToString();
+        else if (child.type() == pugi::node_element)
+            text += subtree(child)->ToString();
+    }
+    return text;
+}
+
+// The element as a tree, as the document would hold it.
+std::unique_ptr<XmlNode> PugiDictionaryReader::subtree(const pugi::xml_node &node)
+{
+    std::unique_ptr<XmlNode> tree = mScratch->CreateElement(nameOf(node));
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        tree->SetAttribute(textOf(a.name()), textOf(a.value()));
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (isText(child))
+            tree->AppendChild(mScratch->CreateTextNode(textOf(child.value())));
+        else if (child.type() == pugi::node_comment)
+            tree->AppendChild(mScratch->CreateComment(textOf(child.value())));
+        else if (child.type() == pugi::node_element)
+            tree->AppendChild(subtree(child));
+    }
+    return tree;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/Variant.h"
+
+#include <QSet>
+#include <QString>
+#include <cstddef>
+
+namespace pugi {
+class xml_node;
+}
+class XmlDocument;
+class XmlNode;
+
+// The dictionary dialect read from plain XML text (see XmlPlainText) parsed
+// as a whole by pugixml, where the text lies: the text is changed by the
+// reading. It answers as the stream reader answers for the same text.
+class PugiDictionaryReader {
+public:
+    PugiDictionaryReader();
+    ~PugiDictionaryReader();
+
+    // The top-level entries into `read`; False for a root that is not
+    // accepted. XmlException when the text does not parse.
+    bool Read(char *text, std::size_t size, const Variant &read);
+
+private:
+    void container(const pugi::xml_node &element, const Variant &storage, int depth);
+    Variant element(const pugi::xml_node &element, int depth, bool &known);
+    Variant data(const pugi::xml_node &element);
+    QString contents(const pugi::xml_node &element);
+    std::unique_ptr<XmlNode> subtree(const pugi::xml_node &element);
+    QString sharedKey(const QString &key);
+
+    std::unique_ptr<XmlDocument> mScratch;
+    QSet<QString> mKeys;
+};

@@ -1,0 +1,87 @@
+#include "platform/files/FolderItem.h"
+#include "storage/DataFileWriter.h"
+#include "storage/EncryptedXmlFile.h"
+#include "support/FileBytes.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+struct Outcome {
+    int Calls = 0;
+    bool Ok = false;
+    QString Message;
+    std::thread::id Thread;
+};
+
+DataFileWriter::Done recordInto(Outcome &outcome)
+{
+    return [&outcome](const StorageResult &result) {
+        ++outcome.Calls;
+        outcome.Ok = result.Ok();
+        outcome.Message = result.Message();
+        outcome.Thread = std::this_thread::get_id();
+    };
+}
+
+QByteArray deciphered(const QString &path)
+{
+    return EncryptedXmlFile(FolderItem::FromPath(path)).GetText();
+}
+
+class DataFileWriterTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir{QDir(TestEnvironment::Home()).filePath(QStringLiteral("writerXXXXXX"))};
+    QString path = dir.filePath(QStringLiteral("Application Settings"));
+};
+}
+
+TEST_F(DataFileWriterTest, TheOutcomeComesBackOnTheCallingThreadAfterTheWrite)
+{
+    Outcome written, refused;
+    DataFileWriter writer;
+    writer.Write(path, "<xmldict/>", recordInto(written));
+    // A folder in the place of the file: the replacing rename cannot happen.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/in the way")));
+    writer.Wait();
+    writer.Write(blocked, "<xmldict/>", recordInto(refused));
+    writer.Wait();
+    EXPECT_FALSE(writer.Busy());
+    EXPECT_EQ(written.Calls, 0) << "only through the event loop";
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(written.Calls, 1);
+    EXPECT_TRUE(written.Ok);
+    EXPECT_EQ(written.Thread, std::this_thread::get_id());
+    EXPECT_EQ(deciphered(path), QByteArray("<xmldict/>"));
+    EXPECT_EQ(refused.Calls, 1);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_EQ(refused.Message, QStringLiteral("Can't save xml file"));
+}
+
+// However the writes and the hand-overs interleave, the file ends with the
+// last text, and that text's outcome is told.
+TEST_F(DataFileWriterTest, ANewerTextReplacesOneWaitingAndTheEndWritesTheLast)
+{
+    Outcome last;
+    std::vector<Outcome> earlier(20);
+    {
+        DataFileWriter writer;
+        for (Outcome &o : earlier)
+            writer.Write(path, QByteArray(1 << 16, 'x'), recordInto(o));
+        writer.Write(path, "<xmldict>last</xmldict>", recordInto(last));
+    }   // the writer's end waits for the last write
+    EXPECT_EQ(deciphered(path), QByteArray("<xmldict>last</xmldict>"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(last.Calls, 1);
+    EXPECT_TRUE(last.Ok);
+    int told = 0;
+    for (const Outcome &o : earlier)
+        told += o.Calls;
+    EXPECT_LT(told, int(earlier.size())) << "texts waiting behind a write are replaced, not written in turn";
+}
