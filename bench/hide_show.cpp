@@ -1,7 +1,9 @@
 // Hides and then shows every file of one folder through the managed-item
 // records, and times the same renames done by a plain loop of renameat2 calls;
-// once in a folder below the working folder (the disk) and once in /dev/shm
-// (tmpfs, where the kernel's share is smallest).
+// once in a folder below the working folder (the disk) and once on a tmpfs
+// (where the kernel's share is smallest). No item inside the system's folders
+// is ever renamed, so /dev/shm does not serve: the tmpfs is the folder
+// SHADEBOX_BENCH_TMPFS names, else /tmp when it is one.
 //
 //   bench_hide_show [count]   (default 10000)
 
@@ -18,7 +20,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdexcept>
+#include <sys/vfs.h>
 #include <vector>
 
 namespace {
@@ -91,6 +95,15 @@ double watchedLoop(const QString &folder, int count)
     return seconds;
 }
 
+QString tmpfsFolder()
+{
+    const QString chosen = qEnvironmentVariable("SHADEBOX_BENCH_TMPFS");
+    if (!chosen.isEmpty())
+        return chosen;
+    struct statfs fs {};
+    return ::statfs("/tmp", &fs) == 0 && fs.f_type == TMPFS_MAGIC ? QStringLiteral("/tmp") : QString();
+}
+
 // Warms the caches of both paths once, then takes the better of three runs;
 // the first run through new records (names never seen before) is shown too.
 bool measure(const char *where, const QString &base, int count)
@@ -130,6 +143,10 @@ int main(int argc, char **argv)
     if (count <= 0)
         return 1;
     const bool disk = measure("disk", QDir::currentPath(), count);
-    const bool tmpfs = measure("tmpfs", QStringLiteral("/dev/shm"), count);
-    return disk && tmpfs ? 0 : 1;
+    const QString tmpfs = tmpfsFolder();
+    if (tmpfs.isEmpty()) {
+        std::printf("tmpfs: none outside the system's folders; SHADEBOX_BENCH_TMPFS names one\n");
+        return disk ? 0 : 1;
+    }
+    return disk && measure("tmpfs", tmpfs, count) ? 0 : 1;
 }

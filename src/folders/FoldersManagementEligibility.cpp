@@ -11,7 +11,10 @@
 #include <climits>
 #include <compare>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -232,10 +235,14 @@ struct PlaceKey {
 
 std::optional<PlaceKey> placeKeyOf(const FolderItem &item)
 {
+    QByteArray path = QFile::encodeName(item.NativePath());
     struct stat self;
+    if (::stat(path.constData(), &self) != 0)
+        return std::nullopt;
+    const qsizetype slash = path.lastIndexOf('/');
+    path.truncate(slash > 0 ? slash : 1);
     struct stat parent;
-    if (::stat(QFile::encodeName(item.NativePath()).constData(), &self) != 0
-        || ::stat(QFile::encodeName(item.ParentPath()).constData(), &parent) != 0)
+    if (::stat(path.constData(), &parent) != 0)
         return std::nullopt;
     PlaceKey key{parent.st_dev, parent.st_ino, 0, 0, S_ISDIR(self.st_mode)};
     if (key.folder) {
@@ -243,6 +250,24 @@ std::optional<PlaceKey> placeKeyOf(const FolderItem &item)
         key.selfInode = self.st_ino;
     }
     return key;
+}
+
+// The settings the tables are made from, as the environment gives them; read
+// without a copy, since they are compared before every rename.
+bool sameFolderSettings(std::vector<std::string> &kept)
+{
+    static const char *const names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+    bool same = kept.size() == std::size(names);
+    kept.resize(std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const char *value = std::getenv(names[i]);
+        const std::string_view now = value ? value : "";
+        if (kept[i] != now) {
+            kept[i] = now;
+            same = false;
+        }
+    }
+    return same;
 }
 }
 
@@ -254,13 +279,10 @@ FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item
     // verdict is kept for the objects it was made for, so that testing every
     // item before each rename costs two looks.
     static std::unique_ptr<Tables> tables;
-    static QStringList builtFor;
+    static std::vector<std::string> builtFor;
     static std::map<PlaceKey, FolderResult> verdicts;
-    const QStringList folders{SpecialFolder::Home(), SpecialFolder::Preferences(), SpecialFolder::ApplicationSupport(),
-                              SpecialFolder::Cache()};
-    if (!tables || builtFor != folders) {
+    if (!sameFolderSettings(builtFor) || !tables) {
         tables = std::make_unique<Tables>();
-        builtFor = folders;
         verdicts.clear();
     }
     const std::optional<PlaceKey> key = item->ParentPath().isEmpty() ? std::nullopt : placeKeyOf(*item);
