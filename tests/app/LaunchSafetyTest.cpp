@@ -194,8 +194,10 @@ TEST_F(LaunchSafetyUnprivilegedTest, ADataFolderThatCannotBeReadEndsTheLaunchAnd
     const int status = app.Run();
     setMode(folder, 0700);
 
-    EXPECT_EQ(dialogs.Messages(), QStringList({"Invalid xml data"}));
-    EXPECT_TRUE(consoleSays(QStringLiteral("Invalid xml data")));
+    // The lock that keeps a second copy out lives in the same folder, so it is
+    // the first thing refused there, and the refusal names the folder's cause.
+    EXPECT_EQ(dialogs.Messages(), QStringList({"Shadebox can't make sure that it runs only once."}));
+    EXPECT_TRUE(consoleSays(folder + QStringLiteral("/Instance.lock: Permission denied")));
     EXPECT_NE(status, 0);
     EXPECT_TRUE(app.Kill);
     EXPECT_FALSE(saved);
