@@ -3,10 +3,12 @@
 #include "platform/core/Guard.h"
 #include "storage/EncryptedXmlFile.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 
-DataFileWriter::DataFileWriter() : mThread([this](std::stop_token stop) { run(stop); }) {}
+DataFileWriter::DataFileWriter()
+    : mReceiver(std::make_unique<QObject>()), mThread([this](std::stop_token stop) { run(stop); })
+{
+}
 
 DataFileWriter::~DataFileWriter()
 {
@@ -57,10 +59,9 @@ void DataFileWriter::run(std::stop_token stop)
 
 void DataFileWriter::deliver(Done done, StorageResult result)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!done || !app)
+    if (!done)
         return;
     QMetaObject::invokeMethod(
-        app, [done = std::move(done), result = std::move(result)] { Guard::Run([&] { done(result); }); },
+        mReceiver.get(), [done = std::move(done), result = std::move(result)] { Guard::Run([&] { done(result); }); },
         Qt::QueuedConnection);
 }

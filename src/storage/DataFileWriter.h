@@ -3,10 +3,12 @@
 #include "storage/StorageResult.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -19,8 +21,7 @@
 class DataFileWriter {
 public:
     // The outcome of the write, on the GUI thread; not called for a text that
-    // a newer one replaced before it was written, nor after the application
-    // object is gone.
+    // a newer one replaced before it was written, nor once the writer is gone.
     using Done = std::function<void(const StorageResult &)>;
 
     DataFileWriter();
@@ -45,8 +46,11 @@ private:
     };
 
     void run(std::stop_token stop);
-    static void deliver(Done done, StorageResult result);
+    void deliver(Done done, StorageResult result);
 
+    // The outcomes are queued calls to this object of the GUI thread: they go
+    // with it when the writer ends.
+    std::unique_ptr<QObject> mReceiver;
     mutable std::mutex mMutex;
     std::condition_variable_any mChanged;
     std::optional<Job> mQueued;

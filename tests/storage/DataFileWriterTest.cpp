@@ -65,23 +65,31 @@ TEST_F(DataFileWriterTest, TheOutcomeComesBackOnTheCallingThreadAfterTheWrite)
 }
 
 // However the writes and the hand-overs interleave, the file ends with the
-// last text, and that text's outcome is told.
+// last text and that text's outcome is told; the writer's end waits for its
+// last write, and outcomes still on their way go with it.
 TEST_F(DataFileWriterTest, ANewerTextReplacesOneWaitingAndTheEndWritesTheLast)
 {
-    Outcome last;
+    Outcome last, atEnd;
     std::vector<Outcome> earlier(20);
-    {
-        DataFileWriter writer;
-        for (Outcome &o : earlier)
-            writer.Write(path, QByteArray(1 << 16, 'x'), recordInto(o));
-        writer.Write(path, "<xmldict>last</xmldict>", recordInto(last));
-    }   // the writer's end waits for the last write
-    EXPECT_EQ(deciphered(path), QByteArray("<xmldict>last</xmldict>"));
+    DataFileWriter writer;
+    for (Outcome &o : earlier)
+        writer.Write(path, QByteArray(1 << 16, 'x'), recordInto(o));
+    writer.Write(path, "<xmldict>last</xmldict>", recordInto(last));
+    writer.Wait();
     QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(deciphered(path), QByteArray("<xmldict>last</xmldict>"));
     EXPECT_EQ(last.Calls, 1);
     EXPECT_TRUE(last.Ok);
     int told = 0;
     for (const Outcome &o : earlier)
         told += o.Calls;
     EXPECT_LT(told, int(earlier.size())) << "texts waiting behind a write are replaced, not written in turn";
+
+    {
+        DataFileWriter ending;
+        ending.Write(path, "<xmldict>at the end</xmldict>", recordInto(atEnd));
+    }
+    EXPECT_EQ(deciphered(path), QByteArray("<xmldict>at the end</xmldict>"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(atEnd.Calls, 0);
 }
