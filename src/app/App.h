@@ -215,11 +215,11 @@ private:
     std::unique_ptr<InstanceChannel> mInstanceChannel;
     // A failed save was shown; the next ones of the same run of failures only
     // go to standard error, until a save succeeds.
-    std::shared_ptr<bool> mSaveFailureShown = std::make_shared<bool>(false);
+    bool mSaveFailureShown = false;
 
     FolderItemRef dataFileToSave(MainWindow &window);
     // Clears or reports a save's failure, as one run of failures is reported.
-    static bool saveOutcome(bool &failureShown, const StorageResult &saved, const QString &path);
+    bool saveOutcome(const StorageResult &saved, const QString &path);
 
     // Made by the first save in the background; its end waits for the last
     // write handed to it.

@@ -120,18 +120,18 @@ bool App::SaveData(MainWindow &window)
     // one the file keeps.
     if (mDataFileWriter)
         mDataFileWriter->Wait();
-    return saveOutcome(*mSaveFailureShown, DataFile(catalog).Save(Password, *window.WinSet), catalog->NativePath());
+    return saveOutcome(DataFile(catalog).Save(Password, *window.WinSet), catalog->NativePath());
 }
 
-bool App::saveOutcome(bool &failureShown, const StorageResult &saved, const QString &path)
+bool App::saveOutcome(const StorageResult &saved, const QString &path)
 {
     if (saved) {
-        failureShown = false;
+        mSaveFailureShown = false;
         return true;
     }
     // A failure that lasts (a full disk) is shown once, not at every save that
     // meets it; each one still goes to standard error.
-    if (std::exchange(failureShown, true))
+    if (std::exchange(mSaveFailureShown, true))
         Console::WriteLine(QStringLiteral("Shadebox: %1 (%2: %3)").arg(saved.Message(), path, saved.Cause()));
     else
         ReportFailure(saved.Message(), path, saved.Cause());
@@ -148,11 +148,11 @@ void App::SaveDataInBackground(MainWindow &window, std::function<void(bool)> don
     if (!mDataFileWriter)
         mDataFileWriter = std::make_unique<DataFileWriter>();
     DataFile(catalog).SaveInBackground(Password, *window.WinSet, *mDataFileWriter,
-                                       [shown = mSaveFailureShown, path = catalog->NativePath(),
+                                       // The writer is ours and drops the outcomes still
+                                       // queued when it ends, so none outlives this object.
+                                       [this, path = catalog->NativePath(),
                                         done = std::move(done)](const StorageResult &saved) {
-                                           // The outcome may arrive after the application object
-                                           // is gone: it keeps only what it shares.
-                                           done(saveOutcome(*shown, saved, path));
+                                           done(saveOutcome(saved, path));
                                        });
 }
 

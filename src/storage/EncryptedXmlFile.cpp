@@ -4,9 +4,7 @@
 #include "platform/files/FileIO.h"
 #include "platform/core/Rc4.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 namespace {
 QByteArray &cipherKey()
@@ -21,41 +19,6 @@ void crypt(QByteArray &bytes)
     rc4.Init(cipherKey());
     rc4.Crypt(bytes.data(), bytes.size());
 }
-
-// The text of an open file, deciphered as it is read. The parser reads it in
-// pieces, and RC4 deciphers a piece where the last one ended.
-class DecipheringReader : public QIODevice {
-public:
-    DecipheringReader(int fd, qint64 maxSize) : mFd(fd), mLeft(maxSize)
-    {
-        mRc4.Init(cipherKey());
-        open(QIODevice::ReadOnly);
-    }
-    ~DecipheringReader() override { ::close(mFd); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        for (;;) {
-            const ssize_t n = ::read(mFd, data, std::size_t(std::min(maxSize, mLeft + 1)));
-            if (n < 0 && errno == EINTR)
-                continue;
-            // A file that grew past the largest size ends as a failed read.
-            if (n < 0 || n > mLeft)
-                return -1;
-            mLeft -= n;
-            mRc4.Crypt(data, n);
-            return n;
-        }
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    int mFd;
-    qint64 mLeft;
-    Rc4 mRc4;
-};
 
 StorageResult saveFailed(const QString &cause = {})
 {
@@ -101,21 +64,6 @@ QByteArray EncryptedXmlFile::GetText(int *error) const
         if (error)
             *error = EIO;
         return QByteArray();
-    }
-}
-
-std::unique_ptr<QIODevice> EncryptedXmlFile::OpenText(int *error) const
-{
-    try {
-        if (!File)
-            throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
-        return std::make_unique<DecipheringReader>(FileIO::OpenToRead(File->NativePath(), kMaxFileSize), kMaxFileSize);
-    } catch (const IOException &e) {
-        if (error)
-            *error = e.ErrorNumber;
-        return nullptr;
-    } catch (const std::exception &) {
-        return nullptr;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "storage/StorageResult.h"
 
 #include <QByteArray>
-#include <QIODevice>
 #include <memory>
 
 // The data file: the UTF-8 XML text of one document passed whole through RC4,
@@ -33,11 +32,6 @@ public:
     // The deciphered text of File, read in one piece; empty when the file is
     // missing or unreadable (the errno goes to error when given).
     QByteArray GetText(int *error = nullptr) const;
-    // The deciphered text of File as a device that deciphers what it reads, a
-    // piece at a time, so that the whole text is never held; nil when the file
-    // is missing or cannot be opened (the errno goes to error when given). A
-    // failure to read ends the text early.
-    std::unique_ptr<QIODevice> OpenText(int *error = nullptr) const;
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
     // with the system's reason for the caller to show.

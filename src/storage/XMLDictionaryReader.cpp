@@ -389,10 +389,7 @@ bool readInPlace(Dictionary &dictionary, QByteArray &xml)
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
 {
-    if (!isPlain(xml))
-        return readStream(dictionary, xml);
-    QByteArray own(xml.constData(), xml.size());
-    return readInPlace(dictionary, own);
+    return LoadText(dictionary, QByteArray(xml));
 }
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, QByteArray &&xml)
