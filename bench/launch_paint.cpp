@@ -15,12 +15,12 @@
 
 #include "BenchSupport.h"
 #include "app/App.h"
-#include "folders/FoldersManagement.h"
 #include "platform/core/Rc4.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/Runtime.h"
+#include "storage/DataFile.h"
 #include "storage/EncryptedXmlFile.h"
 #include "windows/main/MainWindow.h"
 
@@ -101,8 +101,8 @@ QString writeDataFile(const QString &items, int count)
     if (!window->SaveWinSet())
         throw std::runtime_error("the data file was not written");
     app.SavePrefs();
-    const FolderItemRef catalog = FoldersManagement::GetFolderInfoCatalog();
-    if (!catalog || !catalog->Exists())
+    FolderItemRef catalog;
+    if (!DataFile::Locate(catalog) || !catalog->Exists())
         throw std::runtime_error("the data file is not where the program looks for it");
     // Nothing more is written: the window closes without the quit sequence.
     app.Kill = true;

@@ -5,7 +5,6 @@
 
 #include "base/Quorda_Error_Handling.h"
 #include "platform/core/Console.h"
-#include "folders/FoldersManagement.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
@@ -35,6 +34,18 @@ QByteArray App::DataFileKey()
     return key.isEmpty() ? QByteArray(EncryptedXmlFile::kDefaultCipherKey) : key;
 }
 
+namespace {
+// The data file, its folders made; nil after telling the user when no folder
+// for it can be had.
+FolderItemRef locateDataFile()
+{
+    FolderItemRef file;
+    if (const StorageResult located = DataFile::Locate(file); !located)
+        MsgBox(located.Message());
+    return file;
+}
+}
+
 void App::InitStorage()
 {
     EncryptedXmlFile::SetCipherKey(DataFileKey());
@@ -42,7 +53,7 @@ void App::InitStorage()
 
 void App::ReadData()
 {
-    const FolderItemRef catalog = FoldersManagement::GetFolderInfoCatalog();
+    const FolderItemRef catalog = locateDataFile();
     std::shared_ptr<WindowSet> windowSet;
 
     // Another copy's save may be under way: only the holder of the lock
@@ -105,7 +116,7 @@ FolderItemRef App::dataFileToSave(MainWindow &window)
     // A password read from an older file is still its text: it is kept as a
     // digest from now on.
     Password = PasswordDigest::ForStorage(Password);
-    const FolderItemRef catalog = FoldersManagement::GetFolderInfoCatalog();
+    const FolderItemRef catalog = locateDataFile();
     if (!catalog)
         MsgBox(QStringLiteral("Can't create data file."));
     return catalog;

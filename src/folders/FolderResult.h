@@ -1,7 +1,7 @@
 #pragma once
 
 // The result codes of the operations on a managed item, and the codes of the
-// eligibility test of a new item. Each has its own message (FolderError). The
+// eligibility test of a new item. Each has its own message (FolderReport). The
 // numbers are the codes the program has always used; they show only where a
 // code is written out.
 enum class FolderResult {

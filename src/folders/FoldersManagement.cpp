@@ -1,8 +1,6 @@
 #include "folders/FoldersManagement.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/ui/MessageDialog.h"
-#include "storage/DataFile.h"
 
 bool FoldersManagement::GetFolderPermissions(const FolderItemRef &item)
 {
@@ -29,13 +27,4 @@ bool FoldersManagement::isLocked(const FolderItemRef &item)
 bool FoldersManagement::isLocked(const FolderItemRef &item, const FolderItem::Status &look)
 {
     return item && item->Locked(look);
-}
-
-FolderItemRef FoldersManagement::GetFolderInfoCatalog()
-{
-    FolderItemRef file;
-    const StorageResult located = DataFile::Locate(file);
-    if (!located)
-        MsgBox(located.Message());
-    return file;
 }

@@ -65,12 +65,4 @@ bool isLocked(const FolderItemRef &item);
 // The same as of a look just taken at the item.
 bool isLocked(const FolderItemRef &item, const FolderItem::Status &look);
 
-// The data file, "Application Settings" in Tessary/Shadebox of the data folder
-// (else of the configuration folder); its folders are created, readable by the
-// user alone. Nil, after telling the user, when no such folder can be had.
-FolderItemRef GetFolderInfoCatalog();
-
-// Shows the message of a result or eligibility code over the main window, the
-// name in place of the item; true when the action button closed it.
-bool FolderError(const QString &name, FolderResult code, FolderContext context);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/FolderReport.h"
 #include "platform/files/FolderItem.h"
 
 #include <vector>
@@ -7,17 +8,22 @@
 class ManagedFolder;
 class Window;
 
-// What the managed items ask of the main window: the window their messages
-// appear over, the items already listed, redraws after a change, and taking in
-// the items chosen in the choose-items sheet. The main window registers itself
-// while it exists; without one, messages are application-modal and changes
-// redraw nothing.
+// What the managed items ask of the main window: telling the user what an
+// operation met, the items already listed, redraws after a change, and taking
+// in the items chosen in the choose-items sheet. The main window registers
+// itself while it exists; without one, nothing is told and changes redraw
+// nothing.
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
 
     // The window over which a message appears as a sheet.
     virtual Window *ModalWindow() = 0;
+    // Shows a report that is not Ok over the window; true when its action
+    // button closed it (a question, Asks, answered Remove).
+    virtual bool Tell(const FolderReport &report) = 0;
+    // Shows a failure that no report names, with an OK button.
+    virtual void TellFailure(const QString &text) = 0;
     // The item of every managed record in the window's order; nil for an item
     // that is missing.
     virtual std::vector<FolderItemRef> Folders() = 0;

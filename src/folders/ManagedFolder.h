@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/DragObjectInterface.h"
+#include "folders/FolderReport.h"
 #include "folders/FolderResult.h"
 #include "folders/MyFolderNotification.h"
 #include "platform/core/Date.h"
@@ -128,9 +129,11 @@ public:
     static int Attempts();
 
     // The stored form, and what is done with a failure met while reading one:
-    // by its ErrorNumber, below 0 the message is shown and the program quits,
-    // 0 goes to the last-resort alert, 1 (an incomplete section) is ignored,
-    // above 1 the message is shown.
+    // by its ErrorNumber, 1 (an incomplete section) is ignored; every other
+    // passes on as a StoredRecordError for the application to show, as the
+    // other stored records' do: below 0 fatal with its message, 0 with the
+    // last-resort alert's text, above 1 not fatal with its message as the
+    // alert's text. The record shows nothing itself.
     DictionaryRef toDictionary() override;
     virtual void HandleError(const RuntimeException &error);
 
@@ -174,9 +177,17 @@ public:
     QString Status();
     // The size as text, as "1.5 KB" (the stored FolderSize is the bytes).
     QString FolderSizeText();
+    // Whether the item may leave the window: Ok, else a question
+    // (ConfirmRemoveMissing) or a refusal (Hidden) for the user.
+    FolderReport RemoveCheck();
+    // RemoveCheck with its message told over the main window.
     bool CancelRemove(ViewItem *item) override;
     void OpenKey(ViewItem *item) override;
     void DoubleClick(ViewItem *item) override;
+    // Opens the item in the file manager, showing it first when it is hidden
+    // and the setting asks for it; showAttempted tells whether it did.
+    FolderReport Open(bool &showAttempted);
+    // Open with its failure told over the main window and the item redrawn.
     void OpenObject(ViewItem *item);
     bool Visible() override;
 

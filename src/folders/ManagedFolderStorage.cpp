@@ -4,11 +4,10 @@
 #include "folders/FoldersManagement.h"
 #include "folders/MyFolderNotification.h"
 #include "platform/files/AliasRecord.h"
-#include "platform/ui/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Picture.h"
+#include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 
 // The stored form: "kInterfaceid" (1, a managed item) and four sections, each
@@ -283,13 +282,12 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
 
 void ManagedFolder::HandleError(const RuntimeException &error)
 {
-    if (error.ErrorNumber < 0) {
-        MsgBox(error.Message);
-        if (Application *app = Application::Current())
-            app->Quit();
-    } else if (error.ErrorNumber == 0) {
-        Quorda_Error_Handling::CatchAndHandleTheError(error);
-    } else if (error.ErrorNumber > kIncompleteSection) {
-        MsgBox(error.Message);
-    }
+    if (error.ErrorNumber == kIncompleteSection)
+        return;
+    QString alertText;
+    if (error.ErrorNumber == 0)
+        alertText = Quorda_Error_Handling::ErrorText(error);
+    else if (error.ErrorNumber > kIncompleteSection)
+        alertText = error.Message;
+    throw StoredRecordError(error.Message, error.ErrorNumber, alertText);
 }

@@ -2,7 +2,7 @@
 
 #include "base/Settings.h"
 #include "folders/FolderResult.h"
-#include "folders/FoldersManagement.h"
+#include "folders/FolderReport.h"
 #include "folders/MainWindowServices.h"
 #include "folders/ViewItem.h"
 #include "platform/threads/CooperativeYield.h"
@@ -168,22 +168,38 @@ void ManagedFolder::OpenKey(ViewItem *item)
     OpenObject(item);
 }
 
-// A hidden item is shown first when the setting asks for it. After a show or
-// a message the view item, the container and the information window are drawn
-// anew; a visible item that simply opened changes nothing in the window.
-void ManagedFolder::OpenObject(ViewItem *item)
+namespace {
+bool tell(const FolderReport &report)
+{
+    MainWindowServices *window = MainWindowServices::Current();
+    return window && window->Tell(report);
+}
+}
+
+// A hidden item is shown first when the setting asks for it.
+FolderReport ManagedFolder::Open(bool &showAttempted)
 {
     FolderResult code = FolderResult::Done;
-    bool showAttempted = false;
+    showAttempted = false;
     if (!FolderVisible() && Settings::Current().ShowOnDoubleClick) {
         code = Show(false);
         showAttempted = true;
     }
     if (code == FolderResult::Done)
         code = OpenInFinder();
-    if (code != FolderResult::Done)
-        FoldersManagement::FolderError(FolderTitle(), code, FolderContext::Opening);
-    if (code == FolderResult::Done && !showAttempted)
+    return FolderReport(code, FolderTitle(), FolderContext::Opening);
+}
+
+// After a show or a message the view item, the container and the information
+// window are drawn anew; a visible item that simply opened changes nothing in
+// the window.
+void ManagedFolder::OpenObject(ViewItem *item)
+{
+    bool showAttempted = false;
+    const FolderReport report = Open(showAttempted);
+    if (!report)
+        tell(report);
+    if (report && !showAttempted)
         return;
     if (!item)
         return;
@@ -196,15 +212,22 @@ void ManagedFolder::OpenObject(ViewItem *item)
 
 // A visible item may go. A hidden item still on disk never leaves the window;
 // a hidden item that is missing goes when the user confirms.
-bool ManagedFolder::CancelRemove(ViewItem *item)
+FolderReport ManagedFolder::RemoveCheck()
 {
     if (FolderVisible())
+        return {};
+    if (FolderMissing)
+        return FolderReport(FolderResult::ConfirmRemoveMissing, FolderTitle());
+    return FolderReport(FolderResult::Hidden, FolderTitle(), FolderContext::Removing);
+}
+
+// Without a window to ask, the item stays.
+bool ManagedFolder::CancelRemove(ViewItem *item)
+{
+    const FolderReport check = RemoveCheck();
+    if (check.Ok())
         return false;
-    if (FolderMissing) {
-        if (item)
-            item->UpdateImage();
-        return !FoldersManagement::FolderError(FolderTitle(), FolderResult::ConfirmRemoveMissing, FolderContext::Other);
-    }
-    FoldersManagement::FolderError(FolderTitle(), FolderResult::Hidden, FolderContext::Removing);
-    return true;
+    if (check.Asks() && item)
+        item->UpdateImage();
+    return !tell(check) || !check.Asks();
 }

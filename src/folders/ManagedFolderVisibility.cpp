@@ -3,7 +3,6 @@
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
 #include "folders/MyFolderNotification.h"
-#include "platform/ui/Beep.h"
 
 #include <cerrno>
 
@@ -96,10 +95,8 @@ FolderResult ManagedFolder::Hide(bool silent)
     if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)
         return refused;
     const QString name = item->Name();
-    if (item->NameBytes() > kLongestHideableName && !name.startsWith(QLatin1Char('.'))) {
-        Beep::Play();
+    if (item->NameBytes() > kLongestHideableName && !name.startsWith(QLatin1Char('.')))
         return FolderResult::NameTooLong;
-    }
     if (name.startsWith(QLatin1Char('.')))
         return FolderResult::Done;
     // The rename never replaces an item: a dotted name that exists already,

@@ -2,9 +2,9 @@
 
 #include "folders/ChooseFolderItems.h"
 #include "folders/FolderResult.h"
+#include "folders/MainWindowServices.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Guard.h"
-#include "platform/ui/MessageDialog.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -31,9 +31,12 @@ void myNavigation::showFilterFailure(const QString &what)
         return;
     mFilterFailed = true;
     // Tied to the application, not to the dialog: a dialog that ends at once
-    // still has its failure told.
+    // still has its failure told, by the main window that is there then.
     QTimer::singleShot(0, QCoreApplication::instance(), [what] {
-        Guard::Run([&] { MsgBox(QStringLiteral("The items of the list could not be checked (%1).").arg(what)); });
+        Guard::Run([&] {
+            if (MainWindowServices *window = MainWindowServices::Current())
+                window->TellFailure(QStringLiteral("The items of the list could not be checked (%1).").arg(what));
+        });
     });
 }
 

@@ -10,11 +10,26 @@
 #include "storage/XMLDictionary.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <cerrno>
 
 namespace {
 const QString kPasswordKey = QStringLiteral("kPassword");
 const QString kWindowSetKey = QStringLiteral("kWindowSet");
+
+// The path is a folder, or the nearest part of it that exists is one, so
+// that the rest can be made.
+bool canBeFolder(const QString &path)
+{
+    if (path.isEmpty() || !path.startsWith(QLatin1Char('/')))
+        return false;
+    for (QString at = path; !at.isEmpty(); at = at.section(QLatin1Char('/'), 0, -2)) {
+        const QFileInfo info(at);
+        if (info.exists())
+            return info.isDir();
+    }
+    return true;
+}
 
 FolderItemRef privateChild(const FolderItemRef &folder, const QString &name)
 {
@@ -39,6 +54,12 @@ StorageResult DataFile::Locate(FolderItemRef &file)
     FolderItemRef shadebox = privateChild(privateChild(base, QStringLiteral("Tessary")), QStringLiteral("Shadebox"));
     file = shadebox->Child(QStringLiteral("Application Settings"));
     return StorageResult::Done();
+}
+
+QString DataFile::Place()
+{
+    const QString support = SpecialFolder::ApplicationSupport();
+    return canBeFolder(support) ? support : SpecialFolder::Preferences();
 }
 
 DataFile::DataFile(FolderItemRef file) : mFile(std::move(file)) {}

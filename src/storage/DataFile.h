@@ -20,6 +20,10 @@ public:
     // The file, its folders made; nil with "Data file can't be managed" when
     // neither folder can be had.
     static StorageResult Locate(FolderItemRef &file);
+    // The folder that holds (or would hold) the "Tessary" folder of the file,
+    // the one Locate takes: the data folder when it is a folder or can be
+    // made, else the configuration folder. Nothing is made or changed.
+    static QString Place();
 
     explicit DataFile(FolderItemRef file);
 

@@ -28,7 +28,7 @@ TEST_F(DataFileTest, ThePasswordDigestAndTheWindowFrameSurviveARestart)
         app.WhenOpen = [&](LaunchedApp &a) {
             a.Password = PasswordDigest::Digest(QStringLiteral("Open Sesame"));
             a.mWin()->SetBounds(QRect(200, 150, 640, 480));
-            a.mWin()->Dirty = false;
+            a.mWin()->Dirty() = false;
             saved = a.mWin()->SaveWinSet();
         };
         app.Run();
@@ -273,12 +273,12 @@ TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
     app.WhenOpen = [&](LaunchedApp &a) {
         // A folder where the file belongs: the replacing rename cannot happen.
         QDir().mkpath(DataPath());
-        a.mWin()->Dirty = false;   // its callers clear it just before they save
+        a.mWin()->Dirty() = false;   // its callers clear it just before they save
         saved = a.mWin()->SaveWinSet();
     };
     app.Run();
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(app.mWin()->Dirty);
+    EXPECT_TRUE(app.mWin()->Dirty());
     // The unsaved state is tried once more as the window closes; the same
     // failure is not shown twice, and the close offers to try again.
     EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file", MainWindow::kNotSavedMessage()}));
@@ -325,9 +325,9 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
     app.WhenOpen = [&](LaunchedApp &a) {
         atLaunch = dialogs.Messages();
         dialogs.Shown.clear();
-        a.mWin()->Dirty = false;
+        a.mWin()->Dirty() = false;
         saved = a.mWin()->SaveWinSet();
-        dirtyAfterSave = a.mWin()->Dirty;
+        dirtyAfterSave = a.mWin()->Dirty();
     };
     app.Run();
 
@@ -394,13 +394,13 @@ TEST_F(DataFileTest, ASaveInTheBackgroundCountsOnlyOnceTheFileIsWritten)
             if (c.blocked)
                 QDir().mkpath(DataPath() + QStringLiteral("/in the way"));
             a.mWin()->SetBounds(QRect(210, 160, 600, 420));
-            a.mWin()->Dirty = true;
+            a.mWin()->Dirty() = true;
             a.mWin()->SaveWinSetInBackground();
             handedOver = a.mWin()->SaveHandedOver();
-            changedWhileWriting = bool(a.mWin()->Dirty);
+            changedWhileWriting = bool(a.mWin()->Dirty());
             a.WaitForDataFile();
             QCoreApplication::sendPostedEvents();
-            changedAfter = bool(a.mWin()->Dirty);
+            changedAfter = bool(a.mWin()->Dirty());
             if (const DictionaryRef file = c.blocked ? nullptr : ReadDataFile()) {
                 const WindowSet stored(file->Value("kWindowSet").As<Dictionary>());
                 written = QRect(stored.Left, stored.Top, stored.Width, stored.Height);

@@ -57,7 +57,7 @@ struct LaunchPasswordTest : LaunchTest {
             for (int i = 0; i < 2; ++i)
                 enter(*sheet->PasswordFLD, *sheet->OkBtn, kPassword);
             EXPECT_FALSE(sheet->IsOpen());
-            EXPECT_TRUE(main.Dirty);
+            EXPECT_TRUE(main.Dirty());
             EXPECT_TRUE(PasswordDigest::IsDigest(a.Password));
             EXPECT_TRUE(main.SaveWinSet());
         };

@@ -5,6 +5,7 @@
 #include "folders/IdentitySet.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/SpecialFolder.h"
+#include "storage/DataFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,6 +236,13 @@ protected:
     std::vector<std::pair<const char *, QByteArray>> mSaved;
 };
 
+FolderItemRef located()
+{
+    FolderItemRef file;
+    EXPECT_TRUE(DataFile::Locate(file).Ok());
+    return file;
+}
+
 QFileDevice::Permissions privateFolder()
 {
     return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
@@ -245,7 +253,7 @@ QFileDevice::Permissions privateFolder()
 TEST_F(DataFileLocation, LiesInTheDataFolderInPrivateFolders)
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("data/share"))));
-    FolderItemRef file = FoldersManagement::GetFolderInfoCatalog();
+    FolderItemRef file = located();
     ASSERT_TRUE(file);
     EXPECT_EQ(file->NativePath(), Path(QStringLiteral("data/share/Tessary/Shadebox/Application Settings")));
     EXPECT_FALSE(file->Exists());
@@ -254,11 +262,35 @@ TEST_F(DataFileLocation, LiesInTheDataFolderInPrivateFolders)
     EXPECT_TRUE(mDialogs.empty());
 }
 
+// The folder a message names is the one the file is located in, and naming
+// it makes nothing.
+TEST_F(DataFileLocation, ItsPlaceIsNamedWithoutMakingAnything)
+{
+    struct Case {
+        const char *data;
+        const char *config;
+        const char *place;
+    };
+    MakeFile(QStringLiteral("file"));
+    for (const Case &c : {Case{"new/share", "new/config", "new/share"},
+                          Case{"file/share", "other/config", "other/config"}}) {
+        SCOPED_TRACE(c.data);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QString::fromUtf8(c.data))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QString::fromUtf8(c.config))));
+        EXPECT_EQ(DataFile::Place(), Path(QString::fromUtf8(c.place)));
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("new")))) << "nothing is made";
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("other"))));
+        EXPECT_EQ(located()->Parent()->Parent()->Parent()->NativePath(), Path(QString::fromUtf8(c.place)));
+        QDir(Path(QStringLiteral("new"))).removeRecursively();
+        QDir(Path(QStringLiteral("other"))).removeRecursively();
+    }
+}
+
 TEST_F(DataFileLocation, DefaultsToTheHomeFolder)
 {
     qputenv("HOME", QFile::encodeName(Path(QStringLiteral("home"))));
     qunsetenv("XDG_DATA_HOME");
-    FolderItemRef file = FoldersManagement::GetFolderInfoCatalog();
+    FolderItemRef file = located();
     ASSERT_TRUE(file);
     EXPECT_EQ(file->NativePath(), Path(QStringLiteral("home/.local/share/Tessary/Shadebox/Application Settings")));
 }
@@ -268,7 +300,7 @@ TEST_F(DataFileLocation, FallsBackToThePreferencesFolder)
     MakeFile(QStringLiteral("not-a-folder"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("not-a-folder"))));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral("config"))));
-    FolderItemRef file = FoldersManagement::GetFolderInfoCatalog();
+    FolderItemRef file = located();
     ASSERT_TRUE(file);
     EXPECT_EQ(file->NativePath(), Path(QStringLiteral("config/Tessary/Shadebox/Application Settings")));
 }
@@ -278,9 +310,12 @@ TEST_F(DataFileLocation, WithoutAnyFolderTheUserIsTold)
     MakeFile(QStringLiteral("file"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("file/data"))));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral("file/config"))));
-    EXPECT_EQ(FoldersManagement::GetFolderInfoCatalog(), nullptr);
-    ASSERT_EQ(mDialogs.size(), 1u);
-    EXPECT_EQ(mDialogs[0].Message, QStringLiteral("Data file can't be managed"));
+    FolderItemRef file;
+    const StorageResult result = DataFile::Locate(file);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Message(), QStringLiteral("Data file can't be managed"));
+    EXPECT_TRUE(mDialogs.empty()) << "the caller tells the user";
 }
 
 // Many items in a row are matched against the listed ones by their objects:

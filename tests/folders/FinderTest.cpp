@@ -1,6 +1,7 @@
 #include "FolderTestSupport.h"
 
 #include "folders/AEFinder.h"
+#include "folders/FolderReport.h"
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
 #include "folders/ManagedFolder.h"
@@ -67,10 +68,10 @@ TEST_F(FinderRequests, AHiddenItemIsRefusedUntilShown)
     EXPECT_EQ(record->RevealInFinder(), FolderResult::Hidden);
     EXPECT_TRUE(mSent.empty());
 
-    FoldersManagement::FolderError(record->FolderTitle(), FolderResult::Hidden, FolderContext::Opening);
+    mWindow.Tell(FolderReport(FolderResult::Hidden, record->FolderTitle(), FolderContext::Opening));
     EXPECT_EQ(mDialogs.back().Message, QStringLiteral("You can't open the item \u201Csecret.txt\u201D because it is hidden."));
     EXPECT_EQ(mDialogs.back().Explanation, QStringLiteral("You must make this item visible before opening it."));
-    FoldersManagement::FolderError(record->FolderTitle(), FolderResult::Hidden, FolderContext::Revealing);
+    mWindow.Tell(FolderReport(FolderResult::Hidden, record->FolderTitle(), FolderContext::Revealing));
     EXPECT_EQ(mDialogs.back().Message, QStringLiteral("You can't reveal the item \u201Csecret.txt\u201D because it is hidden."));
     EXPECT_EQ(mDialogs.back().Explanation, QStringLiteral("You must make this item visible before revealing it."));
 

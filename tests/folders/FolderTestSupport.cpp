@@ -21,6 +21,17 @@ void FolderFixture::SetUp()
 {
     ASSERT_TRUE(mDir.isValid());
     MainWindowServices::SetCurrent(&mWindow);
+    // The window shows what it is told as a message; Return answers the
+    // default button, which is Cancel for a question.
+    mWindow.Told = [this](const FolderReport &report) {
+        const auto onReturn = report.Asks() ? MessageDialog::Answer::Cancel : MessageDialog::Answer::Action;
+        mDialogs.push_back({report.Message(), report.Explanation(), report.ActionCaption(), report.Asks(),
+                            report.CancelCaption(), onReturn});
+        return (mAnswerWithReturn ? onReturn : mAnswer) == MessageDialog::Answer::Action;
+    };
+    mWindow.ToldFailure = [this](const QString &text) {
+        mDialogs.push_back({text, QString(), QStringLiteral("OK"), false, QString(), MessageDialog::Answer::Action});
+    };
     MessageDialog::SetResponderForTesting([this](const MessageDialog &d) {
         mDialogs.push_back({d.Message, d.Explanation, d.ActionButton.Caption, d.CancelButton.Visible,
                             d.CancelButton.Caption, d.DefaultAnswer()});
@@ -112,9 +123,7 @@ void FolderFixture::RequireFlag(const QString &relative, int flags)
 
 void FolderFixture::ExpectMessageShown(FolderResult code, const QString &name, FolderContext context)
 {
-    const size_t before = mDialogs.size();
-    FoldersManagement::FolderError(name, code, context);
-    ASSERT_EQ(mDialogs.size(), before + 1);
-    EXPECT_EQ(mDialogs.back().Message, ExpectedText(code, false, name)) << "code " << CodeOf(code);
-    EXPECT_EQ(mDialogs.back().Explanation, ExpectedText(code, true, name)) << "code " << CodeOf(code);
+    const FolderReport report(code, name, context);
+    EXPECT_EQ(report.Message(), ExpectedText(code, false, name)) << "code " << CodeOf(code);
+    EXPECT_EQ(report.Explanation(), ExpectedText(code, true, name)) << "code " << CodeOf(code);
 }

@@ -20,10 +20,16 @@ inline void PrintTo(FolderResult result, std::ostream *os)
 }
 
 // A main window as the managed items see it: the items it lists, and what it
-// was asked to do.
+// was asked to do and to tell.
 class RecordingMainWindow : public MainWindowServices {
 public:
     Window *ModalWindow() override { return nullptr; }
+    bool Tell(const FolderReport &report) override { return Told && Told(report); }
+    void TellFailure(const QString &text) override
+    {
+        if (ToldFailure)
+            ToldFailure(text);
+    }
     std::vector<FolderItemRef> Folders() override { return Listed; }
     void FolderChanged(ManagedFolder &record) override { Changed.push_back(&record); }
     void RefreshContainer() override { ++ContainerRefreshes; }
@@ -42,9 +48,11 @@ public:
     std::vector<std::vector<FolderItemRef>> Added;
     std::pair<int, int> AddedAt{0, 0};
     int ChooserCleared = 0;
+    std::function<bool(const FolderReport &)> Told;
+    std::function<void(const QString &)> ToldFailure;
 };
 
-// One dialog as the user would have seen it.
+// One message as the main window would have shown it.
 struct ShownDialog {
     QString Message;
     QString Explanation;
@@ -67,8 +75,8 @@ protected:
     FolderItemRef MakeFile(const QString &relative, const QByteArray &content = "x");
     FolderItemRef MakeFolder(const QString &relative);
 
-    // Shows the code's message for the name, as the main window would after
-    // hiding or showing, and checks it word for word.
+    // Checks word for word the message the main window shows for the code
+    // and the name, as after hiding or showing.
     void ExpectMessageShown(FolderResult code, const QString &name, FolderContext context = FolderContext::Other);
 
     // Sets (or clears) FS_IMMUTABLE_FL / FS_APPEND_FL; false with the reason

@@ -1,5 +1,7 @@
 #include "FolderTestSupport.h"
 
+#include "folders/FolderReport.h"
+
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
 
@@ -157,12 +159,14 @@ TEST_F(HideShow, NameLengthLimit)
     EXPECT_EQ(record->Hide(false), FolderResult::Done);
     EXPECT_TRUE(QFile::exists(Path(QLatin1Char('.') + longest)));
 
-    // No room for the dot: a beep, and an answer that says why.
+    // No room for the dot: an answer that says why, whose message the window
+    // shows after a beep.
     const QString tooLong(255, QLatin1Char('b'));
     MakeFile(tooLong, "long");
     auto refused = std::make_shared<ManagedFolder>(Item(tooLong));
     EXPECT_EQ(refused->Hide(false), FolderResult::NameTooLong);
-    EXPECT_EQ(mBeeps, 1);
+    EXPECT_TRUE(FolderReport(FolderResult::NameTooLong, refused->FolderTitle()).Beeps());
+    EXPECT_EQ(mBeeps, 0) << "the record itself makes no sound";
     EXPECT_EQ(contents(Path(tooLong)), "long");
     EXPECT_TRUE(refused->FolderVisible());
     ExpectMessageShown(FolderResult::NameTooLong, refused->FolderTitle());
@@ -202,7 +206,8 @@ TEST_F(HideShow, AMissingItemIsReportedAndNoticed)
     EXPECT_EQ(record->Show(false), FolderResult::Missing);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral(".gone.txt"))));
     ExpectMessageShown(FolderResult::Missing, record->FolderTitle());
-    EXPECT_EQ(mDialogs.back().Message, QStringLiteral("Cannot find the item \u201Cgone.txt\u201D."));
+    EXPECT_EQ(FolderReport(FolderResult::Missing, record->FolderTitle()).Message(),
+              QStringLiteral("Cannot find the item \u201Cgone.txt\u201D."));
 }
 
 TEST_F(HideShow, ALockedItemIsRefusedBeforeThePermissionTest)

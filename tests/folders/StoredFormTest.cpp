@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/XmlDocument.h"
+#include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 #include "support/PictureFixtures.h"
 #include "views/icons/ObjectCanvasModule.h"
@@ -298,15 +299,14 @@ TEST_F(StoredForm, ErrorsAreHandledByTheirNumber)
     auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("e.txt")));
     const struct {
         int number;
-        bool shown;
-        QString message;
-        bool quits;
+        bool raised;
+        bool fatal;
+        QString alertText;
     } cases[] = {
-        {2, true, QStringLiteral("Tell the user"), false},
-        {1, false, QString(), false},
-        {-1, true, QStringLiteral("Fatal"), true},
-        {0, true, QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occurred."),
-         true},
+        {2, true, false, QStringLiteral("Tell the user")},
+        {1, false, false, QString()},
+        {-1, true, true, QString()},
+        {0, true, false, QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occurred.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);
@@ -315,12 +315,20 @@ TEST_F(StoredForm, ErrorsAreHandledByTheirNumber)
         NilObjectException error(QStringLiteral("Fatal"), c.number);
         if (c.number > 0)
             error.Message = QStringLiteral("Tell the user");
-        record->HandleError(error);
-        ASSERT_EQ(mDialogs.size(), c.shown ? 1u : 0u);
-        if (c.shown) {
-            EXPECT_EQ(mDialogs[0].Message, c.message);
+        bool raised = false;
+        try {
+            record->HandleError(error);
+        } catch (const StoredRecordError &e) {
+            raised = true;
+            EXPECT_EQ(e.Message, error.Message);
+            EXPECT_EQ(e.ErrorNumber, c.number);
+            EXPECT_EQ(e.Fatal(), c.fatal);
+            EXPECT_EQ(e.AlertText, c.alertText);
         }
-        EXPECT_EQ(app.HasQuit(), c.quits);
+        EXPECT_EQ(raised, c.raised);
+        // The application shows it; the record shows nothing and quits nothing.
+        EXPECT_TRUE(mDialogs.empty());
+        EXPECT_FALSE(app.HasQuit());
     }
 }
 

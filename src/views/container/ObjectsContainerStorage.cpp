@@ -4,7 +4,7 @@
 #include "views/container/ObjectsContainer.h"
 
 #include "base/Quorda_Error_Handling.h"
-#include "folders/FoldersManagement.h"
+#include "storage/DataFile.h"
 #include "platform/core/Collection.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/PagePanel.h"
@@ -41,21 +41,13 @@ DictionaryRef section(const DictionaryRef &d, const QString &key)
     return found;
 }
 
-// The folder that holds the "Tessary" folder of the data file.
-QString dataFolder()
-{
-    FolderItemRef folder = FoldersManagement::GetFolderInfoCatalog();
-    for (int up = 0; folder && up < 3; ++up)
-        folder = folder->Parent();
-    return folder ? folder->NativePath() : QString();
-}
 }
 
 QString ObjectsContainer::InvalidDataText()
 {
     QString description = kInvalidDataDescription();
     if (description.contains(QLatin1String("%1")))
-        description = description.arg(dataFolder());
+        description = description.arg(DataFile::Place());
     return kInvalidDataMessage() + QStringLiteral("\n\n") + description;
 }
 

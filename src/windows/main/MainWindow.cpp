@@ -1,6 +1,7 @@
 #include "windows/main/MainWindow.h"
 
 #include "base/MenuItemNames.h"
+#include "base/Quorda_Error_Handling.h"
 #include "base/Settings.h"
 #include "controls/DoubleButtonClass.h"
 #include "platform/graphics/Screen.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "storage/WindowSet.h"
 #include "views/container/ObjectsContainer.h"
+#include "views/icons/ObjectsCanvas.h"
 #include "windows/ApplicationServices.h"
 #include "windows/password/EnterPasswordWindow.h"
 
@@ -77,7 +79,30 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
     // Setting up the icon view's options reported changes: the first save
     // writes the data file even when the user changed nothing.
     AddMenuHandlers();
+    observeItems();
     MainWindowServices::SetCurrent(this);
+}
+
+// The views keep the records; the window follows the document's events.
+void MainWindow::observeItems()
+{
+    mItems->SetSource([this]() -> std::shared_ptr<ListedItems> {
+        const auto canvas = FoldersContainer ? FoldersContainer->theCanvas() : nullptr;
+        return canvas ? canvas->Objects() : nullptr;
+    });
+    mItems->SetFailureHandler(
+        [](std::exception_ptr failure) { Quorda_Error_Handling::CatchAndHandleTheError(failure); });
+    QObject::connect(mItems.get(), &ItemList::ItemChanged, [this](int index) {
+        if (const auto items = mItems->Items())
+            items->ItemAt(index)->UpdateImage();
+    });
+    QObject::connect(mItems.get(), &ItemList::ItemsChanged, [this](bool viewsShowIt) {
+        if (!viewsShowIt)
+            FoldersContainer->Refresh();
+        UpdateInterface();
+    });
+    QObject::connect(mItems.get(), &ItemList::SelectionChanged, [this] { UpdateInterface(); });
+    QObject::connect(mItems.get(), &ItemList::SaveRequested, [this] { scheduleSave(); });
 }
 
 MainWindow::~MainWindow()
@@ -102,9 +127,9 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
         if (ws->ObjectsContainerDictionary) {
             // What the container reports while it restores itself is the
             // stored state, not a change of it.
-            const bool dirty = Dirty;
+            const bool dirty = Dirty();
             FoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary);
-            Dirty = dirty;
+            Dirty() = dirty;
         }
     }
     WinSet = nullptr;
@@ -128,20 +153,20 @@ bool MainWindow::SaveWinSet()
     EnteredSection busy(*Busy);
 
     // Only the changes made before the record is built count as saved.
-    const auto generation = Dirty.Current();
+    const auto generation = Dirty().Current();
     fillWinSet();
     bool saved = false;
     try {
         saved = ApplicationServices::Get().SaveData(*this);
     } catch (...) {
-        Dirty = true;
+        Dirty() = true;
         throw;
     }
     // A failure leaves the state unsaved, also for a caller that cleared it.
     if (saved)
-        Dirty.MarkSaved(generation);
+        mItems->MarkSaved(generation);
     else
-        Dirty = true;
+        Dirty() = true;
     return saved;
 }
 
@@ -149,7 +174,7 @@ void MainWindow::SaveWinSetInBackground()
 {
     EnteredSection busy(*Busy);
 
-    const auto generation = Dirty.Current();
+    const auto generation = Dirty().Current();
     fillWinSet();
     mSaveHandedOver = generation;
     const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
@@ -157,20 +182,20 @@ void MainWindow::SaveWinSetInBackground()
         ApplicationServices::Get().SaveDataInBackground(*this, [self, generation](bool saved) {
             // A failed write leaves the state unsaved: the next pass tries again.
             if (const auto window = self.lock(); window && saved)
-                window->Dirty.MarkSaved(generation);
+                window->mItems->MarkSaved(generation);
             else if (window)
                 window->mSaveHandedOver = 0;
         });
     } catch (...) {
         mSaveHandedOver = 0;
-        Dirty = true;
+        Dirty() = true;
         throw;
     }
 }
 
 bool MainWindow::SaveHandedOver() const
 {
-    return Dirty && mSaveHandedOver == Dirty.Current();
+    return Dirty() && mSaveHandedOver == Dirty().Current();
 }
 
 void MainWindow::fillWinSet()
@@ -207,5 +232,5 @@ void MainWindow::PasswordCheck_Action()
     } else if (ApplicationServices *services = ApplicationServices::Current()) {
         services->KeepPassword(QString());
     }
-    Dirty = true;
+    Dirty() = true;
 }

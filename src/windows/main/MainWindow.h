@@ -1,9 +1,9 @@
 #pragma once
 
 #include "folders/FoldersManagement.h"
+#include "folders/ItemList.h"
 #include "folders/MainWindowServices.h"
 #include "views/icons/DraggableObject.h"
-#include "windows/main/ChangeGeneration.h"
 #include "windows/main/ContentBorderWindow.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/core/Dictionary.h"
@@ -62,9 +62,15 @@ public:
     bool ShowInfo = false;
     // Set at the end of InitWin, never cleared.
     bool Inited = false;
+    // The list of items as a document: its records, selection, changes,
+    // save request and item commands. The window shows what it returns.
+    ItemList &Items() { return *mItems; }
+    const ItemList &Items() const { return *mItems; }
     // The state changed since the last save: a count of changes against the
-    // count last saved, so a change made while a save runs stays unsaved.
-    ChangeGeneration Dirty;
+    // count last saved, so a change made while a save runs stays unsaved. The
+    // item list keeps it.
+    ChangeGeneration &Dirty() { return mItems->Changes(); }
+    const ChangeGeneration &Dirty() const { return mItems->Changes(); }
     // The window's lock: every save happens inside it.
     CriticalSectionRef Busy;
 
@@ -242,6 +248,8 @@ public:
 
     // MainWindowServices.
     ::Window *ModalWindow() override { return this; }
+    bool Tell(const FolderReport &report) override;
+    void TellFailure(const QString &text) override;
     std::vector<FolderItemRef> Folders() override;
     void FolderChanged(ManagedFolder &record) override;
     void RefreshContainer() override;
@@ -264,6 +272,10 @@ protected:
 
 private:
     class HintCanvas;
+    std::unique_ptr<ItemList> mItems = std::make_unique<ItemList>();
+    void observeItems();
+    void scheduleSave();
+    void tell(const FolderReport &report) { Tell(report); }
     void AddMenuHandlers();
     void AddCommandMenuHandlers();
     std::shared_ptr<IndexedMenu> gearItem(int index);
@@ -282,7 +294,6 @@ private:
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
     void commandEnded();
     void changeItems(bool selectedOnly, bool hide);
-    void redrawFailed(const DraggableObjectRef &item);
     friend class CommandScope;
     void makeToolbar();
     void makeStatusLine();

@@ -131,7 +131,7 @@ bool MainWindow::checkFolder(const FolderItemRef &item, const FolderItem::Identi
         // A name that is not text cannot be shown: its folder is named instead.
         const QString shown =
             code == FolderResult::UnreadableName ? FoldersManagement::UnreadableNameFolder(item) : item->Name();
-        FoldersManagement::FolderError(shown, code, FolderContext::Other);
+        Tell(FolderReport(code, shown));
         return false;
     }
     return true;

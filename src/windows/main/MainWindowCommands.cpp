@@ -7,15 +7,10 @@
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessageDialog.h"
 #include "views/container/ObjectsContainer.h"
+#include "windows/FolderError.h"
 #include "windows/main/CommandScope.h"
-
-namespace {
-ManagedFolder *recordOf(const DraggableObjectRef &item)
-{
-    return item ? dynamic_cast<ManagedFolder *>(item->DragObject.get()) : nullptr;
-}
-}
 
 void MainWindow::HideItems(bool selectedOnly)
 {
@@ -31,36 +26,21 @@ void MainWindow::changeItems(bool selectedOnly, bool hide)
 {
     CommandScope command(*this);
     EnteredSection busy(*Busy);
-    const std::vector<DraggableObjectRef> list =
-        selectedOnly ? FoldersContainer->SelObjects() : FoldersContainer->Objects()->Items;
-    for (const DraggableObjectRef &item : list) {
-        ManagedFolder *record = recordOf(item);
-        if (record && record->Visible() == hide) {
-            if (hide)
-                HideItem(*record);
-            else
-                ShowFolder(*record);
-            // Counted right after the rename, showing as much as hiding, so
-            // nothing that fails later can lose it.
-            Dirty = true;
-            item->UpdateImage();
-        }
-        YieldToOtherThreads();
-    }
-    FoldersContainer->Refresh();
-    UpdateInterface();
+    const ItemList::Teller teller = [this](const FolderReport &report) { tell(report); };
     if (hide)
-        Dirty = true;
+        mItems->Hide(selectedOnly, teller);
+    else
+        mItems->Show(selectedOnly, teller);
 }
 
 namespace {
 template <typename Operation>
-void changeVisibility(ManagedFolder &record, Operation operation)
+void changeVisibility(MainWindow &window, ManagedFolder &record, Operation operation)
 {
     try {
         const FolderResult code = operation();
         if (code != FolderResult::Done)
-            FoldersManagement::FolderError(record.FolderTitle(), code, FolderContext::Other);
+            window.Tell(FolderReport(code, record.FolderTitle()));
     } catch (...) {
         Quorda_Error_Handling::CatchAndHandleTheError(std::current_exception());
     }
@@ -69,12 +49,22 @@ void changeVisibility(ManagedFolder &record, Operation operation)
 
 void MainWindow::HideItem(ManagedFolder &record)
 {
-    changeVisibility(record, [&record] { return record.Hide(false); });
+    changeVisibility(*this, record, [&record] { return record.Hide(false); });
 }
 
 void MainWindow::ShowFolder(ManagedFolder &record)
 {
-    changeVisibility(record, [&record] { return record.Show(false); });
+    changeVisibility(*this, record, [&record] { return record.Show(false); });
+}
+
+bool MainWindow::Tell(const FolderReport &report)
+{
+    return !report.Ok() && FolderError(report, this);
+}
+
+void MainWindow::TellFailure(const QString &text)
+{
+    MsgBox(text);
 }
 
 void MainWindow::commandEnded()
@@ -91,34 +81,29 @@ void MainWindow::commandEnded()
 
 bool MainWindow::SelectionRule() const
 {
-    return SelCount > 0 && !AllSelectionInvisible() && !CommandRunning();
+    return ItemList::Enabled(ItemList::Command::Open, {SelCount, SelVisibleCount}) && !CommandRunning();
 }
 
 void MainWindow::CountSelection()
 {
-    const std::vector<DraggableObjectRef> sel = FoldersContainer->SelObjects();
-    SelCount = int(sel.size());
+    const ItemList::Selection selection = mItems->CountSelection();
+    SelCount = selection.Count;
     // With nothing selected the visible count keeps its last value: the
     // selection tests are asked only while something is selected.
-    if (SelCount == 0)
-        return;
-    SelVisibleCount = 0;
-    for (const DraggableObjectRef &item : sel) {
-        if (ManagedFolder *record = recordOf(item); record && record->Visible())
-            ++SelVisibleCount;
-    }
+    if (SelCount > 0)
+        SelVisibleCount = selection.Visible;
 }
 
 namespace {
 // The answer of opening or revealing: the code's message unless silent. What
 // a silent command leaves unsaid shows in the item's look (missing, hidden);
 // a file manager that did not answer shows nowhere, so it is always said.
-bool finderResult(ManagedFolder &record, FolderResult code, FolderContext context, bool silent)
+bool finderResult(MainWindow &window, ManagedFolder &record, FolderResult code, FolderContext context, bool silent)
 {
     if (code == FolderResult::Done)
         return true;
     if (!silent || code == FolderResult::NoFileManager)
-        FoldersManagement::FolderError(record.FolderTitle(), code, context);
+        window.Tell(FolderReport(code, record.FolderTitle(), context));
     return false;
 }
 }
@@ -126,47 +111,31 @@ bool finderResult(ManagedFolder &record, FolderResult code, FolderContext contex
 void MainWindow::OpenSelected()
 {
     CommandScope command(*this);
-    for (const DraggableObjectRef &item : FoldersContainer->SelObjects()) {
-        ManagedFolder *record = recordOf(item);
-        if (record && !OpenFolder(*record, true))
-            redrawFailed(item);
-        YieldToOtherThreads();
-    }
+    mItems->Open([this](const FolderReport &report) { tell(report); });
 }
 
 bool MainWindow::OpenFolder(ManagedFolder &record, bool silent)
 {
-    return finderResult(record, record.OpenInFinder(), FolderContext::Opening, silent);
-}
-
-void MainWindow::redrawFailed(const DraggableObjectRef &item)
-{
-    // The record noted what it found (missing, hidden): the item, the view and
-    // the information window show it.
-    item->UpdateImage();
-    FoldersContainer->Refresh();
-    UpdateInfoWindow();
+    return finderResult(*this, record, record.OpenInFinder(), FolderContext::Opening, silent);
 }
 
 void MainWindow::RevealSelected()
 {
     CommandScope command(*this);
-    for (const DraggableObjectRef &item : FoldersContainer->SelObjects()) {
-        RevealObject(item);
-        YieldToOtherThreads();
-    }
+    mItems->Reveal([this](const FolderReport &report) { tell(report); });
 }
 
 void MainWindow::RevealObject(const DraggableObjectRef &item)
 {
-    ManagedFolder *record = recordOf(item);
-    if (record && !RevealFolder(*record, true))
-        redrawFailed(item);
+    const auto items = mItems->Items();
+    if (item && items)
+        mItems->RevealAt(items->IndexOf(item->DragObject.get(), 0),
+                         [this](const FolderReport &report) { tell(report); });
 }
 
 bool MainWindow::RevealFolder(ManagedFolder &record, bool silent)
 {
-    return finderResult(record, record.RevealInFinder(), FolderContext::Revealing, silent);
+    return finderResult(*this, record, record.RevealInFinder(), FolderContext::Revealing, silent);
 }
 
 void MainWindow::RemoveSelected()

@@ -109,7 +109,8 @@ void MainWindow::UpdateInterface()
         MessageCanvas->SetVisible(true);
     } else {
         MessageCanvas->SetVisible(false);
-        SelCount = FoldersContainer->SelCount();
+        const ItemList::Selection selection = mItems->CountSelection();
+        SelCount = selection.Count;
         if (SelCount < 1) {
             form = count >= 2 ? 2 : 1;
             status = QString::number(count) + QLatin1Char(' ') +
@@ -120,10 +121,7 @@ void MainWindow::UpdateInterface()
             status = MainWindowTexts::kSelectedInfo()
                          .replace(QLatin1String("<?SEL>"), QString::number(SelCount))
                          .replace(QLatin1String("<?TOT>"), QString::number(count));
-            SelVisibleCount = 0;
-            for (const DraggableObjectRef &item : FoldersContainer->SelObjects())
-                if (item->DragObject && item->DragObject->Visible())
-                    ++SelVisibleCount;
+            SelVisibleCount = selection.Visible;
             if (AllSelectionVisible())
                 setHideShow(true, false);
             else if (AllSelectionInvisible())

@@ -75,7 +75,7 @@ void MainWindow::Event_MenuWindowClose()
 {
     if (!ApplicationServices::Current() || killed())
         return;
-    if (Dirty)
+    if (Dirty())
         SaveAtClose();
     Application *app = Application::Current();
     if (!AppQuit && app && !app->Quitting())

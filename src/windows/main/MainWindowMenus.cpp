@@ -156,7 +156,7 @@ bool MainWindow::FoldersContainer_ContextualMenuAction(MenuItem &hitItem)
         HideItems(true);
     else if (hitItem.Name == QLatin1String("CleanupMenu")) {
         FoldersContainer->theCanvas()->Cleanup(-1);
-        Dirty = true;   // the new places are part of the saved state
+        Dirty() = true;   // the new places are part of the saved state
     }
     return false;
 }

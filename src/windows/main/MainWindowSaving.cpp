@@ -9,6 +9,11 @@
 
 void MainWindow::RequestSave()
 {
+    mItems->RequestSave();
+}
+
+void MainWindow::scheduleSave()
+{
     if (!SaveTimer) {
         SaveTimer = std::make_unique<Timer>();
         SaveTimer->SetPeriod(kSaveDelay);
@@ -28,6 +33,6 @@ void MainWindow::SaveTimer_Action()
     const Application *app = Application::Current();
     if (!Inited || !IsOpen() || kill || (services && services->Killed()) || (app && app->Quitting()))
         return;
-    if (Dirty)
+    if (Dirty())
         Watchit();
 }

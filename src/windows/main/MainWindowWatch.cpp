@@ -23,11 +23,10 @@ void MainWindow::FoldersContainer_Change(bool itemsChanged)
 {
     // The container reports its own opening before the window holds it.
     if (!FoldersContainer) {
-        Dirty = true;
+        Dirty() = true;
         return;
     }
-    UpdateInterface();
-    Dirty = true;
+    mItems->NoteViewChange(itemsChanged);
     if (itemsChanged)
         Watchit();
 }
@@ -49,22 +48,11 @@ void MainWindow::WatchFolders()
     if (ApplicationServices *services = ApplicationServices::Current(); services && services->Killed())
         return;
     // While a save is on its way, the pass watches the items meanwhile.
-    if (Dirty && !SaveHandedOver()) {
+    if (Dirty() && !SaveHandedOver()) {
         SaveWinSetInBackground();
         return;
     }
-    const ObjectArrayRef objects = FoldersContainer->Objects();
-    for (size_t i = 0; objects && i < objects->Items.size(); ++i) {
-        const DraggableObjectRef item = objects->Items[i];
-        ManagedFolder *record = recordOf(item);
-        if (record && record->RefreshFolder()) {
-            item->UpdateImage();
-            FoldersContainer->Refresh();
-            if (item->Selected)
-                UpdateInfoWindow();
-        }
-        YieldToOtherThreads();
-    }
+    mItems->Refresh();
 }
 
 void MainWindow::FolderChanged(ManagedFolder &record)

@@ -135,7 +135,7 @@ void EnterPasswordWindow::OkBtn_Action()
     // Marked changed now, so that a save made since the tick cannot leave the
     // new password unwritten.
     if (auto caller = mCaller.lock())
-        caller->Dirty = true;
+        caller->Dirty() = true;
     mEnded = true;
     Close();
 }

@@ -77,7 +77,7 @@ TEST_F(MainWindowClosingTest, AQuitInsideThePassesFailedSaveHidesTheItemsAndTheC
     EXPECT_FALSE(w->IsOpen());
     ASSERT_FALSE(app.Saved.empty());
     EXPECT_EQ(app.Saved.back(), 1);
-    EXPECT_FALSE(w->Dirty);
+    EXPECT_FALSE(w->Dirty());
 }
 
 // Whatever asks for the close inside a command's message, the window stays

@@ -82,7 +82,7 @@ protected:
         w->AddFolderItems(list, -1, -1);
         runPasses();
         app.Saved.clear();
-        ASSERT_FALSE(w->Dirty);
+        ASSERT_FALSE(w->Dirty());
     }
 };
 
@@ -121,13 +121,13 @@ TEST_F(MainWindowCommandsTest, AVolumeBeepsAnEmptyAddChangesNothingAndAnOpenChoo
 TEST_F(MainWindowCommandsTest, AChangeOfTheItemsSavesAChangeOfTheSelectionOnlyMarks)
 {
     w->FoldersContainer_Change(false);
-    EXPECT_TRUE(w->Dirty);
+    EXPECT_TRUE(w->Dirty());
     EXPECT_EQ(w->WatchThread(), nullptr);
 
     w->AddFolderItems({make("one")}, -1, -1);
     runPasses();
     EXPECT_EQ(app.Saved, std::vector<int>{1});
-    EXPECT_FALSE(w->Dirty);
+    EXPECT_FALSE(w->Dirty());
 
     // A refresh pass looks at the disk and saves nothing.
     w->Watchit();
@@ -142,7 +142,7 @@ TEST_F(MainWindowCommandsTest, AChangeDuringAPassGivesOneMoreSaveWithTheNewState
     w->FoldersContainer_Change(true);
     runPasses();
     EXPECT_EQ(app.Saved, (std::vector<int>{1, 2}));
-    EXPECT_FALSE(w->Dirty);
+    EXPECT_FALSE(w->Dirty());
 }
 
 TEST_F(MainWindowCommandsTest, AFailedSaveLeavesTheStateUnsavedAndTheCloseSavesIt)
@@ -150,11 +150,11 @@ TEST_F(MainWindowCommandsTest, AFailedSaveLeavesTheStateUnsavedAndTheCloseSavesI
     app.Fail = true;
     w->AddFolderItems({make("one")}, -1, -1);
     runPasses();
-    EXPECT_TRUE(w->Dirty);
+    EXPECT_TRUE(w->Dirty());
     app.Fail = false;
     w->Close();
     EXPECT_EQ(app.Saved, (std::vector<int>{1, 1}));
-    EXPECT_FALSE(w->Dirty);
+    EXPECT_FALSE(w->Dirty());
 }
 
 TEST_F(MainWindowCommandsTest, AClosePendingOnAPassWaitsForItAndSavesTheLastState)
@@ -170,7 +170,7 @@ TEST_F(MainWindowCommandsTest, AClosePendingOnAPassWaitsForItAndSavesTheLastStat
     w->Close();
     ASSERT_FALSE(app.Saved.empty());
     EXPECT_EQ(app.Saved.back(), 2);
-    EXPECT_FALSE(w->Dirty);
+    EXPECT_FALSE(w->Dirty());
 }
 
 TEST_F(MainWindowCommandsTest, HideTakesTheShownItemsReportsFailuresAndMarksEachChange)
@@ -184,17 +184,17 @@ TEST_F(MainWindowCommandsTest, HideTakesTheShownItemsReportsFailuresAndMarksEach
     EXPECT_TRUE(dir.exists(QStringLiteral(".shown")));
     EXPECT_TRUE(dir.exists(QStringLiteral(".hidden")));
     EXPECT_EQ(dialogs.Shown.size(), 1u);   // the missing one
-    EXPECT_TRUE(w->Dirty);
+    EXPECT_TRUE(w->Dirty());
 
     // Showing is a change to save as much as hiding.
     runPasses();
     w->Close();
     app.Saved.clear();
-    w->Dirty = false;
+    w->Dirty() = false;
     select({0});
     w->ShowFolders(true);
     EXPECT_TRUE(dir.exists(QStringLiteral("shown")));
-    EXPECT_TRUE(w->Dirty);
+    EXPECT_TRUE(w->Dirty());
 }
 
 TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoNamingTheItem)
@@ -317,7 +317,7 @@ TEST_F(MainWindowCommandsTest, AFailedLastSaveOffersToTryAgain)
     w->Close();
     EXPECT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(app.Saved.size(), 3u);
-    EXPECT_FALSE(w->Dirty);
+    EXPECT_FALSE(w->Dirty());
 }
 
 TEST_F(MainWindowCommandsTest, ACloseAskedForDuringACommandFollowsItsEnd)
@@ -335,7 +335,7 @@ TEST_F(MainWindowCommandsTest, ACloseAskedForDuringACommandFollowsItsEnd)
     EXPECT_FALSE(w->IsOpen());
     ASSERT_EQ(app.Saved.size(), 1u);   // the hide, saved by the close after it
     EXPECT_TRUE(dir.exists(QStringLiteral(".shown")));
-    EXPECT_FALSE(w->Dirty);
+    EXPECT_FALSE(w->Dirty());
 }
 }
 
@@ -374,7 +374,7 @@ TEST_F(MainWindowCommandsTest, CommandsThatRenameOrRemoveItemsAreSavedWithinAMom
     runPasses();
     RunLoopFor(2 * MainWindow::kSaveDelay);
     EXPECT_EQ(app.Saved, std::vector<int>{3});
-    EXPECT_FALSE(w->Dirty);
+    EXPECT_FALSE(w->Dirty());
 
     select({2});
     w->RemoveSelected();

@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, AFirstLaunchOpensAsBuiltWithTheToolbarAndTheIconView)
     EXPECT_TRUE(w->FoldersContainer->theCanvas()->HasBackgroundColor());
     EXPECT_FALSE(w->FoldersContainer->theCanvas()->HasBackGroundImage());
     EXPECT_TRUE(w->Inited);
-    EXPECT_TRUE(w->Dirty);   // setting up the icon view counts as a change
+    EXPECT_TRUE(w->Dirty());   // setting up the icon view counts as a change
     const std::vector<std::pair<RectControl *, QRect>> layout = {
         {w->ActionMenu.get(), {10, 4, 48, 24}},       {w->ViewButton.get(), {78, 4, 52, 24}},
         {w->HideButton.get(), {150, 4, 90, 24}},      {w->ShowButton.get(), {250, 4, 90, 24}},
@@ -348,7 +348,7 @@ TEST_P(MainWindowCloseTest, ClosingSavesWhenChangedAndQuitsUnlessKilled)
 {
     const CloseCase c = GetParam();
     w->InitWin(nullptr);
-    w->Dirty = c.dirty;
+    w->Dirty() = c.dirty;
     app.Abandoned = c.killed;
     w->Close();
     EXPECT_FALSE(w->IsOpen());
@@ -369,12 +369,12 @@ TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
         std::static_pointer_cast<ManagedFolder>(w->FoldersContainer->theCanvas()->Objects()->Items[0]->DragObject);
     w->StopWatch();   // the pass the new item started has saved it
     app.Saves = 0;
-    w->Dirty = false;
+    w->Dirty() = false;
     app.Quit();
     EXPECT_FALSE(model->FolderVisible());
     EXPECT_TRUE(w->IsOpen());
     EXPECT_FALSE(app.Quitting());
-    EXPECT_TRUE(w->Dirty);   // hiding is a change
+    EXPECT_TRUE(w->Dirty());   // hiding is a change
     EXPECT_EQ(w->CloseTimer->GetMode(), Timer::ModeSingle);
     w->CloseTimer->SetMode(Timer::ModeOff);
     w->CloseTimer_Action();

@@ -70,7 +70,7 @@ TEST_F(SheetTest, ATickOpensTheSheetInItsFirstStepOverTheMainWindow)
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->Visible());
     EXPECT_EQ(app.InternalCalls, 1);
-    EXPECT_TRUE(main->Dirty);
+    EXPECT_TRUE(main->Dirty());
     EXPECT_EQ(sheet->WindowKind(), Window::Kind::Sheet);
     EXPECT_EQ(sheet->Widget()->parentWidget(), main->Widget());
     EXPECT_EQ(sheet->Title(), QString());
@@ -108,11 +108,11 @@ TEST_F(SheetTest, ATickOpensTheSheetInItsFirstStepOverTheMainWindow)
 TEST_F(SheetTest, BeforeTheWindowIsInitialisedATickOnlyShowsTheState)
 {
     auto fresh = Window::Make<MainWindow>();
-    fresh->Dirty = false;
+    fresh->Dirty() = false;
     fresh->SetPasswordCheck(true);
     EXPECT_TRUE(fresh->PasswordCheck());
     EXPECT_FALSE(app.Open<EnterPasswordWindow>());
-    EXPECT_FALSE(fresh->Dirty);
+    EXPECT_FALSE(fresh->Dirty());
     EXPECT_EQ(app.InternalCalls, 0);
     fresh->Close();
 }
@@ -163,13 +163,13 @@ TEST_F(SheetTest, TheEntriesAreComparedAsTypedAndAMismatchKeepsTheFirst)
         EXPECT_EQ(sheet->PasswordFLD->Text(), QString());
         EXPECT_EQ(app.Kept, QString());
 
-        main->Dirty = false;
+        main->Dirty() = false;
         Enter(*sheet, first);
         EXPECT_FALSE(sheet->IsOpen());
         EXPECT_EQ(sheet->newpassword, QString());
         EXPECT_EQ(sheet->PasswordFLD->Text(), QString());
         EXPECT_TRUE(main->PasswordCheck());
-        EXPECT_TRUE(main->Dirty);
+        EXPECT_TRUE(main->Dirty());
         EXPECT_TRUE(PasswordDigest::IsDigest(app.Kept));
         if (!first.trimmed().isEmpty()) {
             EXPECT_FALSE(app.Kept.contains(first));
@@ -202,11 +202,11 @@ TEST_F(SheetTest, EveryWayOutButAMatchUnticksTheBoxAndLeavesNoPassword)
         ASSERT_TRUE(sheet);
         if (way.inConfirmation)
             Enter(*sheet, QStringLiteral("abandoned"));
-        main->Dirty = false;
+        main->Dirty() = false;
         way.end(*sheet);
         EXPECT_FALSE(sheet->IsOpen());
         EXPECT_FALSE(main->PasswordCheck());
-        EXPECT_TRUE(main->Dirty);
+        EXPECT_TRUE(main->Dirty());
         EXPECT_EQ(app.Kept, QString());
         EXPECT_EQ(sheet->newpassword, QString());
     }
@@ -218,11 +218,11 @@ TEST_F(SheetTest, UntickingRemovesThePasswordAtOnceAndATickStartsAfresh)
     Enter(*sheet, QStringLiteral("pw"));
     Enter(*sheet, QStringLiteral("pw"));
     ASSERT_TRUE(PasswordDigest::IsDigest(app.Kept));
-    main->Dirty = false;
+    main->Dirty() = false;
 
     main->SetPasswordCheck(false);
     EXPECT_EQ(app.Kept, QString());
-    EXPECT_TRUE(main->Dirty);
+    EXPECT_TRUE(main->Dirty());
     EXPECT_FALSE(app.Open<EnterPasswordWindow>());
 
     sheet = Tick();

@@ -1,9 +1,6 @@
-#include "folders/FoldersManagement.h"
+#include "folders/FolderReport.h"
 
 #include "base/GlobalLocales.h"
-#include "folders/FolderResult.h"
-#include "folders/MainWindowServices.h"
-#include "platform/ui/MessageDialog.h"
 
 namespace {
 struct Texts {
@@ -90,29 +87,31 @@ QString replaceFirst(QString text, const QString &placeholder, const QString &va
 }
 }
 
-bool FoldersManagement::FolderError(const QString &name, FolderResult code, FolderContext context)
+QString FolderReport::Message() const
 {
-    MessageDialog dialog;
-    dialog.ActionButton.Caption = GlobalLocales::kOk();
-    Texts texts = textsOf(code);
-    dialog.Message = replaceFirst(texts.message, QStringLiteral("<?FDR>"), name);
-    dialog.Explanation = texts.explanation;
-    if (code == FolderResult::Hidden) {
-        // The verb comes before the name in the message, so it is still the
-        // first "<?ACT>" after the name went in.
-        const QString verb = verbTemplate(context);
-        dialog.Message = replaceFirst(dialog.Message, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verb, 1));
-        dialog.Explanation = replaceFirst(dialog.Explanation, QStringLiteral("<?ACT>"),
-                                          GlobalLocales::GetConstant(verb, 2));
-    }
-    if (code == FolderResult::ConfirmRemoveMissing) {
-        dialog.ActionButton.Caption = GlobalLocales::kRemove();
-        dialog.ActionButton.Default = false;
-        dialog.CancelButton.Visible = true;
-        dialog.CancelButton.Cancel = true;
-        dialog.CancelButton.Caption = GlobalLocales::kCancel();
-        dialog.CancelButton.Default = true;
-    }
-    MainWindowServices *window = MainWindowServices::Current();
-    return dialog.ShowModalWithin(window ? window->ModalWindow() : nullptr) == MessageDialog::Answer::Action;
+    QString message = replaceFirst(textsOf(mCode).message, QStringLiteral("<?FDR>"), mName);
+    // The verb comes before the name in the message, so it is still the first
+    // "<?ACT>" after the name went in.
+    if (mCode == FolderResult::Hidden)
+        message = replaceFirst(message, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verbTemplate(mContext), 1));
+    return message;
+}
+
+QString FolderReport::Explanation() const
+{
+    QString explanation = textsOf(mCode).explanation;
+    if (mCode == FolderResult::Hidden)
+        explanation = replaceFirst(explanation, QStringLiteral("<?ACT>"),
+                                   GlobalLocales::GetConstant(verbTemplate(mContext), 2));
+    return explanation;
+}
+
+QString FolderReport::ActionCaption() const
+{
+    return Asks() ? GlobalLocales::kRemove() : GlobalLocales::kOk();
+}
+
+QString FolderReport::CancelCaption() const
+{
+    return Asks() ? GlobalLocales::kCancel() : QString();
 }

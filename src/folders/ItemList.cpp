@@ -1,0 +1,213 @@
+#include "folders/ItemList.h"
+
+#include "folders/ManagedFolder.h"
+#include "platform/threads/CooperativeYield.h"
+
+ManagedFolder *ListedItems::RecordOf(DragObjectInterface *object)
+{
+    return dynamic_cast<ManagedFolder *>(object);
+}
+
+ManagedFolder *ListedItems::RecordAt(int index) const
+{
+    return RecordOf(ObjectAt(index).get());
+}
+
+int ListedItems::IndexOf(const DragObjectInterface *object, int hint) const
+{
+    const int count = Count();
+    if (hint >= 0 && hint < count && ObjectAt(hint).get() == object)
+        return hint;
+    for (int i = 0; i < count; ++i)
+        if (ObjectAt(i).get() == object)
+            return i;
+    return -1;
+}
+
+ItemList::ItemList() = default;
+ItemList::~ItemList() = default;
+
+void ItemList::SetItems(std::shared_ptr<ListedItems> items)
+{
+    mItems = std::move(items);
+    mSource = nullptr;
+}
+
+void ItemList::SetSource(std::function<std::shared_ptr<ListedItems>()> source)
+{
+    mSource = std::move(source);
+    mItems = nullptr;
+}
+
+std::shared_ptr<ListedItems> ItemList::Items() const
+{
+    return mSource ? mSource() : mItems;
+}
+
+int ItemList::Count() const
+{
+    const auto items = Items();
+    return items ? items->Count() : 0;
+}
+
+ItemList::Selection ItemList::CountSelection() const
+{
+    Selection selection;
+    const auto items = Items();
+    for (int i = 0; items && i < items->Count(); ++i) {
+        if (!items->SelectedAt(i))
+            continue;
+        ++selection.Count;
+        if (const auto object = items->ObjectAt(i); object && object->Visible())
+            ++selection.Visible;
+    }
+    return selection;
+}
+
+bool ItemList::Enabled(Command command, const Selection &selection)
+{
+    switch (command) {
+    case Command::Add: return true;
+    case Command::Show: return selection.Count > 0 && !selection.AllVisible();
+    case Command::Hide:
+    case Command::Open:
+    case Command::Reveal:
+    case Command::Remove: return selection.Count > 0 && !selection.AllHidden();
+    }
+    return false;
+}
+
+void ItemList::RequestSave()
+{
+    Q_EMIT SaveRequested();
+}
+
+void ItemList::MarkSaved(std::uint64_t generation)
+{
+    mChanges.MarkSaved(generation);
+    Q_EMIT StateSaved();
+}
+
+void ItemList::NoteViewChange(bool itemsChanged)
+{
+    MarkChanged();
+    if (itemsChanged)
+        Q_EMIT ItemsChanged(true);
+    else
+        Q_EMIT SelectionChanged();
+}
+
+std::vector<std::shared_ptr<DragObjectInterface>> ItemList::objects(bool selectedOnly) const
+{
+    std::vector<std::shared_ptr<DragObjectInterface>> list;
+    const auto items = Items();
+    for (int i = 0; items && i < items->Count(); ++i)
+        if (!selectedOnly || items->SelectedAt(i))
+            list.push_back(items->ObjectAt(i));
+    return list;
+}
+
+void ItemList::failed()
+{
+    if (!mFailureHandler)
+        throw;
+    mFailureHandler(std::current_exception());
+}
+
+void ItemList::Hide(bool selectedOnly, const Teller &tell)
+{
+    changeVisibility(selectedOnly, true, tell);
+}
+
+void ItemList::Show(bool selectedOnly, const Teller &tell)
+{
+    changeVisibility(selectedOnly, false, tell);
+}
+
+// The list is taken first: a message shown on the way cannot change which
+// items the command goes through.
+void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell)
+{
+    int at = 0;
+    for (const auto &object : objects(selectedOnly)) {
+        ManagedFolder *record = ListedItems::RecordOf(object.get());
+        if (record && record->Visible() == hide) {
+            try {
+                const FolderResult code = hide ? record->Hide(false) : record->Show(false);
+                if (code != FolderResult::Done && tell)
+                    tell(FolderReport(code, record->FolderTitle()));
+            } catch (...) {
+                failed();
+            }
+            // Counted right after the rename, showing as much as hiding, so
+            // nothing that fails later can lose it.
+            MarkChanged();
+            if (const auto items = Items(); items && (at = items->IndexOf(object.get(), at)) >= 0)
+                Q_EMIT ItemChanged(at);
+        }
+        YieldToOtherThreads();
+    }
+    Q_EMIT ItemsChanged(false);
+    if (hide)
+        MarkChanged();
+}
+
+void ItemList::Open(const Teller &tell)
+{
+    askFinder(false, tell);
+}
+
+void ItemList::Reveal(const Teller &tell)
+{
+    askFinder(true, tell);
+}
+
+void ItemList::askFinder(bool reveal, const Teller &tell)
+{
+    for (const auto &object : objects(true)) {
+        finderFor(object, reveal, tell);
+        YieldToOtherThreads();
+    }
+}
+
+void ItemList::RevealAt(int index, const Teller &tell)
+{
+    if (const auto items = Items(); items && index >= 0 && index < items->Count())
+        finderFor(items->ObjectAt(index), true, tell);
+}
+
+// What a silent request leaves unsaid shows in the item's look; a file
+// manager that did not answer shows nowhere, so it is always told. The record
+// noted what it found (missing, hidden): the item is redrawn.
+void ItemList::finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell)
+{
+    ManagedFolder *record = ListedItems::RecordOf(object.get());
+    if (!record)
+        return;
+    const FolderResult code = reveal ? record->RevealInFinder() : record->OpenInFinder();
+    if (code == FolderResult::Done)
+        return;
+    if (code == FolderResult::NoFileManager && tell)
+        tell(FolderReport(code, record->FolderTitle(), reveal ? FolderContext::Revealing : FolderContext::Opening));
+    if (const auto items = Items()) {
+        if (const int at = items->IndexOf(object.get(), 0); at >= 0)
+            Q_EMIT ItemChanged(at);
+    }
+    Q_EMIT ItemsChanged(false);
+}
+
+void ItemList::Refresh()
+{
+    bool changed = false;
+    const auto items = Items();
+    for (int i = 0; items && i < items->Count(); ++i) {
+        ManagedFolder *record = items->RecordAt(i);
+        if (record && record->RefreshFolder()) {
+            changed = true;
+            Q_EMIT ItemChanged(i);
+        }
+        YieldToOtherThreads();
+    }
+    if (changed)
+        Q_EMIT ItemsChanged(false);
+}

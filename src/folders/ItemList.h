@@ -1,0 +1,161 @@
+#pragma once
+
+#include "folders/ChangeGeneration.h"
+#include "folders/FolderReport.h"
+#include "platform/threads/CriticalSection.h"
+
+#include <QObject>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DragObjectInterface;
+class ManagedFolder;
+class ViewItem;
+
+// The records in their order (the last drawn on top) with the lock that
+// guards every edit of them, as the views keep them: each entry is drawn by a
+// view item that holds its record and whether the user selected it. The views
+// give the entries their type (ListedItemsOf).
+class ListedItems {
+public:
+    virtual ~ListedItems() = default;
+
+    CriticalSection Busy;
+
+    virtual int Count() const = 0;
+    virtual ViewItem *ItemAt(int index) const = 0;
+    virtual std::shared_ptr<DragObjectInterface> ObjectAt(int index) const = 0;
+    virtual bool SelectedAt(int index) const = 0;
+    // The managed record of an entry; nil for an entry of another kind.
+    ManagedFolder *RecordAt(int index) const;
+    static ManagedFolder *RecordOf(DragObjectInterface *object);
+    // Where the object stands now, looked for from the hint on; -1 when it is
+    // no longer listed.
+    int IndexOf(const DragObjectInterface *object, int hint) const;
+};
+
+// The entries of a view's type, which holds its DragObject and Selected.
+template <class Item>
+class ListedItemsOf : public ListedItems {
+public:
+    ListedItemsOf() = default;
+    explicit ListedItemsOf(std::vector<std::shared_ptr<Item>> items) : Items(std::move(items)) {}
+
+    std::vector<std::shared_ptr<Item>> Items;
+
+    int Count() const override { return int(Items.size()); }
+    ViewItem *ItemAt(int index) const override { return Items[size_t(index)].get(); }
+    std::shared_ptr<DragObjectInterface> ObjectAt(int index) const override { return Items[size_t(index)]->DragObject; }
+    bool SelectedAt(int index) const override { return Items[size_t(index)]->Selected; }
+};
+
+// The main window's list of managed items as a document, apart from the
+// widgets that show it: the records with their lock, the counts of the
+// selection, the change generation and the one save request, and the item
+// commands with the one rule that enables them. It shows nothing: a command
+// hands each failure, as it arises, to the caller's Teller, and the document
+// raises events that the views, the status line, the information window and
+// the watch pass follow.
+class ItemList : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Command { Hide, Show, Open, Reveal, Remove, Add };
+
+    // The selection as counted over the records.
+    struct Selection {
+        int Count = 0;
+        int Visible = 0;   // of them, those whose item is visible
+        bool AllVisible() const { return Visible == Count; }
+        bool AllHidden() const { return Visible == 0; }
+    };
+
+    // Hears each failure of a command as it arises, before the next item.
+    using Teller = std::function<void(const FolderReport &)>;
+    // Hears an exception an item's operation raised; the command goes on with
+    // the next item. Without one the exception passes on.
+    void SetFailureHandler(std::function<void(std::exception_ptr)> handler) { mFailureHandler = std::move(handler); }
+
+    ItemList();
+    ~ItemList() override;
+
+    // The records: the given ones, or those the source gives when asked (the
+    // views' own, which they may replace); nil until the views have theirs.
+    void SetItems(std::shared_ptr<ListedItems> items);
+    void SetSource(std::function<std::shared_ptr<ListedItems>()> source);
+    std::shared_ptr<ListedItems> Items() const;
+    int Count() const;
+
+    // The selection, counted in this one place.
+    Selection CountSelection() const;
+    // The one rule: Add always; Hide, Open, Reveal and Remove while something
+    // is selected and not all of it hidden; Show while something is selected
+    // and not all of it visible. The menus also refuse every command while
+    // one runs (CommandRunning).
+    static bool Enabled(Command command, const Selection &selection);
+    bool Enabled(Command command) const { return Enabled(command, CountSelection()); }
+
+    // A command runs from its first step to its last message; none starts
+    // inside another. EndCommand is true when the outermost one ended.
+    void BeginCommand() { ++mCommandDepth; }
+    bool EndCommand() { return --mCommandDepth == 0; }
+    bool CommandRunning() const { return mCommandDepth > 0; }
+
+    // Whether the state changed since it was last saved.
+    ChangeGeneration &Changes() { return mChanges; }
+    const ChangeGeneration &Changes() const { return mChanges; }
+    // Counts a change; the caller asks for the save (RequestSave).
+    void MarkChanged() { mChanges = true; }
+    // Asks for the state to be saved soon (SaveRequested).
+    void RequestSave();
+    // The changes up to the generation were written: StateSaved.
+    void MarkSaved(std::uint64_t generation);
+
+    // The views report a change: of the items (ItemsChanged) or of the
+    // selection (SelectionChanged). Either is a change of the state.
+    void NoteViewChange(bool itemsChanged);
+
+    // Hides or shows the selected items (every item when selectedOnly is
+    // false) whose visibility differs, each counted as a change right after
+    // its rename; ItemChanged for each, ItemsChanged at the end.
+    void Hide(bool selectedOnly, const Teller &tell);
+    void Show(bool selectedOnly, const Teller &tell);
+    // Opens or reveals the selected items in the file manager, silently: what
+    // a failure leaves unsaid shows in the item's look (missing, hidden); a
+    // file manager that did not answer is always told. An item that failed is
+    // redrawn: ItemChanged, then ItemsChanged.
+    void Open(const Teller &tell);
+    void Reveal(const Teller &tell);
+    // Reveals the entry at index (the container's action on an item).
+    void RevealAt(int index, const Teller &tell);
+    // One pass over the records that looks for items moved, renamed, back or
+    // newly missing on disk: ItemChanged for each, then ItemsChanged.
+    void Refresh();
+
+Q_SIGNALS:
+    // The items changed as a whole: added, removed, or their looks after a
+    // command or a pass. viewsShowIt: the views made the change and show it
+    // already; otherwise they are to redraw.
+    void ItemsChanged(bool viewsShowIt);
+    // One record's look changed: its view item is to redraw.
+    void ItemChanged(int index);
+    void SelectionChanged();
+    void StateSaved();
+    void SaveRequested();
+
+private:
+    void changeVisibility(bool selectedOnly, bool hide, const Teller &tell);
+    void askFinder(bool reveal, const Teller &tell);
+    void finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell);
+    std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
+    void failed();
+
+    std::shared_ptr<ListedItems> mItems;
+    std::function<std::shared_ptr<ListedItems>()> mSource;
+    ChangeGeneration mChanges;
+    int mCommandDepth = 0;
+    std::function<void(std::exception_ptr)> mFailureHandler;
+};
