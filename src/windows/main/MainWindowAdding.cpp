@@ -140,9 +140,9 @@ bool MainWindow::checkFolder(const FolderItemRef &item, const FolderItem::Identi
 std::vector<FolderItemRef> MainWindow::Folders()
 {
     std::vector<FolderItemRef> result;
-    const ObjectArrayRef objects = FoldersContainer->Objects();
-    for (size_t i = 0; objects && i < objects->Items.size(); ++i) {
-        auto *record = dynamic_cast<ManagedFolder *>(objects->Items[i]->DragObject.get());
+    const std::shared_ptr<ListedItems> items = mItems->Items();
+    for (int i = 0; items && i < items->Count(); ++i) {
+        ManagedFolder *record = items->RecordAt(i);
         result.push_back(record ? record->Folder() : nullptr);
         YieldToOtherThreads();
     }

@@ -12,13 +12,6 @@
 #include "windows/info/InfoWindowServices.h"
 #include "windows/main/WatchFolders.h"
 
-namespace {
-ManagedFolder *recordOf(const DraggableObjectRef &item)
-{
-    return item ? dynamic_cast<ManagedFolder *>(item->DragObject.get()) : nullptr;
-}
-}
-
 void MainWindow::FoldersContainer_Change(bool itemsChanged)
 {
     // The container reports its own opening before the window holds it.
@@ -57,10 +50,12 @@ void MainWindow::WatchFolders()
 
 void MainWindow::FolderChanged(ManagedFolder &record)
 {
-    const std::vector<DraggableObjectRef> sel = FoldersContainer->SelObjects();
-    for (const DraggableObjectRef &item : sel) {
-        if (recordOf(item) == &record) {
-            item->UpdateImage();
+    const std::shared_ptr<ListedItems> items = mItems->Items();
+    for (int i = 0; items && i < items->Count(); ++i) {
+        if (!items->SelectedAt(i))
+            continue;
+        if (items->RecordAt(i) == &record) {
+            items->ItemAt(i)->UpdateImage();
             FoldersContainer->Refresh();
             break;
         }
