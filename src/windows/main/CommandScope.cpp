@@ -4,11 +4,11 @@
 
 CommandScope::CommandScope(MainWindow &w) : mWindow(w)
 {
-    ++mWindow.mCommandDepth;
+    mWindow.Items().BeginCommand();
 }
 
 CommandScope::~CommandScope()
 {
-    if (--mWindow.mCommandDepth == 0)
+    if (mWindow.Items().EndCommand())
         mWindow.commandEnded();
 }

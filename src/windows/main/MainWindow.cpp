@@ -67,6 +67,7 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
     SetTopBorder(kTopBorder);
     SetBottomBorder(kBottomBorder);
     SetRoundBottom(true);
+    makeCommands();
     makeToolbar();
     FoldersContainer = RectControl::Make<MainContainer>(this, *this);
     FoldersContainer->SetBounds(0, kTopBorder, kDesignedWidth, kDesignedHeight - kTopBorder - kBottomBorder);

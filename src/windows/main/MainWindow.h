@@ -4,6 +4,7 @@
 #include "folders/ItemList.h"
 #include "folders/MainWindowServices.h"
 #include "views/icons/DraggableObject.h"
+#include "windows/main/CommandTable.h"
 #include "windows/main/ContentBorderWindow.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/core/Dictionary.h"
@@ -134,11 +135,6 @@ public:
     // The toolbar's buttons and view switch, together; not the password box.
     void EnableControls(bool on);
     void SetView(int view);
-    // Counts of the selection as UpdateInterface last found them.
-    int SelCount = 0;
-    int SelVisibleCount = 0;
-    bool AllSelectionVisible() const { return SelVisibleCount == SelCount; }
-    bool AllSelectionInvisible() const { return SelVisibleCount == 0; }
 
     // The floating windows; opening one that is open brings it forward.
     void OpenInfoWin();
@@ -235,8 +231,10 @@ public:
     void RemoveSelected();
     void FoldersContainer_Action(const DraggableObjectRef &item);
     // True while an item command (and any message it shows) runs.
-    bool CommandRunning() const { return mCommandDepth > 0; }
-    // Recounts SelCount and SelVisibleCount, which the selection tests read.
+    bool CommandRunning() const { return mItems->CommandRunning(); }
+    // The item commands by name, as every menu and the toolbar reach them.
+    const CommandTable &Commands() const { return *mCommands; }
+    // Recounts the selection that the selection tests read.
     void CountSelection();
 
     // The menus. The gear menu's items by index; the contextual menu.
@@ -273,6 +271,10 @@ protected:
 private:
     class HintCanvas;
     std::unique_ptr<ItemList> mItems = std::make_unique<ItemList>();
+    std::unique_ptr<CommandTable> mCommands;
+    // The selection as UpdateInterface or CountSelection last counted it.
+    ItemList::Selection mSelection;
+    void makeCommands();
     void observeItems();
     void scheduleSave();
     void tell(const FolderReport &report) { Tell(report); }
@@ -290,7 +292,6 @@ private:
     bool checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
                      FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
     bool mFollowingView = false;
-    int mCommandDepth = 0;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
     void commandEnded();
     void changeItems(bool selectedOnly, bool hide);

@@ -81,17 +81,12 @@ void MainWindow::commandEnded()
 
 bool MainWindow::SelectionRule() const
 {
-    return ItemList::Enabled(ItemList::Command::Open, {SelCount, SelVisibleCount}) && !CommandRunning();
+    return ItemList::Enabled(ItemList::Command::Open, mSelection) && !CommandRunning();
 }
 
 void MainWindow::CountSelection()
 {
-    const ItemList::Selection selection = mItems->CountSelection();
-    SelCount = selection.Count;
-    // With nothing selected the visible count keeps its last value: the
-    // selection tests are asked only while something is selected.
-    if (SelCount > 0)
-        SelVisibleCount = selection.Visible;
+    mSelection = mItems->CountSelection();
 }
 
 namespace {

@@ -84,15 +84,9 @@ void MainWindow::makeToolbar()
     ViewButton->Sticky = true;
     ViewButton->SetBounds(78, 4, 52, 24);
 
-    HideButton = RectControl::Make<CommandButton>(this, [this] {
-        if (!CommandRunning())
-            HideItems(true);
-    });
+    HideButton = RectControl::Make<CommandButton>(this, [this] { mCommands->Trigger(QStringLiteral("Hide")); });
     HideButton->SetBounds(150, 4, 90, 24);
-    ShowButton = RectControl::Make<CommandButton>(this, [this] {
-        if (!CommandRunning())
-            ShowFolders(true);
-    });
+    ShowButton = RectControl::Make<CommandButton>(this, [this] { mCommands->Trigger(QStringLiteral("Show")); });
     ShowButton->SetBounds(250, 4, 90, 24);
     for (const auto &button : {HideButton, ShowButton}) {
         button->Skin = 3;

@@ -103,31 +103,25 @@ void MainWindow::UpdateInterface()
     int form = 1;
     QString status;
     if (count == 0) {
-        SelCount = 0;
+        mSelection = {};
         HideButton->enable(false);
         ShowButton->enable(false);
         MessageCanvas->SetVisible(true);
     } else {
         MessageCanvas->SetVisible(false);
-        const ItemList::Selection selection = mItems->CountSelection();
-        SelCount = selection.Count;
-        if (SelCount < 1) {
+        mSelection = mItems->CountSelection();
+        if (mSelection.Count < 1) {
             form = count >= 2 ? 2 : 1;
             status = QString::number(count) + QLatin1Char(' ') +
                      GlobalLocales::GetConstant(MainWindowTexts::kFolders(), form);
             setHideShow(false, false);
         } else {
-            form = SelCount >= 2 ? 2 : 1;
+            form = mSelection.Count >= 2 ? 2 : 1;
             status = MainWindowTexts::kSelectedInfo()
-                         .replace(QLatin1String("<?SEL>"), QString::number(SelCount))
+                         .replace(QLatin1String("<?SEL>"), QString::number(mSelection.Count))
                          .replace(QLatin1String("<?TOT>"), QString::number(count));
-            SelVisibleCount = selection.Visible;
-            if (AllSelectionVisible())
-                setHideShow(true, false);
-            else if (AllSelectionInvisible())
-                setHideShow(false, true);
-            else
-                setHideShow(true, true);
+            setHideShow(ItemList::Enabled(ItemList::Command::Hide, mSelection),
+                        ItemList::Enabled(ItemList::Command::Show, mSelection));
         }
     }
     InfoText->SetText(status);

@@ -59,6 +59,12 @@ MenuItemRef barItem(const QString &name)
     return bar ? bar->FindItem(name) : nullptr;
 }
 
+// The wording of a command's own contextual item, in singular and plural.
+QString contextText(ItemList::Command command)
+{
+    return command == ItemList::Command::Hide ? MenuLocales::kMenuHideItem() : MenuLocales::kMenuShowFolder();
+}
+
 MenuItemRef namedItem(const QString &name, const QString &text)
 {
     MenuItemRef item = MenuItem::Create(text);
@@ -67,37 +73,51 @@ MenuItemRef namedItem(const QString &name, const QString &text)
 }
 }
 
+void MainWindow::makeCommands()
+{
+    using C = ItemList::Command;
+    mCommands = std::make_unique<CommandTable>(
+        *mItems,
+        std::vector<CommandTable::Row>{
+            {QStringLiteral("Hide"), C::Hide, [this] { HideItems(true); }, MenuItemNames::MenuHideItem, -1,
+             QStringLiteral("HideMenu")},
+            {QStringLiteral("Show"), C::Show, [this] { ShowFolders(true); }, MenuItemNames::MenuShowFolder, -1,
+             QStringLiteral("ShowMenu")},
+            {QStringLiteral("Open"), C::Open, [this] { OpenSelected(); }, MenuItemNames::MenuFileOpenFolder, kGearOpen, {}},
+            {QStringLiteral("Reveal"), C::Reveal, [this] { RevealSelected(); }, MenuItemNames::MenuFileRevealFolder,
+             kGearReveal, {}},
+            {QStringLiteral("Remove"), C::Remove, [this] { RemoveSelected(); }, MenuItemNames::EditClear, kGearRemove, {}},
+            {QStringLiteral("Add"), C::Add, [this] { SelectFolderItems(); }, MenuItemNames::MenuEditAddFolder, kGearAdd,
+             {}},
+        });
+}
+
 bool MainWindow::ActionMenu_Hit(IndexedMenu &item)
 {
-    switch (item.idx) {
-    case kGearViewOptions: MenuViewShowViewOptions_Action(); break;
-    case kGearInfo: MenuFileShowInfo_Action(); break;
-    case kGearOpen: OpenSelected(); break;
-    case kGearReveal: RevealSelected(); break;
-    case kGearAdd: SelectFolderItems(); break;
-    case kGearRemove: RemoveSelected(); break;
-    default: break;
-    }
+    if (const CommandTable::Row *row = mCommands->FindGear(item.idx))
+        mCommands->Trigger(row->Name);
+    else if (item.idx == kGearViewOptions)
+        MenuViewShowViewOptions_Action();
+    else if (item.idx == kGearInfo)
+        MenuFileShowInfo_Action();
     return true;
 }
 
 void MainWindow::ActionMenu_EnableMenu(IndexedMenu &item)
 {
-    switch (item.idx) {
-    case kGearViewOptions: item.SetText(optionsText()); break;
-    case kGearInfo: item.SetText(infoText()); break;
-    case kGearOpen:
-    case kGearReveal:
-    case kGearRemove: item.SetEnabled(SelectionRule()); break;
-    default: break;
-    }
+    if (const CommandTable::Row *row = mCommands->FindGear(item.idx))
+        item.SetEnabled(mCommands->Available(*row));
+    else if (item.idx == kGearViewOptions)
+        item.SetText(optionsText());
+    else if (item.idx == kGearInfo)
+        item.SetText(infoText());
 }
 
 std::shared_ptr<IndexedMenu> MainWindow::gearItem(int index)
 {
     if (!mGearTarget)
         mGearTarget = std::make_shared<GearMenuTarget>(*this);
-    const int form = SelCount == 1 ? 1 : 2;
+    const int form = mSelection.Count == 1 ? 1 : 2;
     QString text;
     switch (index) {
     case kGearViewOptions: text = optionsText(); break;
@@ -110,17 +130,17 @@ std::shared_ptr<IndexedMenu> MainWindow::gearItem(int index)
     }
     auto item = IndexedMenu::Create(mGearTarget, index);
     item->SetText(text);
-    if (index == kGearOpen || index == kGearReveal || index == kGearRemove)
-        item->SetEnabled(SelectionRule());
+    if (const CommandTable::Row *row = mCommands->FindGear(index))
+        item->SetEnabled(mCommands->Available(*row));
     return item;
 }
 
 bool MainWindow::FoldersContainer_ConstructContextualMenu(MenuItem &base, int, int)
 {
     CountSelection();
-    const int form = SelCount == 1 ? 1 : 2;
+    const int form = mSelection.Count == 1 ? 1 : 2;
     const auto separator = [] { return MenuItem::Create(QStringLiteral("-")); };
-    if (SelCount == 0) {
+    if (mSelection.Count == 0) {
         if (FoldersContainer->View() == 0) {
             base.Append(namedItem(QStringLiteral("CleanupMenu"), MenuLocales::kMenuViewCleanup()));
             base.Append(separator());
@@ -131,18 +151,15 @@ bool MainWindow::FoldersContainer_ConstructContextualMenu(MenuItem &base, int, i
         base.Append(gearItem(kGearInfo));
         return true;
     }
-    if (!AllSelectionInvisible())
-        base.Append(namedItem(QStringLiteral("HideMenu"),
-                              GlobalLocales::GetConstant(MenuLocales::kMenuHideItem(), form)));
-    if (!AllSelectionVisible())
-        base.Append(namedItem(QStringLiteral("ShowMenu"),
-                              GlobalLocales::GetConstant(MenuLocales::kMenuShowFolder(), form)));
+    // The commands of their own first, then those the gear menu words; each
+    // only when the rule allows it for this selection.
+    for (const CommandTable::Row &row : mCommands->Rows())
+        if (!row.ContextItem.isEmpty() && mCommands->Allowed(row))
+            base.Append(namedItem(row.ContextItem, GlobalLocales::GetConstant(contextText(row.Command), form)));
     base.Append(separator());
-    if (!AllSelectionInvisible()) {
-        base.Append(gearItem(kGearOpen));
-        base.Append(gearItem(kGearReveal));
-        base.Append(gearItem(kGearRemove));
-    }
+    for (const CommandTable::Row &row : mCommands->Rows())
+        if (row.GearItem >= 0 && row.Command != ItemList::Command::Add && mCommands->Allowed(row))
+            base.Append(gearItem(row.GearItem));
     return true;
 }
 
@@ -150,10 +167,8 @@ bool MainWindow::FoldersContainer_ContextualMenuAction(MenuItem &hitItem)
 {
     if (CommandRunning())
         return false;
-    if (hitItem.Name == QLatin1String("ShowMenu"))
-        ShowFolders(true);
-    else if (hitItem.Name == QLatin1String("HideMenu"))
-        HideItems(true);
+    if (const CommandTable::Row *row = mCommands->FindContext(hitItem.Name))
+        mCommands->Trigger(row->Name);
     else if (hitItem.Name == QLatin1String("CleanupMenu")) {
         FoldersContainer->theCanvas()->Cleanup(-1);
         Dirty() = true;   // the new places are part of the saved state
@@ -171,27 +186,13 @@ void MainWindow::AddCommandMenuHandlers()
 {
     // A command chosen while another runs (from inside its message) waits for
     // nothing: it is refused, as its disabled menu item says.
-    const auto command = [this](void (MainWindow::*run)()) {
-        return [this, run] {
-            if (!CommandRunning())
-                (this->*run)();
+    for (const CommandTable::Row &row : mCommands->Rows()) {
+        const QString name = row.Name;
+        AddMenuHandler(row.MenuBarItem, [this, name] {
+            mCommands->Trigger(name);
             return false;
-        };
-    };
-    AddMenuHandler(MenuItemNames::MenuFileOpenFolder, command(&MainWindow::OpenSelected));
-    AddMenuHandler(MenuItemNames::MenuFileRevealFolder, command(&MainWindow::RevealSelected));
-    AddMenuHandler(MenuItemNames::EditClear, command(&MainWindow::RemoveSelected));
-    AddMenuHandler(MenuItemNames::MenuEditAddFolder, command(&MainWindow::SelectFolderItems));
-    AddMenuHandler(MenuItemNames::MenuHideItem, [this] {
-        if (!CommandRunning())
-            HideItems(true);
-        return false;
-    });
-    AddMenuHandler(MenuItemNames::MenuShowFolder, [this] {
-        if (!CommandRunning())
-            ShowFolders(true);
-        return false;
-    });
+        });
+    }
 }
 
 void MainWindow::Event_EnableMenuItems()
@@ -201,15 +202,10 @@ void MainWindow::Event_EnableMenuItems()
         options->SetText(optionsText());
     if (const MenuItemRef info = barItem(MenuItemNames::MenuFileShowInfo))
         info->SetText(infoText());
-    for (const QString &name : {QString(MenuItemNames::MenuFileOpenFolder), QString(MenuItemNames::MenuFileRevealFolder),
-                                QString(MenuItemNames::EditClear)}) {
-        if (const MenuItemRef item = barItem(name))
-            item->SetEnabled(SelectionRule());
-    }
-    if (SelCount > 0 && !CommandRunning()) {
-        if (const MenuItemRef hide = barItem(MenuItemNames::MenuHideItem))
-            hide->SetEnabled(!AllSelectionInvisible());
-        if (const MenuItemRef show = barItem(MenuItemNames::MenuShowFolder))
-            show->SetEnabled(!AllSelectionVisible());
+    for (const CommandTable::Row &row : mCommands->Rows()) {
+        if (row.Command == ItemList::Command::Add)
+            continue;   // left enabled, as the menu bar made it
+        if (const MenuItemRef item = barItem(row.MenuBarItem))
+            item->SetEnabled(mCommands->Available(row));
     }
 }

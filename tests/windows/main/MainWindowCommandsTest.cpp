@@ -1,3 +1,4 @@
+#include "controls/MetalButton.h"
 #include "folders/ChooseFolderItems.h"
 #include "folders/ManagedFolder.h"
 #include "platform/files/Finder.h"
@@ -11,6 +12,7 @@
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
 #include "views/list/ObjectsList.h"
+#include "windows/main/CommandTable.h"
 #include "windows/main/MainWindow.h"
 #include "windows/main/WatchFolders.h"
 
@@ -304,6 +306,47 @@ TEST_F(MainWindowCommandsTest, TheSelectionRuleDisablesForNothingForAllHiddenAnd
 }
 
 namespace {
+// Every item command is reached by name through the one table, the way the
+// menus and the toolbar reach it, and refused where its rule says so.
+TEST_F(MainWindowCommandsTest, CommandsRunByNameThroughTheTableUnderTheirRule)
+{
+    const CommandTable &commands = w->Commands();
+    QStringList names, barItems;
+    for (const CommandTable::Row &row : commands.Rows()) {
+        names << row.Name;
+        barItems << row.MenuBarItem;
+    }
+    EXPECT_EQ(names, QStringList({"Hide", "Show", "Open", "Reveal", "Remove", "Add"}));
+    EXPECT_EQ(barItems.removeDuplicates(), 0) << "one menu-bar item each";
+
+    addSaved({make("a"), make("b")});
+    select({});
+    EXPECT_FALSE(commands.Trigger(QStringLiteral("Hide"))) << "nothing selected";
+    select({0});
+    EXPECT_FALSE(commands.Trigger(QStringLiteral("Show"))) << "all of it visible";
+    EXPECT_TRUE(dir.exists(QStringLiteral("a")));
+    EXPECT_TRUE(commands.Trigger(QStringLiteral("Hide")));
+    EXPECT_TRUE(dir.exists(QStringLiteral(".a")));
+    EXPECT_TRUE(w->Dirty());
+    EXPECT_FALSE(w->HideButton->Enabled());
+    EXPECT_TRUE(w->ShowButton->Enabled());
+
+    // Inside a command's message no other command starts.
+    select({0, 1});
+    dir.rmdir(QStringLiteral("b"));
+    bool showInside = true, availableInside = true;
+    dialogs.OnShow = [&] {
+        availableInside = commands.Available(QStringLiteral("Show"));
+        showInside = commands.Trigger(QStringLiteral("Show"));
+    };
+    EXPECT_TRUE(commands.Trigger(QStringLiteral("Hide")));
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_FALSE(availableInside);
+    EXPECT_FALSE(showInside);
+    EXPECT_TRUE(dir.exists(QStringLiteral(".a")));
+    EXPECT_FALSE(commands.Find(QStringLiteral("Rename")));
+}
+
 TEST_F(MainWindowCommandsTest, AFailedLastSaveOffersToTryAgain)
 {
     app.Fail = true;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "folders/ItemList.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// The main window's item commands by name: what each runs, the rule of the
+// item list that enables it, and where it is bound. The menu bar, the toolbar,
+// the gear menu and the contextual menu all reach a command through its row,
+// and enable it by the same rule.
+class CommandTable {
+public:
+    struct Row {
+        QString Name;                // "Hide", "Show", "Open", "Reveal", "Remove", "Add"
+        ItemList::Command Command;
+        std::function<void()> Run;
+        QString MenuBarItem;         // the name of its menu-bar item
+        int GearItem = -1;           // its index in the gear menu; -1: none
+        QString ContextItem;         // its own contextual-menu item; empty: its gear item stands there
+    };
+
+    CommandTable(const ItemList &items, std::vector<Row> rows) : mItems(items), mRows(std::move(rows)) {}
+
+    const std::vector<Row> &Rows() const { return mRows; }
+    // Nil for a name, gear index or contextual item that no row has.
+    const Row *Find(const QString &name) const;
+    const Row *FindGear(int index) const;
+    const Row *FindContext(const QString &item) const;
+
+    // The item list's rule for the selection as it is now.
+    bool Allowed(const Row &row) const { return ItemList::Enabled(row.Command, mItems.CountSelection()); }
+    bool Allowed(const QString &name) const;
+    // Allowed while no command runs: none starts inside another.
+    bool Available(const Row &row) const { return Allowed(row) && !mItems.CommandRunning(); }
+    bool Available(const QString &name) const;
+    // Runs the command when it is available; false when it was refused.
+    bool Trigger(const QString &name) const;
+
+private:
+    const ItemList &mItems;
+    std::vector<Row> mRows;
+};
