@@ -110,7 +110,7 @@ void App::ShowLaunchPrompt(App &app)
 
 FolderItemRef App::dataFileToSave(MainWindow &window)
 {
-    if (!window.WinSet)
+    if (!window.WinSet())
         throw NilObjectException(QStringLiteral("MainWindow.WinSet"));
 
     // A password read from an older file is still its text: it is kept as a
@@ -131,7 +131,7 @@ bool App::SaveData(MainWindow &window)
     // one the file keeps.
     if (mDataFileWriter)
         mDataFileWriter->Wait();
-    return saveOutcome(DataFile(catalog).Save(Password, *window.WinSet), catalog->NativePath());
+    return saveOutcome(DataFile(catalog).Save(Password, *window.WinSet()), catalog->NativePath());
 }
 
 bool App::saveOutcome(const StorageResult &saved, const QString &path)
@@ -158,7 +158,7 @@ void App::SaveDataInBackground(MainWindow &window, std::function<void(bool)> don
     }
     if (!mDataFileWriter)
         mDataFileWriter = std::make_unique<DataFileWriter>();
-    DataFile(catalog).SaveInBackground(Password, *window.WinSet, *mDataFileWriter,
+    DataFile(catalog).SaveInBackground(Password, *window.WinSet(), *mDataFileWriter,
                                        // The writer is ours and drops the outcomes still
                                        // queued when it ends, so none outlives this object.
                                        [this, path = catalog->NativePath(),

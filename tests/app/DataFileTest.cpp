@@ -58,7 +58,7 @@ TEST_F(DataFileTest, ThePasswordDigestAndTheWindowFrameSurviveARestart)
     bool otherCaseMatches = true;
     again.LaunchPrompt = [&](App &a) {
         ++again.Prompts;
-        hiddenWhileAsked = !a.mWin()->Visible() && !a.mWin()->Inited;
+        hiddenWhileAsked = !a.mWin()->Visible() && !a.mWin()->Inited();
         rightPasswordMatches = PasswordDigest::Matches(QStringLiteral("Open Sesame"), a.Password);
         otherCaseMatches = PasswordDigest::Matches(QStringLiteral("open sesame"), a.Password);
     };
@@ -71,7 +71,7 @@ TEST_F(DataFileTest, ThePasswordDigestAndTheWindowFrameSurviveARestart)
     EXPECT_EQ(again.Password, digest);
     EXPECT_FALSE(again.Kill);
     EXPECT_TRUE(again.ShownAtOpen);
-    EXPECT_TRUE(again.mWin()->Inited);
+    EXPECT_TRUE(again.mWin()->Inited());
     EXPECT_TRUE(again.mWin()->PasswordCheck());
     EXPECT_EQ(again.mWin()->Bounds(), QRect(200, 150, 640, 480));
 }
@@ -119,7 +119,7 @@ TEST_F(DataFileTest, AStoredPasswordWithoutAPassedPromptEndsTheLaunchAndWritesNo
         EXPECT_EQ(app.Prompts, c.hasPrompt ? 1 : 0);
         EXPECT_FALSE(opened);
         EXPECT_FALSE(app.ShownAtOpen);
-        EXPECT_FALSE(app.mWin()->Inited);
+        EXPECT_FALSE(app.mWin()->Inited());
         EXPECT_FALSE(app.mWin()->PasswordCheck());
         EXPECT_TRUE(dialogs.Shown.empty());
         EXPECT_FALSE(QFile::exists(PrefsPath()));
@@ -226,7 +226,7 @@ TEST_F(DataFileTest, AFileThatCannotBeUsedEndsTheLaunchWithItsMessageAndBothFile
         EXPECT_EQ(app.Password, c.passwordAfter);
         EXPECT_FALSE(opened);
         EXPECT_FALSE(app.ShownAtOpen);
-        EXPECT_FALSE(app.mWin()->Inited);
+        EXPECT_FALSE(app.mWin()->Inited());
         EXPECT_EQ(ReadBytes(DataPath()), data);
         EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
     }
@@ -283,8 +283,8 @@ TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
     // failure is not shown twice, and the close offers to try again.
     EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file", MainWindow::kNotSavedMessage()}));
     EXPECT_TRUE(QFileInfo(DataPath()).isDir());
-    EXPECT_TRUE(app.mWin()->Busy->TryEnter());   // the lock was left
-    app.mWin()->Busy->Leave();
+    EXPECT_TRUE(app.mWin()->Busy()->TryEnter());   // the lock was left
+    app.mWin()->Busy()->Leave();
 }
 
 TEST_F(DataFileTest, AFatalErrorOfTheStateRecordEndsTheProgramWithoutWriting)
@@ -335,7 +335,7 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
                                      "Data file can't be managed", "Can't read from data file."}));
     EXPECT_FALSE(app.Kill);
     EXPECT_TRUE(app.ShownAtOpen);
-    EXPECT_TRUE(app.mWin()->Inited);
+    EXPECT_TRUE(app.mWin()->Inited());
     EXPECT_EQ(app.mWin()->ObjectsCount(), 0);
     EXPECT_FALSE(app.autocheckforupdates);   // the values at creation
     EXPECT_FALSE(saved);

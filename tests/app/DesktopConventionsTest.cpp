@@ -130,11 +130,11 @@ TEST_F(DesktopConventionsTest, TheToolbarAndThePaletteControlsHaveTooltips)
             const char *name;
             std::shared_ptr<RectControl> control;
         } controls[] = {
-            {"gear", main.ActionMenu},
-            {"view switch", main.ViewButton},
-            {"Hide", main.HideButton},
-            {"Show", main.ShowButton},
-            {"Require password", main.PasswordCheckBox},
+            {"gear", main.ActionMenu()},
+            {"view switch", main.ViewButton()},
+            {"Hide", main.HideButton()},
+            {"Show", main.ShowButton()},
+            {"Require password", main.PasswordCheckBox()},
             {"icon size", icons.IconSizeSlider},
             {"icon text size", icons.TextSizePopup},
             {"snap", icons.SnapCheck},
@@ -160,7 +160,7 @@ TEST_F(DesktopConventionsTest, TheToolbarAndThePaletteControlsHaveTooltips)
         }
         // Each toolbar control says what it is for, in words of its own.
         EXPECT_EQ(QSet<QString>(seen.begin(), seen.begin() + 5).size(), 5);
-        EXPECT_EQ(main.HideButton->HelpTag(), QStringLiteral("Hide the selected items"));
+        EXPECT_EQ(main.HideButton()->HelpTag(), QStringLiteral("Hide the selected items"));
     };
     app.Run();
 }

@@ -134,7 +134,7 @@ TEST_F(LaunchPasswordTest, EveryOtherEndOfThePromptQuitsWithBothFilesUnchanged)
         EXPECT_TRUE(app.Kill);
         EXPECT_FALSE(opened);
         EXPECT_FALSE(app.ShownAtOpen);
-        EXPECT_FALSE(app.mWin()->Inited);
+        EXPECT_FALSE(app.mWin()->Inited());
         EXPECT_EQ(int(dialogs.Shown.size()), way.messages);
         EXPECT_EQ(ReadBytes(DataPath()), data);
         EXPECT_EQ(ReadBytes(PrefsPath()), prefs);

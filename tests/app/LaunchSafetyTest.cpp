@@ -144,7 +144,7 @@ TEST_F(LaunchSafetyTest, AQuitDuringTheLaunchAbandonsItAndWritesNothing)
         EXPECT_TRUE(app.Kill);
         EXPECT_TRUE(app.HasQuit());
         EXPECT_NE(status, 0);
-        EXPECT_FALSE(app.mWin()->Inited);   // nothing was built after the quit
+        EXPECT_FALSE(app.mWin()->Inited());   // nothing was built after the quit
         EXPECT_FALSE(app.ShownAtOpen);
         EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
         EXPECT_EQ(ReadBytes(DataPath()), data);

@@ -23,7 +23,7 @@ struct Shown {
 
     static Shown Of(MainWindow &w)
     {
-        ObjectsContainer &c = *w.FoldersContainer;
+        ObjectsContainer &c = *w.FoldersContainer();
         ObjectsCanvas &canvas = *c.theCanvas();
         Shown s;
         for (const DraggableObjectRef &item : canvas.Objects()->Items) {
@@ -74,7 +74,7 @@ protected:
         LaunchedApp app;
         app.WhenOpen = [&](LaunchedApp &a) {
             MainWindow &w = *a.mWin();
-            ObjectsCanvas &canvas = *w.FoldersContainer->theCanvas();
+            ObjectsCanvas &canvas = *w.FoldersContainer()->theCanvas();
             canvas.SetIconSize(48);
             canvas.SetBackgroundColor(Color::FromRGB(40, 90, 160));
             canvas.SetSnapToGrid(true);
@@ -82,14 +82,14 @@ protected:
             for (const char *name : {"Shown", "Hidden", "Missing"})
                 items->Items.push_back(std::make_shared<DraggableObject>(
                     std::make_shared<ManagedFolder>(FolderItem::FromPath(makeFile(QString::fromLatin1(name))))));
-            w.FoldersContainer->AddObjects(items, false);
+            w.FoldersContainer()->AddObjects(items, false);
             std::static_pointer_cast<ManagedFolder>(items->Items[1]->DragObject)->Hide(true);
             QFile::remove(QDir(TestEnvironment::Home()).filePath(QStringLiteral("Missing")));
             items->Items[2]->Top = 1500;   // far below: the view scrolls
             canvas.AdjustSize(false, true);
             canvas.SetKeepArranged(-1);
             canvas.vScrollBar.lock()->SetValue(60);
-            w.FoldersContainer->SetView(1);
+            w.FoldersContainer()->SetView(1);
             before = Shown::Of(w);
             EXPECT_TRUE(w.SaveWinSet());
             EXPECT_EQ(ReadDataFile()->Value("kWindowSet").As<Dictionary>()->Value("kHowManyObjects").Int32Value(), 3);
@@ -106,7 +106,7 @@ protected:
         app.WhenOpen = [&](LaunchedApp &a) {
             after = Shown::Of(*a.mWin());
             EXPECT_EQ(a.mWin()->ObjectsCount(), 3);
-            EXPECT_EQ(a.mWin()->FoldersContainer->objList->ListCount(), 3);
+            EXPECT_EQ(a.mWin()->FoldersContainer()->objList->ListCount(), 3);
         };
         app.Run();
         EXPECT_FALSE(app.Kill);

@@ -57,7 +57,7 @@ TEST_F(PrefsFileTest, AFirstLaunchShowsTheEmptyWindowAndItsQuitWritesTheFirstRun
     EXPECT_TRUE(first.ShownAtOpen);
     EXPECT_FALSE(first.Kill);
     EXPECT_EQ(first.Prompts, 0);
-    EXPECT_TRUE(first.mWin()->Inited);
+    EXPECT_TRUE(first.mWin()->Inited());
     EXPECT_EQ(first.mWin()->ObjectsCount(), 0);
     EXPECT_EQ(first.mWin()->Width(), MainWindow::kDesignedWidth);
     EXPECT_EQ(first.mWin()->Height(), MainWindow::kDesignedHeight);

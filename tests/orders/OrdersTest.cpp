@@ -35,8 +35,8 @@ struct World {
     {
         dialogs.OnShow = nullptr;
         app.DuringSave = nullptr;
-        w->OpenTimer->SetMode(Timer::ModeOff);
-        w->CloseTimer->SetMode(Timer::ModeOff);
+        w->OpenTimer()->SetMode(Timer::ModeOff);
+        w->CloseTimer()->SetMode(Timer::ModeOff);
         if (app.mInfoWin)
             app.mInfoWin->Close();
         if (w->IsOpen()) {
@@ -66,7 +66,7 @@ struct World {
     }
     void SelectOnly(std::initializer_list<int> which)
     {
-        w->FoldersContainer->SelectNone();
+        w->FoldersContainer()->SelectNone();
         for (int i : which)
             ItemsOf(*w).at(std::size_t(i))->Selected = true;
         w->UpdateInterface();
@@ -133,8 +133,8 @@ TEST(OrdersTest, ARefreshDuringAPassesListRebuild)
 {
     EachSeed([](World &t) {
         t.AddSaved({t.disk.Make("a"), t.disk.Make("b"), t.disk.Make("c")});
-        t.w->FoldersContainer->SetView(1);
-        const auto list = t.w->FoldersContainer->theList();
+        t.w->FoldersContainer()->SetView(1);
+        const auto list = t.w->FoldersContainer()->theList();
         // Items changed on disk make the pass redraw and rebuild the list.
         ASSERT_TRUE(t.disk.dir.rename(QStringLiteral("a"), QStringLiteral(".a")));
         ASSERT_TRUE(t.disk.dir.rename(QStringLiteral("c"), QStringLiteral("see")));
@@ -142,7 +142,7 @@ TEST(OrdersTest, ARefreshDuringAPassesListRebuild)
         t.w->Watchit();
         for (int i = 0; i < 12; ++i) {
             switch (t.Pick(4)) {
-            case 0: t.w->FoldersContainer->Refresh(); break;
+            case 0: t.w->FoldersContainer()->Refresh(); break;
             case 1: list->SetTextSize(10 + t.Pick(4)); break;
             case 2: t.w->FolderChanged(RecordOf(*t.w, 0)); break;
             default: t.Turns();
@@ -178,7 +178,7 @@ TEST(OrdersTest, ClicksAndAltDuringAnInfoComputation)
             t.Turns();
         }
         ASSERT_TRUE(RunEventsUntil([] { return ThreadScheduler::Instance().LiveCount() == 0; }));
-        const auto selected = t.w->FoldersContainer->SelObjects();
+        const auto selected = t.w->FoldersContainer()->SelObjects();
         if (selected.size() != 1)
             return;
         const auto record = std::dynamic_pointer_cast<ManagedFolder>(selected.front()->DragObject);

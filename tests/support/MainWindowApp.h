@@ -44,7 +44,7 @@ public:
     {
         if (DuringSave)
             std::exchange(DuringSave, nullptr)();
-        Saved.push_back(w.WinSet->HowManyObjects);
+        Saved.push_back(w.WinSet()->HowManyObjects);
         return !Fail;
     }
 
@@ -67,7 +67,7 @@ public:
 
 inline std::vector<DraggableObjectRef> ItemsOf(MainWindow &w)
 {
-    return w.FoldersContainer->Objects()->Items;
+    return w.FoldersContainer()->Objects()->Items;
 }
 
 inline ManagedFolder &RecordOf(MainWindow &w, int i)

@@ -51,7 +51,7 @@ private:
 };
 }
 
-MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
+MainWindow::MainWindow() : mBusy(std::make_shared<CriticalSection>())
 {
     SetTitle(QStringLiteral("Shadebox"));
     SetMinWidth(kDesignedWidth);
@@ -69,12 +69,12 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
     SetRoundBottom(true);
     makeCommands();
     makeToolbar();
-    FoldersContainer = RectControl::Make<MainContainer>(this, *this);
-    FoldersContainer->SetBounds(0, kTopBorder, kDesignedWidth, kDesignedHeight - kTopBorder - kBottomBorder);
-    FoldersContainer->SetLockLeft(true);
-    FoldersContainer->SetLockTop(true);
-    FoldersContainer->SetLockRight(true);
-    FoldersContainer->SetLockBottom(true);
+    mFoldersContainer = RectControl::Make<MainContainer>(this, *this);
+    mFoldersContainer->SetBounds(0, kTopBorder, kDesignedWidth, kDesignedHeight - kTopBorder - kBottomBorder);
+    mFoldersContainer->SetLockLeft(true);
+    mFoldersContainer->SetLockTop(true);
+    mFoldersContainer->SetLockRight(true);
+    mFoldersContainer->SetLockBottom(true);
     makeStatusLine();
     makeMessageCanvas();
     // Setting up the icon view's options reported changes: the first save
@@ -88,7 +88,7 @@ MainWindow::MainWindow() : Busy(std::make_shared<CriticalSection>())
 void MainWindow::observeItems()
 {
     mItems->SetSource([this]() -> std::shared_ptr<ListedItems> {
-        const auto canvas = FoldersContainer ? FoldersContainer->theCanvas() : nullptr;
+        const auto canvas = mFoldersContainer ? mFoldersContainer->theCanvas() : nullptr;
         return canvas ? canvas->Objects() : nullptr;
     });
     mItems->SetFailureHandler(
@@ -99,7 +99,7 @@ void MainWindow::observeItems()
     });
     QObject::connect(mItems.get(), &ItemList::ItemsChanged, [this](bool viewsShowIt) {
         if (!viewsShowIt)
-            FoldersContainer->Refresh();
+            mFoldersContainer->Refresh();
         UpdateInterface();
     });
     QObject::connect(mItems.get(), &ItemList::SelectionChanged, [this] { UpdateInterface(); });
@@ -123,35 +123,35 @@ void MainWindow::AddMenuHandlers()
 void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
 {
     if (ws) {
-        WinSet = ws;
+        mWinSet = ws;
         ApplicationServices::Get().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
         if (ws->ObjectsContainerDictionary) {
             // What the container reports while it restores itself is the
             // stored state, not a change of it.
             const bool dirty = Dirty();
-            FoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary);
+            mFoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary);
             Dirty() = dirty;
         }
     }
-    WinSet = nullptr;
-    // The switch shows the restored view; its action waits for Inited.
-    ViewButton->SetValue(FoldersContainer->View());
+    mWinSet = nullptr;
+    // The switch shows the restored view; its action waits for mInited.
+    mViewButton->SetValue(mFoldersContainer->View());
     UpdateInterface();
     if (Settings::Current().InfoWinOpen)
         OpenInfoWin();
     if (Settings::Current().OptionsWinOpen)
         OpenOptionsWin();
-    Inited = true;
+    mInited = true;
 }
 
 int MainWindow::ObjectsCount() const
 {
-    return FoldersContainer->ObjectsCount();
+    return mFoldersContainer->ObjectsCount();
 }
 
 bool MainWindow::SaveWinSet()
 {
-    EnteredSection busy(*Busy);
+    EnteredSection busy(*mBusy);
 
     // Only the changes made before the record is built count as saved.
     const auto generation = Dirty().Current();
@@ -173,7 +173,7 @@ bool MainWindow::SaveWinSet()
 
 void MainWindow::SaveWinSetInBackground()
 {
-    EnteredSection busy(*Busy);
+    EnteredSection busy(*mBusy);
 
     const auto generation = Dirty().Current();
     fillWinSet();
@@ -201,32 +201,32 @@ bool MainWindow::SaveHandedOver() const
 
 void MainWindow::fillWinSet()
 {
-    if (!WinSet)
-        WinSet = std::make_shared<WindowSet>();
-    WinSet->Password = Password;
-    WinSet->ObjectsContainerDictionary = FoldersContainer->toDictionary(true);
-    WinSet->HowManyObjects = ObjectsCount();
-    WinSet->ShowInfo = ShowInfo;
-    WinSet->Left = Left();
-    WinSet->Top = Top();
-    WinSet->Width = Width();
-    WinSet->Height = Height();
+    if (!mWinSet)
+        mWinSet = std::make_shared<WindowSet>();
+    mWinSet->Password = mPassword;
+    mWinSet->ObjectsContainerDictionary = mFoldersContainer->toDictionary(true);
+    mWinSet->HowManyObjects = ObjectsCount();
+    mWinSet->ShowInfo = mShowInfo;
+    mWinSet->Left = Left();
+    mWinSet->Top = Top();
+    mWinSet->Width = Width();
+    mWinSet->Height = Height();
 }
 
 void MainWindow::SetPasswordCheck(bool ticked)
 {
     // The box raises its Action only when its value changes.
-    PasswordCheckBox->SetValue(ticked);
+    mPasswordCheckBox->SetValue(ticked);
 }
 
 bool MainWindow::PasswordCheck() const
 {
-    return PasswordCheckBox->Value();
+    return mPasswordCheckBox->Value();
 }
 
 void MainWindow::PasswordCheck_Action()
 {
-    if (!Inited)
+    if (!mInited)
         return;
     if (PasswordCheck()) {
         Window::Make<EnterPasswordWindow>(*this)->Show();

@@ -52,17 +52,17 @@ public:
 
     // The managed items, in both views; a change of them or of a view marks
     // the state as changed.
-    std::shared_ptr<ObjectsContainer> FoldersContainer;
+    const std::shared_ptr<ObjectsContainer> &FoldersContainer() const { return mFoldersContainer; }
 
     // The state record: holds the record given to InitWin while it runs; made by
     // the first SaveWinSet after that and reused by every later save.
-    std::shared_ptr<WindowSet> WinSet;
+    const std::shared_ptr<WindowSet> &WinSet() const { return mWinSet; }
     // Copied into every saved record; nothing sets them (the launch password is
     // the application's, the information window's reopening is a setting).
-    QString Password;
-    bool ShowInfo = false;
+    const QString &Password() const { return mPassword; }
+    bool ShowInfo() const { return mShowInfo; }
     // Set at the end of InitWin, never cleared.
-    bool Inited = false;
+    bool Inited() const { return mInited; }
     // The list of items as a document: its records, selection, changes,
     // save request and item commands. The window shows what it returns.
     ItemList &Items() { return *mItems; }
@@ -73,7 +73,7 @@ public:
     ChangeGeneration &Dirty() { return mItems->Changes(); }
     const ChangeGeneration &Dirty() const { return mItems->Changes(); }
     // The window's lock: every save happens inside it.
-    CriticalSectionRef Busy;
+    const CriticalSectionRef &Busy() const { return mBusy; }
 
     // Restores the window from a state record (nil: it keeps its designed frame
     // and shows no items): places it through the application's window-position
@@ -107,16 +107,16 @@ public:
 
     // ---- Toolbar, views, status line and the lifecycle ----
     // The toolbar on the top band, the status line on the bottom band.
-    std::shared_ptr<MetalMenu> ActionMenu;
-    std::shared_ptr<DoubleButtonClass> ViewButton;
-    std::shared_ptr<MetalButton> HideButton;
-    std::shared_ptr<MetalButton> ShowButton;
-    std::shared_ptr<CheckBox> PasswordCheckBox;
-    std::shared_ptr<StaticText> InfoText;
+    const std::shared_ptr<MetalMenu> &ActionMenu() const { return mActionMenu; }
+    const std::shared_ptr<DoubleButtonClass> &ViewButton() const { return mViewButton; }
+    const std::shared_ptr<MetalButton> &HideButton() const { return mHideButton; }
+    const std::shared_ptr<MetalButton> &ShowButton() const { return mShowButton; }
+    const std::shared_ptr<CheckBox> &PasswordCheckBox() const { return mPasswordCheckBox; }
+    const std::shared_ptr<StaticText> &InfoText() const { return mInfoText; }
     // One-shot timers: the second close after hiding at quit, the showing of
     // every item after launch.
-    std::unique_ptr<Timer> CloseTimer;
-    std::unique_ptr<Timer> OpenTimer;
+    Timer *CloseTimer() const { return mCloseTimer.get(); }
+    Timer *OpenTimer() const { return mOpenTimer.get(); }
     static constexpr int kTopBorder = 35;
     static constexpr int kBottomBorder = 25;
     static constexpr int kCloseDelay = 200;
@@ -124,7 +124,7 @@ public:
 
     // The drag-here hint over an empty window; it lets presses and drops
     // through to the views.
-    std::shared_ptr<Canvas> MessageCanvas;
+    const std::shared_ptr<Canvas> &MessageCanvas() const { return mMessageCanvas; }
     void MessageCanvas_Paint(Graphics &g);
 
     // Brings the status line, the hint, Hide and Show with their menu-bar
@@ -158,12 +158,8 @@ public:
     // The icon view's default background picture: none, colour only.
     FolderItemRef GetDefaultBackgroundFile();
 
-    // Set by the close timer, so the next close is not cancelled.
-    bool kill = false;
     // Set at the first activation.
-    bool FirstOpen = false;
-    // Whether the last close request was part of quitting.
-    bool AppQuit = false;
+    bool FirstOpen() const { return mFirstOpen; }
 
     // ---- Commands and persistence: the watch pass, adding, the item commands
     // and the menus (MainWindowWatch.cpp, MainWindowAdding.cpp,
@@ -188,7 +184,6 @@ public:
     // Every command that renames, adds or removes items asks when it ends.
     void RequestSave();
     void SaveTimer_Action();
-    std::unique_ptr<Timer> SaveTimer;
     static constexpr int kSaveDelay = 250;
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedMessage, "The list of items could not be saved.")
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedExplanation,
@@ -206,7 +201,9 @@ public:
     void FoldersContainer_HandleDropObject(DragItem &item);
     void SelectFolderItems();
     bool CheckFolder(const FolderItemRef &item);
-    std::shared_ptr<ChooseFolderItems> cfm;
+    const std::shared_ptr<ChooseFolderItems> &cfm() const { return mChooser; }
+    // The window holds the chooser while its sheet is open.
+    void TakeChooser(std::shared_ptr<ChooseFolderItems> chooser) { mChooser = std::move(chooser); }
     static SHADEBOX_LOCALIZED(MainWindow, kSelectFolderTitle, "Select items")
     static SHADEBOX_LOCALIZED(MainWindow, kSelectFolderPrompt, "Select the items to hide")
     // Where the first added item goes when there is no drop point, in the
@@ -253,7 +250,7 @@ public:
     void RefreshContainer() override;
     void UpdateInfoWindow() override;
     void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) override;
-    void ClearChooser() override { cfm = nullptr; }
+    void ClearChooser() override { mChooser = nullptr; }
 
 protected:
     void Event_EnableMenuItems() override;
@@ -270,8 +267,31 @@ protected:
 
 private:
     class HintCanvas;
+    // First, so that they outlive the controls that report to them.
     std::unique_ptr<ItemList> mItems = std::make_unique<ItemList>();
     std::unique_ptr<CommandTable> mCommands;
+    std::shared_ptr<ObjectsContainer> mFoldersContainer;
+    std::shared_ptr<WindowSet> mWinSet;
+    QString mPassword;
+    bool mShowInfo = false;
+    bool mInited = false;
+    CriticalSectionRef mBusy;
+    std::shared_ptr<MetalMenu> mActionMenu;
+    std::shared_ptr<DoubleButtonClass> mViewButton;
+    std::shared_ptr<MetalButton> mHideButton;
+    std::shared_ptr<MetalButton> mShowButton;
+    std::shared_ptr<CheckBox> mPasswordCheckBox;
+    std::shared_ptr<StaticText> mInfoText;
+    std::unique_ptr<Timer> mCloseTimer;
+    std::unique_ptr<Timer> mOpenTimer;
+    std::shared_ptr<Canvas> mMessageCanvas;
+    // Set by the close timer, so the next close is not cancelled.
+    bool mKill = false;
+    bool mFirstOpen = false;
+    // Whether the last close request was part of quitting.
+    bool mAppQuit = false;
+    std::unique_ptr<Timer> mSaveTimer;
+    std::shared_ptr<ChooseFolderItems> mChooser;
     // The selection as UpdateInterface or CountSelection last counted it.
     ItemList::Selection mSelection;
     void makeCommands();

@@ -18,9 +18,9 @@
 
 bool MainWindow::FoldersContainer_AcceptDrag(const DragItemRef &drag, int, int)
 {
-    if (cfm || !drag)
+    if (mChooser || !drag)
         return false;
-    const auto canvas = FoldersContainer->theCanvas();
+    const auto canvas = mFoldersContainer->theCanvas();
     for (int n = 1; n <= drag->ItemCount(); ++n) {
         const int reference = drag->ItemID(n);
         if (drag->FlavorFileReferenceAvailable(reference))
@@ -33,7 +33,7 @@ bool MainWindow::FoldersContainer_AcceptDrag(const DragItemRef &drag, int, int)
 bool MainWindow::FoldersContainer_HandleDrop(const DragItemRef &drag, int x, int y)
 {
     std::vector<FolderItemRef> files;
-    for (const int reference : FoldersContainer->theCanvas()->DragItemid)
+    for (const int reference : mFoldersContainer->theCanvas()->DragItemid)
         files.push_back(drag->FlavorFileReference(reference));
     AddFolderItems(files, x, y);
     return true;
@@ -53,15 +53,15 @@ void MainWindow::FoldersContainer_HandleDropObject(DragItem &item)
 
 void MainWindow::SelectFolderItems()
 {
-    if (cfm)
+    if (mChooser)
         return;   // one chooser at a time
-    cfm = std::make_shared<ChooseFolderItems>();
-    cfm->DontResolveAlias = true;
-    cfm->AllowHiddenItems = Keyboard::AsyncOptionKey();
-    cfm->Title = kSelectFolderTitle();
-    cfm->Message = kSelectFolderPrompt();
-    cfm->Parent = this;
-    cfm->Show();
+    mChooser = std::make_shared<ChooseFolderItems>();
+    mChooser->DontResolveAlias = true;
+    mChooser->AllowHiddenItems = Keyboard::AsyncOptionKey();
+    mChooser->Title = kSelectFolderTitle();
+    mChooser->Message = kSelectFolderPrompt();
+    mChooser->Parent = this;
+    mChooser->Show();
 }
 
 // An add is a command like the others: its refusal messages hold the lock, so
@@ -69,12 +69,12 @@ void MainWindow::SelectFolderItems()
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
     CommandScope command(*this);
-    EnteredSection busy(*Busy);
+    EnteredSection busy(*mBusy);
     if (items.empty())
         return;
-    const auto canvas = FoldersContainer->theCanvas();
+    const auto canvas = mFoldersContainer->theCanvas();
     const bool selectNew = canvas->SelectionType == 1;
-    FoldersContainer->SelectNone();
+    mFoldersContainer->SelectNone();
 
     int originX = kAddOriginX - canvas->scLeft;
     int originY = kAddOriginY - canvas->scTop;
@@ -105,7 +105,7 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
         YieldToOtherThreads();
     }
     if (!added->Items.empty())
-        FoldersContainer->AddObjects(added, false);
+        mFoldersContainer->AddObjects(added, false);
     RequestSave();
 }
 

@@ -25,7 +25,7 @@ void MainWindow::ShowFolders(bool selectedOnly)
 void MainWindow::changeItems(bool selectedOnly, bool hide)
 {
     CommandScope command(*this);
-    EnteredSection busy(*Busy);
+    EnteredSection busy(*mBusy);
     const ItemList::Teller teller = [this](const FolderReport &report) { tell(report); };
     if (hide)
         mItems->Hide(selectedOnly, teller);
@@ -136,7 +136,7 @@ bool MainWindow::RevealFolder(ManagedFolder &record, bool silent)
 void MainWindow::RemoveSelected()
 {
     CommandScope command(*this);
-    FoldersContainer->RemoveSelected();
+    mFoldersContainer->RemoveSelected();
 }
 
 void MainWindow::FoldersContainer_Action(const DraggableObjectRef &item)

@@ -76,59 +76,59 @@ private:
 
 void MainWindow::makeToolbar()
 {
-    ActionMenu = RectControl::Make<GearMenu>(this, *this);
-    ActionMenu->SetBounds(10, 4, 48, 24);
+    mActionMenu = RectControl::Make<GearMenu>(this, *this);
+    mActionMenu->SetBounds(10, 4, 48, 24);
 
-    ViewButton = RectControl::Make<ViewSwitch>(this, *this);
-    ViewButton->Skin = 1;
-    ViewButton->Sticky = true;
-    ViewButton->SetBounds(78, 4, 52, 24);
+    mViewButton = RectControl::Make<ViewSwitch>(this, *this);
+    mViewButton->Skin = 1;
+    mViewButton->Sticky = true;
+    mViewButton->SetBounds(78, 4, 52, 24);
 
-    HideButton = RectControl::Make<CommandButton>(this, [this] { mCommands->Trigger(QStringLiteral("Hide")); });
-    HideButton->SetBounds(150, 4, 90, 24);
-    ShowButton = RectControl::Make<CommandButton>(this, [this] { mCommands->Trigger(QStringLiteral("Show")); });
-    ShowButton->SetBounds(250, 4, 90, 24);
-    for (const auto &button : {HideButton, ShowButton}) {
+    mHideButton = RectControl::Make<CommandButton>(this, [this] { mCommands->Trigger(QStringLiteral("Hide")); });
+    mHideButton->SetBounds(150, 4, 90, 24);
+    mShowButton = RectControl::Make<CommandButton>(this, [this] { mCommands->Trigger(QStringLiteral("Show")); });
+    mShowButton->SetBounds(250, 4, 90, 24);
+    for (const auto &button : {mHideButton, mShowButton}) {
         button->Skin = 3;
         button->DrawMenuArrow = false;
         button->SetTextFont(QStringLiteral("SmallSystem"));
     }
-    HideButton->SetCaption(MainWindowTexts::kHide());
-    ShowButton->SetCaption(MainWindowTexts::kShow());
+    mHideButton->SetCaption(MainWindowTexts::kHide());
+    mShowButton->SetCaption(MainWindowTexts::kShow());
 
-    PasswordCheckBox = RectControl::Make<PasswordBox>(this, *this);
-    PasswordCheckBox->SetBounds(360, 4, 143, 24);
-    PasswordCheckBox->SetCaption(MainWindowTexts::kPasswordCheck());
-    PasswordCheckBox->SetLockLeft(false);
-    PasswordCheckBox->SetLockTop(false);
-    PasswordCheckBox->SetLockRight(true);
+    mPasswordCheckBox = RectControl::Make<PasswordBox>(this, *this);
+    mPasswordCheckBox->SetBounds(360, 4, 143, 24);
+    mPasswordCheckBox->SetCaption(MainWindowTexts::kPasswordCheck());
+    mPasswordCheckBox->SetLockLeft(false);
+    mPasswordCheckBox->SetLockTop(false);
+    mPasswordCheckBox->SetLockRight(true);
 
-    ActionMenu->SetHelpTag(MainWindowTexts::kGearHelp());
-    ViewButton->SetHelpTag(MainWindowTexts::kViewSwitchHelp());
-    HideButton->SetHelpTag(MainWindowTexts::kHideHelp());
-    ShowButton->SetHelpTag(MainWindowTexts::kShowHelp());
-    PasswordCheckBox->SetHelpTag(MainWindowTexts::kPasswordCheckHelp());
+    mActionMenu->SetHelpTag(MainWindowTexts::kGearHelp());
+    mViewButton->SetHelpTag(MainWindowTexts::kViewSwitchHelp());
+    mHideButton->SetHelpTag(MainWindowTexts::kHideHelp());
+    mShowButton->SetHelpTag(MainWindowTexts::kShowHelp());
+    mPasswordCheckBox->SetHelpTag(MainWindowTexts::kPasswordCheckHelp());
 }
 
 void MainWindow::makeStatusLine()
 {
-    InfoText = RectControl::Make<StaticText>(this);
-    InfoText->SetBounds(0, 382, kDesignedWidth, 14);
-    InfoText->SetLockLeft(true);
-    InfoText->SetLockTop(false);
-    InfoText->SetLockRight(true);
-    InfoText->SetLockBottom(true);
-    InfoText->SetMultiline(false);
-    InfoText->SetTextAlign(StaticText::TextAlign::Center);
-    InfoText->SetTextFont(QStringLiteral("SmallSystem"));
-    InfoText->SetText(QString());
+    mInfoText = RectControl::Make<StaticText>(this);
+    mInfoText->SetBounds(0, 382, kDesignedWidth, 14);
+    mInfoText->SetLockLeft(true);
+    mInfoText->SetLockTop(false);
+    mInfoText->SetLockRight(true);
+    mInfoText->SetLockBottom(true);
+    mInfoText->SetMultiline(false);
+    mInfoText->SetTextAlign(StaticText::TextAlign::Center);
+    mInfoText->SetTextFont(QStringLiteral("SmallSystem"));
+    mInfoText->SetText(QString());
 
-    CloseTimer = std::make_unique<Timer>();
-    CloseTimer->SetPeriod(kCloseDelay);
-    CloseTimer->SetActionHandler([this] { CloseTimer_Action(); });
-    OpenTimer = std::make_unique<Timer>();
-    OpenTimer->SetPeriod(kOpenDelay);
-    OpenTimer->SetActionHandler([this] { OpenTimer_Action(); });
+    mCloseTimer = std::make_unique<Timer>();
+    mCloseTimer->SetPeriod(kCloseDelay);
+    mCloseTimer->SetActionHandler([this] { CloseTimer_Action(); });
+    mOpenTimer = std::make_unique<Timer>();
+    mOpenTimer->SetPeriod(kOpenDelay);
+    mOpenTimer->SetActionHandler([this] { OpenTimer_Action(); });
 }
 
 void MainWindow::ActionMenu_Open(MetalMenu &gear)
@@ -206,8 +206,8 @@ void MainWindow::ViewButton_Open(DoubleButtonClass &viewSwitch)
 
 void MainWindow::ViewButton_Action()
 {
-    if (Inited && !mFollowingView)
-        FoldersContainer->SetView(ViewButton->Value());
+    if (mInited && !mFollowingView)
+        mFoldersContainer->SetView(mViewButton->Value());
 }
 
 FolderItemRef MainWindow::GetDefaultBackgroundFile()

@@ -34,9 +34,9 @@ void MainWindow::OpenInfoWin()
         auto w = Window::Make<InfoWindow>();
         if (InfoWindowServices *services = InfoWindowServices::Current())
             services->InfoWindowOpened(w);
-        w->InitWith(FoldersContainer, this);
+        w->InitWith(mFoldersContainer, this);
     }
-    ActionMenu->SetItemText(kGearInfo, MenuLocales::kMenuHideInfo());
+    mActionMenu->SetItemText(kGearInfo, MenuLocales::kMenuHideInfo());
 }
 
 void MainWindow::CloseInfoWin()
@@ -50,9 +50,9 @@ void MainWindow::OpenOptionsWin()
     if (const auto open = openOptionsWindow())
         open->Show();
     else
-        ViewOptionsWindow::OpenFor(FoldersContainer->theCanvas(), FoldersContainer->theList(), FoldersContainer->View(),
+        ViewOptionsWindow::OpenFor(mFoldersContainer->theCanvas(), mFoldersContainer->theList(), mFoldersContainer->View(),
                                    this);
-    ActionMenu->SetItemText(kGearViewOptions, MenuLocales::kMenuHideViewOptions());
+    mActionMenu->SetItemText(kGearViewOptions, MenuLocales::kMenuHideViewOptions());
 }
 
 void MainWindow::CloseOptionsWin()

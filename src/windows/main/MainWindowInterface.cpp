@@ -63,13 +63,13 @@ void MainWindow::makeMessageCanvas()
 {
     // The hint lies over the views as a child of the window, so it scrolls
     // with neither; presses and drops pass through it to the views.
-    MessageCanvas = RectControl::Make<HintCanvas>(this, *this);
-    MessageCanvas->SetBounds(118, 68, 278, 275);
-    MessageCanvas->SetLockLeft(true);
-    MessageCanvas->SetLockTop(true);
-    MessageCanvas->SetLockRight(true);
-    MessageCanvas->SetLockBottom(true);
-    MessageCanvas->SetMouseTransparent(true);
+    mMessageCanvas = RectControl::Make<HintCanvas>(this, *this);
+    mMessageCanvas->SetBounds(118, 68, 278, 275);
+    mMessageCanvas->SetLockLeft(true);
+    mMessageCanvas->SetLockTop(true);
+    mMessageCanvas->SetLockRight(true);
+    mMessageCanvas->SetLockBottom(true);
+    mMessageCanvas->SetMouseTransparent(true);
 }
 
 void MainWindow::MessageCanvas_Paint(Graphics &g)
@@ -77,7 +77,7 @@ void MainWindow::MessageCanvas_Paint(Graphics &g)
     g.TextFont = QStringLiteral("System");
     g.TextSize = 0;
     const QStringList lines = MainWindowTexts::kDragHereMessage().split(QChar(13));
-    const bool icons = FoldersContainer->View() == 0;
+    const bool icons = mFoldersContainer->View() == 0;
     int y = int((double(g.Height()) - g.TextHeight()) / 2);
     for (int i = 0; i < 2; ++i) {
         const QString line = lines.value(i);
@@ -97,18 +97,18 @@ void MainWindow::UpdateInterface()
     // The switch follows the view; it asks for no switch of its own then (a
     // change reported while the views switch or load would undo it).
     mFollowingView = true;
-    ViewButton->SetValue(FoldersContainer->View());
+    mViewButton->SetValue(mFoldersContainer->View());
     mFollowingView = false;
     const int count = ObjectsCount();
     int form = 1;
     QString status;
     if (count == 0) {
         mSelection = {};
-        HideButton->enable(false);
-        ShowButton->enable(false);
-        MessageCanvas->SetVisible(true);
+        mHideButton->enable(false);
+        mShowButton->enable(false);
+        mMessageCanvas->SetVisible(true);
     } else {
-        MessageCanvas->SetVisible(false);
+        mMessageCanvas->SetVisible(false);
         mSelection = mItems->CountSelection();
         if (mSelection.Count < 1) {
             form = count >= 2 ? 2 : 1;
@@ -124,7 +124,7 @@ void MainWindow::UpdateInterface()
                         ItemList::Enabled(ItemList::Command::Show, mSelection));
         }
     }
-    InfoText->SetText(status);
+    mInfoText->SetText(status);
     captionSelectionCommands(form);
     if (InfoWindowServices *services = InfoWindowServices::Current())
         if (const auto info = services->CurrentInfoWindow())
@@ -133,34 +133,34 @@ void MainWindow::UpdateInterface()
 
 void MainWindow::setHideShow(bool hide, bool show)
 {
-    HideButton->enable(hide);
+    mHideButton->enable(hide);
     enableBarItem(MenuItemNames::MenuHideItem, hide);
-    ShowButton->enable(show);
+    mShowButton->enable(show);
     enableBarItem(MenuItemNames::MenuShowFolder, show);
 }
 
 void MainWindow::captionSelectionCommands(int form)
 {
     const auto text = [form](const QString &tpl) { return GlobalLocales::GetConstant(tpl, form); };
-    ActionMenu->SetItemText(kGearOpen, text(MenuLocales::kMenuOpenFolder()));
+    mActionMenu->SetItemText(kGearOpen, text(MenuLocales::kMenuOpenFolder()));
     captionBarItem(MenuItemNames::MenuFileOpenFolder, text(MenuLocales::kMenuOpenFolder()));
-    ActionMenu->SetItemText(kGearReveal, text(MenuLocales::kMenuRevealFolder()));
+    mActionMenu->SetItemText(kGearReveal, text(MenuLocales::kMenuRevealFolder()));
     captionBarItem(MenuItemNames::MenuFileRevealFolder, text(MenuLocales::kMenuRevealFolder()));
-    ActionMenu->SetItemText(kGearRemove, text(MenuLocales::kMenuRemoveFolder()));
+    mActionMenu->SetItemText(kGearRemove, text(MenuLocales::kMenuRemoveFolder()));
     captionBarItem(MenuItemNames::MenuHideItem, text(MenuLocales::kMenuHideItem()));
     captionBarItem(MenuItemNames::MenuShowFolder, text(MenuLocales::kMenuShowFolder()));
 }
 
 void MainWindow::EnableControls(bool on)
 {
-    HideButton->enable(on);
-    ShowButton->enable(on);
-    ActionMenu->enable(on);
-    ViewButton->SetEnabled(on);
+    mHideButton->enable(on);
+    mShowButton->enable(on);
+    mActionMenu->enable(on);
+    mViewButton->SetEnabled(on);
 }
 
 void MainWindow::SetView(int view)
 {
-    if (FoldersContainer->View() != view)
-        FoldersContainer->SetView(view);
+    if (mFoldersContainer->View() != view)
+        mFoldersContainer->SetView(view);
 }

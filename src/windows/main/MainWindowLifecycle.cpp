@@ -20,10 +20,10 @@ bool killed()
 
 void MainWindow::Event_Activate()
 {
-    if (!FirstOpen) {
-        FirstOpen = true;
+    if (!mFirstOpen) {
+        mFirstOpen = true;
         if (Settings::Current().AllVisibleAtOpen)
-            OpenTimer->SetMode(Timer::ModeSingle);
+            mOpenTimer->SetMode(Timer::ModeSingle);
     }
     ApplicationServices *services = ApplicationServices::Current();
     if (services && services->IsInternalCall())
@@ -37,7 +37,7 @@ void MainWindow::Event_Activate()
 void MainWindow::Event_Paint(Graphics &g)
 {
     ContentBorderWindow::Event_Paint(g);
-    if (Inited)
+    if (mInited)
         FirstPaintProbe::Painted();
 }
 
@@ -48,15 +48,15 @@ void MainWindow::Event_Deactivate()
 
 bool MainWindow::Event_CancelClose(bool appQuitting)
 {
-    AppQuit = appQuitting;
+    mAppQuit = appQuitting;
     // A close asked for from inside an item command (its message open), the
-    // close timer's and a kill's included, comes back once the command has
+    // close timer's and a mKill's included, comes back once the command has
     // ended: no window closes under a command.
     if (CommandRunning()) {
         mCloseAfterCommand = appQuitting ? kQuitAfterCommand : kCloseAfterCommand;
         return true;
     }
-    if (kill || killed()) {
+    if (mKill || killed()) {
         // No pass outlives the window; once the program is killed it writes
         // nothing.
         StopWatch();
@@ -65,7 +65,7 @@ bool MainWindow::Event_CancelClose(bool appQuitting)
     StopWatch();
     if (Settings::Current().AllInvisibleAtQuit) {
         HideItems(false);
-        CloseTimer->SetMode(Timer::ModeSingle);
+        mCloseTimer->SetMode(Timer::ModeSingle);
         return true;
     }
     return false;
@@ -78,13 +78,13 @@ void MainWindow::Event_MenuWindowClose()
     if (Dirty())
         SaveAtClose();
     Application *app = Application::Current();
-    if (!AppQuit && app && !app->Quitting())
+    if (!mAppQuit && app && !app->Quitting())
         app->Quit();
 }
 
 void MainWindow::CloseTimer_Action()
 {
-    kill = true;
+    mKill = true;
     Close();
 }
 
@@ -93,7 +93,7 @@ void MainWindow::CloseTimer_Action()
 void MainWindow::OpenTimer_Action()
 {
     if (CommandRunning()) {
-        OpenTimer->SetMode(Timer::ModeSingle);
+        mOpenTimer->SetMode(Timer::ModeSingle);
         return;
     }
     ShowFolders(false);

@@ -141,7 +141,7 @@ bool MainWindow::FoldersContainer_ConstructContextualMenu(MenuItem &base, int, i
     const int form = mSelection.Count == 1 ? 1 : 2;
     const auto separator = [] { return MenuItem::Create(QStringLiteral("-")); };
     if (mSelection.Count == 0) {
-        if (FoldersContainer->View() == 0) {
+        if (mFoldersContainer->View() == 0) {
             base.Append(namedItem(QStringLiteral("CleanupMenu"), MenuLocales::kMenuViewCleanup()));
             base.Append(separator());
         }
@@ -170,7 +170,7 @@ bool MainWindow::FoldersContainer_ContextualMenuAction(MenuItem &hitItem)
     if (const CommandTable::Row *row = mCommands->FindContext(hitItem.Name))
         mCommands->Trigger(row->Name);
     else if (hitItem.Name == QLatin1String("CleanupMenu")) {
-        FoldersContainer->theCanvas()->Cleanup(-1);
+        mFoldersContainer->theCanvas()->Cleanup(-1);
         Dirty() = true;   // the new places are part of the saved state
     }
     return false;
@@ -179,7 +179,7 @@ bool MainWindow::FoldersContainer_ContextualMenuAction(MenuItem &hitItem)
 void MainWindow::FoldersContainer_EnableMenuItems()
 {
     if (const MenuItemRef arrange = barItem(MenuItemNames::ViewArrange))
-        arrange->SetEnabled(FoldersContainer->View() == 0);
+        arrange->SetEnabled(mFoldersContainer->View() == 0);
 }
 
 void MainWindow::AddCommandMenuHandlers()

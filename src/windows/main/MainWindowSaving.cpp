@@ -14,14 +14,14 @@ void MainWindow::RequestSave()
 
 void MainWindow::scheduleSave()
 {
-    if (!SaveTimer) {
-        SaveTimer = std::make_unique<Timer>();
-        SaveTimer->SetPeriod(kSaveDelay);
-        SaveTimer->SetActionHandler([this] { SaveTimer_Action(); });
+    if (!mSaveTimer) {
+        mSaveTimer = std::make_unique<Timer>();
+        mSaveTimer->SetPeriod(kSaveDelay);
+        mSaveTimer->SetActionHandler([this] { SaveTimer_Action(); });
     }
     // A request while one waits joins it: a burst of commands is one save.
-    if (SaveTimer->GetMode() == Timer::ModeOff)
-        SaveTimer->SetMode(Timer::ModeSingle);
+    if (mSaveTimer->GetMode() == Timer::ModeOff)
+        mSaveTimer->SetMode(Timer::ModeSingle);
 }
 
 // The save is made by a watch pass, which saves an unsaved state first and
@@ -31,7 +31,7 @@ void MainWindow::SaveTimer_Action()
 {
     const ApplicationServices *services = ApplicationServices::Current();
     const Application *app = Application::Current();
-    if (!Inited || !IsOpen() || kill || (services && services->Killed()) || (app && app->Quitting()))
+    if (!mInited || !IsOpen() || mKill || (services && services->Killed()) || (app && app->Quitting()))
         return;
     if (Dirty())
         Watchit();

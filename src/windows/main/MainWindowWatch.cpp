@@ -15,7 +15,7 @@
 void MainWindow::FoldersContainer_Change(bool itemsChanged)
 {
     // The container reports its own opening before the window holds it.
-    if (!FoldersContainer) {
+    if (!mFoldersContainer) {
         Dirty() = true;
         return;
     }
@@ -56,7 +56,7 @@ void MainWindow::FolderChanged(ManagedFolder &record)
             continue;
         if (items->RecordAt(i) == &record) {
             items->ItemAt(i)->UpdateImage();
-            FoldersContainer->Refresh();
+            mFoldersContainer->Refresh();
             break;
         }
         YieldToOtherThreads();
@@ -73,7 +73,7 @@ void MainWindow::UpdateInfoWindow()
 
 void MainWindow::RefreshContainer()
 {
-    FoldersContainer->Refresh();
+    mFoldersContainer->Refresh();
 }
 
 // A pass that cannot run while the caller waits is not waited for: the caller
@@ -87,7 +87,7 @@ void MainWindow::StopWatch()
     if (!thread || thread->State() == ThreadState::NotRunning)
         return;
     thread->Kill = true;
-    if (Thread::Current() == thread || Busy->HeldByCaller() || FoldersContainer->Busy().HeldByCaller())
+    if (Thread::Current() == thread || mBusy->HeldByCaller() || mFoldersContainer->Busy().HeldByCaller())
         return;
     thread->Priority = WatchFolders::kClosingPriority;
     while (thread->State() != ThreadState::NotRunning) {

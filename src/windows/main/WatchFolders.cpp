@@ -18,8 +18,8 @@ std::shared_ptr<WatchFolders> WatchFolders::Start(const std::shared_ptr<MainWind
 void WatchFolders::Event_Run()
 {
     do {
-        EnteredSection window(*w->Busy);
-        EnteredSection view(w->FoldersContainer->Busy());
+        EnteredSection window(*w->Busy());
+        EnteredSection view(w->FoldersContainer()->Busy());
         // The window closed while the pass waited for its locks.
         if (Kill)
             return;

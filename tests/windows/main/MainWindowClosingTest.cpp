@@ -69,10 +69,10 @@ TEST_F(MainWindowClosingTest, AQuitInsideThePassesFailedSaveHidesTheItemsAndTheC
     EXPECT_TRUE(quitReturned);
     EXPECT_FALSE(RecordOf(*w, 0).FolderVisible()) << "hidden at quit";
     EXPECT_TRUE(w->IsOpen());
-    EXPECT_EQ(w->CloseTimer->GetMode(), Timer::ModeSingle);
+    EXPECT_EQ(w->CloseTimer()->GetMode(), Timer::ModeSingle);
 
     app.Fail = false;
-    w->CloseTimer->SetMode(Timer::ModeOff);
+    w->CloseTimer()->SetMode(Timer::ModeOff);
     w->CloseTimer_Action();
     EXPECT_FALSE(w->IsOpen());
     ASSERT_FALSE(app.Saved.empty());
@@ -135,9 +135,9 @@ TEST_F(MainWindowClosingTest, TheShowAllTimerInsideACommandTriesAgainAfterItsPer
     };
     w->HideItems(true);
     EXPECT_FALSE(shownInside) << "no command ran inside the hide";
-    EXPECT_EQ(w->OpenTimer->GetMode(), Timer::ModeSingle);
+    EXPECT_EQ(w->OpenTimer()->GetMode(), Timer::ModeSingle);
     dialogs.OnShow = nullptr;
-    w->OpenTimer->SetMode(Timer::ModeOff);
+    w->OpenTimer()->SetMode(Timer::ModeOff);
     w->OpenTimer_Action();
     EXPECT_TRUE(disk.dir.exists(QStringLiteral("shown")));
 }

@@ -36,7 +36,7 @@ public:
     {
         if (DuringSave)
             std::exchange(DuringSave, nullptr)();
-        Saved.push_back(w.WinSet->HowManyObjects);
+        Saved.push_back(w.WinSet()->HowManyObjects);
         return !Fail;
     }
 };
@@ -69,11 +69,11 @@ protected:
         for (auto t = w->WatchThread(); t && t->State() != ThreadState::NotRunning; t = w->WatchThread())
             Thread::Yield();
     }
-    std::vector<DraggableObjectRef> items() { return w->FoldersContainer->Objects()->Items; }
+    std::vector<DraggableObjectRef> items() { return w->FoldersContainer()->Objects()->Items; }
     ManagedFolder &record(int i) { return dynamic_cast<ManagedFolder &>(*items().at(i)->DragObject); }
     void select(std::initializer_list<int> which)
     {
-        w->FoldersContainer->SelectNone();
+        w->FoldersContainer()->SelectNone();
         for (int i : which)
             items().at(i)->Selected = true;
         w->UpdateInterface();
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(MainWindowCommandsTest, AddedItemsGoDiagonallyFromTheDropPointSelectedAndEachIsTestedOnce)
 {
-    w->FoldersContainer->theCanvas()->SetIconSize(64);
+    w->FoldersContainer()->theCanvas()->SetIconSize(64);
     const FolderItemRef listed = make("listed");
     w->AddFolderItems({listed}, -1, -1);
     const FolderItemRef a = make("a"), b = make("b");
@@ -116,7 +116,7 @@ TEST_F(MainWindowCommandsTest, AVolumeBeepsAnEmptyAddChangesNothingAndAnOpenChoo
     EXPECT_EQ(w->ObjectsCount(), 0);
     EXPECT_EQ(w->WatchThread(), nullptr);
 
-    w->cfm = std::make_shared<ChooseFolderItems>();
+    w->TakeChooser(std::make_shared<ChooseFolderItems>());
     EXPECT_FALSE(w->FoldersContainer_AcceptDrag(std::make_shared<DragItem>(), 10, 10));
 }
 
@@ -163,12 +163,12 @@ TEST_F(MainWindowCommandsTest, AClosePendingOnAPassWaitsForItAndSavesTheLastStat
 {
     addSaved({make("one")});
     // The pass waits for the window's lock while an add holds it.
-    w->Busy->Enter();
+    w->Busy()->Enter();
     w->FoldersContainer_Change(true);
     Thread::Yield();
     EXPECT_EQ(w->WatchThread()->State(), ThreadState::Waiting);
     w->AddFolderItems({make("two")}, -1, -1);
-    w->Busy->Leave();
+    w->Busy()->Leave();
     w->Close();
     ASSERT_FALSE(app.Saved.empty());
     EXPECT_EQ(app.Saved.back(), 2);
@@ -220,7 +220,7 @@ TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoN
 TEST_F(MainWindowCommandsTest, AnItemMovedAwayIsShownMissingInBothViewsAfterARefreshPass)
 {
     addSaved({make("Taxes"), make("Photos")});
-    w->FoldersContainer->SetView(1);
+    w->FoldersContainer()->SetView(1);
     w->Watchit();   // saves the change of view
     runPasses();
     QTemporaryDir elsewhere{QDir(TestEnvironment::Home()).filePath(QStringLiteral("elsewhereXXXXXX"))};
@@ -231,7 +231,7 @@ TEST_F(MainWindowCommandsTest, AnItemMovedAwayIsShownMissingInBothViewsAfterARef
     runPasses();
     EXPECT_EQ(record(1).Status(), QStringLiteral("Missing"));
     EXPECT_EQ(record(0).Status(), QStringLiteral("Visible"));
-    const auto list = w->FoldersContainer->theList();
+    const auto list = w->FoldersContainer()->theList();
     QStringList statuses;
     for (int row = 0; row < list->ListCount(); ++row)
         statuses << list->Cell(row, 0) + QLatin1Char(':') + list->Cell(row, 1);
@@ -260,7 +260,7 @@ TEST_F(MainWindowCommandsTest, TheContextualMenuFollowsTheSelection)
     record(1).Hide(true);
     const auto menu = [&](std::initializer_list<int> which, int view) {
         select(which);
-        w->FoldersContainer->SetView(view);
+        w->FoldersContainer()->SetView(view);
         MenuItem base;
         EXPECT_TRUE(w->FoldersContainer_ConstructContextualMenu(base, 0, 0));
         QStringList texts;
@@ -328,8 +328,8 @@ TEST_F(MainWindowCommandsTest, CommandsRunByNameThroughTheTableUnderTheirRule)
     EXPECT_TRUE(commands.Trigger(QStringLiteral("Hide")));
     EXPECT_TRUE(dir.exists(QStringLiteral(".a")));
     EXPECT_TRUE(w->Dirty());
-    EXPECT_FALSE(w->HideButton->Enabled());
-    EXPECT_TRUE(w->ShowButton->Enabled());
+    EXPECT_FALSE(w->HideButton()->Enabled());
+    EXPECT_TRUE(w->ShowButton()->Enabled());
 
     // Inside a command's message no other command starts.
     select({0, 1});
@@ -386,17 +386,17 @@ namespace {
 TEST_F(MainWindowCommandsTest, ARefreshPassTakesRenamedItemsAndLeavesTheLocksItTookAfterAViewSwitch)
 {
     addSaved({make("one"), make("two")});
-    ObjectsContainerInterface &iconView = *w->FoldersContainer->theCanvas();
+    ObjectsContainerInterface &iconView = *w->FoldersContainer()->theCanvas();
     ASSERT_TRUE(dir.rename(QStringLiteral("one"), QStringLiteral("uno")));
     w->Watchit();
     Thread::Yield();   // the pass now holds the locks, between two items
     ASSERT_FALSE(iconView.Busy().TryEnter());
-    w->FoldersContainer->SetView(1);
+    w->FoldersContainer()->SetView(1);
     runPasses();
 
     EXPECT_EQ(items()[0]->Name(), QStringLiteral("uno"));
     EXPECT_TRUE(app.Saved.empty());
-    for (CriticalSection *lock : {&iconView.Busy(), w->Busy.get()}) {
+    for (CriticalSection *lock : {&iconView.Busy(), w->Busy().get()}) {
         EXPECT_TRUE(lock->TryEnter());
         lock->Leave();
     }
@@ -406,7 +406,7 @@ TEST_F(MainWindowCommandsTest, ARefreshPassTakesRenamedItemsAndLeavesTheLocksItT
 namespace {
 TEST_F(MainWindowCommandsTest, CommandsThatRenameOrRemoveItemsAreSavedWithinAMomentOnceForABurst)
 {
-    w->Inited = true;
+    w->InitWin(nullptr);
     addSaved({make("a"), make("b"), make("c")});
     select({0, 1});
     w->HideItems(true);

@@ -148,13 +148,13 @@ struct MainWindowTest : ::testing::Test {
             items->Items.push_back(std::make_shared<DraggableObject>(
                 std::make_shared<ManagedFolder>(FolderItem::FromPath(path))));
         }
-        w->FoldersContainer->AddObjects(items, false);
+        w->FoldersContainer()->AddObjects(items, false);
         for (int i : hidden)
             std::static_pointer_cast<ManagedFolder>(items->Items[i]->DragObject)->Hide(true);
     }
     void select(std::initializer_list<int> which)
     {
-        const auto &all = w->FoldersContainer->theCanvas()->Objects()->Items;
+        const auto &all = w->FoldersContainer()->theCanvas()->Objects()->Items;
         for (int i : which)
             all[i]->Selected = true;
     }
@@ -170,24 +170,24 @@ TEST_F(MainWindowTest, AFirstLaunchOpensAsBuiltWithTheToolbarAndTheIconView)
                     main.AvailableTop + (main.AvailableHeight - 400) / 2, 515, 400));
     EXPECT_EQ(w->TopBorder(), 35);
     EXPECT_EQ(w->BottomBorder(), 25);
-    EXPECT_EQ(w->FoldersContainer->View(), 0);
-    EXPECT_EQ(w->FoldersContainer->theCanvas()->BackgroundColor(), Color::FromRGB(52, 84, 135));
-    EXPECT_TRUE(w->FoldersContainer->theCanvas()->HasBackgroundColor());
-    EXPECT_FALSE(w->FoldersContainer->theCanvas()->HasBackGroundImage());
-    EXPECT_TRUE(w->Inited);
+    EXPECT_EQ(w->FoldersContainer()->View(), 0);
+    EXPECT_EQ(w->FoldersContainer()->theCanvas()->BackgroundColor(), Color::FromRGB(52, 84, 135));
+    EXPECT_TRUE(w->FoldersContainer()->theCanvas()->HasBackgroundColor());
+    EXPECT_FALSE(w->FoldersContainer()->theCanvas()->HasBackGroundImage());
+    EXPECT_TRUE(w->Inited());
     EXPECT_TRUE(w->Dirty());   // setting up the icon view counts as a change
     const std::vector<std::pair<RectControl *, QRect>> layout = {
-        {w->ActionMenu.get(), {10, 4, 48, 24}},       {w->ViewButton.get(), {78, 4, 52, 24}},
-        {w->HideButton.get(), {150, 4, 90, 24}},      {w->ShowButton.get(), {250, 4, 90, 24}},
-        {w->PasswordCheckBox.get(), {360, 4, 143, 24}}, {w->FoldersContainer.get(), {0, 35, 515, 340}},
-        {w->InfoText.get(), {0, 382, 515, 14}}};
+        {w->ActionMenu().get(), {10, 4, 48, 24}},       {w->ViewButton().get(), {78, 4, 52, 24}},
+        {w->HideButton().get(), {150, 4, 90, 24}},      {w->ShowButton().get(), {250, 4, 90, 24}},
+        {w->PasswordCheckBox().get(), {360, 4, 143, 24}}, {w->FoldersContainer().get(), {0, 35, 515, 340}},
+        {w->InfoText().get(), {0, 382, 515, 14}}};
     for (const auto &[control, frame] : layout)
         EXPECT_EQ(QRect(control->Left(), control->Top(), control->Width(), control->Height()), frame);
-    EXPECT_EQ(w->PasswordCheckBox->Caption(), "Require password");
-    EXPECT_EQ(w->HideButton->Caption(), "Hide");
-    EXPECT_EQ(w->ShowButton->Caption(), "Show");
-    EXPECT_EQ(w->CloseTimer->Period(), 200);
-    EXPECT_EQ(w->OpenTimer->Period(), 500);
+    EXPECT_EQ(w->PasswordCheckBox()->Caption(), "Require password");
+    EXPECT_EQ(w->HideButton()->Caption(), "Hide");
+    EXPECT_EQ(w->ShowButton()->Caption(), "Show");
+    EXPECT_EQ(w->CloseTimer()->Period(), 200);
+    EXPECT_EQ(w->OpenTimer()->Period(), 500);
 }
 
 // Each segment of the view switch shows its view's picture, the selected one
@@ -200,11 +200,11 @@ TEST_F(MainWindowTest, TheViewSwitchShowsThePicturesOfTheTwoViews)
     bare->Sticky = true;
     bare->SetBounds(78, 40, 52, 24);
     for (int view : {0, 1}) {
-        w->FoldersContainer->SetView(view);
+        w->FoldersContainer()->SetView(view);
         w->UpdateInterface();
         bare->SetValue(view);
-        ASSERT_EQ(w->ViewButton->Value(), view);
-        const QImage shown = w->ViewButton->Widget().grab().toImage();
+        ASSERT_EQ(w->ViewButton()->Value(), view);
+        const QImage shown = w->ViewButton()->Widget().grab().toImage();
         const QImage plain = bare->Widget().grab().toImage();
         ASSERT_EQ(shown.size(), plain.size());
         for (int segment : {0, 1}) {
@@ -216,26 +216,26 @@ TEST_F(MainWindowTest, TheViewSwitchShowsThePicturesOfTheTwoViews)
         }
         // The selected segment shows the pressed picture, the other the plain one.
         const QString selected = view == 0 ? QStringLiteral("IconsViewPressed") : QStringLiteral("ListViewPressed");
-        EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton->IconSelected(view), *Picture::Named(QStringLiteral("controls/") + selected)));
+        EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton()->IconSelected(view), *Picture::Named(QStringLiteral("controls/") + selected)));
     }
-    EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton->Icon(0), *Picture::Named(QStringLiteral("controls/IconsView"))));
-    EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton->Icon(1), *Picture::Named(QStringLiteral("controls/ListView"))));
+    EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton()->Icon(0), *Picture::Named(QStringLiteral("controls/IconsView"))));
+    EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton()->Icon(1), *Picture::Named(QStringLiteral("controls/ListView"))));
 }
 
 TEST_F(MainWindowTest, AStoredListViewAndANarrowFrameComeBack)
 {
-    w->FoldersContainer->SetView(1);
+    w->FoldersContainer()->SetView(1);
     auto ws = std::make_shared<WindowSet>();
     ws->Left = 40;
     ws->Top = 60;
     ws->Width = 300;
     ws->Height = 420;
-    ws->ObjectsContainerDictionary = w->FoldersContainer->toDictionary(true);
-    w->FoldersContainer->SetView(0);
+    ws->ObjectsContainerDictionary = w->FoldersContainer()->toDictionary(true);
+    w->FoldersContainer()->SetView(0);
     w->InitWin(ws);
     EXPECT_EQ(w->Width(), 515);
-    EXPECT_EQ(w->FoldersContainer->View(), 1);
-    EXPECT_EQ(w->ViewButton->Value(), 1);
+    EXPECT_EQ(w->FoldersContainer()->View(), 1);
+    EXPECT_EQ(w->ViewButton()->Value(), 1);
 }
 
 TEST_F(MainWindowTest, ArrangeByHasOneItemForEachSortLabel)
@@ -278,17 +278,17 @@ TEST_F(MainWindowTest, StatusLineAndControlsFollowTheItemsAndTheSelection)
         addItems(c.items, c.hidden);
         select(c.selected);
         w->UpdateInterface();
-        EXPECT_EQ(w->InfoText->Text(), c.status);
-        EXPECT_EQ(w->MessageCanvas->Visible(), c.hint);
-        EXPECT_EQ(w->HideButton->Enabled(), c.hide);
-        EXPECT_EQ(w->ShowButton->Enabled(), c.show);
+        EXPECT_EQ(w->InfoText()->Text(), c.status);
+        EXPECT_EQ(w->MessageCanvas()->Visible(), c.hint);
+        EXPECT_EQ(w->HideButton()->Enabled(), c.hide);
+        EXPECT_EQ(w->ShowButton()->Enabled(), c.show);
         EXPECT_EQ(item(MenuItemNames::MenuHideItem)->Enabled(), c.items == 0 || c.hide);
         EXPECT_EQ(item(MenuItemNames::MenuShowFolder)->Enabled(), c.items == 0 || c.show);
-        EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearOpen), c.open);
+        EXPECT_EQ(w->ActionMenu()->ItemText(MainWindow::kGearOpen), c.open);
         EXPECT_EQ(item(MenuItemNames::MenuFileOpenFolder)->Text(), c.open);
         const QString plural = c.open.endsWith('s') ? "s" : "";
-        EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearReveal), "Reveal Selected Item" + plural);
-        EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearRemove), "Remove Selected Item" + plural);
+        EXPECT_EQ(w->ActionMenu()->ItemText(MainWindow::kGearReveal), "Reveal Selected Item" + plural);
+        EXPECT_EQ(w->ActionMenu()->ItemText(MainWindow::kGearRemove), "Remove Selected Item" + plural);
         EXPECT_EQ(item(MenuItemNames::MenuHideItem)->Text(), "Hide Selected Item" + plural);
     }
 }
@@ -296,10 +296,10 @@ TEST_F(MainWindowTest, StatusLineAndControlsFollowTheItemsAndTheSelection)
 TEST_F(MainWindowTest, TheHintLetsPressesThroughAndStandsOutOnTheIconView)
 {
     w->InitWin(nullptr);
-    EXPECT_TRUE(w->MessageCanvas->MouseTransparent());
+    EXPECT_TRUE(w->MessageCanvas()->MouseTransparent());
     for (int view : {1, 0}) {
         SCOPED_TRACE(view);
-        w->FoldersContainer->SetView(view);
+        w->FoldersContainer()->SetView(view);
         auto picture = Picture::Create(278, 275);
         picture->Graphics().ForeColor = Color::FromRGB(52, 84, 135);
         picture->Graphics().FillRect(0, 0, 278, 275);
@@ -322,18 +322,18 @@ TEST_F(MainWindowTest, ActivationStartsTheShowingTimerOnceAndClearsTheInternalCa
     other->Show();
     w->Show();
     QApplication::setActiveWindow(w->Widget());
-    EXPECT_TRUE(w->FirstOpen);
-    EXPECT_EQ(w->OpenTimer->GetMode(), Timer::ModeSingle);
+    EXPECT_TRUE(w->FirstOpen());
+    EXPECT_EQ(w->OpenTimer()->GetMode(), Timer::ModeSingle);
     EXPECT_FALSE(app.InternalCall);
-    w->OpenTimer->SetMode(Timer::ModeOff);
+    w->OpenTimer()->SetMode(Timer::ModeOff);
     QApplication::setActiveWindow(other->Widget());
-    EXPECT_FALSE(w->HideButton->Enabled());
-    EXPECT_FALSE(w->ActionMenu->Enabled());
-    EXPECT_FALSE(w->ViewButton->Enabled());
+    EXPECT_FALSE(w->HideButton()->Enabled());
+    EXPECT_FALSE(w->ActionMenu()->Enabled());
+    EXPECT_FALSE(w->ViewButton()->Enabled());
     QApplication::setActiveWindow(w->Widget());
-    EXPECT_EQ(w->OpenTimer->GetMode(), Timer::ModeOff);
-    EXPECT_TRUE(w->ActionMenu->Enabled());
-    EXPECT_TRUE(w->ViewButton->Enabled());
+    EXPECT_EQ(w->OpenTimer()->GetMode(), Timer::ModeOff);
+    EXPECT_TRUE(w->ActionMenu()->Enabled());
+    EXPECT_TRUE(w->ViewButton()->Enabled());
     other->Close();
 }
 
@@ -366,7 +366,7 @@ TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
     w->InitWin(nullptr);
     addItems(1);
     const auto model =
-        std::static_pointer_cast<ManagedFolder>(w->FoldersContainer->theCanvas()->Objects()->Items[0]->DragObject);
+        std::static_pointer_cast<ManagedFolder>(w->FoldersContainer()->theCanvas()->Objects()->Items[0]->DragObject);
     w->StopWatch();   // the pass the new item started has saved it
     app.Saves = 0;
     w->Dirty() = false;
@@ -375,8 +375,8 @@ TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
     EXPECT_TRUE(w->IsOpen());
     EXPECT_FALSE(app.Quitting());
     EXPECT_TRUE(w->Dirty());   // hiding is a change
-    EXPECT_EQ(w->CloseTimer->GetMode(), Timer::ModeSingle);
-    w->CloseTimer->SetMode(Timer::ModeOff);
+    EXPECT_EQ(w->CloseTimer()->GetMode(), Timer::ModeSingle);
+    w->CloseTimer()->SetMode(Timer::ModeOff);
     w->CloseTimer_Action();
     EXPECT_FALSE(w->IsOpen());
     EXPECT_EQ(app.Saves, 1);
@@ -386,12 +386,12 @@ TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
 TEST_F(MainWindowTest, TheViewOptionsCommandTogglesThePaletteOnThePageOfTheView)
 {
     w->InitWin(nullptr);
-    w->FoldersContainer->SetView(1);
+    w->FoldersContainer()->SetView(1);
     EXPECT_FALSE(w->MenuViewShowViewOptions_Action());
     ASSERT_TRUE(app.mOptionsWin);
     const auto first = app.mOptionsWin;
     EXPECT_EQ(first->OptionsPanel->Value(), 1);
-    EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearViewOptions), "Hide View Options");
+    EXPECT_EQ(w->ActionMenu()->ItemText(MainWindow::kGearViewOptions), "Hide View Options");
     // Asking again while it is open brings the same one forward.
     w->OpenOptionsWin();
     EXPECT_EQ(app.mOptionsWin, first);
@@ -399,7 +399,7 @@ TEST_F(MainWindowTest, TheViewOptionsCommandTogglesThePaletteOnThePageOfTheView)
     EXPECT_FALSE(app.mOptionsWin);
     EXPECT_FALSE(first->IsOpen());
     // Closed by its own close box, the command opens a new one.
-    w->FoldersContainer->SetView(0);
+    w->FoldersContainer()->SetView(0);
     w->MenuViewShowViewOptions_Action();
     ASSERT_TRUE(app.mOptionsWin);
     EXPECT_NE(app.mOptionsWin, first);
@@ -419,13 +419,13 @@ TEST_F(MainWindowTest, ThePaletteOpenAtTheLastQuitReopensWithTheWindow)
 TEST_F(MainWindowTest, TheInfoCommandAndTheGearItemToggleTheInformationWindow)
 {
     w->InitWin(nullptr);
-    EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearInfo), "Show Info");
+    EXPECT_EQ(w->ActionMenu()->ItemText(MainWindow::kGearInfo), "Show Info");
     EXPECT_FALSE(w->MenuFileShowInfo_Action());
     ASSERT_TRUE(app.mInfoWin);
     const auto first = app.mInfoWin;
     EXPECT_TRUE(first->IsOpen());
     EXPECT_TRUE(first->Visible());
-    EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearInfo), "Hide Info");
+    EXPECT_EQ(w->ActionMenu()->ItemText(MainWindow::kGearInfo), "Hide Info");
     // Asking again while it is open brings the same one forward.
     w->OpenInfoWin();
     EXPECT_EQ(app.mInfoWin, first);
@@ -434,16 +434,16 @@ TEST_F(MainWindowTest, TheInfoCommandAndTheGearItemToggleTheInformationWindow)
     EXPECT_FALSE(first->IsOpen());
 
     // The gear menu's item is the same toggle, and its caption follows.
-    const auto gear = IndexedMenu::Create(w->ActionMenu, MainWindow::kGearInfo);
-    w->ActionMenu->MenuHit(*gear);
+    const auto gear = IndexedMenu::Create(w->ActionMenu(), MainWindow::kGearInfo);
+    w->ActionMenu()->MenuHit(*gear);
     ASSERT_TRUE(app.mInfoWin);
     EXPECT_NE(app.mInfoWin, first);
     EXPECT_TRUE(app.mInfoWin->Visible());
-    w->ActionMenu->EnableMenu(*gear);
+    w->ActionMenu()->EnableMenu(*gear);
     EXPECT_EQ(gear->Text(), "Hide Info");
-    w->ActionMenu->MenuHit(*gear);
+    w->ActionMenu()->MenuHit(*gear);
     EXPECT_FALSE(app.mInfoWin);
-    w->ActionMenu->EnableMenu(*gear);
+    w->ActionMenu()->EnableMenu(*gear);
     EXPECT_EQ(gear->Text(), "Show Info");
 }
 
@@ -478,5 +478,5 @@ TEST_F(MainWindowTest, TheInformationWindowOpenAtTheLastQuitReopensWithTheWindow
     EXPECT_TRUE(app.mInfoWin->Visible());
     EXPECT_EQ(QRect(app.mInfoWin->Left(), app.mInfoWin->Top(), app.mInfoWin->Width(), app.mInfoWin->Height()),
               QRect(120, 140, 290, 310));
-    EXPECT_EQ(w->ActionMenu->ItemText(MainWindow::kGearInfo), "Hide Info");
+    EXPECT_EQ(w->ActionMenu()->ItemText(MainWindow::kGearInfo), "Hide Info");
 }
