@@ -51,7 +51,7 @@ App::~App()
 
 App &TheApp()
 {
-    auto *app = dynamic_cast<App *>(Application::Current());
+    auto *app = Application::CurrentAs<App>();
     if (!app)
         throw NilObjectException();
     return *app;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/FolderReport.h"
+#include "platform/core/Registered.h"
 #include "platform/files/FolderItem.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ class Window;
 // in the items chosen in the choose-items sheet. The main window registers
 // itself while it exists; without one, nothing is told and changes redraw
 // nothing.
-class MainWindowServices {
+class MainWindowServices : public Registered<MainWindowServices> {
 public:
     virtual ~MainWindowServices() = default;
 
@@ -45,7 +46,4 @@ public:
     // The choose-items sheet has ended: the window lets go of its chooser and
     // accepts drops again.
     virtual void ClearChooser() = 0;
-
-    static MainWindowServices *Current();
-    static void SetCurrent(MainWindowServices *window);   // nil when it closes
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Registered.h"
+
 #include <QString>
 #include <memory>
 
@@ -10,7 +12,7 @@ class VersionCheckEventNotificator;
 // the user interface, and the automatic weekly check (the setting and its timer,
 // always changed together). The application registers itself while it runs;
 // tests register their own.
-class UpdateCheckerServices {
+class UpdateCheckerServices : public Registered<UpdateCheckerServices> {
 public:
     virtual ~UpdateCheckerServices() = default;
 
@@ -26,7 +28,4 @@ public:
     // the periodic timer at once).
     virtual bool AutoCheckForUpdates() = 0;
     virtual void SetAutoCheckForUpdates(bool on) = 0;
-
-    static UpdateCheckerServices *Current();
-    static void SetCurrent(UpdateCheckerServices *services);   // nil when it goes
 };

@@ -5,7 +5,7 @@
 
 ApplicationServices *ApplicationServices::Current()
 {
-    return dynamic_cast<ApplicationServices *>(Application::Current());
+    return Application::CurrentAs<ApplicationServices>();
 }
 
 ApplicationServices &ApplicationServices::Get()

@@ -12,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-Application *gCurrent = nullptr;
-
 QString nameOf(std::exception_ptr error)
 {
     try {
@@ -28,7 +26,7 @@ QString nameOf(std::exception_ptr error)
 
 Application::Application() : mContext(std::make_unique<QObject>())
 {
-    gCurrent = this;
+    SetCurrent(this);
     Guard::SetApplicationReport([this](std::exception_ptr error) { ReportUnhandledException(error); });
 }
 
@@ -40,16 +38,12 @@ Application::~Application()
     mWindows.clear();
     mKeptOpen.clear();
     mReleased.clear();
-    if (gCurrent == this) {
-        gCurrent = nullptr;
+    if (Current() == this) {
+        SetCurrent(nullptr);
         Guard::SetApplicationReport(nullptr);
     }
 }
 
-Application *Application::Current()
-{
-    return gCurrent;
-}
 
 int Application::Run()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Registered.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -16,15 +18,14 @@ class Window;
 // overriding the virtual functions below. Quit is ours, not Qt's: it runs the
 // close sequence (CancelClose, every window's CancelClose and Close, Close) once,
 // before the event loop as well as inside it, and then leaves the loop.
-class Application {
+class Application : public Registered<Application> {
 public:
     Application();
     virtual ~Application();
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
 
-    // The registered application object; nil when there is none.
-    static Application *Current();
+    // Current: the registered application object; nil when there is none.
 
     // Runs the event loop until the application has quit and returns the exit
     // code. Event_Open is raised once, from the loop, when it has started. When Quit has

@@ -4,5 +4,5 @@
 
 InfoWindowServices *InfoWindowServices::Current()
 {
-    return dynamic_cast<InfoWindowServices *>(Application::Current());
+    return Application::CurrentAs<InfoWindowServices>();
 }

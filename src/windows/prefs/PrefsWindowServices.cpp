@@ -5,7 +5,7 @@
 
 PrefsWindowServices &PrefsWindowServices::Get()
 {
-    auto *services = dynamic_cast<PrefsWindowServices *>(Application::Current());
+    auto *services = Application::CurrentAs<PrefsWindowServices>();
     if (!services)
         throw NilObjectException();
     return *services;

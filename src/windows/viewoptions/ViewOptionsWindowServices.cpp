@@ -4,5 +4,5 @@
 
 ViewOptionsWindowServices *ViewOptionsWindowServices::Current()
 {
-    return dynamic_cast<ViewOptionsWindowServices *>(Application::Current());
+    return Application::CurrentAs<ViewOptionsWindowServices>();
 }
