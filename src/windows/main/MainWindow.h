@@ -297,7 +297,7 @@ private:
     void makeCommands();
     void observeItems();
     void scheduleSave();
-    void tell(const FolderReport &report) { Tell(report); }
+    ItemList::Teller teller();
     void AddMenuHandlers();
     void AddCommandMenuHandlers();
     std::shared_ptr<IndexedMenu> gearItem(int index);

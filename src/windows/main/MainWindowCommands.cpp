@@ -3,9 +3,7 @@
 #include "windows/main/MainWindow.h"
 
 #include "base/Quorda_Error_Handling.h"
-#include "folders/FoldersManagement.h"
 #include "folders/ManagedFolder.h"
-#include "platform/threads/CooperativeYield.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageDialog.h"
 #include "views/container/ObjectsContainer.h"
@@ -26,11 +24,10 @@ void MainWindow::changeItems(bool selectedOnly, bool hide)
 {
     CommandScope command(*this);
     EnteredSection busy(*mBusy);
-    const ItemList::Teller teller = [this](const FolderReport &report) { tell(report); };
     if (hide)
-        mItems->Hide(selectedOnly, teller);
+        mItems->Hide(selectedOnly, teller());
     else
-        mItems->Show(selectedOnly, teller);
+        mItems->Show(selectedOnly, teller());
 }
 
 namespace {
@@ -55,6 +52,12 @@ void MainWindow::HideItem(ManagedFolder &record)
 void MainWindow::ShowFolder(ManagedFolder &record)
 {
     changeVisibility(*this, record, [&record] { return record.Show(false); });
+}
+
+// Each failure of a command is shown as it arises, before the next item.
+ItemList::Teller MainWindow::teller()
+{
+    return [this](const FolderReport &report) { Tell(report); };
 }
 
 bool MainWindow::Tell(const FolderReport &report)
@@ -106,7 +109,7 @@ bool finderResult(MainWindow &window, ManagedFolder &record, FolderResult code, 
 void MainWindow::OpenSelected()
 {
     CommandScope command(*this);
-    mItems->Open([this](const FolderReport &report) { tell(report); });
+    mItems->Open(teller());
 }
 
 bool MainWindow::OpenFolder(ManagedFolder &record, bool silent)
@@ -117,15 +120,14 @@ bool MainWindow::OpenFolder(ManagedFolder &record, bool silent)
 void MainWindow::RevealSelected()
 {
     CommandScope command(*this);
-    mItems->Reveal([this](const FolderReport &report) { tell(report); });
+    mItems->Reveal(teller());
 }
 
 void MainWindow::RevealObject(const DraggableObjectRef &item)
 {
     const auto items = mItems->Items();
     if (item && items)
-        mItems->RevealAt(items->IndexOf(item->DragObject.get(), 0),
-                         [this](const FolderReport &report) { tell(report); });
+        mItems->RevealAt(items->IndexOf(item->DragObject.get(), 0), teller());
 }
 
 bool MainWindow::RevealFolder(ManagedFolder &record, bool silent)
