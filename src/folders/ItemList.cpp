@@ -8,6 +8,11 @@ ManagedFolder *ListedItems::RecordOf(DragObjectInterface *object)
     return dynamic_cast<ManagedFolder *>(object);
 }
 
+std::shared_ptr<ManagedFolder> ListedItems::RecordOf(const std::shared_ptr<DragObjectInterface> &object)
+{
+    return std::dynamic_pointer_cast<ManagedFolder>(object);
+}
+
 ManagedFolder *ListedItems::RecordAt(int index) const
 {
     return RecordOf(ObjectAt(index).get());

@@ -32,6 +32,7 @@ public:
     // The managed record of an entry; nil for an entry of another kind.
     ManagedFolder *RecordAt(int index) const;
     static ManagedFolder *RecordOf(DragObjectInterface *object);
+    static std::shared_ptr<ManagedFolder> RecordOf(const std::shared_ptr<DragObjectInterface> &object);
     // Where the object stands now, looked for from the hint on; -1 when it is
     // no longer listed.
     int IndexOf(const DragObjectInterface *object, int hint) const;

@@ -69,7 +69,7 @@ std::shared_ptr<StaticText> smallText(InfoWindow *owner, int left, int top, int 
 
 ManagedFolderRef recordOf(const std::shared_ptr<DraggableObject> &item)
 {
-    return item ? std::dynamic_pointer_cast<ManagedFolder>(item->DragObject) : nullptr;
+    return item ? ListedItems::RecordOf(item->DragObject) : nullptr;
 }
 }
 
