@@ -24,14 +24,6 @@ namespace {
 using Bench::Clock;
 using Bench::SecondsSince;
 
-std::vector<FolderItemRef> makeFiles(const QString &folder, int count)
-{
-    std::vector<FolderItemRef> files;
-    for (const QString &path : Bench::MakeItemFiles(folder, count))
-        files.push_back(FolderItem::FromPath(path));
-    return files;
-}
-
 double recordsFloor(const std::vector<FolderItemRef> &files)
 {
     std::vector<ManagedFolderRef> records;
@@ -60,7 +52,7 @@ void measure(int count, const QString &base)
     QTemporaryDir dir(base + QStringLiteral("/shadebox-bench-XXXXXX"));
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");
-    const std::vector<FolderItemRef> files = makeFiles(dir.path(), count);
+    const std::vector<FolderItemRef> files = Bench::MakeItemFiles(dir.path(), count);
     const double floor = recordsFloor(files);
     const double added = addThroughWindow(files);
     const double budget = count <= 1000 ? 0.5 : 5.0 * count / 10000;
@@ -79,13 +71,13 @@ int main(int argc, char **argv)
         QTemporaryDir home(QDir::tempPath() + QStringLiteral("/shadebox-home-XXXXXX"));
         if (!home.isValid())
             throw std::runtime_error("no temporary home");
-        // The application's files go to a home of its own.
-        for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(name, QFile::encodeName(home.path()));
+        Bench::UseTemporaryHome(home.path());
         Runtime runtime(argc, argv);
         Beep::SetHandlerForTesting([] {});
         App app;
         app.InitStorage();
+        // Nothing is written: not at a window's close, nor at the end.
+        app.Kill = true;
         std::vector<int> counts;
         for (int i = 1; i < argc; ++i)
             counts.push_back(std::atoi(argv[i]));
@@ -93,8 +85,6 @@ int main(int argc, char **argv)
             counts = {1000, 10000};
         for (int count : counts)
             measure(count, QDir::currentPath());
-        // Nothing is written at the end.
-        app.Kill = true;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

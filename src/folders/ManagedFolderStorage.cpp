@@ -2,6 +2,7 @@
 
 #include "base/Quorda_Error_Handling.h"
 #include "folders/FoldersManagement.h"
+#include "folders/IconLooks.h"
 #include "folders/MyFolderNotification.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/ui/Application.h"
@@ -148,6 +149,11 @@ DictionaryRef ManagedFolder::iconsDictionary()
     // as they were read.
     if (mWritten.Read && mWritten.Icon == FolderIcon)
         return writtenIcons();
+    // An icon shared by every item of its look is encoded once for all.
+    if (IconLooks::Encoded shared; IconLooks::EncodedOf(mIconLook, FolderIcon, shared)) {
+        mWritten = WrittenIcons{FolderIcon, mIconLook, false, shared.Icon, shared.Dimmed, shared.Mask};
+        return writtenIcons();
+    }
     const PictureRef dimmed = FolderIconDimmed ? FolderIconDimmed : TransparentMask(FolderIcon);
     // In this order: the icon is encoded before its mask is asked for, which
     // makes one when it has none.
