@@ -12,6 +12,9 @@
 #include "platform/graphics/Picture.h"
 #include "storage/XMLDictionary.h"
 
+#include <QSet>
+#include <mutex>
+
 // The stored form: "kInterfaceid" (1, a managed item) and four sections, each
 // read on its own so that a missing key loses only the rest of its section.
 // Pictures are kept as PNG, the alias record as its bytes.
@@ -81,6 +84,24 @@ PictureRef iconWithMask(const PictureRef &icon, const PictureRef &mask)
         drawMaskInto(icon, mask);
         return icon;
     });
+}
+
+// Records of one look store the same pictures: one copy of their bytes serves
+// them all, and the save writes it out once (XMLDictionary::ExportText).
+QByteArray sharedBytes(const QByteArray &bytes)
+{
+    constexpr qsizetype kMostKept = 1024;
+    static std::mutex lock;
+    static QSet<QByteArray> kept;
+    if (bytes.isEmpty())
+        return bytes;
+    const std::lock_guard guard(lock);
+    if (const auto found = kept.constFind(bytes); found != kept.cend())
+        return *found;
+    if (kept.size() >= kMostKept)
+        kept.clear();
+    kept.insert(bytes);
+    return bytes;
 }
 
 // The translucent look of an icon, made when first used.
@@ -269,11 +290,11 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
     const DictionaryRef d = sectionOf(stored, "kFolderIcons");
     // A picture whose bytes do not begin as a PNG's is no picture. The pixels
     // are decoded the first time the picture is drawn or asked for.
-    const QByteArray maskBytes = bytesIn(d->Value(key("kFolderIconMask")));
+    const QByteArray maskBytes = sharedBytes(bytesIn(d->Value(key("kFolderIconMask"))));
     FolderIconMask = Picture::FromPNGWhenUsed(maskBytes);
-    const QByteArray iconBytes = bytesIn(d->Value(key("kFolderIcon")));
+    const QByteArray iconBytes = sharedBytes(bytesIn(d->Value(key("kFolderIcon"))));
     FolderIcon = iconWithMask(Picture::FromPNGWhenUsed(iconBytes), FolderIconMask);
-    const QByteArray dimmedBytes = bytesIn(d->Value(key("kFolderIconDimmed")));   // a required entry of its kind
+    const QByteArray dimmedBytes = sharedBytes(bytesIn(d->Value(key("kFolderIconDimmed"))));   // a required entry of its kind
     if (!FolderIcon) {
         SetFolderIcon(folderIconWidth());
         return;
