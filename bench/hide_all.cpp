@@ -93,7 +93,7 @@ void measure(int count, const QString &base)
     if (window->ObjectsCount() != count)
         throw std::runtime_error("the main window did not take every item");
 
-    std::vector<double> plain, hides, shows;
+    std::vector<double> plain, hides, shows, hideCalls, hideAfters;
     double longest = 0;
     for (int run = 0; run < kRuns; ++run) {
         plain.push_back(renameAll(renames.Shown, renames.Hidden) + renameAll(renames.Hidden, renames.Shown));
@@ -106,12 +106,16 @@ void measure(int count, const QString &base)
         if (!allUnder(renames.Shown))
             throw std::runtime_error("Show All left items hidden");
         hides.push_back(hide.Call + hide.After);
+        hideCalls.push_back(hide.Call);
+        hideAfters.push_back(hide.After);
         shows.push_back(show.Call + show.After);
         longest = std::max({longest, hide.Call, hide.After, show.Call, show.After});
     }
     const double floor = Bench::Median(plain) / 2;
     std::printf("%d items, median of %d runs\n", count, kRuns);
     std::printf("  Hide All through the window: %8.1f ms\n", Bench::Median(hides));
+    std::printf("    the command:               %8.1f ms\n", Bench::Median(hideCalls));
+    std::printf("    the event-loop pass after: %8.1f ms\n", Bench::Median(hideAfters));
     std::printf("  Show All through the window: %8.1f ms\n", Bench::Median(shows));
     std::printf("  %d renames (renameat2):    %8.1f ms\n", count, floor);
     std::printf("  longest GUI block:           %8.1f ms  (budget 50 ms)\n", longest);

@@ -170,7 +170,7 @@ namespace {
 // '"' as references and a carriage return as "&#13;", everything in UTF-8.
 class TextWriter {
 public:
-    explicit TextWriter(bool plist) : mPlist(plist) {}
+    TextWriter(bool plist, bool yielding) : mPlist(plist), mYielding(yielding) {}
 
     QByteArray Document(const DictionaryRef &dictionary)
     {
@@ -274,7 +274,7 @@ private:
             for (qsizetype at = 0; at < encoded.size(); at += 45) {
                 indent(depth);
                 mOut.append(encoded.constData() + at, std::min<qsizetype>(45, encoded.size() - at));
-                YieldToOtherThreads();
+                turn();
             }
             indent(depth);
             if (held)
@@ -333,7 +333,7 @@ private:
                 stringElement("key", key.StringValue());
             }
             value(XMLDictionary::StorageValue(storage, i), depth, plist);
-            YieldToOtherThreads();
+            turn();
         }
         mPath.pop_back();
     }
@@ -341,7 +341,16 @@ private:
     // Where a block of bytes lies, its length and the depth it was written at.
     using EncodedKey = std::tuple<const char *, qsizetype, int>;
 
+    // Other cooperative threads get a turn, unless the text is written on a
+    // thread of its own.
+    void turn()
+    {
+        if (mYielding)
+            YieldToOtherThreads();
+    }
+
     bool mPlist;
+    bool mYielding;
     QByteArray mOut;
     std::vector<Variant> mPath;
     std::map<EncodedKey, QByteArray> mEncoded;
@@ -352,7 +361,14 @@ QByteArray XMLDictionary::ExportText(const DictionaryRef &dictionary, bool plist
 {
     if (!dictionary)
         throw NilObjectException(QStringLiteral("XMLDictionary.ExportText"));
-    return TextWriter(plist).Document(dictionary);
+    return TextWriter(plist, true).Document(dictionary);
+}
+
+QByteArray XMLDictionary::ExportTextOnWorker(const DictionaryRef &dictionary, bool plist)
+{
+    if (!dictionary)
+        throw NilObjectException(QStringLiteral("XMLDictionary.ExportTextOnWorker"));
+    return TextWriter(plist, false).Document(dictionary);
 }
 
 XmlDocumentRef XMLDictionary::ExportXML(const DictionaryRef &dictionary, bool plist)
