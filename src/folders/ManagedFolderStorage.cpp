@@ -150,7 +150,7 @@ DictionaryRef ManagedFolder::toDictionary()
     return stored;
 }
 
-// Hiding and showing drop the icon until it is asked for again. The pictures
+// Hiding and showing may drop the icon until it is asked for again. The pictures
 // last written are written again when the item still shows what they show (a
 // rename mostly keeps its type); otherwise the icon is built anew at the size
 // it had, so the stored form keeps the item's look. When no icon can be had,

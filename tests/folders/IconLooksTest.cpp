@@ -102,3 +102,20 @@ TEST_F(IconLooksTest, AnIconDrawnIntoIsNoLongerSharedForItsLook)
     ASSERT_EQ(second->Hide(true), FolderResult::Done);
     EXPECT_TRUE(SamePixels(*second->Picture(32, 32), *plain));
 }
+
+// A name that alone gives the type ("Makefile") may give another one once
+// hidden: the record then shows the icon of what the item is now.
+TEST_F(IconLooksTest, AHideThatChangesTheTypeByNameShowsTheNewTypesIcon)
+{
+    for (const char *name : {"Makefile", "notes.txt", "CMakeLists.txt"}) {
+        SCOPED_TRACE(name);
+        IconLooks::Forget();
+        auto record = std::make_shared<ManagedFolder>(MakeFile(QString::fromLatin1(name)));
+        record->Picture(32, 32);
+        ASSERT_EQ(record->Hide(true), FolderResult::Done);
+        record->Picture(32, 32);
+        auto fresh = std::make_shared<ManagedFolder>(Item(QLatin1Char('.') + QString::fromLatin1(name)));
+        fresh->Picture(32, 32);
+        EXPECT_TRUE(SamePixels(*record->FolderIcon, *fresh->FolderIcon));
+    }
+}
