@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <pugixml.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -97,6 +99,17 @@ inline void UseTemporaryHome(const QString &home)
     }
     QFile::setPermissions(home + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A new temporary folder made the home of this process (UseTemporaryHome);
+// removed when the pointer goes.
+inline std::unique_ptr<QTemporaryDir> TemporaryHome()
+{
+    auto home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/shadebox-home-XXXXXX"));
+    if (!home->isValid())
+        throw std::runtime_error("no temporary home");
+    UseTemporaryHome(home->path());
+    return home;
 }
 
 inline int CountArgument(int argc, char **argv, int fallback)

@@ -130,10 +130,7 @@ int main(int argc, char **argv)
 {
     Bench::UseOffscreenUnlessChosen();
     try {
-        QTemporaryDir home(QDir::tempPath() + QStringLiteral("/shadebox-home-XXXXXX"));
-        if (!home.isValid())
-            throw std::runtime_error("no temporary home");
-        Bench::UseTemporaryHome(home.path());
+        const auto home = Bench::TemporaryHome();
         Runtime runtime(argc, argv);
         Beep::SetHandlerForTesting([] {});
         App app;

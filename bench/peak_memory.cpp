@@ -90,8 +90,7 @@ int main(int argc, char **argv)
     Bench::UseOffscreenUnlessChosen();
     try {
         if (argc > 2 && (std::strcmp(argv[1], "--empty") == 0 || std::strcmp(argv[1], "--items") == 0)) {
-            QTemporaryDir home(QDir::tempPath() + QStringLiteral("/shadebox-home-XXXXXX"));
-            Bench::UseTemporaryHome(home.path());
+            const auto home = Bench::TemporaryHome();
             return child(argc, argv, std::strcmp(argv[1], "--items") == 0, std::atoi(argv[2]));
         }
         QCoreApplication app(argc, argv);
