@@ -10,9 +10,9 @@
 // striped rows), noting the changes it reports and vetoing the items in Keep.
 class RecordingList : public ObjectsList {
 public:
+    using ObjectsList::ObjectsList;
     using ObjectsList::Event_DrawButton;
     using ObjectsList::Event_RowIcon;
-    using ObjectsList::ObjectsList;
     std::vector<bool> Changes;
     std::set<DraggableObject *> Keep;
 
