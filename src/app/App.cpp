@@ -26,6 +26,7 @@
 #include "windows/main/MainWindow.h"
 #include "windows/prefs/PrefsWindow.h"
 
+
 #include <algorithm>
 #include <cerrno>
 

@@ -150,8 +150,10 @@ void App::SaveDataInBackground(MainWindow &window, std::function<void(bool)> don
     DataFile(catalog).SaveInBackground(Password, *window.WinSet, *mDataFileWriter,
                                        // The writer is ours and drops the outcomes still
                                        // queued when it ends, so none outlives this object.
-                                       [this, path = catalog->NativePath(), done = std::move(done)](
-                                           const StorageResult &saved) { done(saveOutcome(saved, path)); });
+                                       [this, path = catalog->NativePath(),
+                                        done = std::move(done)](const StorageResult &saved) {
+                                           done(saveOutcome(saved, path));
+                                       });
 }
 
 void App::WaitForDataFile()
@@ -166,8 +168,8 @@ void App::ShowStoredRecordError(const StoredRecordError &error)
     DataFile::Locate(catalog);
     const QString path = catalog ? catalog->NativePath() : QString();
     const QString cause = error.AlertText.isEmpty()
-        ? QStringLiteral("a stored item or view is damaged (error %1)").arg(error.ErrorNumber)
-        : QStringLiteral("a stored item or view is damaged: %1").arg(error.AlertText);
+                              ? QStringLiteral("a stored item or view is damaged (error %1)").arg(error.ErrorNumber)
+                              : QStringLiteral("a stored item or view is damaged: %1").arg(error.AlertText);
     // Standard error first, so that an unattended run keeps the reason.
     Console::WriteLine(QStringLiteral("Shadebox: %1 (%2: %3)").arg(error.Message, path, cause));
     if (!error.Fatal()) {

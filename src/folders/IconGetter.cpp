@@ -101,7 +101,7 @@ PictureRef IconGetter::drawn(const FolderItemRef &item, int size, bool enabled, 
         icon.DrawIcon(picture->Graphics(), 0, 0, size, size);
     else
         icon.DrawIcon(picture->Graphics(), 0, 0, size, size, 0, ItemIcon::kTransformDisabled);
-    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(*item, kMaskSource), 0, 0, size, size, 0, 0, kMaskSource,
-                                            kMaskSource);
+    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(*item, kMaskSource), 0, 0, size, size, 0, 0,
+                                            kMaskSource, kMaskSource);
     return picture;
 }

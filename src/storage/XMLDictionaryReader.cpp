@@ -31,9 +31,9 @@ Variant readValue(const XmlNode *element, int depth, bool &known)
         XMLDictionary::ParseXML(element, storage, depth + 1);
         return storage;
     }
-    const bool escaped = element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1");
-    return LeafValue(
-        name, escaped, [element] { return XMLDictionary::NodeContents(element); }, known);
+    const bool escaped =
+        element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1");
+    return LeafValue(name, escaped, [element] { return XMLDictionary::NodeContents(element); }, known);
 }
 
 const XmlNode *firstElementChild(const XmlNode *node)
@@ -187,7 +187,9 @@ private:
             if (++mDepth > XmlDocument::kMaxParseDepth)
                 throw XmlException(QStringLiteral("XML nested too deeply"));
             break;
-        case QXmlStreamReader::EndElement: --mDepth; break;
+        case QXmlStreamReader::EndElement:
+            --mDepth;
+            break;
         case QXmlStreamReader::EntityReference:
             throw XmlException(QStringLiteral("Unresolved entity &%1;").arg(mReader.name().toString()));
         case QXmlStreamReader::Invalid:
@@ -195,7 +197,8 @@ private:
                                    .arg(mReader.errorString())
                                    .arg(mReader.lineNumber())
                                    .arg(mReader.columnNumber()));
-        default: break;
+        default:
+            break;
         }
         return token;
     }
@@ -226,8 +229,7 @@ private:
     void container(const Variant &storage, int depth)
     {
         if (depth > XMLDictionary::kMaxDepth)
-            throw XmlException(
-                QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
+            throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
         const int end = mDepth - 1;
         Variant pendingKey;
         while (toStartElement(end + 1)) {
@@ -256,7 +258,10 @@ private:
         return *it;
     }
 
-    bool escaped() const { return attribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1"); }
+    bool escaped() const
+    {
+        return attribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1");
+    }
 
     // The value of the element just started, read up to its end.
     Variant element(int depth, bool &known)
@@ -279,8 +284,7 @@ private:
             return MemoryBlock(bytes.Take());
         }
         const bool isEscaped = name == QLatin1String("string") && escaped();
-        const Variant value = LeafValue(
-            name, isEscaped, [this] { return contents(); }, known);
+        const Variant value = LeafValue(name, isEscaped, [this] { return contents(); }, known);
         if (!ReadsContents(name))
             skip();
         return value;
@@ -302,14 +306,21 @@ private:
         const int end = mDepth - 1;
         for (;;) {
             switch (next()) {
-            case QXmlStreamReader::Characters: take(mReader.text()); break;
-            case QXmlStreamReader::Comment: take(mScratch.CreateComment(mReader.text().toString())->ToString()); break;
-            case QXmlStreamReader::StartElement: take(subtree()->ToString()); break;
+            case QXmlStreamReader::Characters:
+                take(mReader.text());
+                break;
+            case QXmlStreamReader::Comment:
+                take(mScratch.CreateComment(mReader.text().toString())->ToString());
+                break;
+            case QXmlStreamReader::StartElement:
+                take(subtree()->ToString());
+                break;
             case QXmlStreamReader::EndElement:
                 if (mDepth == end)
                     return;
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }
@@ -325,10 +336,16 @@ private:
             case QXmlStreamReader::Characters:
                 node->AppendChild(mScratch.CreateTextNode(mReader.text().toString()));
                 break;
-            case QXmlStreamReader::Comment: node->AppendChild(mScratch.CreateComment(mReader.text().toString())); break;
-            case QXmlStreamReader::StartElement: node->AppendChild(subtree()); break;
-            case QXmlStreamReader::EndElement: return node;
-            default: break;
+            case QXmlStreamReader::Comment:
+                node->AppendChild(mScratch.CreateComment(mReader.text().toString()));
+                break;
+            case QXmlStreamReader::StartElement:
+                node->AppendChild(subtree());
+                break;
+            case QXmlStreamReader::EndElement:
+                return node;
+            default:
+                break;
             }
         }
     }
@@ -351,8 +368,7 @@ private:
 namespace {
 bool isPlain(const QByteArray &xml)
 {
-    return XmlPlainText::IsPlain(std::string_view(xml.constData(), std::size_t(xml.size())),
-                                 XmlDocument::kMaxParseDepth);
+    return XmlPlainText::IsPlain(std::string_view(xml.constData(), std::size_t(xml.size())), XmlDocument::kMaxParseDepth);
 }
 
 bool readStream(Dictionary &dictionary, const QByteArray &xml)

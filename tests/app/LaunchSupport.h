@@ -206,4 +206,4 @@ struct PlacedWindowsLaunchTest : LaunchTest {
     }
 };
 
-}   // namespace LaunchSupport
+} // namespace LaunchSupport

@@ -102,7 +102,7 @@ struct SingleCopyTest : LaunchTest {
     {
         return RunLoopUntil([&] { return QFileInfo::exists(socketPath()) || program.state() == QProcess::NotRunning; },
                             20000)
-            && program.state() == QProcess::Running;
+               && program.state() == QProcess::Running;
     }
 };
 }

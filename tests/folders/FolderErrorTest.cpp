@@ -29,12 +29,9 @@ TEST_F(FolderMessages, HiddenNamesTheActionOfItsContext)
         const char *message;
         const char *explanation;
     };
-    for (const Case &c : {Case{FolderContext::Removing, "You can't remove the item “x” because it is hidden.",
-                               "You must make this item visible before removing it."},
-                          Case{FolderContext::Opening, "You can't open the item “x” because it is hidden.",
-                               "You must make this item visible before opening it."},
-                          Case{FolderContext::Revealing, "You can't reveal the item “x” because it is hidden.",
-                               "You must make this item visible before revealing it."}}) {
+    for (const Case &c : {Case{FolderContext::Removing, "You can't remove the item “x” because it is hidden.", "You must make this item visible before removing it."},
+                          Case{FolderContext::Opening, "You can't open the item “x” because it is hidden.", "You must make this item visible before opening it."},
+                          Case{FolderContext::Revealing, "You can't reveal the item “x” because it is hidden.", "You must make this item visible before revealing it."}}) {
         FoldersManagement::FolderError(QStringLiteral("x"), FolderResult::Hidden, c.context);
         EXPECT_EQ(mDialogs.back().Message, QString::fromUtf8(c.message));
         EXPECT_EQ(mDialogs.back().Explanation, QString::fromUtf8(c.explanation));
@@ -44,8 +41,7 @@ TEST_F(FolderMessages, HiddenNamesTheActionOfItsContext)
 TEST_F(FolderMessages, RemovingAMissingItemAsksFirstAndDefaultsToCancel)
 {
     mAnswerWithReturn = true;
-    EXPECT_FALSE(FoldersManagement::FolderError(QStringLiteral("Old"), FolderResult::ConfirmRemoveMissing,
-                                                FolderContext::Other));
+    EXPECT_FALSE(FoldersManagement::FolderError(QStringLiteral("Old"), FolderResult::ConfirmRemoveMissing, FolderContext::Other));
     const ShownDialog &d = mDialogs.back();
     EXPECT_EQ(d.Message, ExpectedText(FolderResult::ConfirmRemoveMissing, false, QStringLiteral("Old")));
     EXPECT_EQ(d.Explanation, QStringLiteral("This action cannot be undone."));
@@ -56,18 +52,15 @@ TEST_F(FolderMessages, RemovingAMissingItemAsksFirstAndDefaultsToCancel)
 
     mAnswerWithReturn = false;
     mAnswer = MessageDialog::Answer::Action;
-    EXPECT_TRUE(FoldersManagement::FolderError(QStringLiteral("Old"), FolderResult::ConfirmRemoveMissing,
-                                               FolderContext::Other));
+    EXPECT_TRUE(FoldersManagement::FolderError(QStringLiteral("Old"), FolderResult::ConfirmRemoveMissing, FolderContext::Other));
     mAnswer = MessageDialog::Answer::Cancel;
-    EXPECT_FALSE(FoldersManagement::FolderError(QStringLiteral("Old"), FolderResult::ConfirmRemoveMissing,
-                                                FolderContext::Other));
+    EXPECT_FALSE(FoldersManagement::FolderError(QStringLiteral("Old"), FolderResult::ConfirmRemoveMissing, FolderContext::Other));
 }
 
 TEST_F(FolderMessages, PlaceholdersInTheNameStayAsTheyAre)
 {
     FoldersManagement::FolderError(QStringLiteral("<?FDR> and <?ACT>"), FolderResult::Hidden, FolderContext::Opening);
-    EXPECT_EQ(mDialogs.back().Message,
-              QStringLiteral("You can't open the item \u201C<?FDR> and <?ACT>\u201D because it is hidden."));
+    EXPECT_EQ(mDialogs.back().Message, QStringLiteral("You can't open the item \u201C<?FDR> and <?ACT>\u201D because it is hidden."));
     FoldersManagement::FolderError(QStringLiteral("<?FDR>"), FolderResult::Missing, FolderContext::Other);
     EXPECT_EQ(mDialogs.back().Message, QStringLiteral("Cannot find the item \u201C<?FDR>\u201D."));
 }

@@ -109,6 +109,7 @@ void FolderFixture::RequireFlag(const QString &relative, int flags)
                      << why.toStdString();
 }
 
+
 void FolderFixture::ExpectMessageShown(FolderResult code, const QString &name, FolderContext context)
 {
     const size_t before = mDialogs.size();

@@ -34,7 +34,10 @@ protected:
             return MessageDialog::Answer::Action;
         });
     }
-    void TearDown() override { MessageDialog::SetResponderForTesting({}); }
+    void TearDown() override
+    {
+        MessageDialog::SetResponderForTesting({});
+    }
 
     QStringList messages;
 };

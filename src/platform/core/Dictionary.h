@@ -44,7 +44,4 @@ private:
 };
 
 using DictionaryRef = std::shared_ptr<Dictionary>;
-inline DictionaryRef NewDictionary()
-{
-    return std::make_shared<Dictionary>();
-}
+inline DictionaryRef NewDictionary() { return std::make_shared<Dictionary>(); }

@@ -17,7 +17,8 @@
 namespace {
 [[noreturn]] void fail(const QString &what, const QString &path, int error)
 {
-    throw IOException(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))), error);
+    throw IOException(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))),
+                      error);
 }
 
 class Fd {

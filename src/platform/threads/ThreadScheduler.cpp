@@ -110,8 +110,9 @@ void ThreadScheduler::RunWhile(const std::function<bool()> &blocked)
 {
     while (blocked()) {
         wakeSleepers();
-        const bool anyReady = std::any_of(mReady.begin(), mReady.end(),
-                                          [](const Thread *t) { return t->mState == ThreadState::Running; });
+        const bool anyReady = std::any_of(mReady.begin(), mReady.end(), [](const Thread *t) {
+            return t->mState == ThreadState::Running;
+        });
         if (anyReady) {
             for (std::size_t n = mReady.size(); n > 0; --n)
                 resumeNext(false);
@@ -119,8 +120,8 @@ void ThreadScheduler::RunWhile(const std::function<bool()> &blocked)
             std::this_thread::sleep_until(*wake);
         } else {
             arm();
-            throw RuntimeException(
-                QStringLiteral("The wait cannot end: every thread that could end it is waiting or suspended."));
+            throw RuntimeException(QStringLiteral(
+                "The wait cannot end: every thread that could end it is waiting or suspended."));
         }
     }
     arm();
@@ -219,8 +220,9 @@ void ThreadScheduler::arm()
     // While a thread runs, the turn that resumed it arms the timer afterwards.
     if (mCurrent)
         return;
-    const bool anyReady =
-        std::any_of(mReady.begin(), mReady.end(), [](const Thread *t) { return t->mState == ThreadState::Running; });
+    const bool anyReady = std::any_of(mReady.begin(), mReady.end(), [](const Thread *t) {
+        return t->mState == ThreadState::Running;
+    });
     if (anyReady) {
         mTimer.start(0);
         return;

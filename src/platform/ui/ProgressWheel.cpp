@@ -54,7 +54,8 @@ private:
 };
 }
 
-ProgressWheel::ProgressWheel(ControlHolder holder) : RectControl(holder, new WheelWidget) {}
+ProgressWheel::ProgressWheel(ControlHolder holder) : RectControl(holder, new WheelWidget)
+{}
 
 bool ProgressWheel::Spinning() const
 {

@@ -132,11 +132,11 @@ bool MainWindow::FoldersContainer_ConstructContextualMenu(MenuItem &base, int, i
         return true;
     }
     if (!AllSelectionInvisible())
-        base.Append(
-            namedItem(QStringLiteral("HideMenu"), GlobalLocales::GetConstant(MenuLocales::kMenuHideItem(), form)));
+        base.Append(namedItem(QStringLiteral("HideMenu"),
+                              GlobalLocales::GetConstant(MenuLocales::kMenuHideItem(), form)));
     if (!AllSelectionVisible())
-        base.Append(
-            namedItem(QStringLiteral("ShowMenu"), GlobalLocales::GetConstant(MenuLocales::kMenuShowFolder(), form)));
+        base.Append(namedItem(QStringLiteral("ShowMenu"),
+                              GlobalLocales::GetConstant(MenuLocales::kMenuShowFolder(), form)));
     base.Append(separator());
     if (!AllSelectionInvisible()) {
         base.Append(gearItem(kGearOpen));
@@ -201,8 +201,8 @@ void MainWindow::Event_EnableMenuItems()
         options->SetText(optionsText());
     if (const MenuItemRef info = barItem(MenuItemNames::MenuFileShowInfo))
         info->SetText(infoText());
-    for (const QString &name : {QString(MenuItemNames::MenuFileOpenFolder),
-                                QString(MenuItemNames::MenuFileRevealFolder), QString(MenuItemNames::EditClear)}) {
+    for (const QString &name : {QString(MenuItemNames::MenuFileOpenFolder), QString(MenuItemNames::MenuFileRevealFolder),
+                                QString(MenuItemNames::EditClear)}) {
         if (const MenuItemRef item = barItem(name))
             item->SetEnabled(SelectionRule());
     }

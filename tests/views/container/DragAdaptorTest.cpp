@@ -2,6 +2,7 @@
 #include "support/ControlEvents.h"
 #include "support/Seams.h"
 
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
