@@ -153,14 +153,25 @@ void App::RefuseLaunch(const QString &message, const QString &path, const QStrin
     ReportFailure(message, path, cause);
 }
 
+namespace {
+QString failureWhere(const QString &path, const QString &cause)
+{
+    return cause.isEmpty() ? path : QStringLiteral("%1: %2").arg(path, cause);
+}
+}
+
+void App::LogFailure(const QString &message, const QString &path, const QString &cause)
+{
+    Console::WriteLine(QStringLiteral("Shadebox: %1 (%2)").arg(message, failureWhere(path, cause)));
+}
+
 void App::ReportFailure(const QString &message, const QString &path, const QString &cause)
 {
-    const QString where = cause.isEmpty() ? path : QStringLiteral("%1: %2").arg(path, cause);
     // Written before the dialog, so that a run nobody watches keeps it.
-    Console::WriteLine(QStringLiteral("Shadebox: %1 (%2)").arg(message, where));
+    LogFailure(message, path, cause);
     MessageDialog dialog;
     dialog.Message = message;
-    dialog.Explanation = where;
+    dialog.Explanation = failureWhere(path, cause);
     dialog.ShowModal();
 }
 
@@ -199,7 +210,9 @@ void App::Event_Close()
 {
     if (!Kill)
         SavePrefs();
-    // Everything is written: the next copy may start.
+    // A data-file write still under way belongs to this copy: the next copy
+    // may start only once it is on disk.
+    WaitForDataFile();
     mInstanceChannel.reset();
     mInstanceLock.reset();
 }

@@ -94,9 +94,7 @@ public:
     // Holds the lock: only then may the leftovers of interrupted saves go.
     bool HoldsInstance() const;
     // A later copy asked for this one: the main window comes forward.
-    virtual void ComeForward();
-    // How long a later copy waits for the running one's answer.
-    static constexpr int kComeForwardTimeout = 5000;
+    void ComeForward();
     // A copy of the application icon with its mask, at the main screen's depth.
     static std::shared_ptr<Picture> CopyAppIcon();
     // Reads the preferences and the data file and shows the main window; false
@@ -199,6 +197,8 @@ protected:
     // A failure with the file and its cause: the line on standard error, then
     // the message with the path and cause as its explanation.
     static void ReportFailure(const QString &message, const QString &path, const QString &cause);
+    // The same line on standard error alone, for a failure not shown again.
+    static void LogFailure(const QString &message, const QString &path, const QString &cause);
     // Remembers that the preferences file is there but could not be read, so
     // that the quit does not write the values at creation over it.
     void PrefsUnreadable(const FolderItemRef &file, int error);
@@ -216,6 +216,8 @@ private:
     // A failed save was shown; the next ones of the same run of failures only
     // go to standard error, until a save succeeds.
     bool mSaveFailureShown = false;
+    // Where the data file was read from, named by later reports about it.
+    QString mDataPath;
 
     FolderItemRef dataFileToSave(MainWindow &window);
     // Clears or reports a save's failure, as one run of failures is reported.

@@ -47,6 +47,8 @@ void App::ReadData()
 
     // Another copy's save may be under way: only the holder of the lock
     // sweeps what interrupted saves left.
+    if (catalog)
+        mDataPath = catalog->NativePath();
     if (catalog && HoldsInstance())
         FileIO::RemoveLeftovers(catalog->NativePath());
     // Only a file that is not there means a first run. One that cannot even be
@@ -132,7 +134,7 @@ bool App::saveOutcome(const StorageResult &saved, const QString &path)
     // A failure that lasts (a full disk) is shown once, not at every save that
     // meets it; each one still goes to standard error.
     if (std::exchange(mSaveFailureShown, true))
-        Console::WriteLine(QStringLiteral("Shadebox: %1 (%2: %3)").arg(saved.Message(), path, saved.Cause()));
+        LogFailure(saved.Message(), path, saved.Cause());
     else
         ReportFailure(saved.Message(), path, saved.Cause());
     return false;
@@ -164,20 +166,16 @@ void App::WaitForDataFile()
 
 void App::ShowStoredRecordError(const StoredRecordError &error)
 {
-    FolderItemRef catalog;
-    DataFile::Locate(catalog);
-    const QString path = catalog ? catalog->NativePath() : QString();
     const QString cause = error.AlertText.isEmpty()
                               ? QStringLiteral("a stored item or view is damaged (error %1)").arg(error.ErrorNumber)
                               : QStringLiteral("a stored item or view is damaged: %1").arg(error.AlertText);
-    // Standard error first, so that an unattended run keeps the reason.
-    Console::WriteLine(QStringLiteral("Shadebox: %1 (%2: %3)").arg(error.Message, path, cause));
-    if (!error.Fatal()) {
-        Quorda_Error_Handling::ShowAlert(error.AlertText);
+    if (error.Fatal()) {
+        // Nothing may be written at quit any more.
+        RefuseLaunch(error.Message, mDataPath, cause);
+        Quit();
         return;
     }
-    // Nothing may be written at quit any more.
-    Kill = true;
-    MsgBox(error.Message);
-    Quit();
+    // Standard error first, so that an unattended run keeps the reason.
+    LogFailure(error.Message, mDataPath, cause);
+    Quorda_Error_Handling::ShowAlert(error.AlertText);
 }

@@ -13,6 +13,8 @@
 
 namespace {
 const QString kLockName = QStringLiteral("Instance.lock");
+// How long a later copy waits for the running one's answer.
+constexpr int kComeForwardTimeout = 5000;
 }
 
 bool App::TakeInstance()

@@ -13,7 +13,6 @@
 #include "storage/QuordaPrefs.h"
 
 #include <QFile>
-#include <cstring>
 
 namespace {
 const QString kVersion = QStringLiteral("101");
@@ -119,7 +118,7 @@ void App::PrefsUnreadable(const FolderItemRef &file, int error)
     mPrefsUnreadable = true;
     Console::WriteLine(QStringLiteral("Shadebox: the preferences file %1 cannot be read (%2); "
                                       "the settings start from their defaults and the file is not written")
-                           .arg(file->NativePath(), QString::fromLocal8Bit(std::strerror(error))));
+                           .arg(file->NativePath(), SystemErrorText(error)));
 }
 
 void App::SavePrefs()

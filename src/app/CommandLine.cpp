@@ -69,7 +69,7 @@ Reading Read(const QStringList &arguments)
             return {Outcome::Help, Usage()};
         if (argument == QLatin1String("-v") || argument == QLatin1String("--version"))
             return {Outcome::Version,
-                    QStringLiteral("%1 %2\n").arg(QLatin1String(Product::kName), QStringLiteral(SHADEBOX_VERSION))};
+                    QStringLiteral("%1 %2\n").arg(QLatin1String(Product::kName), Product::ShortVersion())};
         if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
             return misuse(QStringLiteral("unexpected argument '%1'").arg(argument));
         const QString name = qtOptionName(argument);

@@ -8,6 +8,7 @@
 #include "platform/files/InstanceLock.h"
 #include "storage/QuordaPrefs.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -21,9 +22,12 @@ QString lockPath()
     return QFileInfo(DataPath()).path() + QStringLiteral("/Instance.lock");
 }
 
-QString socketPath()
+// Whether the running copy's socket is there: it is named after the data folder.
+bool socketListed()
 {
-    return TestEnvironment::Home() + QStringLiteral("/runtime/Shadebox/front");
+    return !QDir(TestEnvironment::Home() + QStringLiteral("/runtime/Shadebox"))
+                .entryList({QStringLiteral("front-*")}, QDir::System)
+                .isEmpty();
 }
 
 // The items the data file holds, as the data-file reader prints them.
@@ -88,7 +92,7 @@ struct SingleCopyTest : LaunchTest {
     // Waits until the running copy listens for later ones.
     static bool listening(QProcess &program)
     {
-        return RunLoopUntil([&] { return QFileInfo::exists(socketPath()) || program.state() == QProcess::NotRunning; },
+        return RunLoopUntil([&] { return socketListed() || program.state() == QProcess::NotRunning; },
                             20000)
                && program.state() == QProcess::Running;
     }
@@ -151,7 +155,7 @@ TEST_F(SingleCopyTest, AKilledCopysLockAndSocketDoNotStopTheNextLaunch)
     ASSERT_TRUE(listening(*killed));
     ::kill(pid_t(killed->processId()), SIGKILL);
     ASSERT_TRUE(killed->waitForFinished(20000));
-    ASSERT_TRUE(QFileInfo::exists(socketPath()));   // left behind
+    ASSERT_TRUE(socketListed());   // left behind
 
     // The next copy runs, takes the lock, puts its own socket in place of the
     // one left and answers in its turn.

@@ -111,3 +111,17 @@ TEST_F(InstanceLockTest, TheChannelIsRefusedOutsideAFolderOfTheUsersAlone)
     // Nobody listening: the ask gives up after its moment of retries.
     EXPECT_FALSE(InstanceChannel::AskToComeForward(path(QStringLiteral("none/front")), 1000));
 }
+
+TEST_F(InstanceLockTest, EachDataFolderHasASocketOfItsOwnInTheRuntimeFolder)
+{
+    // Copies with other data folders (another HOME) share the runtime folder:
+    // one must not take over the other's socket.
+    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    ASSERT_TRUE(runtime.startsWith(QLatin1Char('/')));
+    const QString first = InstanceChannel::SocketPath(path(QStringLiteral("one")));
+    const QString second = InstanceChannel::SocketPath(path(QStringLiteral("two")));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, InstanceChannel::SocketPath(path(QStringLiteral("one"))));
+    for (const QString &socket : {first, second})
+        EXPECT_EQ(QFileInfo(socket).path(), runtime + QStringLiteral("/Shadebox"));
+}

@@ -239,6 +239,7 @@ TEST_F(NavigationSheetTest, AFolderTypedInThePathFieldIsShownAndEnterChoosesNoth
         {QStringLiteral("/no/such/folder"), mDir.filePath(QStringLiteral("sub"))},
         {QStringLiteral("~"), TestEnvironment::Home()},
         {mDir.path() + QStringLiteral("/sub/../"), mDir.path()},
+        {QStringLiteral("sub"), mDir.filePath(QStringLiteral("sub"))},   // a name in the folder shown
     };
     for (const auto &c : cases) {
         field->setFocus();

@@ -68,6 +68,11 @@ TEST_F(ThreadTest, PriorityWeighsTheSlicesOfATurn)
     auto low = std::make_shared<NamedThread>(order, QChar('L'), 6);
     high->Priority = 2;
     low->Priority = 1;
+    // Only the slices end these turns, however loaded the machine is.
+    ThreadScheduler::Instance().SetTurnLengthForTesting(std::chrono::seconds(10));
+    struct Restore {
+        ~Restore() { ThreadScheduler::Instance().SetTurnLengthForTesting(std::chrono::milliseconds(15)); }
+    } restore;
     high->Run();
     low->Run();
     ASSERT_TRUE(RunEventsUntil([&] { return AllEnded({high, low}); }));

@@ -56,6 +56,17 @@ TEST(Window, MakeRaisesOpenAndTheWindowStartsHidden)
     EXPECT_FALSE(w->Visible());
 }
 
+TEST(Window, ShowBringsAMinimisedWindowBack)
+{
+    auto w = Window::Make<EventWindow>();
+    w->Show();
+    w->Minimize();
+    ASSERT_TRUE(w->Minimized());
+    w->Show();
+    EXPECT_FALSE(w->Minimized());
+    EXPECT_TRUE(w->Visible());
+}
+
 TEST(Window, ActivationMovesAndResizesRaiseTheirEvents)
 {
     Application app;

@@ -63,8 +63,10 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
     if (mPath.isEmpty())
         return nullptr;
     FolderItemRef stored = FolderItem::FromPath(mPath);
-    const bool storedExists = stored->Exists();
-    if (storedExists && stored->FileIdentity().SameObject(mIdentity))
+    // One look-up tells both whether the name is there and what it is.
+    const FolderItem::Identity storedIdentity = stored->FileIdentity();
+    const bool storedExists = storedIdentity.Valid;
+    if (storedExists && storedIdentity.SameObject(mIdentity))
         return stored;
     // Another object at the stored name (a new file made under the name of a
     // hidden one) does not win over the item itself under its other name.

@@ -210,7 +210,7 @@ bool DirectorySize::Scan(const FolderItem &folder, bool recursive, const std::fu
         [root, recursive, ignoreHidden](std::stop_token stop) -> std::optional<Totals> {
             Walk walk(Pace{false, {}, stop}, ignoreHidden);
             struct stat st;
-            if (::lstat(root.c_str(), &st) != 0 || !walk.Run(root, recursive) || ::lstat(root.c_str(), &st) != 0)
+            if (::lstat(root.c_str(), &st) != 0 || !walk.Run(root, recursive))
                 return std::nullopt;
             return walk.totals;
         },

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -17,7 +16,7 @@
 namespace {
 [[noreturn]] void fail(const QString &what, const QString &path, int error)
 {
-    throw IOException(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))),
+    throw IOException(QStringLiteral("%1 %2: %3").arg(what, path, SystemErrorText(error)),
                       error);
 }
 

@@ -100,5 +100,6 @@ int Screen::MenuBarHeightAt(int x, int y)
 
 bool Screen::OverMenuBarAt(int x, int y)
 {
-    return y - screenHolding(x, y).Top <= MenuBarHeightAt(x, y);
+    const Screen under = screenHolding(x, y);
+    return y - under.Top <= std::max(0, under.AvailableTop - under.Top);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Guard.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -49,11 +50,14 @@ InstanceChannel::InstanceChannel() = default;
 
 InstanceChannel::~InstanceChannel() = default;
 
-QString InstanceChannel::SocketPath(const QString &fallbackFolder)
+QString InstanceChannel::SocketPath(const QString &dataFolder)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString base = runtime.startsWith(QLatin1Char('/')) ? runtime : fallbackFolder;
-    return base + QStringLiteral("/Shadebox/front");
+    const QString base = runtime.startsWith(QLatin1Char('/')) ? runtime : dataFolder;
+    // Copies of other data folders (another HOME) share the runtime folder but
+    // not the lock: each listens at a name of its own.
+    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(dataFolder), QCryptographicHash::Sha1);
+    return base + QStringLiteral("/Shadebox/front-") + QString::fromLatin1(digest.toHex().left(16));
 }
 
 bool InstanceChannel::Listen(const QString &path, std::function<void()> onRequest, int &error)

@@ -17,9 +17,11 @@ public:
     InstanceChannel(const InstanceChannel &) = delete;
     InstanceChannel &operator=(const InstanceChannel &) = delete;
 
-    // The socket "Shadebox/front" in the runtime folder ($XDG_RUNTIME_DIR),
-    // else in the given fallback folder (which must be private already).
-    static QString SocketPath(const QString &fallbackFolder);
+    // The socket of the copy that keeps its data in dataFolder:
+    // "Shadebox/front-<digest of the folder>" in the runtime folder
+    // ($XDG_RUNTIME_DIR), else in dataFolder itself (which must be private
+    // already).
+    static QString SocketPath(const QString &dataFolder);
 
     // Listens at path. A socket file left there by a copy that ended is
     // replaced, so the caller must hold the instance lock. Each request of a

@@ -11,10 +11,6 @@
 #include <algorithm>
 #include <thread>
 
-namespace {
-// How long one turn may keep the event loop waiting.
-constexpr std::chrono::milliseconds kTurnLength{15};
-}
 
 ThreadScheduler &ThreadScheduler::Instance()
 {
@@ -80,7 +76,7 @@ void ThreadScheduler::runTurn()
     wakeSleepers();
     for (Thread *t : mReady)
         t->mCredits = std::max(1, t->Priority);
-    const Clock::time_point end = Clock::now() + kTurnLength;
+    const Clock::time_point end = Clock::now() + mTurnLength;
     bool ran = true;
     while (ran && Clock::now() < end) {
         ran = false;
@@ -143,6 +139,11 @@ void ThreadScheduler::SetSeedForTesting(std::optional<std::uint64_t> seed)
         mShuffle.emplace(*seed);
     else
         mShuffle.reset();
+}
+
+void ThreadScheduler::SetTurnLengthForTesting(std::chrono::milliseconds length)
+{
+    mTurnLength = length;
 }
 
 void ThreadScheduler::pickAtRandom()

@@ -52,6 +52,9 @@ public:
     // to let the event loop run; none: the round-robin order. Orders that
     // interleave the threads in ways the fixed order never tries show up so.
     void SetSeedForTesting(std::optional<std::uint64_t> seed);
+    // Test mode: the time a turn may last, in place of about 15 ms, so that a
+    // loaded machine does not cut a turn whose slices a test counts.
+    void SetTurnLengthForTesting(std::chrono::milliseconds length);
 
 private:
     friend class Thread;
@@ -79,6 +82,8 @@ private:
 
     std::deque<Thread *> mReady;
     std::optional<std::mt19937_64> mShuffle;
+    // How long one turn may keep the event loop waiting.
+    std::chrono::milliseconds mTurnLength{15};
     Thread *mCurrent = nullptr;
     QTimer mTimer;
 };

@@ -22,32 +22,24 @@ bool isUserVolume(const QString &mountPoint)
     return false;
 }
 
-QIcon iconFor(const QStyle *style, const QString &path)
-{
-    if (path == QDir::homePath())
-        return style->standardIcon(QStyle::SP_DirHomeIcon);
-    if (path == SpecialFolder::UserDirectory(QStringLiteral("DESKTOP")))
-        return style->standardIcon(QStyle::SP_DesktopIcon);
-    if (path == QDir::rootPath() || isUserVolume(path + QLatin1Char('/')))
-        return style->standardIcon(QStyle::SP_DriveHDIcon);
-    return style->standardIcon(QStyle::SP_DirIcon);
-}
 }
 
 std::vector<ChooserPlaces::Place> ChooserPlaces::Current()
 {
-    const QString home = QDir::cleanPath(QDir::homePath());
-    std::vector<Place> places{{QStandardPaths::displayName(QStandardPaths::HomeLocation), home}};
+    const QString home = QDir::cleanPath(SpecialFolder::Home());
+    std::vector<Place> places{{QStandardPaths::displayName(QStandardPaths::HomeLocation), home, QStyle::SP_DirHomeIcon}};
     const struct {
         const char *key;
         QStandardPaths::StandardLocation location;   // for its name in the user's language
-    } folders[] = {{"DESKTOP", QStandardPaths::DesktopLocation}, {"DOCUMENTS", QStandardPaths::DocumentsLocation}};
+        QStyle::StandardPixmap icon;
+    } folders[] = {{"DESKTOP", QStandardPaths::DesktopLocation, QStyle::SP_DesktopIcon},
+                   {"DOCUMENTS", QStandardPaths::DocumentsLocation, QStyle::SP_DirIcon}};
     for (const auto &folder : folders) {
         const QString path = QDir::cleanPath(SpecialFolder::UserDirectory(QLatin1String(folder.key)));
         if (!path.isEmpty() && path != home && QFileInfo(path).isDir())
-            places.push_back({QStandardPaths::displayName(folder.location), path});
+            places.push_back({QStandardPaths::displayName(folder.location), path, folder.icon});
     }
-    places.push_back({QObject::tr("File System"), QDir::rootPath()});
+    places.push_back({QObject::tr("File System"), QDir::rootPath(), QStyle::SP_DriveHDIcon});
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         const QString mountPoint = volume.rootPath();
         if (!volume.isValid() || !volume.isReady() || !isUserVolume(mountPoint + QLatin1Char('/')))
@@ -55,7 +47,7 @@ std::vector<ChooserPlaces::Place> ChooserPlaces::Current()
         // Its label, else the last part of where it is mounted (the whole path
         // is the row's tooltip).
         const QString label = volume.name();
-        places.push_back({label.isEmpty() ? QFileInfo(mountPoint).fileName() : label, mountPoint});
+        places.push_back({label.isEmpty() ? QFileInfo(mountPoint).fileName() : label, mountPoint, QStyle::SP_DriveHDIcon});
     }
     return places;
 }
@@ -69,7 +61,7 @@ ChooserPlaces::ChooserPlaces(QWidget *parent, std::function<void(const QString &
     setTextElideMode(Qt::ElideMiddle);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const Place &place : Current()) {
-        auto *row = new QListWidgetItem(iconFor(style(), place.Path), place.Name, this);
+        auto *row = new QListWidgetItem(style()->standardIcon(place.Icon), place.Name, this);
         row->setData(Qt::UserRole, place.Path);
         row->setToolTip(place.Path);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QStyle>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -12,19 +13,20 @@
 // reports its folder.
 class ChooserPlaces : public QListWidget {
 public:
-    struct Place {
-        QString Name;
-        QString Path;
-    };
-
-    // The places of this moment, in the order listed.
-    static std::vector<Place> Current();
-
     ChooserPlaces(QWidget *parent, std::function<void(const QString &folder)> chosen);
 
     // The folder of the row, empty outside the list.
     QString FolderAt(int row) const;
 
 private:
+    struct Place {
+        QString Name;
+        QString Path;
+        QStyle::StandardPixmap Icon;
+    };
+
+    // The places of this moment, in the order listed.
+    static std::vector<Place> Current();
+
     std::function<void(const QString &)> mChosen;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationSheet.h"
 
 #include "platform/core/Guard.h"
+#include "platform/files/SpecialFolder.h"
 #include "platform/ui/ChooserPlaces.h"
 
 #include <QDialogButtonBox>
@@ -43,11 +44,6 @@ protected:
             event->accept();
     }
 };
-}
-
-QString NavigationSheet::LastFolder()
-{
-    return lastFolder();
 }
 
 ChooserModel::ChooserModel(Filter refuses, bool showHidden, QObject *parent)
@@ -116,8 +112,7 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
     mTree->sortByColumn(0, Qt::AscendingOrder);
     mTree->header()->resizeSection(0, kNameColumnWidth);
     auto *body = new QHBoxLayout;
-    mPlaces = new ChooserPlaces(this, [this](const QString &folder) { GoTo(folder); });
-    body->addWidget(mPlaces);
+    body->addWidget(new ChooserPlaces(this, [this](const QString &folder) { GoTo(folder); }));
     body->addWidget(mTree, 1);
     layout->addLayout(body, 1);
 
@@ -150,10 +145,9 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
 
     QString start = setup.StartFolder;
     if (start.isEmpty() || !QFileInfo(start).isDir())
-        start = QFileInfo(lastFolder()).isDir() ? lastFolder() : QDir::homePath();
+        start = QFileInfo(lastFolder()).isDir() ? lastFolder() : QDir::cleanPath(SpecialFolder::Home());
     if (!GoTo(start))
         GoTo(QDir::rootPath());
-    updateActionButton();
     // The keys go to the list first, as in a file manager; the path field is a
     // click or a Tab away.
     mTree->setFocus();
@@ -181,7 +175,9 @@ bool NavigationSheet::GoTo(const QString &typed)
 {
     QString path = typed.trimmed();
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        path = QDir::homePath() + path.mid(1);
+        path = QDir::cleanPath(SpecialFolder::Home()) + path.mid(1);
+    else if (!path.isEmpty() && QDir::isRelativePath(path) && !mFolder.isEmpty())
+        path = QDir(mFolder).filePath(path);   // a name typed is one in the folder shown
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isDir())
         return false;

@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-class ChooserPlaces;
 class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
@@ -60,15 +59,11 @@ public:
         mModel->ClearFilter();
     }
 
-    // The folder whose items the list shows.
-    QString Folder() const { return mFolder; }
-    // Shows the items of the folder (a path as typed: "~" is the home folder);
-    // false, and nothing changes, when it is no folder.
-    bool GoTo(const QString &typed);
-    // The folder the last chosen items came from, during this run; empty before.
-    static QString LastFolder();
-
 private:
+    // Shows the items of the folder (a path as typed: "~" is the home folder, a
+    // relative path is one in the folder shown); false, and nothing changes,
+    // when it is no folder.
+    bool GoTo(const QString &typed);
     void choose();
     void layOutHeader(QLayout *layout);
     void updateActionButton();
@@ -78,7 +73,6 @@ private:
     ChooserModel *mModel = nullptr;
     QTreeView *mTree = nullptr;
     QLineEdit *mPathField = nullptr;
-    ChooserPlaces *mPlaces = nullptr;
     QString mFolder;
     QPushButton *mAction = nullptr;
     Finished mFinished;

@@ -279,6 +279,10 @@ void Window::Show()
         return;
     if (mKind == Kind::Sheet && !mPlacedAsSheet)
         placeAsSheet();
+    // A window brought forward comes out of the dock too: a minimised one would
+    // stay out of sight however it is raised.
+    if (mWidget->isMinimized())
+        mWidget->setWindowState(mWidget->windowState() & ~Qt::WindowMinimized);
     mWidget->show();
     // The offscreen platform (tests) has no stacking order and warns when asked.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))

@@ -145,7 +145,6 @@ public:
     // button takes it first), closes the window as its close box would. Off
     // unless set: a document window does not vanish on a stray key.
     void SetClosesOnEscape(bool value) { mClosesOnEscape = value; }
-    bool ClosesOnEscape() const { return mClosesOnEscape; }
 
     // A window without title bar and borders, shaped by the picture's mask: only
     // its opaque pixels belong to the window, the desktop shows through the rest.

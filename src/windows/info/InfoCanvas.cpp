@@ -35,9 +35,8 @@ int InfoCanvas::MaxLabelWidth(Graphics &g)
 {
     setLabelFont(g);
     int w = 0;
-    for (const Variant &key : Data->Keys()) {
+    for (const Variant &key : Data->Keys())
         w = Truncate(std::max(double(w), g.StringWidth(key.StringValue() + QLatin1Char(' '))));
-    }
     return w;
 }
 
@@ -57,10 +56,6 @@ int InfoCanvas::Draw(Graphics &g)
         const int labelX = AlignLabels ? Truncate(u - labelWidth) : 0;
         const int valueX = AlignLabels ? u : Truncate(labelWidth);
         g.DrawString(label, labelX, y, 0);
-        // A drawing never yields, yet a caller may hand in a list whose keys
-        // change while it is walked.
-        if (!Data->HasKey(key))
-            return y;
         const int wrap = Width() - 8 - valueX;
         setValueFont(g);
         const QString value = Data->Value(key).StringValue();

@@ -19,8 +19,6 @@ class Graphics;
 // RefreshImage, and ResetScrollBars when the height may have changed. A render
 // never gives the other threads a turn: it draws into a picture of its own and
 // publishes it at its end, so the render that finishes last is the one shown.
-// Each value is read when it is reached; a label whose key has gone by then
-// ends the drawing there.
 class InfoCanvas : public ScrollableCanvas {
 public:
     explicit InfoCanvas(ControlHolder holder = nullptr);

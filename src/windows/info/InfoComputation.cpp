@@ -119,7 +119,8 @@ void Computation::describeFolder(const FolderItem &f)
 {
     DirectorySize s;
     std::int64_t vF = 0, vI = 0, aF = 0, aI = 0;
-    const bool counted = s.Scan(f, false);
+    // A newer request need not wait for a large or remote folder's listing.
+    const bool counted = s.Scan(f, false, [this] { return killed(); });
     checkProgress();
     if (counted) {
         vF = s.VisibleFolderCount();
