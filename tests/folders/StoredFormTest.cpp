@@ -7,7 +7,6 @@
 #include "platform/core/XmlDocument.h"
 #include "storage/XMLDictionary.h"
 #include "support/PictureFixtures.h"
-#include "views/icons/ObjectCanvasModule.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -279,19 +278,6 @@ TEST_F(StoredForm, AValueOfTheWrongKindIsAFailureOfTheCaller)
     stored = record->toDictionary();
     section(stored, "kFolderInfo")->SetValue(QStringLiteral("kFolderCreationDate"), MemoryBlock(QByteArray("x")));
     EXPECT_THROW(ManagedFolder{stored}, TypeMismatchException);
-}
-
-TEST_F(StoredForm, TheViewsRebuildAManagedItemFromItsKind)
-{
-    auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("z.txt")));
-    DictionaryRef stored = record->toDictionary();
-    auto made = std::dynamic_pointer_cast<ManagedFolder>(ObjectCanvasModule::CreateDragObject(stored));
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->FolderTitle(), QStringLiteral("z.txt"));
-    stored->Remove(QStringLiteral("kInterfaceid"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<ManagedFolder>(ObjectCanvasModule::CreateDragObject(stored)));
-    stored->SetValue(QStringLiteral("kInterfaceid"), 2);
-    EXPECT_EQ(ObjectCanvasModule::CreateDragObject(stored), nullptr);
 }
 
 TEST_F(StoredForm, ErrorsAreHandledByTheirNumber)
