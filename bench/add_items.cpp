@@ -6,11 +6,8 @@
 //
 //   bench_add_items [count ...]   (default 1000 10000)
 
-#include "BenchSupport.h"
-#include "app/App.h"
+#include "BenchApp.h"
 #include "folders/ManagedFolder.h"
-#include "platform/ui/Beep.h"
-#include "platform/ui/Runtime.h"
 #include "windows/main/MainWindow.h"
 
 #include <QDir>
@@ -66,13 +63,7 @@ void measure(int count, const QString &base)
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
-    try {
-        const auto home = Bench::TemporaryHome();
-        Runtime runtime(argc, argv);
-        Beep::SetHandlerForTesting([] {});
-        App app;
-        app.InitStorage();
+    return Bench::WithApplication(argc, argv, [&](App &app) {
         // Nothing is written: not at a window's close, nor at the end.
         app.Kill = true;
         std::vector<int> counts;
@@ -82,9 +73,5 @@ int main(int argc, char **argv)
             counts = {1000, 10000};
         for (int count : counts)
             measure(count, QDir::currentPath());
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -8,10 +8,7 @@
 //
 //   bench_hide_all [count]   (default 1000)
 
-#include "BenchSupport.h"
-#include "app/App.h"
-#include "platform/ui/Beep.h"
-#include "platform/ui/Runtime.h"
+#include "BenchApp.h"
 #include "windows/main/MainWindow.h"
 
 #include <QCoreApplication>
@@ -128,22 +125,12 @@ void measure(int count, const QString &base)
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
-    try {
-        const auto home = Bench::TemporaryHome();
-        Runtime runtime(argc, argv);
-        Beep::SetHandlerForTesting([] {});
-        App app;
-        app.InitStorage();
+    return Bench::WithApplication(argc, argv, [&](App &app) {
         const int count = Bench::CountArgument(argc, argv, 1000);
         if (count <= 0)
             throw std::runtime_error("no items to hide");
         measure(count, QDir::currentPath());
         // Nothing is written at the end.
         app.Kill = true;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }
