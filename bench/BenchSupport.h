@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/files/FolderItem.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <pugixml.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -56,18 +61,55 @@ inline bool ParseFloor(QByteArray &text)
     return bool(document.load_buffer_inplace(text.data(), std::size_t(text.size()), options, pugi::encoding_utf8));
 }
 
-// The paths of `count` new one-byte files "item-00000.txt", ... in the folder.
-inline std::vector<QString> MakeItemFiles(const QString &folder, int count)
+// `count` new one-byte files "item-00000.txt", ... in the folder.
+inline std::vector<FolderItemRef> MakeItemFiles(const QString &folder, int count)
 {
-    std::vector<QString> paths;
+    std::vector<FolderItemRef> items;
+    items.reserve(std::size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         const QString path = folder + QStringLiteral("/item-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write("x") != 1)
             throw std::runtime_error("cannot create the items");
-        paths.push_back(path);
+        f.close();
+        items.push_back(FolderItem::FromPath(path));
     }
-    return paths;
+    return items;
+}
+
+// Points the home and the XDG folders of this process, and so of the
+// processes it starts, into a folder of its own (made here), so that nothing
+// reads or writes the real home.
+inline void UseTemporaryHome(const QString &home)
+{
+    const struct {
+        const char *name;
+        const char *relative;
+    } folders[] = {{"HOME", ""},
+                   {"XDG_DATA_HOME", "/.local/share"},
+                   {"XDG_CONFIG_HOME", "/.config"},
+                   {"XDG_CACHE_HOME", "/.cache"},
+                   {"XDG_STATE_HOME", "/.local/state"},
+                   {"XDG_RUNTIME_DIR", "/runtime"}};
+    for (const auto &folder : folders) {
+        const QString path = home + QLatin1String(folder.relative);
+        if (!QDir().mkpath(path))
+            throw std::runtime_error("cannot make the temporary home");
+        qputenv(folder.name, QFile::encodeName(path));
+    }
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A new temporary folder made the home of this process (UseTemporaryHome);
+// removed when the pointer goes.
+inline std::unique_ptr<QTemporaryDir> TemporaryHome()
+{
+    auto home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/shadebox-home-XXXXXX"));
+    if (!home->isValid())
+        throw std::runtime_error("no temporary home");
+    UseTemporaryHome(home->path());
+    return home;
 }
 
 inline int CountArgument(int argc, char **argv, int fallback)

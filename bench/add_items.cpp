@@ -6,11 +6,8 @@
 //
 //   bench_add_items [count ...]   (default 1000 10000)
 
-#include "BenchSupport.h"
-#include "app/App.h"
+#include "BenchApp.h"
 #include "folders/ManagedFolder.h"
-#include "platform/ui/Beep.h"
-#include "platform/ui/Runtime.h"
 #include "windows/main/MainWindow.h"
 
 #include <QDir>
@@ -23,14 +20,6 @@
 namespace {
 using Bench::Clock;
 using Bench::SecondsSince;
-
-std::vector<FolderItemRef> makeFiles(const QString &folder, int count)
-{
-    std::vector<FolderItemRef> files;
-    for (const QString &path : Bench::MakeItemFiles(folder, count))
-        files.push_back(FolderItem::FromPath(path));
-    return files;
-}
 
 double recordsFloor(const std::vector<FolderItemRef> &files)
 {
@@ -60,7 +49,7 @@ void measure(int count, const QString &base)
     QTemporaryDir dir(base + QStringLiteral("/shadebox-bench-XXXXXX"));
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");
-    const std::vector<FolderItemRef> files = makeFiles(dir.path(), count);
+    const std::vector<FolderItemRef> files = Bench::MakeItemFiles(dir.path(), count);
     const double floor = recordsFloor(files);
     const double added = addThroughWindow(files);
     const double budget = count <= 1000 ? 0.5 : 5.0 * count / 10000;
@@ -74,18 +63,9 @@ void measure(int count, const QString &base)
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
-    try {
-        QTemporaryDir home(QDir::tempPath() + QStringLiteral("/shadebox-home-XXXXXX"));
-        if (!home.isValid())
-            throw std::runtime_error("no temporary home");
-        // The application's files go to a home of its own.
-        for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(name, QFile::encodeName(home.path()));
-        Runtime runtime(argc, argv);
-        Beep::SetHandlerForTesting([] {});
-        App app;
-        app.InitStorage();
+    return Bench::WithApplication(argc, argv, [&](App &app) {
+        // Nothing is written: not at a window's close, nor at the end.
+        app.Kill = true;
         std::vector<int> counts;
         for (int i = 1; i < argc; ++i)
             counts.push_back(std::atoi(argv[i]));
@@ -93,11 +73,5 @@ int main(int argc, char **argv)
             counts = {1000, 10000};
         for (int count : counts)
             measure(count, QDir::currentPath());
-        // Nothing is written at the end.
-        app.Kill = true;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -129,14 +129,8 @@ std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
 {
     std::vector<ManagedFolderRef> records;
     records.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        const QString path = folder + QStringLiteral("/item-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot create the items");
-        f.write("x");
-        f.close();
-        auto record = std::make_shared<ManagedFolder>(FolderItem::FromPath(path));
+    for (const FolderItemRef &item : Bench::MakeItemFiles(folder, count)) {
+        auto record = std::make_shared<ManagedFolder>(item);
         record->Picture(kIconSize, kIconSize);
         records.push_back(record);
     }

@@ -1,8 +1,9 @@
 // Times the program's launch to the first paint of its main window with its
 // items, beside the floor measured in the same run: an empty Qt window shown
-// to its first paint, plus the read, decipher and parse of the data file. Both are new processes on the offscreen platform, timed
-// from their start to the moment their first paint ended (FirstPaintProbe),
-// several times each in turn; the medians are compared.
+// to its first paint (a new process), plus the read, decipher and parse of
+// the data file done in this process. The launches run on the offscreen
+// platform, timed from their start to the moment their first paint ended
+// (FirstPaintProbe), several times each in turn; the medians are compared.
 //
 // The program launches over a data file of COUNT item records (default 1,000)
 // over real files, written beforehand by the program's own add and save
@@ -61,36 +62,11 @@ int floorProcess(int argc, char **argv)
     return app.exec();
 }
 
-// Points the home and the XDG folders of this process, and so of the launches
-// it starts, into the temporary folder.
-void useTemporaryHome(const QString &home)
-{
-    const struct {
-        const char *name;
-        const char *relative;
-    } folders[] = {{"HOME", ""},
-                   {"XDG_DATA_HOME", "/.local/share"},
-                   {"XDG_CONFIG_HOME", "/.config"},
-                   {"XDG_CACHE_HOME", "/.cache"},
-                   {"XDG_STATE_HOME", "/.local/state"},
-                   {"XDG_RUNTIME_DIR", "/runtime"}};
-    for (const auto &folder : folders) {
-        const QString path = home + QLatin1String(folder.relative);
-        if (!QDir().mkpath(path))
-            throw std::runtime_error("cannot make the temporary home");
-        qputenv(folder.name, QFile::encodeName(path));
-    }
-    QFile::setPermissions(home + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
 // The items' files, added to a main window and saved as the program saves its
 // state, with the preferences beside them.
 QString writeDataFile(const QString &items, int count)
 {
-    std::vector<FolderItemRef> files;
-    for (const QString &path : Bench::MakeItemFiles(items, count))
-        files.push_back(FolderItem::FromPath(path));
+    const std::vector<FolderItemRef> files = Bench::MakeItemFiles(items, count);
     App app;
     app.InitStorage();
     const auto window = Window::Make<MainWindow>();
@@ -178,7 +154,7 @@ int measure(int argc, char **argv)
         throw std::runtime_error("no temporary folder");
     dir.setAutoRemove(!options.keep);
     const QString home = dir.filePath(QStringLiteral("home"));
-    useTemporaryHome(home);
+    Bench::UseTemporaryHome(home);
     const QString items = home + QStringLiteral("/items");
     QDir().mkpath(items);
     Runtime runtime(argc, argv);

@@ -1,6 +1,7 @@
 // Fills the list view with view items over the records of real files, sorts it
 // by each column and rebuilds it after a selection change; beside it, fills a
-// plain Qt table view with the same texts and sorts it by each column.
+// plain Qt table view with the same texts, sorts it by each column and
+// rebuilds it. One ratio for each: fill, sort by Name, rebuild (budget 3 each).
 //
 //   bench_list_fill [count]   (default 10000)
 
@@ -78,33 +79,39 @@ int main(int argc, char **argv)
     QStandardItemModel model(0, list->ColumnCount());
     QTableView table;
     table.setModel(&model);
-    const double plainFill = Bench::Timed([&] {
+    const auto fillTable = [&] {
         for (int r = 0; r < count; ++r) {
             QList<QStandardItem *> row;
             for (int c = 0; c < list->ColumnCount(); ++c)
                 row << new QStandardItem(list->Cell(r, c));
             model.appendRow(row);
         }
-    });
+    };
+    const double plainFill = Bench::Timed(fillTable);
     std::vector<double> plainSorts;
     for (int c = 0; c < list->ColumnCount(); ++c)
         plainSorts.push_back(Bench::Timed([&] { table.sortByColumn(c, Qt::AscendingOrder); }));
+    // The plain table's rebuild: its rows dropped, made again and sorted by
+    // the column the list is sorted by.
+    table.selectRow(count / 2);
+    const double plainRebuild = Bench::Timed([&] {
+        model.removeRows(0, model.rowCount());
+        fillTable();
+        table.sortByColumn(list->ColumnCount() - 1, Qt::AscendingOrder);
+    });
 
-    double sortTotal = 0, plainSortTotal = 0;
     std::printf("items: %d over real files\n", count);
     std::printf("list view, first fill:              %.3f s\n", fill);
-    for (std::size_t c = 0; c < sorts.size(); ++c) {
+    for (std::size_t c = 0; c < sorts.size(); ++c)
         std::printf("list view, sort by \"%s\":%*s%.3f s\n", qPrintable(list->Heading(int(c))),
                     int(14 - list->Heading(int(c)).size()), "", sorts[c]);
-        sortTotal += sorts[c];
-    }
     std::printf("list view, rebuild after selecting: %.3f s\n", rebuild);
     std::printf("plain table view, fill:             %.3f s\n", plainFill);
-    for (std::size_t c = 0; c < plainSorts.size(); ++c) {
+    for (std::size_t c = 0; c < plainSorts.size(); ++c)
         std::printf("plain table view, sort by column %zu: %.3f s\n", c, plainSorts[c]);
-        plainSortTotal += plainSorts[c];
-    }
-    std::printf("ratio:                              %.2f\n",
-                (fill + sortTotal + rebuild) / (plainFill + plainSortTotal));
+    std::printf("plain table view, rebuild:          %.3f s\n", plainRebuild);
+    std::printf("ratio fill:                         %.2f\n", fill / plainFill);
+    std::printf("ratio sort by Name:                 %.2f\n", sorts[0] / plainSorts[0]);
+    std::printf("ratio rebuild:                      %.2f\n", rebuild / plainRebuild);
     return 0;
 }

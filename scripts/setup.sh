@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything Shadebox needs to build, run, test and package on Debian 12,
 # then configures ./build and builds the program there, and only the program (the
-# benchmarks and tests build with `cmake --build build`). Safe to run again: it only installs what is
-# missing. SHADEBOX_WERROR=ON counts compiler warnings as errors;
+# tests build with `cmake --build build`, the benchmarks with `cmake --build build
+# --target benchmarks`). Safe to run again: it only installs what is missing. SHADEBOX_WERROR=ON counts compiler warnings as errors;
 # `setup.sh --packages` installs the packages and builds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
   libsodium-dev libpng-dev libpugixml-dev libgtest-dev googletest
   xvfb xauth xdotool x11-apps fonts-dejavu-core adwaita-icon-theme hicolor-icon-theme
-  dbus xdg-utils desktop-file-utils appstream dpkg-dev file
+  dbus xdg-utils desktop-file-utils appstream dpkg-dev file clang-format
 )
 
 missing=()

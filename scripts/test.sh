@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Shadebox and runs every test. The program, its benchmarks and its tests
-# are built with AddressSanitizer and UndefinedBehaviorSanitizer in
-# ./build-sanitize and run there, so every test also checks memory use and
-# undefined behaviour. Compiler warnings count as errors.
+# Builds Shadebox and runs every test. The program and its tests (the default
+# build: the benchmarks are built only by their own target) are built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in ./build-sanitize and run
+# there, so every test also checks memory use and undefined behaviour. Compiler warnings count as errors.
 #
 # Tests of refused permissions cannot run as root (root is never refused): when
 # this runs as root, those tests run a second time as an unprivileged user made

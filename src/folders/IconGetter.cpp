@@ -1,6 +1,7 @@
 #include "folders/IconGetter.h"
 
 #include "folders/FoldersManagement.h"
+#include "folders/IconLooks.h"
 #include "base/GraphicModule.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Graphics.h"
@@ -32,7 +33,8 @@ PictureRef IconGetter::BigIcon(const FolderItemRef &item, bool enabled)
 
 PictureRef IconGetter::HugeIcon(const FolderItemRef &item, bool enabled)
 {
-    return drawn(item, 64, enabled, nullptr);
+    const FolderItem &file = itemOf(item);
+    return drawn(ItemIcon(file), file, 64, enabled);
 }
 
 PictureRef IconGetter::ThumbNail(const FolderItemRef &item, bool enabled)
@@ -59,16 +61,25 @@ PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled)
 {
     if (fixed(item))
         return fixedSize(item, size, enabled);
-    return drawn(item, size, enabled, nullptr);
+    const FolderItem &file = itemOf(item);
+    return drawn(ItemIcon(file), file, size, enabled);
 }
 
+// Every item of one look shares the picture drawn for the first of them.
 PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled, QString &look)
 {
     if (fixed(item)) {
         look = lookKey(ItemIcon::LookNameOf(*item), true, size, enabled);
-        return fixedSize(item, size, enabled);
+        if (PictureRef kept = IconLooks::Find(look))
+            return kept;
+        return IconLooks::Keep(look, fixedSize(item, size, enabled));
     }
-    return drawn(item, size, enabled, &look);
+    const FolderItem &file = itemOf(item);
+    ItemIcon icon(file);
+    look = lookKey(icon.LookName(), false, size, enabled);
+    if (PictureRef kept = IconLooks::Find(look))
+        return kept;
+    return IconLooks::Keep(look, drawn(std::move(icon), file, size, enabled));
 }
 
 QString IconGetter::Look(const FolderItemRef &item, int size, bool enabled)
@@ -91,17 +102,14 @@ QString IconGetter::lookKey(const QString &name, bool fixed, int size, bool enab
     return kind + QLatin1Char(' ') + look + QLatin1Char(' ') + QString::number(size) + QLatin1Char(' ') + name;
 }
 
-PictureRef IconGetter::drawn(const FolderItemRef &item, int size, bool enabled, QString *look)
+PictureRef IconGetter::drawn(ItemIcon icon, const FolderItem &item, int size, bool enabled)
 {
-    ItemIcon icon(itemOf(item));
-    if (look)
-        *look = lookKey(icon.LookName(), false, size, enabled);
     auto picture = Picture::Create(size, size, kDepth);
     if (enabled)
         icon.DrawIcon(picture->Graphics(), 0, 0, size, size);
     else
         icon.DrawIcon(picture->Graphics(), 0, 0, size, size, 0, ItemIcon::kTransformDisabled);
-    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(*item, kMaskSource), 0, 0, size, size, 0, 0,
+    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(item, kMaskSource), 0, 0, size, size, 0, 0,
                                             kMaskSource, kMaskSource);
     return picture;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/files/FolderItem.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/ItemIcon.h"
 
 // Draws the desktop's icon of a file or folder at a size, in the normal look
 // or in the disabled one (enabled false). Made for one request and dropped.
@@ -18,7 +19,8 @@ public:
     // disabled); any other item drawn by the theme, in its disabled look when
     // not enabled, with the mask of the 128-pixel icon scaled to the size.
     PictureRef Icon(const FolderItemRef &item, int size, bool enabled);
-    // The same, with the key of its look (see Look) in `look`.
+    // The same, with the key of its look (see Look) in `look`: one picture
+    // for every item of that look (IconLooks), drawn for the first.
     PictureRef Icon(const FolderItemRef &item, int size, bool enabled, QString &look);
     // What Icon draws for the item, told without drawing it: two items of the
     // same key get the same picture. Empty when it cannot be told.
@@ -26,7 +28,7 @@ public:
 
 private:
     PictureRef fixedSize(const FolderItemRef &item, int size, bool enabled);
-    PictureRef drawn(const FolderItemRef &item, int size, bool enabled, QString *look);
+    static PictureRef drawn(ItemIcon icon, const FolderItem &item, int size, bool enabled);
     static bool fixed(const FolderItemRef &item);
     static QString lookKey(const QString &name, bool fixed, int size, bool enabled);
 };

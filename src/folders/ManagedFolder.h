@@ -216,6 +216,8 @@ private:
     void forgetNamedKinds();
     void keepTitle();
     void takeRenamedItem();
+    // Two names give a file of unchanged content the same type.
+    static bool sameTypeByName(const QString &before, const QString &after);
     FolderResult askFinder(bool reveal);
 
     int folderIconWidth() const;
@@ -243,6 +245,8 @@ private:
     // The title is the name of mFolder as the last update found it, taken
     // from the item when it is read (see keepTitle).
     bool mTitleIsName = false;
+    // The item's name before the last rename the record made.
+    QString mNameBeforeRename;
     bool mFolderVisible = false;
     bool mNoticeMissingFolder = false;
     FolderResult mRefusal = FolderResult::Eligible;
@@ -272,9 +276,10 @@ private:
     // it cannot be told, as for an icon read from the data file.
     QString mIconLook;
     // The stored form's pictures as last written, with the icon they encode and
-    // what it showed. A hide or show drops the icon, yet the item mostly looks
-    // as before under its new name: then they are written again as they are,
-    // without drawing or encoding anything.
+    // what it showed. A hide or show that drops the icon (one read from the
+    // data file, or a new type) may leave the item looking as before under its
+    // new name: then they are written again as they are, without drawing or
+    // encoding anything.
     struct WrittenIcons {
         std::shared_ptr<::Picture> Icon;
         QString Look;

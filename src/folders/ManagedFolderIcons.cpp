@@ -3,6 +3,7 @@
 
 #include "base/GraphicModule.h"
 #include "folders/IconGetter.h"
+#include "folders/IconLooks.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
@@ -81,7 +82,7 @@ void ManagedFolder::SetFolderIcon(int size)
         FolderIcon = GraphicModule::ScalePict(picture, size, size, true, false, QString());
         mIconLook = missingLook(missing, size);
     }
-    FolderIconDimmed = FolderIcon ? TransparentMask(FolderIcon) : nullptr;
+    FolderIconDimmed = FolderIcon ? IconLooks::DimmedOf(mIconLook, FolderIcon) : nullptr;
     mBigIcon.reset();
     mSmallIcon.reset();
 }

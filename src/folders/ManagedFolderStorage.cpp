@@ -2,6 +2,7 @@
 
 #include "base/Quorda_Error_Handling.h"
 #include "folders/FoldersManagement.h"
+#include "folders/IconLooks.h"
 #include "folders/MyFolderNotification.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/core/Exceptions.h"
@@ -9,6 +10,9 @@
 #include "platform/graphics/Picture.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
+
+#include <QSet>
+#include <mutex>
 
 // The stored form: "kInterfaceid" (1, a managed item) and four sections, each
 // read on its own so that a missing key loses only the rest of its section.
@@ -81,6 +85,24 @@ PictureRef iconWithMask(const PictureRef &icon, const PictureRef &mask)
     });
 }
 
+// Records of one look store the same pictures: one copy of their bytes serves
+// them all, and the save writes it out once (XMLDictionary::ExportText).
+QByteArray sharedBytes(const QByteArray &bytes)
+{
+    constexpr qsizetype kMostKept = 1024;
+    static std::mutex lock;
+    static QSet<QByteArray> kept;
+    if (bytes.isEmpty())
+        return bytes;
+    const std::lock_guard guard(lock);
+    if (const auto found = kept.constFind(bytes); found != kept.cend())
+        return *found;
+    if (kept.size() >= kMostKept)
+        kept.clear();
+    kept.insert(bytes);
+    return bytes;
+}
+
 // The translucent look of an icon, made when first used.
 PictureRef dimmedWhenUsed(const PictureRef &icon)
 {
@@ -127,7 +149,7 @@ DictionaryRef ManagedFolder::toDictionary()
     return stored;
 }
 
-// Hiding and showing drop the icon until it is asked for again. The pictures
+// Hiding and showing may drop the icon until it is asked for again. The pictures
 // last written are written again when the item still shows what they show (a
 // rename mostly keeps its type); otherwise the icon is built anew at the size
 // it had, so the stored form keeps the item's look. When no icon can be had,
@@ -147,6 +169,11 @@ DictionaryRef ManagedFolder::iconsDictionary()
     // as they were read.
     if (mWritten.Read && mWritten.Icon == FolderIcon)
         return writtenIcons();
+    // An icon shared by every item of its look is encoded once for all.
+    if (IconLooks::Encoded shared; IconLooks::EncodedOf(mIconLook, FolderIcon, shared)) {
+        mWritten = WrittenIcons{FolderIcon, mIconLook, false, shared.Icon, shared.Dimmed, shared.Mask};
+        return writtenIcons();
+    }
     const PictureRef dimmed = FolderIconDimmed ? FolderIconDimmed : TransparentMask(FolderIcon);
     // In this order: the icon is encoded before its mask is asked for, which
     // makes one when it has none.
@@ -262,11 +289,11 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
     const DictionaryRef d = sectionOf(stored, "kFolderIcons");
     // A picture whose bytes do not begin as a PNG's is no picture. The pixels
     // are decoded the first time the picture is drawn or asked for.
-    const QByteArray maskBytes = bytesIn(d->Value(key("kFolderIconMask")));
+    const QByteArray maskBytes = sharedBytes(bytesIn(d->Value(key("kFolderIconMask"))));
     FolderIconMask = Picture::FromPNGWhenUsed(maskBytes);
-    const QByteArray iconBytes = bytesIn(d->Value(key("kFolderIcon")));
+    const QByteArray iconBytes = sharedBytes(bytesIn(d->Value(key("kFolderIcon"))));
     FolderIcon = iconWithMask(Picture::FromPNGWhenUsed(iconBytes), FolderIconMask);
-    const QByteArray dimmedBytes = bytesIn(d->Value(key("kFolderIconDimmed")));   // a required entry of its kind
+    const QByteArray dimmedBytes = sharedBytes(bytesIn(d->Value(key("kFolderIconDimmed"))));   // a required entry of its kind
     if (!FolderIcon) {
         SetFolderIcon(folderIconWidth());
         return;

@@ -1,9 +1,12 @@
 #include "folders/ManagedFolder.h"
 
+#include <QMimeDatabase>
+
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
 #include "folders/MyFolderNotification.h"
 
+#include <QMimeDatabase>
 #include <cerrno>
 
 namespace {
@@ -52,8 +55,10 @@ bool ManagedFolder::renameAsLooked(bool hide)
         || mFolder->IsWriteable(mLook) != true
         || FoldersManagement::Eligibility::TestPlace(mFolder) != FolderResult::Eligible)
         return false;
+    const QString before = mFolder->Name();
     if (!(hide ? mFolder->AddLeadingDot() : mFolder->RemoveLeadingDot()))
         return false;
+    mNameBeforeRename = before;
     fn->ExpectMove();
     return true;
 }
@@ -61,26 +66,46 @@ bool ManagedFolder::renameAsLooked(bool hide)
 // The item's watch will report the move: it is ours, and tells nothing new.
 bool ManagedFolder::renamed(FolderItem &item, const QString &newName)
 {
+    const QString before = item.Name();
     if (!item.SetName(newName))
         return false;
+    mNameBeforeRename = before;
     forgetNamedKinds();
     if (fn)
         fn->ExpectMove();
     return true;
 }
 
-// The record takes its item under the new name and its icons are made anew in
-// the new look on the next request. Folder looked at the item when the
-// operation began; a rename moves that same inode, unchanged, so the look
-// still tells its identity and type, and the rename has just shown that it
-// exists under the new name.
+// The record takes its item under the new name. A rename moves the same
+// inode: its content is as it was, so the icon stays unless the new name
+// gives the file another type (a folder is a folder under any name); the
+// list's icons, drawn in the hidden or shown look, are made anew on the next
+// request. Folder looked at the item when the operation began; the look still
+// tells its identity and type, and the rename has just shown that it exists
+// under the new name.
 void ManagedFolder::takeRenamedItem()
 {
     updateFolder(mLook, false);
     UpdateFinder();
     mBigIcon.reset();
     mSmallIcon.reset();
-    FolderIcon.reset();
+    const bool sameType = FolderDirectory || (mFolder && sameTypeByName(mNameBeforeRename, mFolder->Name()));
+    // An icon read from the data file shows what it showed then: it is drawn
+    // anew from the item.
+    if (!sameType || mIconLook.isEmpty())
+        FolderIcon.reset();
+}
+
+bool ManagedFolder::sameTypeByName(const QString &before, const QString &after)
+{
+    static const QMimeDatabase db;
+    const auto names = [](const QList<QMimeType> &types) {
+        QStringList list;
+        for (const QMimeType &type : types)
+            list << type.name();
+        return list;
+    };
+    return names(db.mimeTypesForFileName(before)) == names(db.mimeTypesForFileName(after));
 }
 
 FolderResult ManagedFolder::Hide(bool silent)

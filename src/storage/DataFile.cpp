@@ -139,7 +139,13 @@ void DataFile::SaveInBackground(const QString &password, const WindowSet &state,
         done(StorageResult::Failed(QStringLiteral("Can't save xml file")));
         return;
     }
-    writer.Write(mFile->NativePath(), text(password, state), std::move(done));
+    // The dictionaries are made here; their text is written on the writer's
+    // thread, which alone holds them from now on.
+    auto stored = NewDictionary();
+    stored->SetValue(kPasswordKey, password);
+    stored->SetValue(kWindowSetKey, state.toDictionary());
+    writer.Write(
+        mFile->NativePath(), [stored] { return XMLDictionary::ExportTextOnWorker(stored, false); }, std::move(done));
 }
 
 QByteArray DataFile::text(const QString &password, const WindowSet &state) const

@@ -1,5 +1,6 @@
 #include "storage/DataFileWriter.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Guard.h"
 #include "storage/EncryptedXmlFile.h"
 
@@ -20,9 +21,36 @@ void DataFileWriter::Write(QString path, QByteArray text, Done done)
 {
     {
         const std::lock_guard lock(mMutex);
-        mQueued = Job{std::move(path), std::move(text), std::move(done)};
+        mQueued = Job{std::move(path), std::move(text), std::move(done), nullptr};
     }
     mChanged.notify_all();
+}
+
+void DataFileWriter::Write(QString path, MakeText make, Done done)
+{
+    {
+        const std::lock_guard lock(mMutex);
+        mQueued = Job{std::move(path), QByteArray(), std::move(done), std::move(make)};
+    }
+    mChanged.notify_all();
+}
+
+StorageResult DataFileWriter::write(Job &job)
+{
+    if (job.Make) {
+        try {
+            job.Text = job.Make();
+        } catch (const RuntimeException &e) {
+            return StorageResult::Failed(e.Message);
+        } catch (const std::exception &e) {
+            return StorageResult::Failed(QString::fromUtf8(e.what()));
+        } catch (...) {
+            return StorageResult::Failed(QStringLiteral("The data file's text could not be made"));
+        }
+        // What the text was made from goes here, on this thread.
+        job.Make = nullptr;
+    }
+    return EncryptedXmlFile::SaveTextTo(job.Path, std::move(job.Text));
 }
 
 void DataFileWriter::Wait()
@@ -49,7 +77,7 @@ void DataFileWriter::run(std::stop_token stop)
         mQueued.reset();
         mWriting = true;
         lock.unlock();
-        StorageResult result = EncryptedXmlFile::SaveTextTo(job.Path, std::move(job.Text));
+        StorageResult result = write(job);
         deliver(std::move(job.Finished), std::move(result));
         lock.lock();
         mWriting = false;

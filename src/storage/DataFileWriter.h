@@ -32,6 +32,11 @@ public:
 
     // The UTF-8 text to be written, enciphered, over the file at `path`.
     void Write(QString path, QByteArray text, Done done);
+    // The same for the text that `make` gives, called on the writer's thread
+    // (the GUI thread hands over what is cheap to take, the writer does the
+    // rest); an exception it raises is the write's failure.
+    using MakeText = std::function<QByteArray()>;
+    void Write(QString path, MakeText make, Done done);
     // Returns once every text handed over has been written (the outcomes are
     // still on their way).
     void Wait();
@@ -43,7 +48,10 @@ private:
         QString Path;
         QByteArray Text;
         Done Finished;
+        MakeText Make;   // when set, gives Text
     };
+
+    static StorageResult write(Job &job);
 
     void run(std::stop_token stop);
     void deliver(Done done, StorageResult result);

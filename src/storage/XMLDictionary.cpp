@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 // Characters that XML 1.0 cannot carry: the C0 controls but TAB, LF and CR,
@@ -168,7 +170,7 @@ namespace {
 // '"' as references and a carriage return as "&#13;", everything in UTF-8.
 class TextWriter {
 public:
-    explicit TextWriter(bool plist) : mPlist(plist) {}
+    TextWriter(bool plist, bool yielding) : mPlist(plist), mYielding(yielding) {}
 
     QByteArray Document(const DictionaryRef &dictionary)
     {
@@ -257,16 +259,27 @@ private:
         close(name);
     }
 
-    void base64Lines(const char *name, const QByteArray &bytes, int depth)
+    // Bytes the document holds (a picture shared by many records) are
+    // encoded once: later ones repeat the lines written for the first.
+    void base64Lines(const char *name, const QByteArray &bytes, int depth, bool held)
     {
         open(name);
-        const QByteArray encoded = bytes.toBase64();
-        for (qsizetype at = 0; at < encoded.size(); at += 45) {
+        const EncodedKey key{bytes.constData(), bytes.size(), depth};
+        const auto found = held ? mEncoded.find(key) : mEncoded.end();
+        if (found != mEncoded.end()) {
+            mOut += found->second;
+        } else {
+            const qsizetype from = mOut.size();
+            const QByteArray encoded = bytes.toBase64();
+            for (qsizetype at = 0; at < encoded.size(); at += 45) {
+                indent(depth);
+                mOut.append(encoded.constData() + at, std::min<qsizetype>(45, encoded.size() - at));
+                turn();
+            }
             indent(depth);
-            mOut.append(encoded.constData() + at, std::min<qsizetype>(45, encoded.size() - at));
-            YieldToOtherThreads();
+            if (held)
+                mEncoded.emplace(key, mOut.mid(from));
         }
-        indent(depth);
         close(name);
     }
 
@@ -289,14 +302,14 @@ private:
         case Variant::Type::String: return stringElement("string", v.StringValue());
         case Variant::Type::Boolean: return empty(v.BooleanValue() ? "true" : "false");
         case Variant::Type::Color: return leaf("color", colorText(v.ColorValue()));
-        case Variant::Type::MemoryBlock: return base64Lines("data", v.MemoryBlockValue().Bytes(), depth);
+        case Variant::Type::MemoryBlock: return base64Lines("data", v.MemoryBlockValue().Bytes(), depth, true);
         case Variant::Type::Object:
             if (v.TryAs<Dictionary>())
                 return container("dict", v, depth);
             if (v.TryAs<Collection>())
                 return container("array", v, depth);
             if (auto file = v.TryAs<FolderItem>(); file && !plist)
-                return base64Lines("file", file->NativePath().toUtf8(), depth);
+                return base64Lines("file", file->NativePath().toUtf8(), depth, false);
             return empty(nothing);
         case Variant::Type::Nil:
         case Variant::Type::Int64:
@@ -320,14 +333,27 @@ private:
                 stringElement("key", key.StringValue());
             }
             value(XMLDictionary::StorageValue(storage, i), depth, plist);
-            YieldToOtherThreads();
+            turn();
         }
         mPath.pop_back();
     }
 
+    // Where a block of bytes lies, its length and the depth it was written at.
+    using EncodedKey = std::tuple<const char *, qsizetype, int>;
+
+    // Other cooperative threads get a turn, unless the text is written on a
+    // thread of its own.
+    void turn()
+    {
+        if (mYielding)
+            YieldToOtherThreads();
+    }
+
     bool mPlist;
+    bool mYielding;
     QByteArray mOut;
     std::vector<Variant> mPath;
+    std::map<EncodedKey, QByteArray> mEncoded;
 };
 }
 
@@ -335,7 +361,14 @@ QByteArray XMLDictionary::ExportText(const DictionaryRef &dictionary, bool plist
 {
     if (!dictionary)
         throw NilObjectException(QStringLiteral("XMLDictionary.ExportText"));
-    return TextWriter(plist).Document(dictionary);
+    return TextWriter(plist, true).Document(dictionary);
+}
+
+QByteArray XMLDictionary::ExportTextOnWorker(const DictionaryRef &dictionary, bool plist)
+{
+    if (!dictionary)
+        throw NilObjectException(QStringLiteral("XMLDictionary.ExportTextOnWorker"));
+    return TextWriter(plist, false).Document(dictionary);
 }
 
 XmlDocumentRef XMLDictionary::ExportXML(const DictionaryRef &dictionary, bool plist)

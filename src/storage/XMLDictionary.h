@@ -33,6 +33,10 @@ constexpr const char *kEscapedAttribute = "escaped";
 // tree: the data file's writer.
 XmlDocumentRef ExportXML(const DictionaryRef &dictionary, bool plist);
 QByteArray ExportText(const DictionaryRef &dictionary, bool plist);
+// The same text, written on a thread of its own (not one of the cooperative
+// threads): it gives no other thread a turn. The dictionaries are only read,
+// and no one may change them meanwhile.
+QByteArray ExportTextOnWorker(const DictionaryRef &dictionary, bool plist);
 void ParseStorage(const Variant &storage, XmlNode *parent, bool plist);
 // `path` holds the containers being written around this one: meeting one of them
 // again is a cycle, written as an empty container. A container that two entries

@@ -7,4 +7,3 @@ class Window;
 // window (application-modal without one), with a beep first where the report
 // asks for one. True when the action button closed it.
 bool FolderError(const FolderReport &report, Window *over);
-

@@ -33,11 +33,6 @@ using namespace LaunchSupport;
 namespace {
 using DesktopConventionsTest = PlacedWindowsLaunchTest;
 
-QRect frameOf(const Window &w)
-{
-    return QRect(w.Left(), w.Top(), w.Width(), w.Height());
-}
-
 // Escape as the user presses it: to the control with the focus, else the window.
 void pressEscape(Window &w)
 {
@@ -90,8 +85,8 @@ TEST_F(DesktopConventionsTest, TheFloatingWindowsFirstOpenBesideTheMainWindowApa
         main.MenuViewShowViewOptions_Action();
         ASSERT_TRUE(a.mInfoWin);
         ASSERT_TRUE(a.mOptionsWin);
-        const QRect info = frameOf(*a.mInfoWin);
-        const QRect options = frameOf(*a.mOptionsWin);
+        const QRect info = FrameOf(*a.mInfoWin);
+        const QRect options = FrameOf(*a.mOptionsWin);
         // Level with the main window, the information on its right and the
         // palette on its left, none over another.
         EXPECT_EQ(info.top(), mainFrame.top());
@@ -111,8 +106,8 @@ TEST_F(DesktopConventionsTest, TheFloatingWindowsFirstOpenBesideTheMainWindowApa
         main.SetBounds(mainFrame.translated(200, 100));
         main.MenuFileShowInfo_Action();
         main.MenuViewShowViewOptions_Action();
-        EXPECT_EQ(frameOf(*a.mInfoWin).topLeft(), info.topLeft());
-        EXPECT_EQ(frameOf(*a.mOptionsWin).topLeft(), options.topLeft());
+        EXPECT_EQ(FrameOf(*a.mInfoWin).topLeft(), info.topLeft());
+        EXPECT_EQ(FrameOf(*a.mOptionsWin).topLeft(), options.topLeft());
     };
     first.Run();
 }

@@ -14,11 +14,6 @@ using namespace LaunchSupport;
 namespace {
 using InfoWindowFlowTest = PlacedWindowsLaunchTest;
 
-QRect frameOf(const Window &w)
-{
-    return QRect(w.Left(), w.Top(), w.Width(), w.Height());
-}
-
 QuordaPrefs prefs()
 {
     return QuordaPrefs(FolderItem::FromPath(PrefsPath()), QStringLiteral("101"));
@@ -58,7 +53,7 @@ TEST_F(InfoWindowFlowTest, TheMainWindowsToggleOpensAndClosesTheWindowOfTheAppli
         // Open at the last quit: the main window opens it where it stood.
         ASSERT_TRUE(a.mInfoWin);
         EXPECT_TRUE(a.mInfoWin->Visible());
-        EXPECT_EQ(frameOf(*a.mInfoWin), moved);
+        EXPECT_EQ(FrameOf(*a.mInfoWin), moved);
 
         // Its close box, then the toggle: a new window at the same frame.
         const auto closed = a.mInfoWin;
@@ -68,7 +63,7 @@ TEST_F(InfoWindowFlowTest, TheMainWindowsToggleOpensAndClosesTheWindowOfTheAppli
         a.mWin()->MenuFileShowInfo_Action();
         ASSERT_TRUE(a.mInfoWin);
         EXPECT_NE(a.mInfoWin, closed);
-        EXPECT_EQ(frameOf(*a.mInfoWin), moved);
+        EXPECT_EQ(FrameOf(*a.mInfoWin), moved);
         a.mWin()->MenuFileShowInfo_Action();
         EXPECT_FALSE(a.mInfoWin);
     };

@@ -20,8 +20,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace LaunchSupport {
@@ -145,6 +149,25 @@ inline std::vector<QString> Keys(const Dictionary &d)
     for (const Variant &k : d.Keys())
         keys.push_back(k.StringValue());
     return keys;
+}
+
+// A window's frame: its content area in global coordinates.
+inline QRect FrameOf(const Window &w)
+{
+    return QRect(w.Left(), w.Top(), w.Width(), w.Height());
+}
+
+// The built program, started on the offscreen platform with the test's
+// environment (its home folder among it).
+inline std::unique_ptr<QProcess> StartProgram()
+{
+    auto program = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program->setProcessEnvironment(env);
+    program->start(QStringLiteral(SHADEBOX_PROGRAM), QStringList());
+    EXPECT_TRUE(program->waitForStarted(20000));
+    return program;
 }
 
 // Sets an environment variable for the life of the object.

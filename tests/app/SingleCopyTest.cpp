@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <csignal>
 #include <memory>
@@ -29,17 +28,6 @@ bool socketListed()
     return !QDir(TestEnvironment::Home() + QStringLiteral("/runtime/Shadebox"))
                 .entryList({QStringLiteral("front-*")}, QDir::System)
                 .isEmpty();
-}
-
-std::unique_ptr<QProcess> startProgram()
-{
-    auto program = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program->setProcessEnvironment(env);
-    program->start(QStringLiteral(SHADEBOX_PROGRAM), QStringList());
-    EXPECT_TRUE(program->waitForStarted(20000));
-    return program;
 }
 
 // The items the data file holds, as the data-file reader prints them.
@@ -115,12 +103,12 @@ TEST_F(SingleCopyTest, ASecondCopyBringsTheFirstForwardEndsWithZeroAndWritesNoth
 {
     listTwoHiddenItems();
     expectBothHiddenItemsListed();
-    auto first = startProgram();
+    auto first = StartProgram();
     ASSERT_TRUE(listening(*first));
     const QByteArray data = ReadBytes(DataPath());
     const QByteArray prefs = ReadBytes(PrefsPath());
 
-    auto second = startProgram();
+    auto second = StartProgram();
     ASSERT_TRUE(second->waitForFinished(20000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
@@ -148,7 +136,7 @@ TEST_F(SingleCopyTest, ACopyThatGetsNoAnswerSaysTheProgramIsRunningEndsWithOneAn
     const QString saving = QFileInfo(DataPath()).path() + QStringLiteral("/.Application Settings.a1B2c3");
     WriteBytes(saving, "half-written");
 
-    auto program = startProgram();
+    auto program = StartProgram();
     ASSERT_TRUE(program->waitForFinished(20000));
     EXPECT_EQ(program->exitCode(), 1);
     const QString errors = QString::fromUtf8(program->readAllStandardError());
@@ -163,7 +151,7 @@ TEST_F(SingleCopyTest, ACopyThatGetsNoAnswerSaysTheProgramIsRunningEndsWithOneAn
 TEST_F(SingleCopyTest, AKilledCopysLockAndSocketDoNotStopTheNextLaunch)
 {
     listTwoHiddenItems();
-    auto killed = startProgram();
+    auto killed = StartProgram();
     ASSERT_TRUE(listening(*killed));
     ::kill(pid_t(killed->processId()), SIGKILL);
     ASSERT_TRUE(killed->waitForFinished(20000));
@@ -171,10 +159,10 @@ TEST_F(SingleCopyTest, AKilledCopysLockAndSocketDoNotStopTheNextLaunch)
 
     // The next copy runs, takes the lock, puts its own socket in place of the
     // one left and answers in its turn.
-    auto next = startProgram();
+    auto next = StartProgram();
     ASSERT_TRUE(RunLoopUntil([&] { return holdsLock(*next) || next->state() == QProcess::NotRunning; }, 20000));
     ASSERT_EQ(next->state(), QProcess::Running);
-    auto third = startProgram();
+    auto third = StartProgram();
     ASSERT_TRUE(third->waitForFinished(20000));
     EXPECT_EQ(third->exitCode(), 0);
 

@@ -211,7 +211,6 @@ TEST_F(ItemIcons, AKeptIconOfAnotherSizeStaysAtItsOwnSize)
     EXPECT_EQ(first->Width(), 32);
     const PictureRef small = record->SmallIcon();
     const PictureRef second = record->Picture(128, 128);
-    EXPECT_NE(first, second) << "the translucent copy is made anew at every request";
     EXPECT_TRUE(SamePixels(*first, *second));
     EXPECT_NE(record->SmallIcon(), small);
 }

@@ -8,7 +8,6 @@
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 #include "support/PictureFixtures.h"
-#include "views/icons/ObjectCanvasModule.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -192,7 +191,8 @@ TEST_F(StoredForm, ARecordWithoutAnIconBuildsOneBeforeItIsStored)
     auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("a.txt")));
     record->Picture(16, 16);
     ASSERT_EQ(record->Hide(false), FolderResult::Done);
-    ASSERT_EQ(record->FolderIcon, nullptr);
+    // As after a rename outside that changed the item's type.
+    record->FolderIcon.reset();
     const DictionaryRef icons = section(record->toDictionary(), "kFolderIcons");
     ASSERT_TRUE(icons);
     const PictureRef stored = Picture::FromPNG(icons->Value(QStringLiteral("kFolderIcon")).MemoryBlockValue().Bytes());
@@ -281,19 +281,6 @@ TEST_F(StoredForm, AValueOfTheWrongKindIsAFailureOfTheCaller)
     EXPECT_THROW(ManagedFolder{stored}, TypeMismatchException);
 }
 
-TEST_F(StoredForm, TheViewsRebuildAManagedItemFromItsKind)
-{
-    auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("z.txt")));
-    DictionaryRef stored = record->toDictionary();
-    auto made = std::dynamic_pointer_cast<ManagedFolder>(ObjectCanvasModule::CreateDragObject(stored));
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->FolderTitle(), QStringLiteral("z.txt"));
-    stored->Remove(QStringLiteral("kInterfaceid"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<ManagedFolder>(ObjectCanvasModule::CreateDragObject(stored)));
-    stored->SetValue(QStringLiteral("kInterfaceid"), 2);
-    EXPECT_EQ(ObjectCanvasModule::CreateDragObject(stored), nullptr);
-}
-
 TEST_F(StoredForm, ErrorsAreHandledByTheirNumber)
 {
     auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("e.txt")));
@@ -364,19 +351,19 @@ QByteArray pictureBytes(const DictionaryRef &stored, const char *name)
 const char *const kPictureKeys[] = {"kFolderIcon", "kFolderIconDimmed", "kFolderIconMask"};
 }
 
-// A hide or show drops the icon, but the item still looks as it did: the save
-// writes the pictures it wrote before, without drawing or encoding them.
+// A hide or show keeps the icon when the item still looks as it did: the
+// save writes the pictures it wrote before, without drawing or encoding them.
 TEST_F(StoredForm, AHideOrShowThatKeepsTheLookWritesThePicturesAgainWithoutDrawingThem)
 {
     auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("kept.txt")));
-    record->Picture(32, 32);
+    const PictureRef icon = record->Picture(32, 32);
     const DictionaryRef before = record->toDictionary();
     for (const bool hide : {true, false}) {
         SCOPED_TRACE(hide ? "hidden" : "shown again");
         ASSERT_EQ(hide ? record->Hide(false) : record->Show(false), FolderResult::Done);
-        ASSERT_EQ(record->FolderIcon, nullptr);
+        ASSERT_EQ(record->FolderIcon, icon) << "the rename kept the icon";
         const DictionaryRef after = record->toDictionary();
-        EXPECT_EQ(record->FolderIcon, nullptr) << "nothing drawn for the save";
+        EXPECT_EQ(record->FolderIcon, icon) << "nothing drawn for the save";
         for (const char *key : kPictureKeys)
             EXPECT_EQ(pictureBytes(after, key), pictureBytes(before, key)) << key;
     }

@@ -1,11 +1,11 @@
 #include "FolderTestSupport.h"
 
-#include "app/App.h"
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/files/Finder.h"
 #include "folders/ViewItem.h"
+#include "support/PublishedSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +66,7 @@ protected:
         return record;
     }
 
-    App mApp;
+    PublishedSettings mSettings;
     std::vector<QString> mOpened;
 };
 
@@ -259,7 +259,7 @@ TEST_F(ViewOperations, OpeningAHiddenItemTellsWhyUnlessTheSettingShowsItFirst)
     ASSERT_EQ(record->Hide(false), FolderResult::Done);
     CountingViewItem item;
 
-    mApp.ShowOnDoubleClick = false;
+    mSettings.ShowOnDoubleClick = false;
     record->DoubleClick(&item);
     EXPECT_TRUE(mOpened.empty());
     ASSERT_EQ(mDialogs.size(), 1u);
@@ -269,7 +269,7 @@ TEST_F(ViewOperations, OpeningAHiddenItemTellsWhyUnlessTheSettingShowsItFirst)
     EXPECT_EQ(mWindow.ContainerRefreshes, 1);
     EXPECT_EQ(mWindow.InfoUpdates, 1);
 
-    mApp.ShowOnDoubleClick = true;
+    mSettings.ShowOnDoubleClick = true;
     record->OpenKey(&item);
     EXPECT_TRUE(record->FolderVisible());
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("h.txt"))));
@@ -282,7 +282,7 @@ TEST_F(ViewOperations, OpeningAHiddenItemTellsWhyUnlessTheSettingShowsItFirst)
 
     // Without a view item there is nothing to redraw.
     ASSERT_EQ(record->Hide(false), FolderResult::Done);
-    mApp.ShowOnDoubleClick = false;
+    mSettings.ShowOnDoubleClick = false;
     record->DoubleClick(nullptr);
     EXPECT_EQ(mDialogs.size(), 2u);
     EXPECT_EQ(mWindow.ContainerRefreshes, 2);
@@ -290,7 +290,7 @@ TEST_F(ViewOperations, OpeningAHiddenItemTellsWhyUnlessTheSettingShowsItFirst)
 
 TEST_F(ViewOperations, OpeningAMissingItemMarksItNoticed)
 {
-    mApp.ShowOnDoubleClick = true;
+    mSettings.ShowOnDoubleClick = true;
     auto record = MissingRecord(QStringLiteral("away.txt"), false, false);
     CountingViewItem item;
     record->DoubleClick(&item);

@@ -9,13 +9,11 @@
 #include "platform/threads/Timer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StaticText.h"
-#include "support/MainWindowApp.h"
+#include "support/MainWindowScene.h"
 #include "support/Seams.h"
 #include "views/list/ObjectsList.h"
 #include "windows/info/InfoCanvas.h"
 #include "windows/info/InfoWindowTexts.h"
-
-#include "platform/ThreadTesting.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -23,11 +21,7 @@
 namespace {
 // One seed's world: the application, the scripted messages, the items on disk
 // and the main window.
-struct World {
-    MainWindowApp app;
-    DialogScript dialogs;
-    MainWindowItems disk;
-    std::shared_ptr<MainWindow> w = Window::Make<MainWindow>();
+struct World : MainWindowScene {
     std::mt19937_64 rng;
 
     explicit World(std::uint64_t seed) : rng(seed) {}
@@ -39,10 +33,7 @@ struct World {
         w->CloseTimer()->SetMode(Timer::ModeOff);
         if (app.mInfoWin)
             app.mInfoWin->Close();
-        if (w->IsOpen()) {
-            app.Abandoned = true;
-            w->Close();
-        }
+        CloseAbandoned();
         ThreadScheduler::Instance().EndAll();
         Keyboard::SetLiveModifiersForTesting({});
     }
@@ -54,15 +45,8 @@ struct World {
             if (Pick(2))
                 Thread::Yield();
             else
-                RunEventsFor(1);
+                RunLoopFor(1);
         }
-    }
-    void AddSaved(const std::vector<FolderItemRef> &items)
-    {
-        w->AddFolderItems(items, -1, -1);
-        ASSERT_TRUE(RunPasses(*w));
-        app.Saved.clear();
-        dialogs.Shown.clear();
     }
     void SelectOnly(std::initializer_list<int> which)
     {
@@ -72,7 +56,7 @@ struct World {
         w->UpdateInterface();
         w->UpdateInfoWindow();
     }
-    bool Closes() { return RunEventsUntil([this] { return !w->IsOpen(); }, 5000); }
+    bool Closes() { return RunLoopUntil([this] { return !w->IsOpen(); }, 5000); }
 };
 
 void EachSeed(const std::function<void(World &)> &scenario)
@@ -177,7 +161,7 @@ TEST(OrdersTest, ClicksAndAltDuringAnInfoComputation)
             }
             t.Turns();
         }
-        ASSERT_TRUE(RunEventsUntil([] { return ThreadScheduler::Instance().LiveCount() == 0; }));
+        ASSERT_TRUE(RunLoopUntil([] { return ThreadScheduler::Instance().LiveCount() == 0; }));
         const auto selected = t.w->FoldersContainer()->SelObjects();
         if (selected.size() != 1)
             return;

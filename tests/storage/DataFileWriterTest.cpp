@@ -1,3 +1,4 @@
+#include "platform/core/Exceptions.h"
 #include "platform/files/FolderItem.h"
 #include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
@@ -92,4 +93,32 @@ TEST_F(DataFileWriterTest, ANewerTextReplacesOneWaitingAndTheEndWritesTheLast)
     EXPECT_EQ(deciphered(path), QByteArray("<xmldict>at the end</xmldict>"));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(atEnd.Calls, 0);
+}
+
+// The text is made on the writer's thread; a failure to make it is the
+// write's failure, and the file keeps what it held.
+TEST_F(DataFileWriterTest, ATextMadeOnTheWritersThreadIsWrittenAndItsFailureReported)
+{
+    Outcome made, failed;
+    std::thread::id makingThread;
+    DataFileWriter writer;
+    writer.Write(
+        path,
+        DataFileWriter::MakeText([&makingThread] {
+            makingThread = std::this_thread::get_id();
+            return QByteArray("<xmldict>made</xmldict>");
+        }),
+        recordInto(made));
+    writer.Wait();
+    writer.Write(path, DataFileWriter::MakeText([]() -> QByteArray { throw RuntimeException(QStringLiteral("too deep")); }),
+                 recordInto(failed));
+    writer.Wait();
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_NE(makingThread, std::this_thread::get_id());
+    EXPECT_TRUE(made.Ok) << made.Message.toStdString();
+    EXPECT_EQ(failed.Calls, 1);
+    EXPECT_FALSE(failed.Ok);
+    EXPECT_EQ(failed.Message, QStringLiteral("too deep"));
+    EXPECT_EQ(deciphered(path), QByteArray("<xmldict>made</xmldict>"));
 }

@@ -41,6 +41,9 @@ std::vector<QByteArray> seedTexts()
     return seeds;
 }
 
+// The formatter leaves the tables of pieces packed, many a line.
+// clang-format off
+
 // Pieces that make and break XML, put in at random places.
 const char *const kTokens[] = {
     "<", ">", "/>", "</", "&", ";", "\"", "'", "=", " ", "\t", "\n", "\r", "\r\n", "]]>", "]]", "<!--", "-->",
@@ -65,6 +68,7 @@ const char *const kContents[] = {
     "<string escaped=\"1\">a\\u0042\\\\</string>", "<file>L3RtcA==</file>", "<file>cmVs</file>",
     "<string>a<i>b</i>&amp;</string>", "<unknown><x/></unknown>",
 };
+// clang-format on
 
 class Mutator {
 public:

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -507,4 +508,38 @@ TEST(XMLDictionaryReader, DatesWithOffsetsNoZoneHasKeepTheirMomentThroughALoadAn
         ASSERT_EQ(again->Value("t").type(), Variant::Type::Date);
         EXPECT_EQ(again->Value("t").DateValue().TotalSeconds, c.seconds);
     }
+}
+
+// Bytes shared by many entries (a picture every record of one look stores)
+// are written as any other copy of them is, at every depth they occur.
+TEST(XMLDictionaryText, BytesSharedByManyEntriesAreWrittenAsSeparateCopiesAre)
+{
+    QByteArray picture(300, '\0');
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = char(i * 7);
+    const auto build = [](const std::function<QByteArray()> &bytes) {
+        auto d = NewDictionary();
+        for (const char *name : {"first", "second"}) {
+            auto record = NewDictionary();
+            record->SetValue("icon", XMLDictionary::String2MemoryBlock(bytes()));
+            auto deeper = NewDictionary();
+            deeper->SetValue("icon", XMLDictionary::String2MemoryBlock(bytes()));
+            record->SetValue("deeper", deeper);
+            d->SetValue(name, record);
+        }
+        d->SetValue("top", XMLDictionary::String2MemoryBlock(bytes()));
+        d->SetValue("other", XMLDictionary::String2MemoryBlock(bytes().left(100)));
+        return d;
+    };
+    const QByteArray shared = XMLDictionary::ExportText(build([&] { return picture; }), false);
+    const QByteArray separate =
+        XMLDictionary::ExportText(build([&] { return QByteArray(picture.constData(), picture.size()); }), false);
+    EXPECT_EQ(shared.toStdString(), separate.toStdString());
+
+    Dictionary back;
+    ASSERT_TRUE(XMLDictionary::LoadText(back, shared));
+    const DictionaryRef second = back.Value("second").As<Dictionary>();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Value("deeper").As<Dictionary>()->Value("icon").MemoryBlockValue().Bytes(), picture);
+    EXPECT_EQ(back.Value("other").MemoryBlockValue().Bytes(), picture.left(100));
 }

@@ -4,11 +4,11 @@
 // does, with settings the test sets and saves it records: for tests that drive
 // the window's passes, commands and closes together.
 
-#include "base/Settings.h"
 #include "folders/ManagedFolder.h"
 #include "platform/files/FolderItem.h"
 #include "platform/threads/Thread.h"
 #include "storage/WindowSet.h"
+#include "support/PublishedSettings.h"
 #include "support/ServicesApp.h"
 #include "support/TestEnvironment.h"
 #include "views/container/ObjectsContainer.h"
@@ -21,24 +21,31 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <utility>
 #include <vector>
 
-class MainWindowApp : public ServicesApp, public Settings, public InfoWindowServices {
+class MainWindowApp : public ServicesApp, public PublishedSettings, public InfoWindowServices {
 public:
+    // The information window, held while open; its frame is kept in the
+    // settings when it closes, for the next one.
     std::shared_ptr<InfoWindow> mInfoWin;
     std::shared_ptr<InfoWindow> CurrentInfoWindow() const override { return mInfoWin; }
     void InfoWindowOpened(std::shared_ptr<InfoWindow> window) override { mInfoWin = std::move(window); }
-    void InfoWindowClosed(const QRect &) override { mInfoWin = nullptr; }
+    void InfoWindowClosed(const QRect &frame) override
+    {
+        InfoWinLeft = frame.left();
+        InfoWinTop = frame.top();
+        InfoWinWidth = frame.width();
+        InfoWinHeight = frame.height();
+        mInfoWin = nullptr;
+    }
 
     std::vector<int> Saved;   // the number of items of each save
     bool Fail = false;
     std::function<void()> DuringSave;   // runs once, inside the next save
     int Quits = 0;
-
-    MainWindowApp() { Settings::Publish(this); }
-    ~MainWindowApp() override { Settings::Publish(nullptr); }
 
     bool SaveData(MainWindow &w) override
     {
@@ -52,16 +59,23 @@ protected:
     void Event_Close() override { ++Quits; }
 };
 
-// Items over real folders in a temporary place below the test's home.
+// Items over real folders, or empty files, in a temporary place below the
+// test's home.
 class MainWindowItems {
 public:
     QTemporaryDir place{QDir(TestEnvironment::Home()).filePath(QStringLiteral("itemsXXXXXX"))};
     QDir dir{place.path()};
 
-    FolderItemRef Make(const QString &name)
+    FolderItemRef Make(const QString &name, bool folder = true)
     {
-        QDir().mkpath(dir.filePath(name));
-        return FolderItem::FromPath(dir.filePath(name));
+        const QString path = dir.filePath(name);
+        if (folder) {
+            QDir().mkpath(path);
+        } else {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        }
+        return FolderItem::FromPath(path);
     }
 };
 

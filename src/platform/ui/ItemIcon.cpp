@@ -30,8 +30,18 @@ QIcon themeIcon(const FolderItem &item)
                            QStringLiteral("application-x-generic")});
 }
 
-// The program's own picture of a file or folder, drawn with its mask.
+// The program's own picture of a file or folder, drawn with its mask; made
+// once for each, as every item without a theme icon shows one of the two.
+QIcon makeOwnIcon(bool folder);
+
 QIcon ownIcon(bool folder)
+{
+    static const QIcon file = makeOwnIcon(false);
+    static const QIcon directory = makeOwnIcon(true);
+    return folder ? directory : file;
+}
+
+QIcon makeOwnIcon(bool folder)
 {
     const QString name = folder ? QStringLiteral("items/FolderImage") : QStringLiteral("items/FileIcon");
     const QString maskName = folder ? QStringLiteral("items/FolderImageMask") : QStringLiteral("items/FileIconMask");

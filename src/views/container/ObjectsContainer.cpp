@@ -231,9 +231,9 @@ void ObjectsContainer::SetObjects(const ObjectArrayRef &objs)
 void ObjectsContainer::Refresh()
 {
     // The list reads every name at its rebuild; the icon view draws looks made
-    // ahead, so a name changed outside is taken up here.
+    // ahead, so a name changed outside is taken up once the event is done.
     if (mContainer == theCanvas())
-        theCanvas()->UpdateRenamedLabels();
+        theCanvas()->UpdateRenamedLabelsSoon();
     current().Refresh();
     if (!HolderComposites())
         RectControl::Refresh(true);

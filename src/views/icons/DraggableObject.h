@@ -131,6 +131,16 @@ public:
     virtual void HandleError(const RuntimeException &error);
 
 private:
+    // What the label was laid out from, and what the looks were made from.
+    struct LabelKey {
+        QString Name, Font;
+        int FontSize = 0, Width = 0, Height = 0;
+        bool operator==(const LabelKey &) const = default;
+    };
+    LabelKey mLabelKey;
+    PictureRef mLookIcon;
+    Color mLookColor;
+
     void readReference(const DictionaryRef &record);
     void readSections(const DictionaryRef &record);
 };

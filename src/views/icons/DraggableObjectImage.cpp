@@ -169,10 +169,24 @@ PictureRef drawLook(const LookSource &s, bool selected)
 
 // The looks are drawn when first shown or asked for, from the item as it is
 // now: a long list costs only its labels' layout until it is shown.
+// An item that still shows the same name at the same size and font keeps its
+// label as laid out, and with the same icon too, its looks: a hide or show
+// changes the icon's picture and nothing more, and the watch's report of
+// that rename changes nothing at all.
 void DraggableObject::UpdateImage()
 {
-    SetUpLabel();
-    const LookSource source = lookSourceOf(*this, Image());
+    const QString name = Name();
+    const LabelKey label{name, mFont, mFontSize, mWidth, mHeight};
+    const bool sameLabel = PlainImage && label == mLabelKey;
+    if (!sameLabel)
+        SetUpLabel();
+    const PictureRef icon = Image();
+    if (sameLabel && icon == mLookIcon && mFontColor == mLookColor)
+        return;
+    mLabelKey = label;
+    mLookIcon = icon;
+    mLookColor = mFontColor;
+    const LookSource source = lookSourceOf(*this, icon);
     PlainImage = Picture::WhenUsed(source.width, source.height, [source] { return drawLook(source, false); });
     SelectedImage = Picture::WhenUsed(source.width, source.height, [source] { return drawLook(source, true); });
 }

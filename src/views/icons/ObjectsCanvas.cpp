@@ -9,6 +9,7 @@
 #include "platform/ui/MenuBar.h"
 #include "views/container/CanvasScrollBar.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -210,13 +211,38 @@ void ObjectsCanvas::Refresh()
         RectControl::Refresh(true);
 }
 
-void ObjectsCanvas::UpdateRenamedLabels()
+bool ObjectsCanvas::UpdateRenamedLabels()
 {
     // A copy: laying out a label yields.
     const auto list = items();
+    bool changed = false;
     for (const DraggableObjectRef &item : list)
-        if (item->Name() != item->LabelName)
+        if (item->Name() != item->LabelName) {
             item->UpdateImage();
+            changed = true;
+        }
+    return changed;
+}
+
+// Reading a name asks the file system, so a burst of refreshes (each item of
+// a Hide All reports its rename) reads every name once, after the burst.
+void ObjectsCanvas::UpdateRenamedLabelsSoon()
+{
+    if (mLabelsCheckPending)
+        return;
+    const std::weak_ptr<Object> self = weak_from_this();
+    if (self.expired()) {
+        UpdateRenamedLabels();
+        return;
+    }
+    mLabelsCheckPending = true;
+    QTimer::singleShot(0, [self] {
+        if (const auto canvas = std::dynamic_pointer_cast<ObjectsCanvas>(self.lock())) {
+            canvas->mLabelsCheckPending = false;
+            if (canvas->UpdateRenamedLabels())
+                canvas->Refresh();
+        }
+    });
 }
 
 int ObjectsCanvas::ObjectsCount()

@@ -175,8 +175,11 @@ public:
     void Refresh() override;
     // Lays out again the label of each item whose name changed since its looks
     // were made (an item renamed outside the program), so the view shows the
-    // present name as the list does at its rebuild.
-    void UpdateRenamedLabels();
+    // present name as the list does at its rebuild; true when one changed.
+    bool UpdateRenamedLabels();
+    // The same once the event at hand is done, redrawing what changed; the
+    // calls made meanwhile are one.
+    void UpdateRenamedLabelsSoon();
     int ObjectsCount() override;
     int SelCount() override;
     std::vector<DraggableObjectRef> SelObjects() override;
@@ -260,4 +263,5 @@ private:
     BackgroundCache mBackgroundCache;
     int mPreviousDragX = 0;   // the canvas point of the move's last drag event
     int mPreviousDragY = 0;
+    bool mLabelsCheckPending = false;
 };

@@ -13,14 +13,15 @@ int ObjectsCanvas::SelCount()
     return int(SelObjects().size());
 }
 
+// A short loop over flags that never yields: the array cannot change under
+// it, and a thread that asks for the selection of each item it reports on
+// (a watch pass after a Hide All) is not held up by a turn per item.
 std::vector<DraggableObjectRef> ObjectsCanvas::SelObjects()
 {
     std::vector<DraggableObjectRef> selected;
-    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
-        if (mObjects->Items[i]->Selected)
-            selected.push_back(mObjects->Items[i]);
-        YieldToOtherThreads();
-    }
+    for (const DraggableObjectRef &item : mObjects->Items)
+        if (item->Selected)
+            selected.push_back(item);
     return selected;
 }
 

@@ -212,6 +212,7 @@ QCollator &textCollator()
 void ObjectsList::Sort()
 {
     mSortValues.assign(std::size_t(ListCount()), nullptr);
+    mSortKeys.clear();
     mSorting = true;
     struct Done {
         ObjectsList &list;
@@ -219,6 +220,7 @@ void ObjectsList::Sort()
         {
             list.mSorting = false;
             list.mSortValues.clear();
+            list.mSortKeys.clear();
         }
     } done{*this};
     ButtonList::Sort();
@@ -229,8 +231,12 @@ const ObjectsList::SortValue &ObjectsList::sortValue(int row, int column)
     std::shared_ptr<SortValue> &cached = mSortValues[std::size_t(row)];
     if (!cached) {
         const DraggableObjectRef item = RowObject(row);
+        const DragObjectInterface &model = *item->DragObject;
+        auto key = mSortKeys.find(std::type_index(typeid(model)));
+        if (key == mSortKeys.end())
+            key = mSortKeys.emplace(std::type_index(typeid(model)), item->SortIndex(Heading(column))).first;
         cached = std::make_shared<SortValue>();
-        cached->value = item->SortData(item->SortIndex(Heading(column)));
+        cached->value = item->SortData(key->second);
         if (cached->value.type() == Variant::Type::String)
             cached->text = textCollator().sortKey(cached->value.StringValue());
     }

@@ -8,7 +8,9 @@
 #include "views/icons/ObjectArray.h"
 #include "views/list/ButtonList.h"
 
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 // The list view of the managed items: one row per item of the array it shares
@@ -106,6 +108,9 @@ private:
     void readScroll(const DictionaryRef &d);
 
     std::vector<std::shared_ptr<SortValue>> mSortValues;
+    // The sort key of the column by the kind of model, kept for one sort: the
+    // heading is the same for every row.
+    std::map<std::type_index, int> mSortKeys;
     bool mSorting = false;
     CoalescedRun mRebuild;
     bool mItemsChangedAgain = false;

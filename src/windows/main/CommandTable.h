@@ -13,12 +13,12 @@
 class CommandTable {
 public:
     struct Row {
-        QString Name;                // "Hide", "Show", "Open", "Reveal", "Remove", "Add"
+        QString Name;   // "Hide", "Show", "Open", "Reveal", "Remove", "Add"
         ItemList::Command Command;
         std::function<void()> Run;
-        QString MenuBarItem;         // the name of its menu-bar item
-        int GearItem = -1;           // its index in the gear menu; -1: none
-        QString ContextItem;         // its own contextual-menu item; empty: its gear item stands there
+        QString MenuBarItem;   // the name of its menu-bar item
+        int GearItem = -1;     // its index in the gear menu; -1: none
+        QString ContextItem;   // its own contextual-menu item; empty: its gear item stands there
     };
 
     CommandTable(const ItemList &items, std::vector<Row> rows) : mItems(items), mRows(std::move(rows)) {}

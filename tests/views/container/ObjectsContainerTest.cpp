@@ -8,6 +8,7 @@
 #include "platform/threads/Thread.h"
 #include "platform/ui/PagePanel.h"
 #include "support/ControlEvents.h"
+#include "support/EventWaiting.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -239,6 +240,28 @@ TEST_F(ContainerFixture, TheIconViewShowsTheNameAnItemHasNowAfterARenameOutside)
         ASSERT_EQ(item->LabelFirstLine, QStringLiteral("Taxes"));
         static_cast<FakeModel &>(*item->DragObject).name = QStringLiteral("Taxes 2023");
         c.show(*container);
-        EXPECT_EQ(item->LabelFirstLine, QStringLiteral("Taxes 2023"));
+        EXPECT_TRUE(WaitFor([&] { return item->LabelFirstLine == QStringLiteral("Taxes 2023"); }))
+            << item->LabelFirstLine.toStdString();
     }
+}
+
+// Every item of a Hide All reports its rename and refreshes the view: the
+// names are read after the burst, and the labels still follow.
+TEST_F(ContainerFixture, ABurstOfRefreshesReadsTheNamesOnceAfterIt)
+{
+    std::vector<DraggableObjectRef> items;
+    for (const char *name : {"One", "Two", "Three"})
+        items.push_back(MakeItem(QString::fromLatin1(name)));
+    container->AddObjects(arrayOf(items), true);
+    auto &first = static_cast<FakeModel &>(*items[0]->DragObject);
+    auto &third = static_cast<FakeModel &>(*items[2]->DragObject);
+    first.name = QStringLiteral("One renamed");
+    third.name = QStringLiteral("Three renamed");
+    const int readsBefore = first.nameReads;
+    for (int i = 0; i < 3; ++i)
+        container->Refresh();
+    EXPECT_EQ(first.nameReads, readsBefore) << "a refresh read the names at once";
+    ASSERT_TRUE(WaitFor([&] { return items[2]->LabelFirstLine == QStringLiteral("Three renamed"); }));
+    EXPECT_EQ(items[0]->LabelFirstLine, QStringLiteral("One renamed"));
+    EXPECT_EQ(items[1]->LabelFirstLine, QStringLiteral("Two"));
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Collection.h"
 #include "platform/files/FolderItem.h"
 #include "storage/StoredRecordError.h"
+#include "views/icons/ObjectCanvasModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,18 @@ TEST_F(DraggableObjectStorageTest, MissingSectionsOtherThanTheReferenceKeepTheDe
         d.Value("kReference").As<Dictionary>()->Value("kDragObject").As<Dictionary>()->Remove("kInterfaceid");
     }));
     EXPECT_EQ(noKind.Name(), QStringLiteral("Reports"));
+}
+
+TEST_F(DraggableObjectStorageTest, TheViewsRebuildAManagedItemFromItsKind)
+{
+    DictionaryRef record = model->toDictionary();
+    auto made = std::dynamic_pointer_cast<ManagedFolder>(ObjectCanvasModule::CreateDragObject(record));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->FolderTitle(), QStringLiteral("Reports"));
+    record->Remove(QStringLiteral("kInterfaceid"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ManagedFolder>(ObjectCanvasModule::CreateDragObject(record)));
+    record->SetValue(QStringLiteral("kInterfaceid"), 2);
+    EXPECT_EQ(ObjectCanvasModule::CreateDragObject(record), nullptr);
 }
 
 TEST_F(DraggableObjectStorageTest, AnItemWithoutAReadableModelEndsTheReading)

@@ -29,8 +29,13 @@ public:
     bool cancel = false;
     QStringList calls;
     ViewItem *lastItem = nullptr;
+    int nameReads = 0;   // a real model asks the file system at every read
 
-    QString Name() override { return name; }
+    QString Name() override
+    {
+        ++nameReads;
+        return name;
+    }
     DictionaryRef DragData() override { return nullptr; }
     PictureRef Picture(int, int) override { return picture; }
     void SetName(const QString &value) override { name = value; }

@@ -1,10 +1,9 @@
 #pragma once
 
 // The information window over a selection the test sets, with real items in
-// a temporary folder, the application object that keeps the window's frame,
-// and the tick count and the Alt key in the test's hands.
+// a temporary folder, an application object that keeps the window's frame as
+// the program's does, and the tick count and the Alt key in the test's hands.
 
-#include "app/App.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Clock.h"
 #include "platform/files/FolderItem.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ProgressWheel.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ThreadTesting.h"
+#include "support/MainWindowApp.h"
 #include "support/Seams.h"
 #include "views/icons/DraggableObject.h"
 #include "windows/info/InfoCanvas.h"
@@ -122,7 +122,7 @@ protected:
     }
 
     QTemporaryDir mDir;
-    App app;
+    MainWindowApp app;
     Window viewWindow;
     std::shared_ptr<SelectionView> selection;
     std::shared_ptr<InfoWindow> win;

@@ -100,15 +100,15 @@ TEST_F(InfoWindowTest, AnUpdateOvertakenWhileItCountsSeveralItemsLeavesTheNewerO
     auto kept = Cached(Record(QStringLiteral("kept")));
     SetSelection({Record(QStringLiteral("a")), Record(QStringLiteral(".b"))});
     int turns = 0;
-    // Two turns count the selection and two hand it over; the fifth is the
-    // first of the count of hidden items, when the user clicks another item.
+    // The selection is read and handed over without a turn; the first turn is
+    // the first of the count of hidden items, when the user clicks another item.
     SetYieldHandler([&] {
-        if (++turns == 5)
+        if (++turns == 1)
             Select({kept});
     });
     win->UpdateInfo();
     SetYieldHandler({});
-    ASSERT_GE(turns, 5);
+    ASSERT_GE(turns, 1);
     EXPECT_EQ(win->FolderTitle->Text(), QStringLiteral("kept"));
     EXPECT_EQ(win->FolderStatus->Text(), kept->Status());
     EXPECT_EQ(win->mManagedFolder, kept);

@@ -1,34 +1,12 @@
 // Closes that meet the watch pass and the item commands: a close never waits
 // for a pass that cannot run, and never closes the window under a command.
 #include "platform/threads/Timer.h"
-#include "support/MainWindowApp.h"
-#include "support/Seams.h"
+#include "support/MainWindowScene.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-class MainWindowClosingTest : public ::testing::Test {
-public:
-    MainWindowApp app;
-    DialogScript dialogs;
-    MainWindowItems disk;
-    std::shared_ptr<MainWindow> w = Window::Make<MainWindow>();
-
-    ~MainWindowClosingTest() override
-    {
-        if (w->IsOpen()) {
-            app.Abandoned = true;
-            w->Close();
-        }
-    }
-    void AddSaved(const std::vector<FolderItemRef> &list)
-    {
-        w->AddFolderItems(list, -1, -1);
-        ASSERT_TRUE(RunPasses(*w));
-        app.Saved.clear();
-        dialogs.Shown.clear();
-    }
-};
+class MainWindowClosingTest : public ::testing::Test, public MainWindowScene {};
 
 TEST_F(MainWindowClosingTest, AQuitDuringAnAddsMessageWithAPassWaitingRunsOnceTheAddHasEnded)
 {
@@ -91,17 +69,11 @@ TEST_F(MainWindowClosingTest, TheCloseTimerAndAKillInsideACommandCloseOnlyAfterI
     };
     const Case cases[] = {
         {"close timer", [](MainWindowClosingTest &t) { t.w->CloseTimer_Action(); }, true},
-        {"kill", [](MainWindowClosingTest &t) {
-             t.app.Abandoned = true;
-             t.w->Close();
-         }, false},
+        {"kill", [](MainWindowClosingTest &t) { t.CloseAbandoned(); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (w->IsOpen()) {
-            app.Abandoned = true;
-            w->Close();
-        }
+        CloseAbandoned();
         app.Abandoned = false;
         w = Window::Make<MainWindow>();
         AddSaved({disk.Make(QStringLiteral("shown-") + c.name), disk.Make(QStringLiteral("gone-") + c.name)});

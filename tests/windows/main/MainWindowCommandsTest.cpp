@@ -5,9 +5,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/threads/Thread.h"
 #include "platform/ui/MenuItem.h"
-#include "storage/WindowSet.h"
-#include "support/Seams.h"
-#include "support/ServicesApp.h"
+#include "support/MainWindowScene.h"
 #include "support/TestEnvironment.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
@@ -25,65 +23,23 @@
 #include <unistd.h>
 
 namespace {
-// Records every save the window asks for, with the items it would write.
-class SavingApp : public ServicesApp {
-public:
-    std::vector<int> Saved;   // the number of items of each save
-    bool Fail = false;
-    std::function<void()> DuringSave;
-
-    bool SaveData(MainWindow &w) override
-    {
-        if (DuringSave)
-            std::exchange(DuringSave, nullptr)();
-        Saved.push_back(w.WinSet()->HowManyObjects);
-        return !Fail;
-    }
-};
-
-class MainWindowCommandsTest : public ::testing::Test {
+class MainWindowCommandsTest : public ::testing::Test, public MainWindowScene {
 protected:
-    SavingApp app;
-    DialogScript dialogs;
     BeepCounter beeps;
-    std::shared_ptr<MainWindow> w = Window::Make<MainWindow>();
-    QTemporaryDir place{QDir(TestEnvironment::Home()).filePath(QStringLiteral("itemsXXXXXX"))};
-    QDir dir{place.path()};
 
     ~MainWindowCommandsTest() override { w->StopWatch(); }
 
-    FolderItemRef make(const QString &name, bool folder = true)
-    {
-        const QString path = dir.filePath(name);
-        if (folder) {
-            QDir().mkpath(path);
-        } else {
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-        return FolderItem::FromPath(path);
-    }
-    // Lets the started passes run to their end.
-    void runPasses()
-    {
-        for (auto t = w->WatchThread(); t && t->State() != ThreadState::NotRunning; t = w->WatchThread())
-            Thread::Yield();
-    }
-    std::vector<DraggableObjectRef> items() { return w->FoldersContainer()->Objects()->Items; }
-    ManagedFolder &record(int i) { return dynamic_cast<ManagedFolder &>(*items().at(i)->DragObject); }
     void select(std::initializer_list<int> which)
     {
         w->FoldersContainer()->SelectNone();
         for (int i : which)
-            items().at(i)->Selected = true;
+            ItemsOf(*w).at(std::size_t(i))->Selected = true;
         w->UpdateInterface();
     }
     // Adds the items and saves, so that the state starts out saved.
-    void addSaved(std::vector<FolderItemRef> list)
+    void addSaved(const std::vector<FolderItemRef> &list)
     {
-        w->AddFolderItems(list, -1, -1);
-        runPasses();
-        app.Saved.clear();
+        AddSaved(list);
         ASSERT_FALSE(w->Dirty());
     }
 };
@@ -91,19 +47,19 @@ protected:
 TEST_F(MainWindowCommandsTest, AddedItemsGoDiagonallyFromTheDropPointSelectedAndEachIsTestedOnce)
 {
     w->FoldersContainer()->theCanvas()->SetIconSize(64);
-    const FolderItemRef listed = make("listed");
+    const FolderItemRef listed = disk.Make("listed");
     w->AddFolderItems({listed}, -1, -1);
-    const FolderItemRef a = make("a"), b = make("b");
+    const FolderItemRef a = disk.Make("a"), b = disk.Make("b");
     // The listed one is refused with its message and leaves no gap; a folder
     // named twice in one drop comes once.
     w->AddFolderItems({a, listed, b, FolderItem::FromPath(a->NativePath())}, 200, 150);
 
-    ASSERT_EQ(items().size(), 3u);
+    ASSERT_EQ(ItemsOf(*w).size(), 3u);
     EXPECT_EQ(dialogs.Shown.size(), 1u);
-    EXPECT_EQ(QPoint(items()[1]->Left, items()[1]->Top), QPoint(168, 118));
-    EXPECT_EQ(QPoint(items()[2]->Left, items()[2]->Top), QPoint(193, 143));
-    EXPECT_FALSE(items()[0]->Selected);
-    EXPECT_TRUE(items()[1]->Selected && items()[2]->Selected);
+    EXPECT_EQ(QPoint(ItemsOf(*w)[1]->Left, ItemsOf(*w)[1]->Top), QPoint(168, 118));
+    EXPECT_EQ(QPoint(ItemsOf(*w)[2]->Left, ItemsOf(*w)[2]->Top), QPoint(193, 143));
+    EXPECT_FALSE(ItemsOf(*w)[0]->Selected);
+    EXPECT_TRUE(ItemsOf(*w)[1]->Selected && ItemsOf(*w)[2]->Selected);
     EXPECT_EQ(beeps.Count, 0);
 }
 
@@ -126,23 +82,23 @@ TEST_F(MainWindowCommandsTest, AChangeOfTheItemsSavesAChangeOfTheSelectionOnlyMa
     EXPECT_TRUE(w->Dirty());
     EXPECT_EQ(w->WatchThread(), nullptr);
 
-    w->AddFolderItems({make("one")}, -1, -1);
-    runPasses();
+    w->AddFolderItems({disk.Make("one")}, -1, -1);
+    ASSERT_TRUE(RunPasses(*w));
     EXPECT_EQ(app.Saved, std::vector<int>{1});
     EXPECT_FALSE(w->Dirty());
 
     // A refresh pass looks at the disk and saves nothing.
     w->Watchit();
-    runPasses();
+    ASSERT_TRUE(RunPasses(*w));
     EXPECT_EQ(app.Saved.size(), 1u);
 }
 
 TEST_F(MainWindowCommandsTest, AChangeDuringAPassGivesOneMoreSaveWithTheNewState)
 {
-    addSaved({make("one")});
-    app.DuringSave = [&] { w->AddFolderItems({make("two")}, -1, -1); };
+    addSaved({disk.Make("one")});
+    app.DuringSave = [&] { w->AddFolderItems({disk.Make("two")}, -1, -1); };
     w->FoldersContainer_Change(true);
-    runPasses();
+    ASSERT_TRUE(RunPasses(*w));
     EXPECT_EQ(app.Saved, (std::vector<int>{1, 2}));
     EXPECT_FALSE(w->Dirty());
 }
@@ -150,8 +106,8 @@ TEST_F(MainWindowCommandsTest, AChangeDuringAPassGivesOneMoreSaveWithTheNewState
 TEST_F(MainWindowCommandsTest, AFailedSaveLeavesTheStateUnsavedAndTheCloseSavesIt)
 {
     app.Fail = true;
-    w->AddFolderItems({make("one")}, -1, -1);
-    runPasses();
+    w->AddFolderItems({disk.Make("one")}, -1, -1);
+    ASSERT_TRUE(RunPasses(*w));
     EXPECT_TRUE(w->Dirty());
     app.Fail = false;
     w->Close();
@@ -161,13 +117,13 @@ TEST_F(MainWindowCommandsTest, AFailedSaveLeavesTheStateUnsavedAndTheCloseSavesI
 
 TEST_F(MainWindowCommandsTest, AClosePendingOnAPassWaitsForItAndSavesTheLastState)
 {
-    addSaved({make("one")});
+    addSaved({disk.Make("one")});
     // The pass waits for the window's lock while an add holds it.
     w->Busy()->Enter();
     w->FoldersContainer_Change(true);
     Thread::Yield();
     EXPECT_EQ(w->WatchThread()->State(), ThreadState::Waiting);
-    w->AddFolderItems({make("two")}, -1, -1);
+    w->AddFolderItems({disk.Make("two")}, -1, -1);
     w->Busy()->Leave();
     w->Close();
     ASSERT_FALSE(app.Saved.empty());
@@ -177,31 +133,31 @@ TEST_F(MainWindowCommandsTest, AClosePendingOnAPassWaitsForItAndSavesTheLastStat
 
 TEST_F(MainWindowCommandsTest, HideTakesTheShownItemsReportsFailuresAndMarksEachChange)
 {
-    addSaved({make("shown"), make("hidden"), make("gone")});
-    record(1).Hide(true);
-    dir.rmdir(QStringLiteral("gone"));
+    addSaved({disk.Make("shown"), disk.Make("hidden"), disk.Make("gone")});
+    RecordOf(*w, 1).Hide(true);
+    disk.dir.rmdir(QStringLiteral("gone"));
     select({0, 1, 2});
 
     w->HideItems(true);
-    EXPECT_TRUE(dir.exists(QStringLiteral(".shown")));
-    EXPECT_TRUE(dir.exists(QStringLiteral(".hidden")));
+    EXPECT_TRUE(disk.dir.exists(QStringLiteral(".shown")));
+    EXPECT_TRUE(disk.dir.exists(QStringLiteral(".hidden")));
     EXPECT_EQ(dialogs.Shown.size(), 1u);   // the missing one
     EXPECT_TRUE(w->Dirty());
 
     // Showing is a change to save as much as hiding.
-    runPasses();
+    ASSERT_TRUE(RunPasses(*w));
     w->Close();
     app.Saved.clear();
     w->Dirty() = false;
     select({0});
     w->ShowFolders(true);
-    EXPECT_TRUE(dir.exists(QStringLiteral("shown")));
+    EXPECT_TRUE(disk.dir.exists(QStringLiteral("shown")));
     EXPECT_TRUE(w->Dirty());
 }
 
 TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoNamingTheItem)
 {
-    addSaved({make("Taxes"), make("Photos")});
+    addSaved({disk.Make("Taxes"), disk.Make("Photos")});
     struct Unanswered {
         Unanswered() { Finder::SetHandlerForTesting([](Finder::Request, const QString &) { return false; }); }
         ~Unanswered() { Finder::SetHandlerForTesting({}); }
@@ -219,45 +175,45 @@ TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoN
 
 TEST_F(MainWindowCommandsTest, AnItemMovedAwayIsShownMissingInBothViewsAfterARefreshPass)
 {
-    addSaved({make("Taxes"), make("Photos")});
+    addSaved({disk.Make("Taxes"), disk.Make("Photos")});
     w->FoldersContainer()->SetView(1);
     w->Watchit();   // saves the change of view
-    runPasses();
+    ASSERT_TRUE(RunPasses(*w));
     QTemporaryDir elsewhere{QDir(TestEnvironment::Home()).filePath(QStringLiteral("elsewhereXXXXXX"))};
-    const PictureRef before = items()[1]->PlainImage;
-    ASSERT_TRUE(QDir().rename(dir.filePath(QStringLiteral("Photos")), QDir(elsewhere.path()).filePath(QStringLiteral("Photos"))));
+    const PictureRef before = ItemsOf(*w)[1]->PlainImage;
+    ASSERT_TRUE(QDir().rename(disk.dir.filePath(QStringLiteral("Photos")), QDir(elsewhere.path()).filePath(QStringLiteral("Photos"))));
 
     w->Watchit();
-    runPasses();
-    EXPECT_EQ(record(1).Status(), QStringLiteral("Missing"));
-    EXPECT_EQ(record(0).Status(), QStringLiteral("Visible"));
+    ASSERT_TRUE(RunPasses(*w));
+    EXPECT_EQ(RecordOf(*w, 1).Status(), QStringLiteral("Missing"));
+    EXPECT_EQ(RecordOf(*w, 0).Status(), QStringLiteral("Visible"));
     const auto list = w->FoldersContainer()->theList();
     QStringList statuses;
     for (int row = 0; row < list->ListCount(); ++row)
         statuses << list->Cell(row, 0) + QLatin1Char(':') + list->Cell(row, 1);
     statuses.sort();
     EXPECT_EQ(statuses, QStringList({QStringLiteral("Photos:Missing"), QStringLiteral("Taxes:Visible")}));
-    EXPECT_FALSE(Picture::PixelsEqual(*items()[1]->PlainImage, *before));
+    EXPECT_FALSE(Picture::PixelsEqual(*ItemsOf(*w)[1]->PlainImage, *before));
     EXPECT_TRUE(dialogs.Shown.empty());   // shown, not said
 }
 
 TEST_F(MainWindowCommandsTest, RemovingKeepsAHiddenItemWithItsMessage)
 {
-    addSaved({make("shown"), make("hidden")});
-    record(1).Hide(true);
+    addSaved({disk.Make("shown"), disk.Make("hidden")});
+    RecordOf(*w, 1).Hide(true);
     select({0, 1});
     w->RemoveSelected();
     ASSERT_EQ(w->ObjectsCount(), 1);
-    EXPECT_FALSE(record(0).FolderVisible());
+    EXPECT_FALSE(RecordOf(*w, 0).FolderVisible());
     EXPECT_EQ(dialogs.Shown.size(), 1u);
-    runPasses();
+    ASSERT_TRUE(RunPasses(*w));
     EXPECT_EQ(app.Saved, std::vector<int>{1});
 }
 
 TEST_F(MainWindowCommandsTest, TheContextualMenuFollowsTheSelection)
 {
-    addSaved({make("a"), make("b")});
-    record(1).Hide(true);
+    addSaved({disk.Make("a"), disk.Make("b")});
+    RecordOf(*w, 1).Hide(true);
     const auto menu = [&](std::initializer_list<int> which, int view) {
         select(which);
         w->FoldersContainer()->SetView(view);
@@ -288,8 +244,8 @@ TEST_F(MainWindowCommandsTest, TheContextualMenuFollowsTheSelection)
 
 TEST_F(MainWindowCommandsTest, TheSelectionRuleDisablesForNothingForAllHiddenAndDuringACommand)
 {
-    addSaved({make("a"), make("b")});
-    record(1).Hide(true);
+    addSaved({disk.Make("a"), disk.Make("b")});
+    RecordOf(*w, 1).Hide(true);
     select({});
     EXPECT_FALSE(w->SelectionRule());
     select({1});
@@ -298,7 +254,7 @@ TEST_F(MainWindowCommandsTest, TheSelectionRuleDisablesForNothingForAllHiddenAnd
     EXPECT_TRUE(w->SelectionRule());
     bool insideCommand = true;
     dialogs.OnShow = [&] { insideCommand = w->SelectionRule(); };
-    dir.rmdir(QStringLiteral("a"));
+    disk.dir.rmdir(QStringLiteral("a"));
     w->HideItems(true);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_FALSE(insideCommand);
@@ -319,21 +275,21 @@ TEST_F(MainWindowCommandsTest, CommandsRunByNameThroughTheTableUnderTheirRule)
     EXPECT_EQ(names, QStringList({"Hide", "Show", "Open", "Reveal", "Remove", "Add"}));
     EXPECT_EQ(barItems.removeDuplicates(), 0) << "one menu-bar item each";
 
-    addSaved({make("a"), make("b")});
+    addSaved({disk.Make("a"), disk.Make("b")});
     select({});
     EXPECT_FALSE(commands.Trigger(QStringLiteral("Hide"))) << "nothing selected";
     select({0});
     EXPECT_FALSE(commands.Trigger(QStringLiteral("Show"))) << "all of it visible";
-    EXPECT_TRUE(dir.exists(QStringLiteral("a")));
+    EXPECT_TRUE(disk.dir.exists(QStringLiteral("a")));
     EXPECT_TRUE(commands.Trigger(QStringLiteral("Hide")));
-    EXPECT_TRUE(dir.exists(QStringLiteral(".a")));
+    EXPECT_TRUE(disk.dir.exists(QStringLiteral(".a")));
     EXPECT_TRUE(w->Dirty());
     EXPECT_FALSE(w->HideButton()->Enabled());
     EXPECT_TRUE(w->ShowButton()->Enabled());
 
     // Inside a command's message no other command starts.
     select({0, 1});
-    dir.rmdir(QStringLiteral("b"));
+    disk.dir.rmdir(QStringLiteral("b"));
     bool showInside = true, availableInside = true;
     dialogs.OnShow = [&] {
         availableInside = commands.Available(QStringLiteral("Show"));
@@ -343,15 +299,15 @@ TEST_F(MainWindowCommandsTest, CommandsRunByNameThroughTheTableUnderTheirRule)
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_FALSE(availableInside);
     EXPECT_FALSE(showInside);
-    EXPECT_TRUE(dir.exists(QStringLiteral(".a")));
+    EXPECT_TRUE(disk.dir.exists(QStringLiteral(".a")));
     EXPECT_FALSE(commands.Find(QStringLiteral("Rename")));
 }
 
 TEST_F(MainWindowCommandsTest, AFailedLastSaveOffersToTryAgain)
 {
     app.Fail = true;
-    w->AddFolderItems({make("one")}, -1, -1);
-    runPasses();
+    w->AddFolderItems({disk.Make("one")}, -1, -1);
+    ASSERT_TRUE(RunPasses(*w));
     dialogs.OnShow = [&] {
         ASSERT_EQ(dialogs.Shown.back().Message, MainWindow::kNotSavedMessage());
         app.Fail = false;
@@ -365,8 +321,8 @@ TEST_F(MainWindowCommandsTest, AFailedLastSaveOffersToTryAgain)
 
 TEST_F(MainWindowCommandsTest, ACloseAskedForDuringACommandFollowsItsEnd)
 {
-    addSaved({make("shown"), make("gone")});
-    dir.rmdir(QStringLiteral("gone"));
+    addSaved({disk.Make("shown"), disk.Make("gone")});
+    disk.dir.rmdir(QStringLiteral("gone"));
     select({0, 1});
     bool closedInside = true;
     dialogs.OnShow = [&] {
@@ -377,7 +333,7 @@ TEST_F(MainWindowCommandsTest, ACloseAskedForDuringACommandFollowsItsEnd)
     EXPECT_FALSE(closedInside);
     EXPECT_FALSE(w->IsOpen());
     ASSERT_EQ(app.Saved.size(), 1u);   // the hide, saved by the close after it
-    EXPECT_TRUE(dir.exists(QStringLiteral(".shown")));
+    EXPECT_TRUE(disk.dir.exists(QStringLiteral(".shown")));
     EXPECT_FALSE(w->Dirty());
 }
 }
@@ -385,16 +341,16 @@ TEST_F(MainWindowCommandsTest, ACloseAskedForDuringACommandFollowsItsEnd)
 namespace {
 TEST_F(MainWindowCommandsTest, ARefreshPassTakesRenamedItemsAndLeavesTheLocksItTookAfterAViewSwitch)
 {
-    addSaved({make("one"), make("two")});
+    addSaved({disk.Make("one"), disk.Make("two")});
     ObjectsContainerInterface &iconView = *w->FoldersContainer()->theCanvas();
-    ASSERT_TRUE(dir.rename(QStringLiteral("one"), QStringLiteral("uno")));
+    ASSERT_TRUE(disk.dir.rename(QStringLiteral("one"), QStringLiteral("uno")));
     w->Watchit();
     Thread::Yield();   // the pass now holds the locks, between two items
     ASSERT_FALSE(iconView.Busy().TryEnter());
     w->FoldersContainer()->SetView(1);
-    runPasses();
+    ASSERT_TRUE(RunPasses(*w));
 
-    EXPECT_EQ(items()[0]->Name(), QStringLiteral("uno"));
+    EXPECT_EQ(ItemsOf(*w)[0]->Name(), QStringLiteral("uno"));
     EXPECT_TRUE(app.Saved.empty());
     for (CriticalSection *lock : {&iconView.Busy(), w->Busy().get()}) {
         EXPECT_TRUE(lock->TryEnter());
@@ -407,14 +363,14 @@ namespace {
 TEST_F(MainWindowCommandsTest, CommandsThatRenameOrRemoveItemsAreSavedWithinAMomentOnceForABurst)
 {
     w->InitWin(nullptr);
-    addSaved({make("a"), make("b"), make("c")});
+    addSaved({disk.Make("a"), disk.Make("b"), disk.Make("c")});
     select({0, 1});
     w->HideItems(true);
     w->ShowFolders(true);
     w->HideItems(true);
     EXPECT_TRUE(app.Saved.empty());   // not inside the commands
     ASSERT_TRUE(RunLoopUntil([&] { return !app.Saved.empty(); }, 1000));
-    runPasses();
+    ASSERT_TRUE(RunPasses(*w));
     RunLoopFor(2 * MainWindow::kSaveDelay);
     EXPECT_EQ(app.Saved, std::vector<int>{3});
     EXPECT_FALSE(w->Dirty());
@@ -422,14 +378,14 @@ TEST_F(MainWindowCommandsTest, CommandsThatRenameOrRemoveItemsAreSavedWithinAMom
     select({2});
     w->RemoveSelected();
     ASSERT_TRUE(RunLoopUntil([&] { return app.Saved.size() == 2; }, 1000));
-    runPasses();
+    ASSERT_TRUE(RunPasses(*w));
     EXPECT_EQ(app.Saved.back(), 2);
 }
 
 TEST_F(MainWindowCommandsTest, ANameThatIsNotTextIsRefusedAtAddNamingItsFolder)
 {
     // Names as the file system gives them, with bytes that are not UTF-8.
-    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray folder = QFile::encodeName(disk.dir.path());
     ASSERT_EQ(::close(::open((folder + "/report-\xff.txt").constData(), O_CREAT | O_WRONLY, 0600)), 0);
     ASSERT_EQ(::mkdir((folder + "/box-\xfe").constData(), 0700), 0);
     ASSERT_EQ(::close(::open((folder + "/box-\xfe/inside.txt").constData(), O_CREAT | O_WRONLY, 0600)), 0);
@@ -437,9 +393,9 @@ TEST_F(MainWindowCommandsTest, ANameThatIsNotTextIsRefusedAtAddNamingItsFolder)
         QString path;   // as a chooser or a drop hands it over
         QString namedFolder;
     } cases[] = {
-        {QFile::decodeName(folder + "/report-\xff.txt"), dir.path()},
-        {QFile::decodeName(folder + "/box-\xfe/inside.txt"), dir.path()},
-        {QFile::decodeName(folder + "/box-\xfe"), dir.path()},
+        {QFile::decodeName(folder + "/report-\xff.txt"), disk.dir.path()},
+        {QFile::decodeName(folder + "/box-\xfe/inside.txt"), disk.dir.path()},
+        {QFile::decodeName(folder + "/box-\xfe"), disk.dir.path()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -453,7 +409,7 @@ TEST_F(MainWindowCommandsTest, ANameThatIsNotTextIsRefusedAtAddNamingItsFolder)
                       .arg(c.namedFolder));
     }
     // A name that holds the replacement character itself is text, and is taken.
-    w->AddFolderItems({make(QStringLiteral("odd \uFFFD name"))}, -1, -1);
+    w->AddFolderItems({disk.Make(QStringLiteral("odd \uFFFD name"))}, -1, -1);
     EXPECT_EQ(w->ObjectsCount(), 1);
 }
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/StaticText.h"
 #include "storage/WindowSet.h"
+#include "support/MainWindowApp.h"
 #include "support/TestEnvironment.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectArray.h"
@@ -42,24 +43,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-class MainApp : public Application,
-                public Settings,
-                public ApplicationServices,
-                public InfoWindowServices,
-                public ViewOptionsWindowServices {
+// The application object of the main window's tests, which also holds the
+// view-options palette; its saves only count, and it places a window as asked
+// but never below the window's smallest size.
+class MainApp : public MainWindowApp, public ViewOptionsWindowServices {
 public:
-    std::shared_ptr<InfoWindow> mInfoWin;
-    std::shared_ptr<InfoWindow> CurrentInfoWindow() const override { return mInfoWin; }
-    void InfoWindowOpened(std::shared_ptr<InfoWindow> window) override { mInfoWin = std::move(window); }
-    void InfoWindowClosed(const QRect &frame) override
-    {
-        InfoWinLeft = frame.left();
-        InfoWinTop = frame.top();
-        InfoWinWidth = frame.width();
-        InfoWinHeight = frame.height();
-        mInfoWin = nullptr;
-    }
-
     std::shared_ptr<ViewOptionsWindow> mOptionsWin;
     std::shared_ptr<ViewOptionsWindow> CurrentOptionsWindow() const override { return mOptionsWin; }
     void OptionsWindowOpened(std::shared_ptr<ViewOptionsWindow> window) override { mOptionsWin = std::move(window); }
@@ -70,31 +58,14 @@ public:
         mOptionsWin = nullptr;
     }
 
-    bool Abandoned = false;
-    bool InternalCall = false;
     int Saves = 0;
-    int Quits = 0;
 
-    MainApp() { Settings::Publish(this); }
-    ~MainApp() override { Settings::Publish(nullptr); }
-
-    bool Killed() const override { return Abandoned; }
-    void AbandonLaunch() override { Abandoned = true; }
-    bool IsInternalCall() const override { return InternalCall; }
-    void SetInternalCall(bool value) override { InternalCall = value; }
-    QString KeptPassword() const override { return {}; }
-    void KeepPassword(const QString &) override {}
     bool SaveData(MainWindow &) override { return ++Saves > 0; }
     void ValidateWindowPosition(Window &window, int left, int top, int width, int height) override
     {
         window.SetBounds(QRect(left, top, std::max(width, window.MinWidth()), std::max(height, window.MinHeight())));
     }
-    int CurrentScreen(const Window &) override { return 0; }
     PictureRef ApplicationIcon() const override { return nullptr; }
-    void GoHome(bool) override {}
-
-protected:
-    void Event_Close() override { ++Quits; }
 };
 
 MenuItemRef namedItem(const QString &name)

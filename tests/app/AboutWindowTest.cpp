@@ -1,4 +1,4 @@
-#include "app/MenuFixture.h"
+#include "MenuFixture.h"
 
 #include "windows/about/CreditsWin.h"
 #include "windows/menu/DragWin.h"

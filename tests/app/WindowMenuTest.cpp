@@ -1,4 +1,4 @@
-#include "app/MenuFixture.h"
+#include "MenuFixture.h"
 
 #include "windows/menu/AbstractMenuHandler.h"
 #include "windows/menu/NotifyingMenuItem.h"

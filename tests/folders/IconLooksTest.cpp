@@ -1,0 +1,121 @@
+#include "FolderTestSupport.h"
+
+#include "folders/FolderResult.h"
+#include "folders/IconLooks.h"
+#include "folders/ManagedFolder.h"
+#include "support/PictureFixtures.h"
+
+#include <QFile>
+
+using namespace PictureFixtures;
+
+namespace {
+class IconLooksTest : public FolderFixture {
+protected:
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        IconLooks::Forget();
+    }
+
+    // The stored form's icon bytes of a record.
+    static QByteArray storedIcon(ManagedFolder &record, const char *key)
+    {
+        const DictionaryRef icons = record.toDictionary()->Value(QStringLiteral("kFolderIcons")).As<Dictionary>();
+        return icons ? icons->Value(QString::fromLatin1(key)).MemoryBlockValue().Bytes() : QByteArray();
+    }
+};
+}
+
+TEST_F(IconLooksTest, ItemsOfOneLookShareOnePictureAndItsTranslucentCopy)
+{
+    auto first = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("one.txt")));
+    auto second = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("two.txt")));
+    auto folder = std::make_shared<ManagedFolder>(MakeFolder(QStringLiteral("three")));
+    const PictureRef icon = first->Picture(32, 32);
+    EXPECT_EQ(second->Picture(32, 32), icon) << "the second text file drew its icon again";
+    EXPECT_NE(folder->Picture(32, 32), icon) << "a folder looks like a text file";
+    EXPECT_NE(first->Picture(128, 128), icon) << "another size is another look";
+
+    ASSERT_EQ(first->Hide(true), FolderResult::Done);
+    ASSERT_EQ(second->Hide(true), FolderResult::Done);
+    const PictureRef dimmed = first->Picture(32, 32);
+    EXPECT_NE(dimmed, icon);
+    EXPECT_EQ(second->Picture(32, 32), dimmed);
+    EXPECT_TRUE(SamePixels(*dimmed, *ManagedFolder::TransparentMask(icon)));
+}
+
+TEST_F(IconLooksTest, AHideOrShowKeepsTheItemsPictureObject)
+{
+    auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("kept.txt")));
+    const PictureRef shown = record->Picture(32, 32);
+    ASSERT_EQ(record->Hide(true), FolderResult::Done);
+    const PictureRef hidden = record->Picture(32, 32);
+    EXPECT_EQ(record->FolderIcon, shown) << "the rename drew the icon again";
+    ASSERT_EQ(record->Show(true), FolderResult::Done);
+    EXPECT_EQ(record->Picture(32, 32), shown);
+    ASSERT_EQ(record->Hide(true), FolderResult::Done);
+    EXPECT_EQ(record->Picture(32, 32), hidden);
+}
+
+// A rename that changes the type changes the look, and with it the picture.
+TEST_F(IconLooksTest, ARenameThatChangesTheTypeDrawsTheNewLook)
+{
+    auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("notes.txt")));
+    auto picture = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("photo.png")));
+    const PictureRef text = record->Picture(32, 32);
+    const PictureRef image = picture->Picture(32, 32);
+    ASSERT_NE(text, image);
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("notes.txt")), Path(QStringLiteral("notes.png"))));
+    record->UpdateFolder();
+    record->FolderIcon.reset();
+    EXPECT_EQ(record->Picture(32, 32), image);
+}
+
+// Every record of one look writes the same bytes, encoded once for all.
+TEST_F(IconLooksTest, TheStoredPicturesOfOneLookAreEncodedOnce)
+{
+    auto first = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("a.txt")));
+    auto second = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("b.txt")));
+    first->Picture(32, 32);
+    second->Picture(32, 32);
+    for (const char *key : {"kFolderIcon", "kFolderIconDimmed", "kFolderIconMask"}) {
+        const QByteArray a = storedIcon(*first, key);
+        const QByteArray b = storedIcon(*second, key);
+        ASSERT_FALSE(a.isEmpty()) << key;
+        EXPECT_EQ(a, b) << key;
+        EXPECT_EQ(a.constData(), b.constData()) << key << " was encoded for each record";
+    }
+    EXPECT_TRUE(SamePixels(*Picture::FromPNG(storedIcon(*first, "kFolderIcon")), *first->FolderIcon));
+}
+
+// A record that drew into its icon keeps its picture to itself.
+TEST_F(IconLooksTest, AnIconDrawnIntoIsNoLongerSharedForItsLook)
+{
+    auto first = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("own.txt")));
+    auto second = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("plain.txt")));
+    const PictureRef plain = ManagedFolder::TransparentMask(first->Picture(32, 32));
+    first->FolderIcon->Graphics().DrawPicture(Filled(32, 32, Rgb(0x2040C0)), 0, 0);
+    const PictureRef fresh = second->Picture(32, 32);
+    EXPECT_NE(fresh, first->FolderIcon);
+    EXPECT_FALSE(SamePixels(*fresh, *first->FolderIcon));
+    ASSERT_EQ(second->Hide(true), FolderResult::Done);
+    EXPECT_TRUE(SamePixels(*second->Picture(32, 32), *plain));
+}
+
+// A name that alone gives the type ("Makefile") may give another one once
+// hidden: the record then shows the icon of what the item is now.
+TEST_F(IconLooksTest, AHideThatChangesTheTypeByNameShowsTheNewTypesIcon)
+{
+    for (const char *name : {"Makefile", "notes.txt", "CMakeLists.txt"}) {
+        SCOPED_TRACE(name);
+        IconLooks::Forget();
+        auto record = std::make_shared<ManagedFolder>(MakeFile(QString::fromLatin1(name)));
+        record->Picture(32, 32);
+        ASSERT_EQ(record->Hide(true), FolderResult::Done);
+        record->Picture(32, 32);
+        auto fresh = std::make_shared<ManagedFolder>(Item(QLatin1Char('.') + QString::fromLatin1(name)));
+        fresh->Picture(32, 32);
+        EXPECT_TRUE(SamePixels(*record->FolderIcon, *fresh->FolderIcon));
+    }
+}
