@@ -12,7 +12,8 @@ namespace Bench {
 // Runs body(app) with the program's application object, its storage set up in
 // a temporary home, on the offscreen platform unless the caller chose another
 // and without beeps. A failure is printed and ends with 1.
-template <typename Body> int WithApplication(int argc, char **argv, Body &&body)
+template <typename Body>
+int WithApplication(int argc, char **argv, Body &&body)
 {
     UseOffscreenUnlessChosen();
     try {

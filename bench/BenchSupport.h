@@ -38,7 +38,8 @@ inline double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-template <typename Work> double Timed(Work &&work)
+template <typename Work>
+double Timed(Work &&work)
 {
     const auto start = Clock::now();
     std::forward<Work>(work)();

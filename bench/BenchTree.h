@@ -32,10 +32,11 @@ inline void Make(const QString &root, int files, bool withHidden)
     for (int i = 0; i < files; ++i) {
         const int folder = i / kFilesPerFolder;
         const bool hiddenFolder = withHidden && folder % kFoldersPerLevel == kFoldersPerLevel - 1;
-        const QString dir = root + QStringLiteral("/d%1/%2d%3")
-                                       .arg(folder / kFoldersPerLevel)
-                                       .arg(hiddenFolder ? QStringLiteral(".") : QString())
-                                       .arg(folder % kFoldersPerLevel);
+        const QString dir = root
+            + QStringLiteral("/d%1/%2d%3")
+                  .arg(folder / kFoldersPerLevel)
+                  .arg(hiddenFolder ? QStringLiteral(".") : QString())
+                  .arg(folder % kFoldersPerLevel);
         if (i % kFilesPerFolder == 0 && !QDir().mkpath(dir))
             throw std::runtime_error("cannot create the folders");
         const bool hiddenFile = withHidden && i % 10 == 0;

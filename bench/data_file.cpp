@@ -44,7 +44,6 @@ using Bench::MsSince;
 constexpr int kRuns = 5;
 constexpr int kIconSize = 32;   // the icon view's middle size
 
-
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM").
 long statusKb(const char *field)
 {
@@ -200,8 +199,7 @@ int load(const FolderItemRef &file, std::vector<DragObjectRef> &records)
     std::shared_ptr<WindowSet> windowSet;
     if (!DataFile(file).Read(password, windowSet))
         throw std::runtime_error("the data file does not load");
-    const auto objects =
-        windowSet->ObjectsContainerDictionary->Value(QStringLiteral("kObjects")).As<Collection>();
+    const auto objects = windowSet->ObjectsContainerDictionary->Value(QStringLiteral("kObjects")).As<Collection>();
     for (int i = 1; i <= objects->Count(); ++i)
         records.push_back(ObjectCanvasModule::CreateDragObject(objects->Item(i).As<Dictionary>()));
     return int(records.size());
@@ -286,8 +284,7 @@ void measure(int count, const QString &program, bool keep)
     const double saved = Median(saves), saveFloorMs = Median(saveFloors), loadFloorMs = Median(loadFloors);
     std::printf("%d records, %.2f MB\n", count, mb);
     std::printf("  save:        %9.1f ms  %7.1f MB/s   (first save %.1f ms)\n", saved, mb / saved * 1e3, first);
-    std::printf("  save floor:  %9.1f ms  %7.1f MB/s   (cipher, write, flush)\n", saveFloorMs,
-                mb / saveFloorMs * 1e3);
+    std::printf("  save floor:  %9.1f ms  %7.1f MB/s   (cipher, write, flush)\n", saveFloorMs, mb / saveFloorMs * 1e3);
     std::printf("  ratio save %d: %.2f\n", count, saved / saveFloorMs);
     std::printf("  ratio first save %d: %.2f\n", count, first / saveFloorMs);
     const double hiddenSaved = Median(hiddenSaves), hiddenFloor = Median(hiddenFloors);

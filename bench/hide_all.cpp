@@ -57,7 +57,8 @@ struct Command {
     double After = 0;   // the event-loop pass after it
 };
 
-template <typename Run> Command timedCommand(Run &&run)
+template <typename Run>
+Command timedCommand(Run &&run)
 {
     Command c;
     auto start = Clock::now();
@@ -72,7 +73,8 @@ template <typename Run> Command timedCommand(Run &&run)
 // Every file is on disk under its hidden name, or under its plain one.
 bool allUnder(const std::vector<QByteArray> &names)
 {
-    return std::all_of(names.begin(), names.end(), [](const QByteArray &name) { return ::access(name.constData(), F_OK) == 0; });
+    return std::all_of(names.begin(), names.end(),
+                       [](const QByteArray &name) { return ::access(name.constData(), F_OK) == 0; });
 }
 
 void measure(int count, const QString &base)

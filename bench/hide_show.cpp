@@ -66,7 +66,8 @@ std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
     std::vector<ManagedFolderRef> records;
     records.reserve(count);
     for (int i = 0; i < count; ++i)
-        records.push_back(std::make_shared<ManagedFolder>(FolderItem::FromPath(folder + QLatin1Char('/') + fileName(i))));
+        records.push_back(
+            std::make_shared<ManagedFolder>(FolderItem::FromPath(folder + QLatin1Char('/') + fileName(i))));
     return records;
 }
 

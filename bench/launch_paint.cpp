@@ -46,7 +46,6 @@ const char *const kProgramFile = "shadebox";
 #endif
 constexpr int kDefaultRuns = 7;
 
-
 // The floor's window: nothing in it but the probe.
 class EmptyWindow : public QWidget {
 protected:
@@ -173,8 +172,8 @@ int measure(int argc, char **argv)
     std::printf("%d records, median of %d launches each\n", options.count, options.runs);
     std::printf("  launch to first paint with the items: %8.1f ms  (%.1f to %.1f)\n", Bench::Median(launches), *fastest,
                 *slowest);
-    std::printf("  empty window to its first paint:      %8.1f ms  (%.1f to %.1f)\n", Bench::Median(floors), *fastestFloor,
-                *slowestFloor);
+    std::printf("  empty window to its first paint:      %8.1f ms  (%.1f to %.1f)\n", Bench::Median(floors),
+                *fastestFloor, *slowestFloor);
     std::printf("  the data file alone (%.1f MB read, deciphered, one pugixml parse): %.1f ms\n",
                 double(QFileInfo(dataFile).size()) / 1e6, Bench::Median(reads));
     std::printf("  ratio launch %d: %.2f  (against the empty window and the data file's read)\n", options.count,

@@ -25,7 +25,9 @@ ObjectArrayRef makeItems(const QString &folder, int count)
     auto array = std::make_shared<ObjectArray>();
     for (int i = 0; i < count; ++i) {
         // Every tenth file hidden, so the status column has two values.
-        const QString name = QStringLiteral("%1file-%2.txt").arg(i % 10 == 0 ? "." : "").arg((i * 7919) % count, 5, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("%1file-%2.txt")
+                                 .arg(i % 10 == 0 ? "." : "")
+                                 .arg((i * 7919) % count, 5, 10, QLatin1Char('0'));
         const QString path = folder + QLatin1Char('/') + name;
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))

@@ -57,10 +57,10 @@ int main(int argc, char **argv)
         passes.push_back(Bench::MsSince(start));
         longest.push_back(worst);
         floors.push_back(1000 * Bench::Timed([&] {
-            struct stat st;
-            for (const QByteArray &path : paths)
-                ::lstat(path.constData(), &st);
-        }));
+                             struct stat st;
+                             for (const QByteArray &path : paths)
+                                 ::lstat(path.constData(), &st);
+                         }));
     }
     std::printf("items: %d\n", count);
     std::printf("whole pass:           %.1f ms\n", Bench::Median(passes));

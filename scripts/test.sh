@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Shadebox and runs every test. The program and its tests (the default
-# build: the benchmarks are built only by their own target) are built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in ./build-sanitize and run
-# there, so every test also checks memory use and undefined behaviour. Compiler warnings count as errors.
+# Checks the layout of the sources, builds Shadebox and runs every test. The
+# program and its tests (the default build: the benchmarks are built only by
+# their own target) are built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in ./build-sanitize and run there, so every test also checks memory use and
+# undefined behaviour. Compiler warnings count as errors.
 #
 # Tests of refused permissions cannot run as root (root is never refused): when
 # this runs as root, those tests run a second time as an unprivileged user made
@@ -10,6 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --packages
+
+# The sources must be laid out as .clang-format says (scripts/format.sh does it).
+bash scripts/check-format.sh
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSHADEBOX_SANITIZE=ON -DSHADEBOX_WERROR=ON >/dev/null

@@ -81,8 +81,8 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources");
-    if (!picture().save(folder + QStringLiteral("/TessaryAboutBox.png"), "PNG") ||
-        !mask().save(folder + QStringLiteral("/TessaryAboutBoxMask.png"), "PNG")) {
+    if (!picture().save(folder + QStringLiteral("/TessaryAboutBox.png"), "PNG")
+        || !mask().save(folder + QStringLiteral("/TessaryAboutBoxMask.png"), "PNG")) {
         std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder));
         return 1;
     }

@@ -46,7 +46,8 @@ int main(int argc, char **argv)
         p.drawEllipse(centre, radius * w, radius);
     for (double y : {-0.7, -0.38, 0.0, 0.38, 0.7}) {
         const double half = radius * std::sqrt(1 - y * y);
-        p.drawLine(QPointF(centre.x() - half, centre.y() + y * radius), QPointF(centre.x() + half, centre.y() + y * radius));
+        p.drawLine(QPointF(centre.x() - half, centre.y() + y * radius),
+                   QPointF(centre.x() + half, centre.y() + y * radius));
     }
     p.end();
 

@@ -87,7 +87,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool ok = padlock(false).save(folder + QStringLiteral("/closedPadLockIcon.png")) &&
-                    padlock(true).save(folder + QStringLiteral("/openedPadLockIcon.png"));
+    const bool ok = padlock(false).save(folder + QStringLiteral("/closedPadLockIcon.png"))
+        && padlock(true).save(folder + QStringLiteral("/openedPadLockIcon.png"));
     return ok ? 0 : 1;
 }

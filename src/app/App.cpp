@@ -26,7 +26,6 @@
 #include "windows/main/MainWindow.h"
 #include "windows/prefs/PrefsWindow.h"
 
-
 #include <algorithm>
 #include <cerrno>
 

@@ -163,10 +163,8 @@ void App::SaveDataInBackground(MainWindow &window, std::function<void(bool)> don
     DataFile(catalog).SaveInBackground(Password, *window.WinSet(), *mDataFileWriter,
                                        // The writer is ours and drops the outcomes still
                                        // queued when it ends, so none outlives this object.
-                                       [this, path = catalog->NativePath(),
-                                        done = std::move(done)](const StorageResult &saved) {
-                                           done(saveOutcome(saved, path));
-                                       });
+                                       [this, path = catalog->NativePath(), done = std::move(done)](
+                                           const StorageResult &saved) { done(saveOutcome(saved, path)); });
 }
 
 void App::WaitForDataFile()
@@ -178,8 +176,8 @@ void App::WaitForDataFile()
 void App::ShowStoredRecordError(const StoredRecordError &error)
 {
     const QString cause = error.AlertText.isEmpty()
-                              ? QStringLiteral("a stored item or view is damaged (error %1)").arg(error.ErrorNumber)
-                              : QStringLiteral("a stored item or view is damaged: %1").arg(error.AlertText);
+        ? QStringLiteral("a stored item or view is damaged (error %1)").arg(error.ErrorNumber)
+        : QStringLiteral("a stored item or view is damaged: %1").arg(error.AlertText);
     if (error.Fatal()) {
         // Nothing may be written at quit any more.
         RefuseLaunch(error.Message, mDataPath, cause);

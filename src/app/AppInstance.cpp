@@ -32,7 +32,8 @@ bool App::TakeInstance()
         int error = 0;
         // Without the channel later copies still stop; they only cannot bring
         // this one forward.
-        if (!mInstanceChannel->Listen(InstanceChannel::SocketPath(folder), [this] { ComeForward(); }, error))
+        if (!mInstanceChannel->Listen(
+                InstanceChannel::SocketPath(folder), [this] { ComeForward(); }, error))
             Console::WriteLine(QStringLiteral("Shadebox: later copies can't ask this one to come forward (%1: %2)")
                                    .arg(InstanceChannel::SocketPath(folder), SystemErrorText(error)));
         return true;
@@ -48,8 +49,7 @@ bool App::TakeInstance()
             SetExitCode(1);
         }
         return false;
-    case InstanceLock::State::Failed:
-        break;
+    case InstanceLock::State::Failed: break;
     }
     const int error = mInstanceLock->Error();
     const QString path = mInstanceLock->Path();

@@ -82,8 +82,8 @@ FolderItemRef App::GetPrefsFile()
 {
     const QString preferences = SpecialFolder::Preferences();
     const QString folder = preferences + QStringLiteral("/Tessary/Shadebox");
-    if (preferences.isEmpty() || !SpecialFolder::CreatePrivateFolder(preferences + QStringLiteral("/Tessary")) ||
-        !SpecialFolder::CreatePrivateFolder(folder)) {
+    if (preferences.isEmpty() || !SpecialFolder::CreatePrivateFolder(preferences + QStringLiteral("/Tessary"))
+        || !SpecialFolder::CreatePrivateFolder(folder)) {
         MsgBox(QStringLiteral("Preferences file can't be managed"));
         return nullptr;
     }
@@ -103,11 +103,12 @@ void App::ReadAppPrefs(const FolderItemRef &file)
     if (prefs->isEmpty()) {
         autocheckforupdates = true;
     } else {
-        forEachSetting(*this, Overloaded{
-                                  [&](const QString &key, int &value) { value = prefs->getIntValue(key); },
-                                  [&](const QString &key, bool &value) { value = prefs->getBoolValue(key); },
-                                  [&](const QString &key, Date &value) { value = Date(prefs->getDblValue(key)); },
-                              });
+        forEachSetting(*this,
+                       Overloaded{
+                           [&](const QString &key, int &value) { value = prefs->getIntValue(key); },
+                           [&](const QString &key, bool &value) { value = prefs->getBoolValue(key); },
+                           [&](const QString &key, Date &value) { value = Date(prefs->getDblValue(key)); },
+                       });
     }
     if (autocheckforupdates && checktimer)
         checktimer->SetMode(Timer::ModeMultiple);
@@ -140,13 +141,14 @@ bool App::SaveAppPrefs(const FolderItemRef &file)
 
     if (launchedTimes == 0)
         showupdatereminder = true;
-    forEachSetting(*this, Overloaded{
-                              [&](const QString &key, int value) {
-                                  prefs->setValue(key, key == kLaunchedTimes ? value + 1 : value);
-                              },
-                              [&](const QString &key, bool value) { prefs->setValue(key, value); },
-                              [&](const QString &key, const Date &value) { prefs->setValue(key, value.TotalSeconds); },
-                          });
+    forEachSetting(*this,
+                   Overloaded{
+                       [&](const QString &key, int value) {
+                           prefs->setValue(key, key == kLaunchedTimes ? value + 1 : value);
+                       },
+                       [&](const QString &key, bool value) { prefs->setValue(key, value); },
+                       [&](const QString &key, const Date &value) { prefs->setValue(key, value.TotalSeconds); },
+                   });
     try {
         prefs->writeToFile();
         return true;

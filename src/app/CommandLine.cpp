@@ -10,11 +10,14 @@ namespace {
 // The options of Qt's GUI run-time, which it removes from the command line
 // itself: those that take the next argument (or "=value"), and plain switches.
 const QLatin1String kQtOptionsWithValue[] = {
-    QLatin1String("platform"), QLatin1String("platformpluginpath"), QLatin1String("platformtheme"),
-    QLatin1String("plugin"),   QLatin1String("qwindowgeometry"),    QLatin1String("qwindowicon"),
-    QLatin1String("qwindowtitle"), QLatin1String("session"),        QLatin1String("style"),
-    QLatin1String("stylesheet"), QLatin1String("display"),          QLatin1String("geometry"),
-    QLatin1String("title"),    QLatin1String("name"),               QLatin1String("qmljsdebugger"),
+    QLatin1String("platform"),        QLatin1String("platformpluginpath"),
+    QLatin1String("platformtheme"),   QLatin1String("plugin"),
+    QLatin1String("qwindowgeometry"), QLatin1String("qwindowicon"),
+    QLatin1String("qwindowtitle"),    QLatin1String("session"),
+    QLatin1String("style"),           QLatin1String("stylesheet"),
+    QLatin1String("display"),         QLatin1String("geometry"),
+    QLatin1String("title"),           QLatin1String("name"),
+    QLatin1String("qmljsdebugger"),
 };
 const QLatin1String kQtSwitches[] = {
     QLatin1String("reverse"), QLatin1String("widgetcount"), QLatin1String("nograb"),
@@ -40,8 +43,7 @@ bool listed(const QLatin1String (&names)[N], const QString &name)
 
 CommandLine::Reading misuse(const QString &what)
 {
-    return {CommandLine::Outcome::Misuse,
-            QStringLiteral("shadebox: %1\n").arg(what) + CommandLine::Usage()};
+    return {CommandLine::Outcome::Misuse, QStringLiteral("shadebox: %1\n").arg(what) + CommandLine::Usage()};
 }
 }
 
@@ -49,16 +51,15 @@ namespace CommandLine {
 
 QString Usage()
 {
-    return QStringLiteral(
-        "Usage: shadebox [options]\n"
-        "Keeps a list of the files and folders you want out of sight, hides them and\n"
-        "shows them again.\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help     Print this help and exit.\n"
-        "  -v, --version  Print the version and exit.\n"
-        "\n"
-        "Qt's own options (such as -platform, -style and -display) are passed on to Qt.\n");
+    return QStringLiteral("Usage: shadebox [options]\n"
+                          "Keeps a list of the files and folders you want out of sight, hides them and\n"
+                          "shows them again.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help     Print this help and exit.\n"
+                          "  -v, --version  Print the version and exit.\n"
+                          "\n"
+                          "Qt's own options (such as -platform, -style and -display) are passed on to Qt.\n");
 }
 
 Reading Read(const QStringList &arguments)

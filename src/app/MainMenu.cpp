@@ -55,8 +55,10 @@ void MainMenu::BuildFileMenu()
 {
     Append(item(MenuItemNames::FileMenu, MenuLocales::kMenuFile(), {}, true));
     const MenuItemRef menu = FindItem(MenuItemNames::FileMenu);
-    menu->Append(item(MenuItemNames::MenuFileOpenFolder, MenuLocales::kMenuOpenFolder(), QStringLiteral("Cmd+Shift+O"), false));
-    menu->Append(item(MenuItemNames::MenuFileRevealFolder, MenuLocales::kMenuRevealFolder(), QStringLiteral("Cmd+R"), false));
+    menu->Append(
+        item(MenuItemNames::MenuFileOpenFolder, MenuLocales::kMenuOpenFolder(), QStringLiteral("Cmd+Shift+O"), false));
+    menu->Append(
+        item(MenuItemNames::MenuFileRevealFolder, MenuLocales::kMenuRevealFolder(), QStringLiteral("Cmd+R"), false));
     menu->Append(separator(MenuItemNames::FileSeparator1));
     menu->Append(item(MenuItemNames::MenuFileShowInfo, MenuLocales::kMenuShowInfo(), QStringLiteral("Cmd+I"), true));
     menu->Append(separator(MenuItemNames::FileSeparator2));
@@ -79,10 +81,12 @@ void MainMenu::BuildEditMenu()
     menu->Append(separator(MenuItemNames::EditSeparator2));
     menu->Append(item(MenuItemNames::EditSelectAll, MenuLocales::kMenuEditSelectAll(), QStringLiteral("Cmd+A"), true));
     menu->Append(separator(MenuItemNames::EditSeparator3));
-    menu->Append(item(MenuItemNames::MenuEditAddFolder, MenuLocales::kMenuAddFolder(), QStringLiteral("Cmd+Shift+N"), true));
+    menu->Append(
+        item(MenuItemNames::MenuEditAddFolder, MenuLocales::kMenuAddFolder(), QStringLiteral("Cmd+Shift+N"), true));
     menu->Append(separator(MenuItemNames::UntitledItem));
     menu->Append(item(MenuItemNames::MenuHideItem, MenuLocales::kMenuHideItem(), QStringLiteral("Cmd+Shift+H"), false));
-    menu->Append(item(MenuItemNames::MenuShowFolder, MenuLocales::kMenuShowFolder(), QStringLiteral("Cmd+Shift+S"), false));
+    menu->Append(
+        item(MenuItemNames::MenuShowFolder, MenuLocales::kMenuShowFolder(), QStringLiteral("Cmd+Shift+S"), false));
 }
 
 void MainMenu::BuildViewMenu()
@@ -98,7 +102,8 @@ void MainMenu::BuildViewMenu()
     MenuBar::MakeSubmenu(*arrange);
     menu->Append(arrange);
     menu->Append(separator(MenuItemNames::ViewSeparator1));
-    menu->Append(item(MenuItemNames::MenuViewShowViewOptions, MenuLocales::kMenuShowViewOptions(), QStringLiteral("Cmd+J"), true));
+    menu->Append(item(MenuItemNames::MenuViewShowViewOptions, MenuLocales::kMenuShowViewOptions(),
+                      QStringLiteral("Cmd+J"), true));
 }
 
 void MainMenu::BuildWindowMenu()
@@ -112,9 +117,11 @@ void MainMenu::BuildWindowMenu()
     menu->Append(item<ApplicationMenuItem>(MenuItemNames::AppleAbout, MenuLocales::kMenuAppAbout(), {}, true));
     menu->Append(separator<ApplicationMenuItem>(MenuItemNames::UntitledItem));
     menu->Append(item<ApplicationMenuItem>(MenuItemNames::AppVisit, MenuLocales::kMenuVisitTessary(), {}, true));
-    menu->Append(item<ApplicationMenuItem>(MenuItemNames::AppCheckUpdates, MenuLocales::kMenuCheckForUpdates(), {}, true));
+    menu->Append(
+        item<ApplicationMenuItem>(MenuItemNames::AppCheckUpdates, MenuLocales::kMenuCheckForUpdates(), {}, true));
     menu->Append(separator<ApplicationMenuItem>(MenuItemNames::AppSeparator2));
-    menu->Append(item<PrefsMenuItem>(MenuItemNames::AppPreferences, MenuLocales::kMenuPreferences(), QStringLiteral("Cmd+,"), true));
+    menu->Append(item<PrefsMenuItem>(MenuItemNames::AppPreferences, MenuLocales::kMenuPreferences(),
+                                     QStringLiteral("Cmd+,"), true));
 }
 
 void MainMenu::BuildHelpMenu()
@@ -137,15 +144,51 @@ MenuItemRef named(QLatin1String name)
 }
 }
 
-MenuItemRef MenuFileOpenFolder() { return named(MenuItemNames::MenuFileOpenFolder); }
-MenuItemRef MenuFileRevealFolder() { return named(MenuItemNames::MenuFileRevealFolder); }
-MenuItemRef MenuFileShowInfo() { return named(MenuItemNames::MenuFileShowInfo); }
-MenuItemRef EditCopy() { return named(MenuItemNames::EditCopy); }
-MenuItemRef EditClear() { return named(MenuItemNames::EditClear); }
-MenuItemRef MenuHideItem() { return named(MenuItemNames::MenuHideItem); }
-MenuItemRef MenuShowFolder() { return named(MenuItemNames::MenuShowFolder); }
-MenuItemRef ViewAsIcons() { return named(MenuItemNames::ViewAsIcons); }
-MenuItemRef ViewAsList() { return named(MenuItemNames::ViewAsList); }
-MenuItemRef ViewCleanup() { return named(MenuItemNames::ViewCleanup); }
-MenuItemRef ViewArrange() { return named(MenuItemNames::ViewArrange); }
-MenuItemRef MenuViewShowViewOptions() { return named(MenuItemNames::MenuViewShowViewOptions); }
+MenuItemRef MenuFileOpenFolder()
+{
+    return named(MenuItemNames::MenuFileOpenFolder);
+}
+MenuItemRef MenuFileRevealFolder()
+{
+    return named(MenuItemNames::MenuFileRevealFolder);
+}
+MenuItemRef MenuFileShowInfo()
+{
+    return named(MenuItemNames::MenuFileShowInfo);
+}
+MenuItemRef EditCopy()
+{
+    return named(MenuItemNames::EditCopy);
+}
+MenuItemRef EditClear()
+{
+    return named(MenuItemNames::EditClear);
+}
+MenuItemRef MenuHideItem()
+{
+    return named(MenuItemNames::MenuHideItem);
+}
+MenuItemRef MenuShowFolder()
+{
+    return named(MenuItemNames::MenuShowFolder);
+}
+MenuItemRef ViewAsIcons()
+{
+    return named(MenuItemNames::ViewAsIcons);
+}
+MenuItemRef ViewAsList()
+{
+    return named(MenuItemNames::ViewAsList);
+}
+MenuItemRef ViewCleanup()
+{
+    return named(MenuItemNames::ViewCleanup);
+}
+MenuItemRef ViewArrange()
+{
+    return named(MenuItemNames::ViewArrange);
+}
+MenuItemRef MenuViewShowViewOptions()
+{
+    return named(MenuItemNames::MenuViewShowViewOptions);
+}

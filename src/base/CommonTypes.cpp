@@ -7,8 +7,7 @@ std::shared_ptr<FileType> pApplicationPrefs;
 }
 
 namespace {
-std::shared_ptr<FileType> declare(const char *name, const char *extensions, const char *macType,
-                                  const char *macCreator)
+std::shared_ptr<FileType> declare(const char *name, const char *extensions, const char *macType, const char *macCreator)
 {
     auto type = std::make_shared<FileType>();
     type->Name = QString::fromLatin1(name);

@@ -126,7 +126,7 @@ void DimRect(Graphics &g, int x, int y, int width, int height)
     const int w = std::abs(width), h = std::abs(height);
     auto band = Picture::Create(w, h, kNewDepth);
     Graphics &colour = band->Graphics();
-    colour.FillRect(0, 0, w, h); // in the colour a new context starts with
+    colour.FillRect(0, 0, w, h);   // in the colour a new context starts with
     colour.ForeColor = kBandFrame;
     colour.DrawRect(0, 0, w, h);
     Graphics &mask = band->Mask()->Graphics();
@@ -190,4 +190,4 @@ PictureRef GetGraphicPict(const PictureRef &picture)
     return copy;
 }
 
-} // namespace GraphicModule
+}   // namespace GraphicModule

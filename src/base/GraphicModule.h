@@ -52,4 +52,4 @@ PictureRef GetJpeg(const PictureRef &picture);
 // with it drawn at (0, 0) (its mask is not carried over). Nil gives nil.
 PictureRef GetGraphicPict(const PictureRef &picture);
 
-} // namespace GraphicModule
+}   // namespace GraphicModule

@@ -26,8 +26,8 @@ std::shared_ptr<FileType> pImageXXwd;
 }
 
 namespace {
-void declare(std::shared_ptr<FileType> &property, const char *name, const char *extensions,
-             const char *macType, const char *macCreator)
+void declare(std::shared_ptr<FileType> &property, const char *name, const char *extensions, const char *macType,
+             const char *macCreator)
 {
     property = std::make_shared<FileType>();
     property->Name = QString::fromLatin1(name);
@@ -66,9 +66,8 @@ void ImageFileTypes::Init()
 
 QString ImageFileTypes::All()
 {
-    return QStringLiteral(
-        "image/gif;image/ief;image/jp2;image/jpeg;image/pict;image/png;image/tiff;image/x-bmp;"
-        "image/x-fits;image/x-macpaint;image/x-macpict;image/x-pbm;image/x-pgm;image/x-pict;"
-        "image/x-portable-pixmap;image/x-quicktime;image/x-rgb;image/x-sgi;image/x-targa;"
-        "image/x-xbitmap;image/x-xpm;image/x-xwd;");
+    return QStringLiteral("image/gif;image/ief;image/jp2;image/jpeg;image/pict;image/png;image/tiff;image/x-bmp;"
+                          "image/x-fits;image/x-macpaint;image/x-macpict;image/x-pbm;image/x-pgm;image/x-pict;"
+                          "image/x-portable-pixmap;image/x-quicktime;image/x-rgb;image/x-sgi;image/x-targa;"
+                          "image/x-xbitmap;image/x-xpm;image/x-xwd;");
 }

@@ -3,22 +3,14 @@
 QString VCLocales::MessageForCode(int code)
 {
     switch (code) {
-    case -1:
-        return kPreferencesWDErrMsg1TEXT();
-    case 0:
-        return kPreferencesWDErrMsg2TEXT();
-    case 1:
-        return kPreferencesWDErrMsg3TEXT();
-    case 100:
-        return kPreferencesWDErrMsg4TEXT();
-    case 101:
-        return kPreferencesWDErrMsg5TEXT();
-    case 103:
-        return kPreferencesWDErrMsg6TEXT();
-    case 104:
-        return kPreferencesWDErrMsg7TEXT();
-    default:
-        return kPreferencesWDErrMsg8TEXT() + QStringLiteral("(%1)").arg(code);
+    case -1: return kPreferencesWDErrMsg1TEXT();
+    case 0: return kPreferencesWDErrMsg2TEXT();
+    case 1: return kPreferencesWDErrMsg3TEXT();
+    case 100: return kPreferencesWDErrMsg4TEXT();
+    case 101: return kPreferencesWDErrMsg5TEXT();
+    case 103: return kPreferencesWDErrMsg6TEXT();
+    case 104: return kPreferencesWDErrMsg7TEXT();
+    default: return kPreferencesWDErrMsg8TEXT() + QStringLiteral("(%1)").arg(code);
     }
 }
 

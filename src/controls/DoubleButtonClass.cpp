@@ -1,6 +1,5 @@
 #include "controls/DoubleButtonClass.h"
 
-
 #include "controls/ControlPictures.h"
 #include "base/GraphicModule.h"
 #include "platform/graphics/Graphics.h"
@@ -260,7 +259,8 @@ void DoubleButtonClass::Down(Graphics &g)
         g.DrawPicture(button, 0, pTop());
         return;
     }
-    const PictureRef pressed = picture(Region == 0 ? "DoubleToolbarButtonPressedLeft" : "DoubleToolbarButtonPressedRight");
+    const PictureRef pressed =
+        picture(Region == 0 ? "DoubleToolbarButtonPressedLeft" : "DoubleToolbarButtonPressedRight");
     const PictureRef mask = picture("DoubleToolbarButtonMask");
     const int w = pressed->Width(), h = pressed->Height();
     auto copy = Picture::Create(w, h, kScreenDepth);

@@ -1,6 +1,5 @@
 #include "controls/MetalButton.h"
 
-
 #include "controls/ControlPictures.h"
 #include "controls/RectControlExtensions.h"
 #include "platform/graphics/Graphics.h"
@@ -32,8 +31,7 @@ SkinPictures skinPictures(int skin, bool withArrow)
                 "GlassButtonTemplateMask", 10, 10};
     case 2:
         return {"SolidMetalButtonTemplate", "SolidMetalButtonPressedTemplate", "SolidMetalButtonTemplateMask", 6, 6};
-    case 3:
-        return {"ToolbarButtonTemplate", "ToolbarButtonPressedTemplate", "ToolbarButtonTemplateMask", 6, 6};
+    case 3: return {"ToolbarButtonTemplate", "ToolbarButtonPressedTemplate", "ToolbarButtonTemplateMask", 6, 6};
     default:
         // Skin 0, and the metal look for a value that names no skin.
         return {"MetalButtonTemplate", "MetalButtonPressedTemplate", "MetalButtonTemplateMask", 6, 6};
@@ -195,7 +193,8 @@ void MetalButton::DrawText(Graphics &g, int mode)
     g.TextSize = 0;
     g.Bold = false;
     const int offset = TextOffset();
-    const int x = offset + Truncate(std::max(2.0, (g.Width() - offset - g.StringWidth(mCaption) - RightBorderWidth) / 2.0));
+    const int x =
+        offset + Truncate(std::max(2.0, (g.Width() - offset - g.StringWidth(mCaption) - RightBorderWidth) / 2.0));
     const int top = Truncate(std::max(0.0, (g.Height() - g.TextHeight()) / 2.0));
     const int baseline = top + g.TextAscent();
     if (Skin == 0) {

@@ -19,17 +19,17 @@ class ChooseFolderItems : public Object {
 public:
     ~ChooseFolderItems() override;
 
-    QString Message;       // the prompt in the sheet
-    QString Title;         // the sheet's title
-    QString Caption;       // the action button; empty: the platform's
+    QString Message;   // the prompt in the sheet
+    QString Title;     // the sheet's title
+    QString Caption;   // the action button; empty: the platform's
     bool Multiple = true;
     std::vector<FolderItemRef> Selection;
     int Mode = 0;
-    FolderItemRef StartLocation;        // nil: the platform's choice
+    FolderItemRef StartLocation;   // nil: the platform's choice
     MainWindowServices *Parent = nullptr;
-    std::shared_ptr<myNavigation> n;    // the open dialog
+    std::shared_ptr<myNavigation> n;   // the open dialog
     bool AllowHiddenItems = false;
-    bool DontResolveAlias = false;      // a link is chosen as itself
+    bool DontResolveAlias = false;   // a link is chosen as itself
 
     void Show();
     // Hands the result (nil when there is none) to the main window.

@@ -16,10 +16,13 @@ Texts textsOf(FolderResult code)
 {
     switch (code) {
     case FolderResult::ContainsApplication:
-        return {QStringLiteral("Sorry, you can't choose the item \u201C<?FDR>\u201D because it contains the Shadebox application."),
-                kChooseAnother};
+        return {
+            QStringLiteral(
+                "Sorry, you can't choose the item \u201C<?FDR>\u201D because it contains the Shadebox application."),
+            kChooseAnother};
     case FolderResult::ReservedToSystem:
-        return {QStringLiteral("Sorry, you can't choose the item \u201C<?FDR>\u201D because it's reserved to the system."),
+        return {QStringLiteral(
+                    "Sorry, you can't choose the item \u201C<?FDR>\u201D because it's reserved to the system."),
                 kChooseAnother};
     case FolderResult::AlreadyListed:
         return {QStringLiteral("The item \u201C<?FDR>\u201D is already in the Shadebox window."), kChooseAnother};
@@ -27,22 +30,27 @@ Texts textsOf(FolderResult code)
         return {QStringLiteral("Sorry, you can't choose \u201C<?FDR>\u201D beacuse it is an application."),
                 kChooseAnother};
     case FolderResult::UnreadableName:
-        return {QStringLiteral("Sorry, you can't choose an item of the folder \u201C<?FDR>\u201D because its name is not UTF-8 text."),
-                QStringLiteral("Shadebox keeps the names of its items as text. Rename the item in your file manager, "
-                               "then try again.")};
+        return {
+            QStringLiteral(
+                "Sorry, you can't choose an item of the folder \u201C<?FDR>\u201D because its name is not UTF-8 text."),
+            QStringLiteral("Shadebox keeps the names of its items as text. Rename the item in your file manager, "
+                           "then try again.")};
     case FolderResult::Missing:
         return {QStringLiteral("Cannot find the item \u201C<?FDR>\u201D."),
                 QStringLiteral("Either the item could be on a not available disk or it does not exist anymore. "
                                "You can remove it using the \u2018delete\u2019 key.")};
     case FolderResult::NameClash:
-        return {QStringLiteral("Sorry, cannot hide the item \u201C<?FDR>\u201D because a hidden folder with the same name already exists."),
-                QStringLiteral("Please rename this item in the Finder or select another folder, then try again.")};
+        return {
+            QStringLiteral(
+                "Sorry, cannot hide the item \u201C<?FDR>\u201D because a hidden folder with the same name already exists."),
+            QStringLiteral("Please rename this item in the Finder or select another folder, then try again.")};
     case FolderResult::NoPermission:
         return {QStringLiteral("Sorry, you are not allowed to change the visible status of the item \u201C<?FDR>\u201D "
                                "because its parent folder has some permission limitations."),
                 QStringLiteral("Remove those limitations and then try again.")};
     case FolderResult::Locked:
-        return {QStringLiteral("Sorry, you cannot change the visible status of the item \u201C<?FDR>\u201D because it is locked."),
+        return {QStringLiteral(
+                    "Sorry, you cannot change the visible status of the item \u201C<?FDR>\u201D because it is locked."),
                 kRemoveLock};
     case FolderResult::Hidden:
         return {QStringLiteral("You can't <?ACT> the item \u201C<?FDR>\u201D because it is hidden."),
@@ -51,21 +59,25 @@ Texts textsOf(FolderResult code)
         return {QStringLiteral("Are you sure you want to remove the hidden item \u201C<?FDR>\u201D which is missing?"),
                 QStringLiteral("This action cannot be undone.")};
     case FolderResult::ParentLocked:
-        return {QStringLiteral("Sorry, you cannot make the item \u201C<?FDR>\u201D visible because it is inside a folder "
-                               "that has been locked after it had been hidden."),
+        return {QStringLiteral(
+                    "Sorry, you cannot make the item \u201C<?FDR>\u201D visible because it is inside a folder "
+                    "that has been locked after it had been hidden."),
                 kRemoveLock};
     case FolderResult::NameTooLong:
-        return {QStringLiteral("Sorry, cannot hide the item \u201C<?FDR>\u201D because its name is too long to take the leading dot."),
-                QStringLiteral("A name holds at most 255 bytes, and hiding adds one. Give the item a shorter name, "
-                               "then try again.")};
+        return {
+            QStringLiteral(
+                "Sorry, cannot hide the item \u201C<?FDR>\u201D because its name is too long to take the leading dot."),
+            QStringLiteral("A name holds at most 255 bytes, and hiding adds one. Give the item a shorter name, "
+                           "then try again.")};
     case FolderResult::Unexpected:
-        return {QStringLiteral("Sorry, some unexpected error prevented changing the visible status of the item \u201C<?FDR>\u201D."),
-                QString()};
+        return {
+            QStringLiteral(
+                "Sorry, some unexpected error prevented changing the visible status of the item \u201C<?FDR>\u201D."),
+            QString()};
     case FolderResult::NoFileManager:
         return {QStringLiteral("Sorry, no file manager answered the request for the item \u201C<?FDR>\u201D."),
                 QStringLiteral("Make sure a file manager is installed and running, then try again.")};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -93,7 +105,8 @@ QString FolderReport::Message() const
     // The verb comes before the name in the message, so it is still the first
     // "<?ACT>" after the name went in.
     if (mCode == FolderResult::Hidden)
-        message = replaceFirst(message, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verbTemplate(mContext), 1));
+        message =
+            replaceFirst(message, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verbTemplate(mContext), 1));
     return message;
 }
 
@@ -101,8 +114,8 @@ QString FolderReport::Explanation() const
 {
     QString explanation = textsOf(mCode).explanation;
     if (mCode == FolderResult::Hidden)
-        explanation = replaceFirst(explanation, QStringLiteral("<?ACT>"),
-                                   GlobalLocales::GetConstant(verbTemplate(mContext), 2));
+        explanation =
+            replaceFirst(explanation, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verbTemplate(mContext), 2));
     return explanation;
 }
 

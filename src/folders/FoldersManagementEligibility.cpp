@@ -76,12 +76,11 @@ bool meets(const std::vector<Place> &walk, const std::vector<Place> &places)
 // Folders whose whole content belongs to the system or to the user's settings.
 std::vector<Place> systemTrees()
 {
-    QStringList paths{QStringLiteral("/bin"), QStringLiteral("/boot"), QStringLiteral("/dev"),
-                      QStringLiteral("/etc"), QStringLiteral("/proc"), QStringLiteral("/run"),
-                      QStringLiteral("/sbin"), QStringLiteral("/sys"), QStringLiteral("/usr"),
-                      QStringLiteral("/var"), QStringLiteral("/snap")};
-    const QStringList libs = QDir(QStringLiteral("/")).entryList(
-        {QStringLiteral("lib*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    QStringList paths{QStringLiteral("/bin"),  QStringLiteral("/boot"), QStringLiteral("/dev"),  QStringLiteral("/etc"),
+                      QStringLiteral("/proc"), QStringLiteral("/run"),  QStringLiteral("/sbin"), QStringLiteral("/sys"),
+                      QStringLiteral("/usr"),  QStringLiteral("/var"),  QStringLiteral("/snap")};
+    const QStringList libs =
+        QDir(QStringLiteral("/")).entryList({QStringLiteral("lib*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &lib : libs)
         paths << QLatin1Char('/') + lib;
     const QString home = SpecialFolder::Home();
@@ -95,8 +94,7 @@ std::vector<Place> systemTrees()
 // Folders that are reserved themselves, not what lies inside them.
 std::vector<Place> systemFolders()
 {
-    QStringList paths{QStringLiteral("/"), QStringLiteral("/home"), QStringLiteral("/opt"),
-                      SpecialFolder::Home()};
+    QStringList paths{QStringLiteral("/"), QStringLiteral("/home"), QStringLiteral("/opt"), SpecialFolder::Home()};
     for (const QString &key : SpecialFolder::UserDirectoryKeys())
         if (key != QLatin1String("PUBLICSHARE"))
             paths << SpecialFolder::UserDirectory(key);
@@ -125,8 +123,7 @@ struct FoldersManagement::Eligibility::Tables {
     std::vector<Place> trees = systemTrees();
     std::vector<Place> folders = systemFolders();
     std::optional<Place> publicShare = placeOf(SpecialFolder::UserDirectory(QStringLiteral("PUBLICSHARE")));
-    std::optional<Place> appFolder =
-        placeOf(executableFolder().isEmpty() ? QStringLiteral("/") : executableFolder());
+    std::optional<Place> appFolder = placeOf(executableFolder().isEmpty() ? QStringLiteral("/") : executableFolder());
 
     std::vector<Place> appWalk = appFolder ? walkUp(*appFolder) : std::vector<Place>();
     // Whether a folder lies in one of the trees, by its path with every link
@@ -146,10 +143,7 @@ struct FoldersManagement::Eligibility::Tables {
         return FolderResult::Eligible;
     }
 
-    bool containsApplication(const Place &folder) const
-    {
-        return appFolder && meets(appWalk, {folder});
-    }
+    bool containsApplication(const Place &folder) const { return appFolder && meets(appWalk, {folder}); }
 
     bool underTrees(const Place &start)
     {

@@ -109,7 +109,7 @@ PictureRef IconGetter::drawn(ItemIcon icon, const FolderItem &item, int size, bo
         icon.DrawIcon(picture->Graphics(), 0, 0, size, size);
     else
         icon.DrawIcon(picture->Graphics(), 0, 0, size, size, 0, ItemIcon::kTransformDisabled);
-    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(item, kMaskSource), 0, 0, size, size, 0, 0,
-                                            kMaskSource, kMaskSource);
+    picture->Mask()->Graphics().DrawPicture(ItemIcon::IconMask(item, kMaskSource), 0, 0, size, size, 0, 0, kMaskSource,
+                                            kMaskSource);
     return picture;
 }

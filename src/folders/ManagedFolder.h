@@ -49,17 +49,17 @@ public:
     QString FilesLongText;
     QString CreationDate;
     QString ModificationDate;
-    double FolderSize = 0;          // bytes
-    bool SizeCalculated = false;    // FolderSize is current
-    DictionaryRef Labels;           // cached sort labels
+    double FolderSize = 0;         // bytes
+    bool SizeCalculated = false;   // FolderSize is current
+    DictionaryRef Labels;          // cached sort labels
 
     // What a hide or show changes is kept together, with the record's own
     // part of it (below) right after.
     // The item's alias record, as bytes. After a hide or show it is made anew
     // when it is next needed (stored, resolved or asked for by GetAlias).
     QByteArray FolderAliasRecord;
-    QString FolderPath;             // absolute path of the item's folder
-    QString FolderKind;             // "Folder", or the kind of file
+    QString FolderPath;   // absolute path of the item's folder
+    QString FolderKind;   // "Folder", or the kind of file
     bool FolderDirectory = false;
     // The last resolution, or the last re-reading, found no existing item.
     bool FolderMissing = false;
@@ -194,7 +194,8 @@ public:
 private:
     static QString text(const char *name, const char *english)
     {
-        return LocalizedStrings::Get(QStringLiteral("ManagedFolder.") + QLatin1String(name), QString::fromUtf8(english));
+        return LocalizedStrings::Get(QStringLiteral("ManagedFolder.") + QLatin1String(name),
+                                     QString::fromUtf8(english));
     }
     // Folder, except that an item known to be missing is not looked for again.
     FolderItemRef shownFolder();

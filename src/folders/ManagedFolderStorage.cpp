@@ -293,7 +293,8 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
     FolderIconMask = Picture::FromPNGWhenUsed(maskBytes);
     const QByteArray iconBytes = sharedBytes(bytesIn(d->Value(key("kFolderIcon"))));
     FolderIcon = iconWithMask(Picture::FromPNGWhenUsed(iconBytes), FolderIconMask);
-    const QByteArray dimmedBytes = sharedBytes(bytesIn(d->Value(key("kFolderIconDimmed"))));   // a required entry of its kind
+    const QByteArray dimmedBytes =
+        sharedBytes(bytesIn(d->Value(key("kFolderIconDimmed"))));   // a required entry of its kind
     if (!FolderIcon) {
         SetFolderIcon(folderIconWidth());
         return;

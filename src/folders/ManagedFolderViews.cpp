@@ -27,13 +27,9 @@ QString ManagedFolder::Name()
 }
 
 // A view cannot rename the item nor replace its icon.
-void ManagedFolder::SetName(const QString &)
-{
-}
+void ManagedFolder::SetName(const QString &) {}
 
-void ManagedFolder::SetPicture(const PictureRef &)
-{
-}
+void ManagedFolder::SetPicture(const PictureRef &) {}
 
 DictionaryRef ManagedFolder::DragData()
 {
@@ -57,9 +53,7 @@ Variant ManagedFolder::SortData(int index)
     case kStatus: return FolderVisible() ? 1 : 0;
     case kModified: return ModificationDate;
     case kCreated: return CreationDate;
-    case kSize:
-        measureSize();
-        return FolderSize;
+    case kSize: measureSize(); return FolderSize;
     case kKind: return FolderKind;
     case kLabel: return shownFolder() ? Variant(kNoLabel) : Variant();
     default: return Variant();

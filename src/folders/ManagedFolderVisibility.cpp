@@ -183,9 +183,7 @@ FolderResult ManagedFolder::ToggleVisibility()
 
 // File managers notice a rename through their own watches; there is nobody
 // to tell.
-void ManagedFolder::UpdateFinder()
-{
-}
+void ManagedFolder::UpdateFinder() {}
 
 QString ManagedFolder::StripExtension(const QString &name, bool base)
 {

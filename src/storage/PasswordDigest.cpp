@@ -42,7 +42,8 @@ bool PasswordDigest::Matches(const QString &entry, const QString &kept)
         return false;
     const QByteArray bytes = candidate.toUtf8();
     return ::crypto_pwhash_str_verify(digest.constData(), bytes.constData(),
-                                      static_cast<unsigned long long>(bytes.size())) == 0;
+                                      static_cast<unsigned long long>(bytes.size()))
+        == 0;
 }
 
 QString PasswordDigest::ForStorage(const QString &kept)
@@ -58,7 +59,8 @@ QString PasswordDigest::digestOf(const QString &text)
     const QByteArray bytes = text.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (::crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
         throw OutOfMemoryException(QStringLiteral("The password digest could not be computed"));
     return QString::fromLatin1(out);
 }

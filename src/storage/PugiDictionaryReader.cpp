@@ -15,7 +15,7 @@ using namespace XmlDictionaryValues;
 namespace {
 // Comments and whitespace are kept: an element's contents are all of its text.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute
-                                 | pugi::parse_eol | pugi::parse_comments | pugi::parse_ws_pcdata;
+    | pugi::parse_eol | pugi::parse_comments | pugi::parse_ws_pcdata;
 
 // Parsed text as it stands: a byte-order mark at its start is a character of
 // the text (QString::fromUtf8 would drop it).
@@ -64,7 +64,8 @@ bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &rea
     const std::string_view rootName = root.name();
     const double version = LeadingNumber(attribute(root, "version"));
     if (rootName == "plist") {
-        const pugi::xml_node dict = root.find_child([](const pugi::xml_node &n) { return n.type() == pugi::node_element; });
+        const pugi::xml_node dict =
+            root.find_child([](const pugi::xml_node &n) { return n.type() == pugi::node_element; });
         if (!dict || std::string_view(dict.name()) != "dict" || version > 1.0)
             return false;
         container(dict, read, 1);
@@ -123,7 +124,8 @@ Variant PugiDictionaryReader::element(const pugi::xml_node &node, int depth, boo
         return data(node);
     }
     const bool escaped = name == QLatin1String("string") && isEscaped(node);
-    return LeafValue(name, escaped, [this, &node] { return contents(node); }, known);
+    return LeafValue(
+        name, escaped, [this, &node] { return contents(node); }, known);
 }
 
 // The most of a data file: decoded from the parsed text where it lies.

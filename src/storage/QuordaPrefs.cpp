@@ -183,8 +183,7 @@ QuordaPrefs::QuordaPrefs(FolderItemRef f, const QString &v) : version(v), file(s
     readFromFile();
 }
 
-QuordaPrefs::QuordaPrefs(FolderItemRef f, const QString &v, const QString &old)
-    : QuordaPrefs(std::move(f), v)
+QuordaPrefs::QuordaPrefs(FolderItemRef f, const QString &v, const QString &old) : QuordaPrefs(std::move(f), v)
 {
     if (!isEmpty())
         return;

@@ -21,7 +21,11 @@ class QuordaPrefs {
 public:
     // Type bytes of the stored values.
     enum ValueType : std::uint8_t {
-        kTypeInt32 = 2, kTypeDouble = 5, kTypeDate = 7, kTypeString = 8, kTypeBoolean = 11,
+        kTypeInt32 = 2,
+        kTypeDouble = 5,
+        kTypeDate = 7,
+        kTypeString = 8,
+        kTypeBoolean = 11,
         kTypeIntArray = 20
     };
     // Larger files count as unsupported.

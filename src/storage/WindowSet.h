@@ -15,11 +15,11 @@ public:
     // Fields keep the values of a new record; with a dictionary, LoadDictWinSet.
     explicit WindowSet(const DictionaryRef &d = nullptr);
 
-    QString Password;                        // always stored empty
+    QString Password;   // always stored empty
     std::int32_t Top = 0;
     std::int32_t Left = 0;
     std::int32_t Width = 500;
-    bool ShowInfo = false;                   // always stored False
+    bool ShowInfo = false;                      // always stored False
     DictionaryRef ObjectsContainerDictionary;   // shared, never copied
     std::int32_t HowManyObjects = 0;
     std::int32_t Height = 500;

@@ -108,8 +108,7 @@ bool isContainer(const Variant &v)
 }
 
 // The element of a value and its content; containers recurse.
-void writeValue(const Variant &value, XmlNode *parent, std::vector<Variant> &path, int depth,
-                bool plist)
+void writeValue(const Variant &value, XmlNode *parent, std::vector<Variant> &path, int depth, bool plist)
 {
     const QString nothing = plist ? QStringLiteral("false") : QStringLiteral("null");
     XmlNode *element = nullptr;
@@ -143,7 +142,8 @@ void writeValue(const Variant &value, XmlNode *parent, std::vector<Variant> &pat
         break;
     case Variant::Type::Object:
         if (value.TryAs<Dictionary>() || value.TryAs<Collection>()) {
-            element = appendElement(parent, value.TryAs<Dictionary>() ? QStringLiteral("dict") : QStringLiteral("array"));
+            element =
+                appendElement(parent, value.TryAs<Dictionary>() ? QStringLiteral("dict") : QStringLiteral("array"));
             XMLDictionary::ParseStorage(value, element, path, depth + 1, false);
         } else if (auto file = value.TryAs<FolderItem>(); file && !plist) {
             element = appendElement(parent, QStringLiteral("file"));
@@ -153,9 +153,7 @@ void writeValue(const Variant &value, XmlNode *parent, std::vector<Variant> &pat
         }
         break;
     case Variant::Type::Nil:
-    case Variant::Type::Int64:
-        element = appendElement(parent, nothing);
-        break;
+    case Variant::Type::Int64: element = appendElement(parent, nothing); break;
     }
     const QString name = element->Name();
     const bool closing = name == QLatin1String("dict") || name == QLatin1String("array")
@@ -312,8 +310,7 @@ private:
                 return base64Lines("file", file->NativePath().toUtf8(), depth, false);
             return empty(nothing);
         case Variant::Type::Nil:
-        case Variant::Type::Int64:
-            return empty(nothing);
+        case Variant::Type::Int64: return empty(nothing);
         }
     }
 
@@ -323,7 +320,8 @@ private:
         if (isContainer(storage) && std::find(mPath.begin(), mPath.end(), storage) != mPath.end())
             return;
         if (depth > XMLDictionary::kMaxDepth)
-            throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
+            throw XmlException(
+                QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
         mPath.push_back(storage);
         const int count = XMLDictionary::StorageCount(storage);
         for (int i = 0; i < count; ++i) {
@@ -397,8 +395,8 @@ void XMLDictionary::ParseStorage(const Variant &storage, XmlNode *parent, bool p
     ParseStorage(storage, parent, path, 1, plist);
 }
 
-void XMLDictionary::ParseStorage(const Variant &storage, XmlNode *parent, std::vector<Variant> &path,
-                                 int depth, bool plist)
+void XMLDictionary::ParseStorage(const Variant &storage, XmlNode *parent, std::vector<Variant> &path, int depth,
+                                 bool plist)
 {
     if (isContainer(storage) && std::find(path.begin(), path.end(), storage) != path.end())
         return;

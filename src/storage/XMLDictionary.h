@@ -41,8 +41,7 @@ void ParseStorage(const Variant &storage, XmlNode *parent, bool plist);
 // `path` holds the containers being written around this one: meeting one of them
 // again is a cycle, written as an empty container. A container that two entries
 // share is written in full at each.
-void ParseStorage(const Variant &storage, XmlNode *parent, std::vector<Variant> &path, int depth,
-                  bool plist);
+void ParseStorage(const Variant &storage, XmlNode *parent, std::vector<Variant> &path, int depth, bool plist);
 void IndentNode(XmlNode *node, int depth, bool closing);
 int StorageCount(const Variant &storage);
 Variant StorageKey(const Variant &storage, int index);

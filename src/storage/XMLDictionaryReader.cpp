@@ -31,9 +31,9 @@ Variant readValue(const XmlNode *element, int depth, bool &known)
         XMLDictionary::ParseXML(element, storage, depth + 1);
         return storage;
     }
-    const bool escaped =
-        element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1");
-    return LeafValue(name, escaped, [element] { return XMLDictionary::NodeContents(element); }, known);
+    const bool escaped = element->GetAttribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1");
+    return LeafValue(
+        name, escaped, [element] { return XMLDictionary::NodeContents(element); }, known);
 }
 
 const XmlNode *firstElementChild(const XmlNode *node)
@@ -187,9 +187,7 @@ private:
             if (++mDepth > XmlDocument::kMaxParseDepth)
                 throw XmlException(QStringLiteral("XML nested too deeply"));
             break;
-        case QXmlStreamReader::EndElement:
-            --mDepth;
-            break;
+        case QXmlStreamReader::EndElement: --mDepth; break;
         case QXmlStreamReader::EntityReference:
             throw XmlException(QStringLiteral("Unresolved entity &%1;").arg(mReader.name().toString()));
         case QXmlStreamReader::Invalid:
@@ -197,8 +195,7 @@ private:
                                    .arg(mReader.errorString())
                                    .arg(mReader.lineNumber())
                                    .arg(mReader.columnNumber()));
-        default:
-            break;
+        default: break;
         }
         return token;
     }
@@ -229,7 +226,8 @@ private:
     void container(const Variant &storage, int depth)
     {
         if (depth > XMLDictionary::kMaxDepth)
-            throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
+            throw XmlException(
+                QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
         const int end = mDepth - 1;
         Variant pendingKey;
         while (toStartElement(end + 1)) {
@@ -258,10 +256,7 @@ private:
         return *it;
     }
 
-    bool escaped() const
-    {
-        return attribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1");
-    }
+    bool escaped() const { return attribute(QLatin1String(XMLDictionary::kEscapedAttribute)) == QLatin1String("1"); }
 
     // The value of the element just started, read up to its end.
     Variant element(int depth, bool &known)
@@ -284,7 +279,8 @@ private:
             return MemoryBlock(bytes.Take());
         }
         const bool isEscaped = name == QLatin1String("string") && escaped();
-        const Variant value = LeafValue(name, isEscaped, [this] { return contents(); }, known);
+        const Variant value = LeafValue(
+            name, isEscaped, [this] { return contents(); }, known);
         if (!ReadsContents(name))
             skip();
         return value;
@@ -306,21 +302,14 @@ private:
         const int end = mDepth - 1;
         for (;;) {
             switch (next()) {
-            case QXmlStreamReader::Characters:
-                take(mReader.text());
-                break;
-            case QXmlStreamReader::Comment:
-                take(mScratch.CreateComment(mReader.text().toString())->ToString());
-                break;
-            case QXmlStreamReader::StartElement:
-                take(subtree()->ToString());
-                break;
+            case QXmlStreamReader::Characters: take(mReader.text()); break;
+            case QXmlStreamReader::Comment: take(mScratch.CreateComment(mReader.text().toString())->ToString()); break;
+            case QXmlStreamReader::StartElement: take(subtree()->ToString()); break;
             case QXmlStreamReader::EndElement:
                 if (mDepth == end)
                     return;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     }
@@ -336,16 +325,10 @@ private:
             case QXmlStreamReader::Characters:
                 node->AppendChild(mScratch.CreateTextNode(mReader.text().toString()));
                 break;
-            case QXmlStreamReader::Comment:
-                node->AppendChild(mScratch.CreateComment(mReader.text().toString()));
-                break;
-            case QXmlStreamReader::StartElement:
-                node->AppendChild(subtree());
-                break;
-            case QXmlStreamReader::EndElement:
-                return node;
-            default:
-                break;
+            case QXmlStreamReader::Comment: node->AppendChild(mScratch.CreateComment(mReader.text().toString())); break;
+            case QXmlStreamReader::StartElement: node->AppendChild(subtree()); break;
+            case QXmlStreamReader::EndElement: return node;
+            default: break;
             }
         }
     }
@@ -368,7 +351,8 @@ private:
 namespace {
 bool isPlain(const QByteArray &xml)
 {
-    return XmlPlainText::IsPlain(std::string_view(xml.constData(), std::size_t(xml.size())), XmlDocument::kMaxParseDepth);
+    return XmlPlainText::IsPlain(std::string_view(xml.constData(), std::size_t(xml.size())),
+                                 XmlDocument::kMaxParseDepth);
 }
 
 bool readStream(Dictionary &dictionary, const QByteArray &xml)

@@ -57,7 +57,10 @@ public:
     }
 
 private:
-    bool startsWith(std::string_view s) const { return std::size_t(mEnd - mAt) >= s.size() && std::string_view(mAt, s.size()) == s; }
+    bool startsWith(std::string_view s) const
+    {
+        return std::size_t(mEnd - mAt) >= s.size() && std::string_view(mAt, s.size()) == s;
+    }
 
     bool skip(std::string_view s)
     {

@@ -37,10 +37,7 @@ public:
     // The same with the file written away from the GUI thread: `done` learns
     // on the GUI thread whether it was written, after the message that says
     // why not. Here: SaveData, then `done`.
-    virtual void SaveDataInBackground(MainWindow &window, std::function<void(bool)> done)
-    {
-        done(SaveData(window));
-    }
+    virtual void SaveDataInBackground(MainWindow &window, std::function<void(bool)> done) { done(SaveData(window)); }
     // Gives the window the wanted frame, corrected so that enough of it lies on
     // the screens.
     virtual void ValidateWindowPosition(Window &window, int left, int top, int width, int height) = 0;

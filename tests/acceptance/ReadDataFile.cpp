@@ -29,7 +29,8 @@ QString storedPath(const DictionaryRef &model)
 {
     const DictionaryRef status = model->Value(QStringLiteral("kFolderStatus")).As<Dictionary>();
     AliasRecord stored;
-    stored.SetRecord(XMLDictionary::MemoryBlock2String(status->Value(QStringLiteral("kFolderAliasRecord")).MemoryBlockValue()));
+    stored.SetRecord(
+        XMLDictionary::MemoryBlock2String(status->Value(QStringLiteral("kFolderAliasRecord")).MemoryBlockValue()));
     return stored.Path();
 }
 
@@ -57,12 +58,12 @@ QString storedLook(const DictionaryRef &model, ManagedFolder &record)
     const auto icons = model->HasKey(iconsKey) ? model->Value(iconsKey).TryAs<Dictionary>() : nullptr;
     if (!icons)
         return QStringLiteral("no-picture");
-    const PictureRef stored =
-        Picture::FromPNG(XMLDictionary::MemoryBlock2String(icons->Value(QStringLiteral("kFolderIcon")).MemoryBlockValue()));
+    const PictureRef stored = Picture::FromPNG(
+        XMLDictionary::MemoryBlock2String(icons->Value(QStringLiteral("kFolderIcon")).MemoryBlockValue()));
     if (!stored)
         return QStringLiteral("no-picture");
-    const PictureRef missing = GraphicModule::ScalePict(record.MissingIcon(0), stored->Width(), stored->Height(), true,
-                                                        false, QString());
+    const PictureRef missing =
+        GraphicModule::ScalePict(record.MissingIcon(0), stored->Width(), stored->Height(), true, false, QString());
     return sameWhereOpaque(*stored, *missing) ? QStringLiteral("missing-picture") : QStringLiteral("item-picture");
 }
 

@@ -92,8 +92,8 @@ TEST_F(AboutWindowTest, TheCreditsOpenModallyFromTheAboutWindowAndReturnClosesTh
     bool sawCredits = false;
     QTimer::singleShot(100, [&] {
         auto credits = CreditsWin::Instance();
-        sawCredits = credits->Visible() && credits->Title() == QStringLiteral("Credits") &&
-                     credits->Width() == 300 && credits->Height() == 217;
+        sawCredits = credits->Visible() && credits->Title() == QStringLiteral("Credits") && credits->Width() == 300
+            && credits->Height() == 217;
         // Centred over the about window.
         sawCredits = sawCredits && credits->Left() == about->Left() + (about->Width() - 300) / 2;
         QTest::keyClick(credits->Widget(), Qt::Key_Return);

@@ -54,8 +54,8 @@ public:
     void ReadData() override
     {
         Steps << "ReadData";
-        FirstRunValuesAtReadData = autocheckforupdates && PrefsWinLeft == -20000 && PrefsWinTop == -20000 &&
-                                   checktimer->GetMode() == Timer::ModeMultiple;
+        FirstRunValuesAtReadData = autocheckforupdates && PrefsWinLeft == -20000 && PrefsWinTop == -20000
+            && checktimer->GetMode() == Timer::ModeMultiple;
         WindowHiddenAtReadData = !mWin()->Visible();
         InternalCallAtReadData = InternalCall;
         if (KillWhileReadingData)
@@ -99,8 +99,9 @@ TEST_F(AppTest, FirstLaunchRunsTheStartUpStepsInOrderAndShowsTheMainWindow)
 
     // Setting up the icon view marked the window changed: the close writes the
     // data file of a first launch.
-    EXPECT_EQ(app.Steps, QStringList({"LoadPrefs", "GetPrefsFile", "ReadData", "opened, window shown", "SaveData",
-                                      "GetPrefsFile", "SaveAppPrefs"}));
+    EXPECT_EQ(app.Steps,
+              QStringList({"LoadPrefs", "GetPrefsFile", "ReadData", "opened, window shown", "SaveData", "GetPrefsFile",
+                           "SaveAppPrefs"}));
     // Before the preferences: logging on, the main window made and hidden, no
     // update check yet, the five-minute timer made but not running.
     EXPECT_TRUE(app.ConsoleLoggingAtLoad);
@@ -139,7 +140,7 @@ TEST_F(AppTest, AnAbortedLaunchShowsNothingAndWritesNothing)
     RecordingApp app;
     app.KillWhileReadingData = true;
     app.QuitWhenOpen = false;   // the launch must quit by itself
-    EXPECT_EQ(app.Run(), 1);     // and tell its launcher
+    EXPECT_EQ(app.Run(), 1);    // and tell its launcher
     EXPECT_FALSE(watchdog.Fired);
 
     EXPECT_EQ(app.Steps, QStringList({"LoadPrefs", "GetPrefsFile", "ReadData", "opened, window hidden"}));

@@ -160,20 +160,28 @@ TEST_F(DataFileTest, AFileThatCannotBeUsedEndsTheLaunchWithItsMessageAndBothFile
     const QString xmldict = QString::fromLatin1(kXmlHead) + QStringLiteral("<xmldict version=\"1.1\"></xmldict>");
     const std::vector<BadFile> cases = {
         {"zero-length file", [] { return QByteArray(); }, "Invalid xml data", {}},
-        {"bytes that are no cipher text", [] { return QByteArray("\x01\xff garbage \x80\x7f", 14); },
-         "Invalid xml data", {}},
+        {"bytes that are no cipher text",
+         [] { return QByteArray("\x01\xff garbage \x80\x7f", 14); },
+         "Invalid xml data",
+         {}},
         {"XML stored without the cipher", [=] { return xmldict.toUtf8(); }, "Invalid xml data", {}},
         {"enciphered under another key",
-         [=] { return Encipher(xmldict.toUtf8(), QByteArray("OtherKeyXY")); }, "Invalid xml data", {}},
+         [=] { return Encipher(xmldict.toUtf8(), QByteArray("OtherKeyXY")); },
+         "Invalid xml data",
+         {}},
         {"enciphered text that is not XML", [] { return enciphered("just some words"); }, "Invalid xml data", {}},
         {"a root the reader does not accept",
-         [] { return enciphered("<?xml version=\"1.0\"?><settings version=\"1.1\"/>"); }, "Invalid xml data", {}},
+         [] { return enciphered("<?xml version=\"1.0\"?><settings version=\"1.1\"/>"); },
+         "Invalid xml data",
+         {}},
         {"a newer version of the own form",
          [] { return enciphered("<?xml version=\"1.0\"?><xmldict version=\"1.2\"></xmldict>"); },
-         "Invalid xml data", {}},
+         "Invalid xml data",
+         {}},
         {"a property list without its dict",
          [] { return enciphered("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"); },
-         "Invalid xml data", {}},
+         "Invalid xml data",
+         {}},
         {"no kPassword", [] { return dataFileOf(withoutKey("kPassword")); }, "Invalid data", {}},
         {"no kWindowSet", [] { return dataFileOf(withoutKey("kWindowSet")); }, "Invalid data", "kept"},
         {"kWindowSet that is no dictionary",
@@ -182,21 +190,24 @@ TEST_F(DataFileTest, AFileThatCannotBeUsedEndsTheLaunchWithItsMessageAndBothFile
              d->SetValue("kWindowSet", "frame");
              return dataFileOf(d);
          },
-         "Invalid data", {}},
+         "Invalid data",
+         {}},
         {"kPassword that is no text",
          [] {
              auto d = DataDictionary(QString(), Frame(1, 2, 600, 400));
              d->SetValue("kPassword", 1234);
              return dataFileOf(d);
          },
-         "Invalid data", {}},
+         "Invalid data",
+         {}},
         {"a frame of the wrong kind inside the state",
          [] {
              DictionaryRef state = Frame(1, 2, 600, 400);
              state->SetValue("kPosition", "left");
              return dataFileOf(DataDictionary(QString(), state));
          },
-         "Invalid data", {}},
+         "Invalid data",
+         {}},
     };
 
     for (const BadFile &c : cases) {
@@ -331,8 +342,9 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
     };
     app.Run();
 
-    EXPECT_EQ(atLaunch, QStringList({"Preferences file can't be managed", "Can't read from preferences file.",
-                                     "Data file can't be managed", "Can't read from data file."}));
+    EXPECT_EQ(atLaunch,
+              QStringList({"Preferences file can't be managed", "Can't read from preferences file.",
+                           "Data file can't be managed", "Can't read from data file."}));
     EXPECT_FALSE(app.Kill);
     EXPECT_TRUE(app.ShownAtOpen);
     EXPECT_TRUE(app.mWin()->Inited());
@@ -341,11 +353,10 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
     EXPECT_FALSE(saved);
     EXPECT_TRUE(dirtyAfterSave);
     // The save, the close's save of the still unsaved state, then the quit.
-    EXPECT_EQ(dialogs.Messages(), QStringList({"Data file can't be managed", "Can't create data file.",
-                                               "Data file can't be managed", "Can't create data file.",
-                                               MainWindow::kNotSavedMessage(),
-                                               "Preferences file can't be managed",
-                                               "Can't write to preferences file."}));
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList({"Data file can't be managed", "Can't create data file.", "Data file can't be managed",
+                           "Can't create data file.", MainWindow::kNotSavedMessage(),
+                           "Preferences file can't be managed", "Can't write to preferences file."}));
     EXPECT_FALSE(QFileInfo::exists(unreachable + QStringLiteral("/share")));
 }
 }

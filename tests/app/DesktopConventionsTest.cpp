@@ -50,10 +50,26 @@ TEST_F(DesktopConventionsTest, EscapeClosesTheFloatingWindowsPreferencesAndAbout
             const char *name;
             std::function<std::shared_ptr<Window>()> open;
         } windows[] = {
-            {"Info", [&] { main.MenuFileShowInfo_Action(); return std::shared_ptr<Window>(a.mInfoWin); }},
-            {"View Options", [&] { main.MenuViewShowViewOptions_Action(); return std::shared_ptr<Window>(a.mOptionsWin); }},
-            {"Preferences", [&] { a.ShowPrefs(0); return std::shared_ptr<Window>(a.mPrefsWin); }},
-            {"About", [&] { a.AppAboutAction(); return std::shared_ptr<Window>(TessaryAbout::Instance()); }},
+            {"Info",
+             [&] {
+                 main.MenuFileShowInfo_Action();
+                 return std::shared_ptr<Window>(a.mInfoWin);
+             }},
+            {"View Options",
+             [&] {
+                 main.MenuViewShowViewOptions_Action();
+                 return std::shared_ptr<Window>(a.mOptionsWin);
+             }},
+            {"Preferences",
+             [&] {
+                 a.ShowPrefs(0);
+                 return std::shared_ptr<Window>(a.mPrefsWin);
+             }},
+            {"About",
+             [&] {
+                 a.AppAboutAction();
+                 return std::shared_ptr<Window>(TessaryAbout::Instance());
+             }},
         };
         for (const auto &w : windows) {
             SCOPED_TRACE(w.name);

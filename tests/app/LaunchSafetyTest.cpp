@@ -101,7 +101,8 @@ TEST_F(LaunchSafetyTest, APreferencesFileThatIsNoFileOrDamagedIsReplacedWithALin
         EXPECT_TRUE(consoleSays(QStringLiteral("is damaged and is replaced")));
         EXPECT_TRUE(app.ShownAtOpen);
         EXPECT_FALSE(isFifo(PrefsPath()));
-        EXPECT_EQ(QuordaPrefs(FolderItem::FromPath(PrefsPath()), QStringLiteral("101")).getIntValue("KeyLaunchedTimes"), 1);
+        EXPECT_EQ(QuordaPrefs(FolderItem::FromPath(PrefsPath()), QStringLiteral("101")).getIntValue("KeyLaunchedTimes"),
+                  1);
     }
 }
 

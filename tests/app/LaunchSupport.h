@@ -229,4 +229,4 @@ struct PlacedWindowsLaunchTest : LaunchTest {
     }
 };
 
-} // namespace LaunchSupport
+}   // namespace LaunchSupport

@@ -119,7 +119,8 @@ TEST_F(MenuFixture, WithTheAboutWindowInFrontZoomIsNotOfferedAndTheWindowItemIsC
 {
     auto main = ShowWindow();
     Choose("ApplicationMenu", "AppleAbout");
-    RunLoopUntil([] { return QApplication::activeWindow() && QApplication::activeWindow()->windowTitle() == "About"; }, 2000);
+    RunLoopUntil([] { return QApplication::activeWindow() && QApplication::activeWindow()->windowTitle() == "About"; },
+                 2000);
     Open("WindowMenu");
     EXPECT_FALSE(Item("WindowZoomWindow")->Enabled());      // no zoom button
     EXPECT_TRUE(Item("WindowMinimizeWindow")->Enabled());   // offered, though it does nothing
@@ -142,8 +143,9 @@ TEST_F(MenuFixture, WithNoWindowTheWindowCommandsAreOffAndTheHelpPagesStillOpen)
     Choose("HelpMenu", "MenuHelpSupport");
     Choose("HelpMenu", "MenuHelpHomePage");
     Choose("ApplicationMenu", "AppVisit");
-    EXPECT_EQ(urls, QStringList({"https://www.tessary.com/shadebox/help/", "https://www.tessary.com/shadebox/support/",
-                                 "https://www.tessary.com/", "https://www.tessary.com/"}));
+    EXPECT_EQ(urls,
+              QStringList({"https://www.tessary.com/shadebox/help/", "https://www.tessary.com/shadebox/support/",
+                           "https://www.tessary.com/", "https://www.tessary.com/"}));
 }
 
 TEST_F(MenuFixture, ApplicationCommandsReachTheirHandlers)

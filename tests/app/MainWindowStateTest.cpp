@@ -41,9 +41,9 @@ struct Shown {
     }
     bool operator==(const Shown &o) const
     {
-        return places == o.places && visible == o.visible && iconSize == o.iconSize && snap == o.snap &&
-               keepArranged == o.keepArranged && background == o.background && scrollTop == o.scrollTop &&
-               view == o.view;
+        return places == o.places && visible == o.visible && iconSize == o.iconSize && snap == o.snap
+            && keepArranged == o.keepArranged && background == o.background && scrollTop == o.scrollTop
+            && view == o.view;
     }
 };
 
@@ -52,8 +52,8 @@ void PrintTo(const Shown &s, std::ostream *out)
     *out << "{";
     for (const auto &[name, place] : s.places)
         *out << name.toStdString() << "@" << place.x() << "," << place.y() << " ";
-    *out << "icon " << s.iconSize << " snap " << s.snap << " arranged " << s.keepArranged << " scroll "
-         << s.scrollTop << " view " << s.view << "}";
+    *out << "icon " << s.iconSize << " snap " << s.snap << " arranged " << s.keepArranged << " scroll " << s.scrollTop
+         << " view " << s.view << "}";
 }
 
 class MainWindowStateTest : public LaunchTest {

@@ -29,7 +29,8 @@ public:
     }
     void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background) override
     {
-        Calls << QStringLiteral("CheckVersion %1 %2").arg(notificator ? "object" : "nil", background ? "true" : "false");
+        Calls
+            << QStringLiteral("CheckVersion %1 %2").arg(notificator ? "object" : "nil", background ? "true" : "false");
     }
 };
 

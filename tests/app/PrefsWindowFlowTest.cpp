@@ -180,7 +180,8 @@ TEST_F(PrefsCheckTest, TheBoxStartsAndStopsTheWeeklyTimerWithTheSetting)
         bool ticked;
         int mode;
     };
-    for (const Row &row : {Row{true, Timer::ModeMultiple}, Row{false, Timer::ModeOff}, Row{true, Timer::ModeMultiple}}) {
+    for (const Row &row :
+         {Row{true, Timer::ModeMultiple}, Row{false, Timer::ModeOff}, Row{true, Timer::ModeMultiple}}) {
         ControlEvents::click(*prefs().EnableVersionCheckBox, 5, 5);
         EXPECT_EQ(prefs().EnableVersionCheckBox->Value(), row.ticked);
         EXPECT_EQ(app.autocheckforupdates, row.ticked);

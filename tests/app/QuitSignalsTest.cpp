@@ -72,5 +72,7 @@ TEST(QuitSignals, TheDesktopsRequestToEndRunsTheNormalQuit)
     EXPECT_FALSE(watchdog.Fired);
     EXPECT_TRUE(app.HasQuit());
     EXPECT_FALSE(app.mWin()->IsOpen());
-    EXPECT_EQ(QuordaPrefs(FolderItem::FromPath(LaunchSupport::PrefsPath()), QStringLiteral("101")).getIntValue("KeyLaunchedTimes"), 1);
+    EXPECT_EQ(QuordaPrefs(FolderItem::FromPath(LaunchSupport::PrefsPath()), QStringLiteral("101"))
+                  .getIntValue("KeyLaunchedTimes"),
+              1);
 }

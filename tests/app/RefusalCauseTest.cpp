@@ -40,7 +40,8 @@ QByteArray enciphered(const QByteArray &xml)
 
 TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErrorBeforeItsDialog)
 {
-    const QByteArray whole = XMLDictionary::ExportXML(DataDictionary(QString(), Frame(1, 2, 600, 400)), false)->ToUtf8();
+    const QByteArray whole =
+        XMLDictionary::ExportXML(DataDictionary(QString(), Frame(1, 2, 600, 400)), false)->ToUtf8();
     const struct {
         const char *what;
         std::function<void()> make;

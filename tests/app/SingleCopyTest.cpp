@@ -92,9 +92,8 @@ struct SingleCopyTest : LaunchTest {
     // Waits until the running copy listens for later ones.
     static bool listening(QProcess &program)
     {
-        return RunLoopUntil([&] { return socketListed() || program.state() == QProcess::NotRunning; },
-                            20000)
-               && program.state() == QProcess::Running;
+        return RunLoopUntil([&] { return socketListed() || program.state() == QProcess::NotRunning; }, 20000)
+            && program.state() == QProcess::Running;
     }
 };
 }

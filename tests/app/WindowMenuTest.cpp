@@ -8,10 +8,7 @@
 
 namespace {
 struct WindowMenuTest : MenuFixture {
-    std::shared_ptr<WindowMenuItem> Menu()
-    {
-        return std::dynamic_pointer_cast<WindowMenuItem>(Item("WindowMenu"));
-    }
+    std::shared_ptr<WindowMenuItem> Menu() { return std::dynamic_pointer_cast<WindowMenuItem>(Item("WindowMenu")); }
     QStringList WindowItems()
     {
         QStringList items;
@@ -169,7 +166,8 @@ TEST_F(WindowMenuTest, HandlersAreHeldOnceAndContractFailuresAreLoggedAtEveryLev
     EXPECT_TRUE(console.Lines.isEmpty());
 
     EXPECT_THROW(item->AddHandler(nullptr), RequireException);
-    EXPECT_EQ(console.Lines, QStringList({"Exception type: RequireException", "Location: NotifyingMenuItem.AddHandler"}));
+    EXPECT_EQ(console.Lines,
+              QStringList({"Exception type: RequireException", "Location: NotifyingMenuItem.AddHandler"}));
     console.Lines.clear();
 
     EXPECT_THROW(Menu()->AddWindowToMenu(nullptr), RequireException);
@@ -185,9 +183,9 @@ TEST_F(WindowMenuTest, HandlersAreHeldOnceAndContractFailuresAreLoggedAtEveryLev
         },
         OutOfBoundsException);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(console.Lines, QStringList({"Exception type: OutOfBoundsException", "Location: ThrowingHandler.Action",
-                                          "Exception type: OutOfBoundsException",
-                                          "Location: AbstractMenuHandler.PerformAction"}));
+    EXPECT_EQ(console.Lines,
+              QStringList({"Exception type: OutOfBoundsException", "Location: ThrowingHandler.Action",
+                           "Exception type: OutOfBoundsException", "Location: AbstractMenuHandler.PerformAction"}));
 
     // With no taker, choosing an item does nothing and answers false.
     auto lonely = std::make_shared<NotifyingMenuItem>(QStringLiteral("Lonely"));

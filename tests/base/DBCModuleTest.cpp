@@ -76,8 +76,9 @@ TEST_F(ConsoleLogging, NestedGuardsLogTheSameFailureAtEachLevel)
                                                            [] { DBCModule::Ensure(false); });
                                     }),
                  EnsureException);
-    EXPECT_EQ(console.Lines, QStringList({"Exception type: EnsureException", "Location: Inner.Run",
-                                          "Exception type: EnsureException", "Location: Outer.Run"}));
+    EXPECT_EQ(console.Lines,
+              QStringList({"Exception type: EnsureException", "Location: Inner.Run", "Exception type: EnsureException",
+                           "Location: Outer.Run"}));
 }
 
 TEST(DBCModule, ExceptionNamesFollowTheKindNotTheExactClass)

@@ -25,7 +25,9 @@ TEST(FileTypes, StartUpDeclaresTheImageTypesThenTheCommonOnes)
     for (const auto &type : FileType::Declared())
         names << type->Name;
     QStringList expected = ImageFileTypes::All().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    expected << "AppType" << "AnyType" << "application/prefs";
+    expected << "AppType"
+             << "AnyType"
+             << "application/prefs";
     EXPECT_EQ(names, expected);
 
     for (const auto &type : FileType::Declared()) {
@@ -61,15 +63,15 @@ TEST(FileTypes, TheCommonTypesAndSomeImageRows)
 
     // Shared codes and extensions, as declared.
     QMap<QString, int> macTypes, extensions;
-    for (const auto *property : {&ImageFileTypes::pImageGif, &ImageFileTypes::pimageIef, &ImageFileTypes::pImageJp2,
-                                 &ImageFileTypes::pImageJpeg, &ImageFileTypes::pimagePict, &ImageFileTypes::pImagePng,
-                                 &ImageFileTypes::pImageTiff, &ImageFileTypes::pimageXbmp, &ImageFileTypes::pimageXfits,
-                                 &ImageFileTypes::pImageXMacpaint, &ImageFileTypes::pimageXmacpict,
-                                 &ImageFileTypes::pimageXpbm, &ImageFileTypes::pimageXpgm, &ImageFileTypes::pImageXPict,
-                                 &ImageFileTypes::pimageXportablePixmap, &ImageFileTypes::pImageXQuicktime,
-                                 &ImageFileTypes::pImageXRgb, &ImageFileTypes::pimageXsgi, &ImageFileTypes::pimageXtarga,
-                                 &ImageFileTypes::pimageXxbitmap, &ImageFileTypes::pImageXXpm,
-                                 &ImageFileTypes::pImageXXwd}) {
+    for (const auto *property :
+         {&ImageFileTypes::pImageGif,        &ImageFileTypes::pimageIef,      &ImageFileTypes::pImageJp2,
+          &ImageFileTypes::pImageJpeg,       &ImageFileTypes::pimagePict,     &ImageFileTypes::pImagePng,
+          &ImageFileTypes::pImageTiff,       &ImageFileTypes::pimageXbmp,     &ImageFileTypes::pimageXfits,
+          &ImageFileTypes::pImageXMacpaint,  &ImageFileTypes::pimageXmacpict, &ImageFileTypes::pimageXpbm,
+          &ImageFileTypes::pimageXpgm,       &ImageFileTypes::pImageXPict,    &ImageFileTypes::pimageXportablePixmap,
+          &ImageFileTypes::pImageXQuicktime, &ImageFileTypes::pImageXRgb,     &ImageFileTypes::pimageXsgi,
+          &ImageFileTypes::pimageXtarga,     &ImageFileTypes::pimageXxbitmap, &ImageFileTypes::pImageXXpm,
+          &ImageFileTypes::pImageXXwd}) {
         ASSERT_TRUE(*property);
         ++macTypes[(*property)->MacType];
         for (const QString &ext : (*property)->Extensions.split(QLatin1Char(';')))

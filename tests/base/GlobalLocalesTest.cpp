@@ -13,28 +13,22 @@ class GlobalLocalesWordForms : public ::testing::TestWithParam<WordFormCase> {};
 TEST_P(GlobalLocalesWordForms, PicksTheEndingOfTheForm)
 {
     const WordFormCase &c = GetParam();
-    EXPECT_EQ(GlobalLocales::GetConstant(QString::fromUtf8(c.templateText), c.form),
-              QString::fromUtf8(c.expected));
+    EXPECT_EQ(GlobalLocales::GetConstant(QString::fromUtf8(c.templateText), c.form), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Templates, GlobalLocalesWordForms,
-    ::testing::Values(
-        WordFormCase{"Open Selected Item||s", 1, "Open Selected Item"},
-        WordFormCase{"Open Selected Item||s", 2, "Open Selected Items"},
-        WordFormCase{"remov|e|ing", 1, "remove"},
-        WordFormCase{"remov|e|ing", 2, "removing"},
-        WordFormCase{"<?SEL> of <?TOT> selected", 1, "<?SEL> of <?TOT> selected"},
-        WordFormCase{"<?SEL> of <?TOT> selected", 2, "<?SEL> of <?TOT> selected"},
-        WordFormCase{"  two  spaces ", 2, "  two  spaces "},
-        WordFormCase{"", 1, ""},
-        WordFormCase{"file|s", 1, "files"},
-        WordFormCase{"file|s", 2, "file"},
-        WordFormCase{"|one|two", 2, "two"},
-        WordFormCase{"item||s.", 1, "item"},
-        WordFormCase{"item||s.", 2, "items."},
-        WordFormCase{"remov|e|ing", 3, "remov"},
-        WordFormCase{"a\tb||s", 2, "a\tbs"}));
+INSTANTIATE_TEST_SUITE_P(Templates, GlobalLocalesWordForms,
+                         ::testing::Values(WordFormCase{"Open Selected Item||s", 1, "Open Selected Item"},
+                                           WordFormCase{"Open Selected Item||s", 2, "Open Selected Items"},
+                                           WordFormCase{"remov|e|ing", 1, "remove"},
+                                           WordFormCase{"remov|e|ing", 2, "removing"},
+                                           WordFormCase{"<?SEL> of <?TOT> selected", 1, "<?SEL> of <?TOT> selected"},
+                                           WordFormCase{"<?SEL> of <?TOT> selected", 2, "<?SEL> of <?TOT> selected"},
+                                           WordFormCase{"  two  spaces ", 2, "  two  spaces "}, WordFormCase{"", 1, ""},
+                                           WordFormCase{"file|s", 1, "files"}, WordFormCase{"file|s", 2, "file"},
+                                           WordFormCase{"|one|two", 2, "two"}, WordFormCase{"item||s.", 1, "item"},
+                                           WordFormCase{"item||s.", 2, "items."},
+                                           WordFormCase{"remov|e|ing", 3, "remov"},
+                                           WordFormCase{"a\tb||s", 2, "a\tbs"}));
 
 TEST(GlobalLocales, ConstantsFallBackToEnglishAndFollowTheLanguage)
 {

@@ -94,9 +94,9 @@ TEST(GraphicModuleScalePict, EnlargesASmallPictureWithItsMask)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             ASSERT_EQ(maskAt(scaled, x, y), maskAt(source, x / 2, y / 2)) << x << "," << y;
-            if (x >= 16) // where the source is opaque, its colour is copied
+            if (x >= 16)   // where the source is opaque, its colour is copied
                 ASSERT_EQ(colourAt(scaled, x, y), colourAt(source, x / 2, y / 2)) << x << "," << y;
-            else // where it is transparent, the new picture's white stays
+            else   // where it is transparent, the new picture's white stays
                 ASSERT_EQ(colourAt(scaled, x, y), Rgb(0xFFFFFF)) << x << "," << y;
         }
 }

@@ -44,4 +44,4 @@ inline int DifferingPixels(const QImage &a, const QImage &b)
     return count;
 }
 
-} // namespace ControlFixtures
+}   // namespace ControlFixtures

@@ -119,10 +119,9 @@ TEST_F(SwitchTest, TheSegmentsSplitAtTwentySix)
         std::vector<int> actions;
     };
     const Case cases[] = {
-        {25, 25, 12, {0}}, {26, 26, 12, {1}},
-        {0, 0, 12, {}},     // pressed, but x 0 is not inside segment 0
-        {40, 52, 12, {1}},  // one pixel beyond the right edge still counts
-        {10, 10, 0, {}},  {10, 10, 24, {}}, {40, 25, 12, {}},
+        {25, 25, 12, {0}}, {26, 26, 12, {1}}, {0, 0, 12, {}},   // pressed, but x 0 is not inside segment 0
+        {40, 52, 12, {1}},                                      // one pixel beyond the right edge still counts
+        {10, 10, 0, {}},   {10, 10, 24, {}},  {40, 25, 12, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.pressX << " -> " << c.releaseX << "," << c.releaseY);

@@ -82,10 +82,12 @@ TEST_F(ButtonTest, TheCaptionIsCentredBetweenIconAndRightBorderInEachLook)
         auto captioned = make(skin, 90, 24, QStringLiteral("Hide"));
         EXPECT_EQ(captioned->TextOffset(), 6);
         const bool engraved = skin == 0;
-        EXPECT_TRUE(SamePixels(*captioned->Button, *withCaption(plain->Button, QStringLiteral("Hide"), 6, 6,
-                                                                Color::FromInteger(0), engraved)));
-        EXPECT_TRUE(SamePixels(*captioned->ButtonPressed, *withCaption(plain->ButtonPressed, QStringLiteral("Hide"),
-                                                                       6, 6, Color::FromInteger(0), engraved)));
+        EXPECT_TRUE(
+            SamePixels(*captioned->Button,
+                       *withCaption(plain->Button, QStringLiteral("Hide"), 6, 6, Color::FromInteger(0), engraved)));
+        EXPECT_TRUE(SamePixels(*captioned->ButtonPressed,
+                               *withCaption(plain->ButtonPressed, QStringLiteral("Hide"), 6, 6, Color::FromInteger(0),
+                                            engraved)));
         EXPECT_TRUE(SamePixels(*captioned->ButtonDisabled,
                                *withCaption(plain->ButtonDisabled, QStringLiteral("Hide"), 6, 6,
                                             Color::FromInteger(0x808080), engraved)));
@@ -135,8 +137,8 @@ TEST_F(ButtonTest, TheArrowTakesASixteenPixelRightBorder)
     // The arrow over the button built without it, at x = W - 16, centred, one pixel low.
     const int y = Truncate(std::max(0.0, (24 - arrow->Height()) / 2.0) + 1);
     PictureRef region = Picture::Create(arrow->Width(), arrow->Height());
-    region->Graphics().DrawPicture(arrowed->Button, 0, 0, arrow->Width(), arrow->Height(), 60 - 16, y,
-                                   arrow->Width(), arrow->Height());
+    region->Graphics().DrawPicture(arrowed->Button, 0, 0, arrow->Width(), arrow->Height(), 60 - 16, y, arrow->Width(),
+                                   arrow->Height());
     PictureRef dark = Picture::Create(arrow->Width(), arrow->Height());
     dark->Graphics().DrawPicture(arrowed->ButtonDisabled, 0, 0, arrow->Width(), arrow->Height(), 60 - 16, y,
                                  arrow->Width(), arrow->Height());

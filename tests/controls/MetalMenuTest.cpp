@@ -15,10 +15,7 @@ using namespace ControlEvents;
 namespace {
 class TestMenu : public MetalMenu {
 public:
-    TestMenu(ControlHolder holder, std::function<void(TestMenu &)> open)
-        : MetalMenu(holder), onOpen(std::move(open))
-    {
-    }
+    TestMenu(ControlHolder holder, std::function<void(TestMenu &)> open) : MetalMenu(holder), onOpen(std::move(open)) {}
     std::function<void(TestMenu &)> onOpen;
     bool handleHits = false;
     std::vector<int> hits;

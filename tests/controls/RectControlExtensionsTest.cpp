@@ -12,10 +12,7 @@ using namespace RectControlExtensions;
 namespace {
 struct Placed : ::testing::Test {
     Window window;
-    void SetUp() override
-    {
-        window.Widget()->setGeometry(300, 200, 400, 300);
-    }
+    void SetUp() override { window.Widget()->setGeometry(300, 200, 400, 300); }
 };
 }
 

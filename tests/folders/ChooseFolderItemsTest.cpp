@@ -54,8 +54,8 @@ protected:
 
 TEST_F(ChooseItems, TheChosenFilesAndFoldersReachTheMainWindowInTheirOrder)
 {
-    const std::vector<FolderItemRef> chosen = {MakeFolder(QStringLiteral("B folder")), MakeFile(QStringLiteral("a.txt")),
-                                               MakeFolder(QStringLiteral("C"))};
+    const std::vector<FolderItemRef> chosen = {MakeFolder(QStringLiteral("B folder")),
+                                               MakeFile(QStringLiteral("a.txt")), MakeFolder(QStringLiteral("C"))};
     mAnswer = chosen;
     const auto chooser = Choose();
     ASSERT_EQ(mWindow.Added.size(), 1u);
@@ -89,8 +89,9 @@ TEST_F(ChooseItems, TheSheetIsSetUpFromTheChooser)
     });
     ASSERT_EQ(mShown.size(), 1u);
     const NavigationDialogOptions &o = mShown[0];
-    EXPECT_EQ(o.Flags, NavigationDialogOptions::kAllowMultipleItems | NavigationDialogOptions::kDontResolveAliases
-                           | NavigationDialogOptions::kAllowInvisibleItems);
+    EXPECT_EQ(o.Flags,
+              NavigationDialogOptions::kAllowMultipleItems | NavigationDialogOptions::kDontResolveAliases
+                  | NavigationDialogOptions::kAllowInvisibleItems);
     EXPECT_EQ(o.WindowTitle, QStringLiteral("Select items"));
     EXPECT_EQ(o.Message, QStringLiteral("Select the items to hide"));
     EXPECT_TRUE(o.ActionButtonLabel.isEmpty());

@@ -18,7 +18,10 @@ class Eligibility : public FolderFixture {
 protected:
     FolderResult test(const QString &path) { return FoldersManagement::TestPath(FolderItem::FromPath(path)); }
     QString home() const { return SpecialFolder::Home(); }
-    QString exeFolder() const { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2); }
+    QString exeFolder() const
+    {
+        return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
+    }
 
     void TearDown() override
     {
@@ -60,9 +63,11 @@ TEST_F(Eligibility, ApplicationsAreRefused)
     MakeFolder(QStringLiteral("Game.app"));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), Path(QStringLiteral("program"))));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), Path(QStringLiteral("library"))));
-    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("library")), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(Path(QStringLiteral("library")), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     MakeFile(QStringLiteral("script.sh"), "#!/bin/sh\n");
-    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("script.sh")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(Path(QStringLiteral("script.sh")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     for (const char *app : {"tool.desktop", "Editor-x86_64.AppImage", "Game.app", "program"})
         EXPECT_EQ(test(Path(QString::fromUtf8(app))), FolderResult::Application) << app;
@@ -103,7 +108,8 @@ TEST_F(Eligibility, SystemTreesAreRefusedWithEverythingInside)
             EXPECT_EQ(test(QString::fromUtf8(path)), FolderResult::ReservedToSystem) << path;
         }
     // The user's own settings, caches and data.
-    for (const QString &sub : {QStringLiteral("/.config"), QStringLiteral("/.local/share/app"), QStringLiteral("/.cache/x")}) {
+    for (const QString &sub :
+         {QStringLiteral("/.config"), QStringLiteral("/.local/share/app"), QStringLiteral("/.cache/x")}) {
         QDir().mkpath(home() + sub);
         EXPECT_EQ(test(home() + sub), FolderResult::ReservedToSystem) << sub.toStdString();
     }
@@ -166,8 +172,8 @@ TEST_F(Eligibility, AUserFolderSetToTheHomeFolderItselfIsNotInUse)
     QDir().mkpath(home() + QStringLiteral("/Public"));
     QFile dirs(SpecialFolder::Preferences() + QStringLiteral("/user-dirs.dirs"));
     ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_PUBLICSHARE_DIR=\"$HOME/\"\nXDG_DESKTOP_DIR=\"$HOME\"\nXDG_TEMPLATES_DIR=\"" +
-               QFile::encodeName(home()) + "/\"\n");
+    dirs.write("XDG_PUBLICSHARE_DIR=\"$HOME/\"\nXDG_DESKTOP_DIR=\"$HOME\"\nXDG_TEMPLATES_DIR=\""
+               + QFile::encodeName(home()) + "/\"\n");
     dirs.close();
     for (const char *key : {"PUBLICSHARE", "DESKTOP", "TEMPLATES"})
         EXPECT_TRUE(SpecialFolder::UserDirectory(QString::fromLatin1(key)).isEmpty()) << key;
@@ -213,7 +219,8 @@ TEST_F(FileServices, LockedMeansImmutableOrAppendOnly)
 
 TEST_F(FileServices, PermissionsNeedTheFolder)
 {
-    EXPECT_THROW(FoldersManagement::GetFolderPermissions(FolderItem::FromPath(QStringLiteral("/"))), NilObjectException);
+    EXPECT_THROW(FoldersManagement::GetFolderPermissions(FolderItem::FromPath(QStringLiteral("/"))),
+                 NilObjectException);
     MakeFile(QStringLiteral("w"));
     EXPECT_TRUE(FoldersManagement::GetFolderPermissions(Item(QStringLiteral("w"))));
 }
@@ -272,8 +279,8 @@ TEST_F(DataFileLocation, ItsPlaceIsNamedWithoutMakingAnything)
         const char *place;
     };
     MakeFile(QStringLiteral("file"));
-    for (const Case &c : {Case{"new/share", "new/config", "new/share"},
-                          Case{"file/share", "other/config", "other/config"}}) {
+    for (const Case &c :
+         {Case{"new/share", "new/config", "new/share"}, Case{"file/share", "other/config", "other/config"}}) {
         SCOPED_TRACE(c.data);
         qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QString::fromUtf8(c.data))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QString::fromUtf8(c.config))));

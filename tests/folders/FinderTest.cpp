@@ -26,7 +26,8 @@ protected:
         FolderFixture::SetUp();
         Finder::SetHandlerForTesting([this](Finder::Request r, const QString &path) {
             mSent.push_back({r, path});
-            return !(r == Finder::Request::Activate && mRefuseActivate) && !(r != Finder::Request::Activate && mRefuseItem);
+            return !(r == Finder::Request::Activate && mRefuseActivate)
+                && !(r != Finder::Request::Activate && mRefuseItem);
         });
     }
     void TearDown() override
@@ -69,10 +70,12 @@ TEST_F(FinderRequests, AHiddenItemIsRefusedUntilShown)
     EXPECT_TRUE(mSent.empty());
 
     mWindow.Tell(FolderReport(FolderResult::Hidden, record->FolderTitle(), FolderContext::Opening));
-    EXPECT_EQ(mDialogs.back().Message, QStringLiteral("You can't open the item \u201Csecret.txt\u201D because it is hidden."));
+    EXPECT_EQ(mDialogs.back().Message,
+              QStringLiteral("You can't open the item \u201Csecret.txt\u201D because it is hidden."));
     EXPECT_EQ(mDialogs.back().Explanation, QStringLiteral("You must make this item visible before opening it."));
     mWindow.Tell(FolderReport(FolderResult::Hidden, record->FolderTitle(), FolderContext::Revealing));
-    EXPECT_EQ(mDialogs.back().Message, QStringLiteral("You can't reveal the item \u201Csecret.txt\u201D because it is hidden."));
+    EXPECT_EQ(mDialogs.back().Message,
+              QStringLiteral("You can't reveal the item \u201Csecret.txt\u201D because it is hidden."));
     EXPECT_EQ(mDialogs.back().Explanation, QStringLiteral("You must make this item visible before revealing it."));
 
     ASSERT_EQ(record->Show(false), FolderResult::Done);

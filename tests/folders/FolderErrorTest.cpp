@@ -30,9 +30,12 @@ TEST_F(FolderMessages, HiddenNamesTheActionOfItsContext)
         const char *message;
         const char *explanation;
     };
-    for (const Case &c : {Case{FolderContext::Removing, "You can't remove the item “x” because it is hidden.", "You must make this item visible before removing it."},
-                          Case{FolderContext::Opening, "You can't open the item “x” because it is hidden.", "You must make this item visible before opening it."},
-                          Case{FolderContext::Revealing, "You can't reveal the item “x” because it is hidden.", "You must make this item visible before revealing it."}}) {
+    for (const Case &c : {Case{FolderContext::Removing, "You can't remove the item “x” because it is hidden.",
+                               "You must make this item visible before removing it."},
+                          Case{FolderContext::Opening, "You can't open the item “x” because it is hidden.",
+                               "You must make this item visible before opening it."},
+                          Case{FolderContext::Revealing, "You can't reveal the item “x” because it is hidden.",
+                               "You must make this item visible before revealing it."}}) {
         mWindow.Tell(FolderReport(FolderResult::Hidden, QStringLiteral("x"), c.context));
         EXPECT_EQ(mDialogs.back().Message, QString::fromUtf8(c.message));
         EXPECT_EQ(mDialogs.back().Explanation, QString::fromUtf8(c.explanation));
@@ -42,7 +45,8 @@ TEST_F(FolderMessages, HiddenNamesTheActionOfItsContext)
 TEST_F(FolderMessages, RemovingAMissingItemAsksFirstAndDefaultsToCancel)
 {
     mAnswerWithReturn = true;
-    EXPECT_FALSE(mWindow.Tell(FolderReport(FolderResult::ConfirmRemoveMissing, QStringLiteral("Old"), FolderContext::Other)));
+    EXPECT_FALSE(
+        mWindow.Tell(FolderReport(FolderResult::ConfirmRemoveMissing, QStringLiteral("Old"), FolderContext::Other)));
     const ShownDialog &d = mDialogs.back();
     EXPECT_EQ(d.Message, ExpectedText(FolderResult::ConfirmRemoveMissing, false, QStringLiteral("Old")));
     EXPECT_EQ(d.Explanation, QStringLiteral("This action cannot be undone."));
@@ -53,15 +57,18 @@ TEST_F(FolderMessages, RemovingAMissingItemAsksFirstAndDefaultsToCancel)
 
     mAnswerWithReturn = false;
     mAnswer = MessageDialog::Answer::Action;
-    EXPECT_TRUE(mWindow.Tell(FolderReport(FolderResult::ConfirmRemoveMissing, QStringLiteral("Old"), FolderContext::Other)));
+    EXPECT_TRUE(
+        mWindow.Tell(FolderReport(FolderResult::ConfirmRemoveMissing, QStringLiteral("Old"), FolderContext::Other)));
     mAnswer = MessageDialog::Answer::Cancel;
-    EXPECT_FALSE(mWindow.Tell(FolderReport(FolderResult::ConfirmRemoveMissing, QStringLiteral("Old"), FolderContext::Other)));
+    EXPECT_FALSE(
+        mWindow.Tell(FolderReport(FolderResult::ConfirmRemoveMissing, QStringLiteral("Old"), FolderContext::Other)));
 }
 
 TEST_F(FolderMessages, PlaceholdersInTheNameStayAsTheyAre)
 {
     mWindow.Tell(FolderReport(FolderResult::Hidden, QStringLiteral("<?FDR> and <?ACT>"), FolderContext::Opening));
-    EXPECT_EQ(mDialogs.back().Message, QStringLiteral("You can't open the item \u201C<?FDR> and <?ACT>\u201D because it is hidden."));
+    EXPECT_EQ(mDialogs.back().Message,
+              QStringLiteral("You can't open the item \u201C<?FDR> and <?ACT>\u201D because it is hidden."));
     mWindow.Tell(FolderReport(FolderResult::Missing, QStringLiteral("<?FDR>"), FolderContext::Other));
     EXPECT_EQ(mDialogs.back().Message, QStringLiteral("Cannot find the item \u201C<?FDR>\u201D."));
 }

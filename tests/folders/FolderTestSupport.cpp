@@ -120,7 +120,6 @@ void FolderFixture::RequireFlag(const QString &relative, int flags)
                      << why.toStdString();
 }
 
-
 void FolderFixture::ExpectMessageShown(FolderResult code, const QString &name, FolderContext context)
 {
     const FolderReport report(code, name, context);

@@ -96,10 +96,9 @@ protected:
 };
 
 // Sets an inode flag on a test file or skips the test with the reason.
-#define REQUIRE_INODE_FLAG(relative, flags)                                        \
-    do {                                                                           \
-        RequireFlag(relative, flags);                                              \
-        if (IsSkipped())                                                           \
-            return;                                                                \
+#define REQUIRE_INODE_FLAG(relative, flags) \
+    do {                                    \
+        RequireFlag(relative, flags);       \
+        if (IsSkipped())                    \
+            return;                         \
     } while (false)
-

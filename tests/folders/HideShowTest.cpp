@@ -302,8 +302,7 @@ TEST_F(HideShowUnprivileged, AFolderWithoutWriteRightRefusesHidingAndShowing)
     MakeFile(QStringLiteral("shut/.hidden.txt"), "h");
     auto visible = std::make_shared<ManagedFolder>(Item(QStringLiteral("shut/visible.txt")));
     auto hidden = std::make_shared<ManagedFolder>(Item(QStringLiteral("shut/.hidden.txt")));
-    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("shut")),
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("shut")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     EXPECT_EQ(visible->Hide(false), FolderResult::NoPermission);
     EXPECT_EQ(hidden->Show(false), FolderResult::NoPermission);

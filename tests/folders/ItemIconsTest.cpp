@@ -63,12 +63,27 @@ TEST(ItemIconPictures, EveryPictureOfTheProgramIsThere)
         const char *name;
         int size;
     } pictures[] = {
-        {"BigFileIcon", 32}, {"BigFileIconMask", 32}, {"SmallFileIcon", 16}, {"SmallFileIconMask", 16},
-        {"FileIcon", 128}, {"FileIconMask", 128}, {"BigMissingFileIcon", 32}, {"SmallMissingFileIcon", 16},
-        {"FileMissingIcon", 128}, {"BigFolderIcon", 32}, {"BigFolderIconMask", 32}, {"SmallFolderIcon", 16},
-        {"SmallFolderIconMask", 16}, {"FolderImage", 128}, {"FolderImageMask", 128}, {"BigMissingFolderIcon", 32},
-        {"BigMissingFolderIconMask", 32}, {"SmallMissingFolderIcon", 16}, {"SmallMissingFolderIconMask", 16},
-        {"MissingFolder", 128}, {"MissingFolderMask", 128},
+        {"BigFileIcon", 32},
+        {"BigFileIconMask", 32},
+        {"SmallFileIcon", 16},
+        {"SmallFileIconMask", 16},
+        {"FileIcon", 128},
+        {"FileIconMask", 128},
+        {"BigMissingFileIcon", 32},
+        {"SmallMissingFileIcon", 16},
+        {"FileMissingIcon", 128},
+        {"BigFolderIcon", 32},
+        {"BigFolderIconMask", 32},
+        {"SmallFolderIcon", 16},
+        {"SmallFolderIconMask", 16},
+        {"FolderImage", 128},
+        {"FolderImageMask", 128},
+        {"BigMissingFolderIcon", 32},
+        {"BigMissingFolderIconMask", 32},
+        {"SmallMissingFolderIcon", 16},
+        {"SmallMissingFolderIconMask", 16},
+        {"MissingFolder", 128},
+        {"MissingFolderMask", 128},
     };
     for (const auto &p : pictures) {
         const PictureRef picture = Picture::Named(QStringLiteral("items/") + QLatin1String(p.name));
@@ -83,8 +98,8 @@ TEST_F(ItemIcons, TheIconViewAsksForOneOfThreeSizes)
     auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("a.txt")));
     const struct {
         int width, height, size;
-    } cases[] = {{16, 16, 16}, {1, 1, 16}, {20, 10, 32}, {17, 0, 32}, {32, 32, 32}, {32, 33, 128},
-                 {0, 0, 128},  {-5, -5, 128}, {500, 2, 128}};
+    } cases[] = {{16, 16, 16},  {1, 1, 16},  {20, 10, 32},  {17, 0, 32},  {32, 32, 32},
+                 {32, 33, 128}, {0, 0, 128}, {-5, -5, 128}, {500, 2, 128}};
     for (const auto &c : cases) {
         const PictureRef icon = record->Picture(c.width, c.height);
         ASSERT_TRUE(icon);
@@ -238,8 +253,8 @@ TEST_F(ItemIcons, ALinkIsDrawnFromItsIconImage)
     ASSERT_TRUE(link->Alias());
     auto record = std::make_shared<ManagedFolder>(link);
     EXPECT_TRUE(SamePixels(*record->Picture(32, 32), *IconGetter().IconImage(link, 32)));
-    EXPECT_TRUE(SamePixels(*IconGetter().Icon(link, 32, false),
-                           *GraphicModule::DimPicture(IconGetter().IconImage(link, 32))));
+    EXPECT_TRUE(
+        SamePixels(*IconGetter().Icon(link, 32, false), *GraphicModule::DimPicture(IconGetter().IconImage(link, 32))));
 }
 
 TEST_F(ItemIcons, ADisabledIconIsTheThemesGreyedLook)
@@ -273,12 +288,9 @@ TEST(TransparentMask, IsTransparentWhereThePictureIsAndPartlyOpaqueElsewhere)
 TEST(ItemIconsOfNothing, RaiseNilObjectInsteadOfCrashing)
 {
     const std::function<void()> calls[] = {
-        [] { ManagedFolder::TransparentMask(nullptr); },
-        [] { IconGetter().Icon(nullptr, 32, true); },
-        [] { IconGetter().Icon(nullptr, 64, false); },
-        [] { IconGetter().SmallIcon(nullptr, true); },
-        [] { IconGetter().HugeIcon(nullptr, true); },
-        [] { IconGetter().IconImage(nullptr, 16); },
+        [] { ManagedFolder::TransparentMask(nullptr); }, [] { IconGetter().Icon(nullptr, 32, true); },
+        [] { IconGetter().Icon(nullptr, 64, false); },   [] { IconGetter().SmallIcon(nullptr, true); },
+        [] { IconGetter().HugeIcon(nullptr, true); },    [] { IconGetter().IconImage(nullptr, 16); },
     };
     for (const auto &call : calls)
         EXPECT_THROW(call(), NilObjectException);

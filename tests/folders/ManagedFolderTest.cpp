@@ -134,7 +134,8 @@ TEST_F(ManagedRecord, AFileSavedAnewAtItsPathIsStillFollowed)
     // What an editor does when it saves: a new file renamed over the old.
     MakeFile(QStringLiteral("doc.txt.new"), "second");
     ASSERT_EQ(::rename(QFile::encodeName(Path(QStringLiteral("doc.txt.new"))).constData(),
-                       QFile::encodeName(Path(QStringLiteral("doc.txt"))).constData()), 0);
+                       QFile::encodeName(Path(QStringLiteral("doc.txt"))).constData()),
+              0);
     // Same place, same name: nothing to redraw, but the alias record learns
     // the new file, so a later rename is still followed.
     EXPECT_FALSE(record->RefreshFolder());
@@ -268,7 +269,7 @@ TEST_F(ManagedRecord, WithoutAnAliasRecordItIsAlwaysMissing)
     EXPECT_EQ(record->GetFolder(), nullptr);
     EXPECT_EQ(ManagedFolder::Attempts(), before);
     EXPECT_TRUE(record->FolderMissing);
-    EXPECT_TRUE(record->RefreshFolder());    // shown missing from now on
+    EXPECT_TRUE(record->RefreshFolder());   // shown missing from now on
     EXPECT_FALSE(record->RefreshFolder());
 }
 

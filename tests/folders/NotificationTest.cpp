@@ -15,7 +15,10 @@ protected:
         return int(std::count(mWindow.Changed.begin(), mWindow.Changed.end(), record));
     }
     // Lets every change already made reach the records.
-    void settle() { WaitFor([] { return false; }, 150); }
+    void settle()
+    {
+        WaitFor([] { return false; }, 150);
+    }
 };
 }
 
@@ -90,7 +93,8 @@ TEST_F(Notifications, AFileSavedAnewIsWatchedAgain)
     auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("doc.txt")));
     MakeFile(QStringLiteral("doc.tmp"), "2");
     ASSERT_TRUE(::rename(QFile::encodeName(Path(QStringLiteral("doc.tmp"))).constData(),
-                         QFile::encodeName(Path(QStringLiteral("doc.txt"))).constData()) == 0);
+                         QFile::encodeName(Path(QStringLiteral("doc.txt"))).constData())
+                == 0);
     ASSERT_TRUE(WaitFor([&] { return changesOf(record.get()) > 0; }));
     settle();
     mWindow.Changed.clear();

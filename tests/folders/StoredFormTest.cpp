@@ -92,14 +92,14 @@ TEST_F(StoredForm, HasItsKeysInTheirOrder)
     for (int i = 0; i < top.size(); ++i)
         EXPECT_EQ(stored->Key(i).StringValue(), top[i]);
     EXPECT_EQ(stored->Value(QStringLiteral("kInterfaceid")).Int32Value(), 1);
-    const QStringList status = {"kFolderKind", "kFolderDirectory", "kFolderPath", "kFolderAliasRecord",
-                                "kPassword", "kFolderTitle", "kFolderVisible"};
-    const QStringList info = {"kCreationDate", "kModificationDate", "kFolderCreationDate",
-                              "kFolderModificationDate", "kFoldersText", "kFoldersLongText", "kFilesText",
-                              "kFilesLongText", "kFolderSize"};
+    const QStringList status = {"kFolderKind", "kFolderDirectory", "kFolderPath",   "kFolderAliasRecord",
+                                "kPassword",   "kFolderTitle",     "kFolderVisible"};
+    const QStringList info = {"kCreationDate", "kModificationDate", "kFolderCreationDate", "kFolderModificationDate",
+                              "kFoldersText",  "kFoldersLongText",  "kFilesText",          "kFilesLongText",
+                              "kFolderSize"};
     const QStringList icons = {"kFolderIcon", "kFolderIconDimmed", "kFolderIconMask"};
-    for (const auto &[name, keys] : {std::pair{"kFolderStatus", status}, std::pair{"kFolderInfo", info},
-                                     std::pair{"kFolderIcons", icons}}) {
+    for (const auto &[name, keys] :
+         {std::pair{"kFolderStatus", status}, std::pair{"kFolderInfo", info}, std::pair{"kFolderIcons", icons}}) {
         const DictionaryRef d = section(stored, name);
         ASSERT_EQ(d->Count(), keys.size()) << name;
         for (int i = 0; i < keys.size(); ++i)
@@ -293,7 +293,8 @@ TEST_F(StoredForm, ErrorsAreHandledByTheirNumber)
         {2, true, false, QStringLiteral("Tell the user")},
         {1, false, false, QString()},
         {-1, true, true, QString()},
-        {0, true, false, QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occurred.")},
+        {0, true, false,
+         QStringLiteral("This action couldn't be completed because a \"NilObjectException\" error occurred.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);

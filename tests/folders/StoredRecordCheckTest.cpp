@@ -111,8 +111,10 @@ TEST_F(StoredRecordCheck, ARecordLeadingIntoTheSystemIsRefusedWhenReadAndAtEvery
         // It stays listed as it was stored.
         const DictionaryRef again = record.toDictionary();
         AliasRecord stored;
-        ASSERT_TRUE(stored.SetRecord(XMLDictionary::MemoryBlock2String(
-            again->Value(QStringLiteral("kFolderStatus")).As<Dictionary>()->Value(QStringLiteral("kFolderAliasRecord")).MemoryBlockValue())));
+        ASSERT_TRUE(stored.SetRecord(XMLDictionary::MemoryBlock2String(again->Value(QStringLiteral("kFolderStatus"))
+                                                                           .As<Dictionary>()
+                                                                           ->Value(QStringLiteral("kFolderAliasRecord"))
+                                                                           .MemoryBlockValue())));
         EXPECT_EQ(stored.Path(), QFile::decodeName(c.path));
     }
     EXPECT_TRUE(QFile::exists(home + QStringLiteral("/.config/important.conf")));

@@ -83,7 +83,8 @@ TEST_F(ViewOperations, NamePicturesAndDragDataCannotBeChangedByAView)
 
     const DictionaryRef drag = record->DragData();
     EXPECT_EQ(drag->Value(QStringLiteral("Text")).StringValue(), QStringLiteral("Letter.txt"));
-    EXPECT_EQ(drag->Value(QStringLiteral("FolderItem")).As<FolderItem>()->NativePath(), Path(QStringLiteral("Letter.txt")));
+    EXPECT_EQ(drag->Value(QStringLiteral("FolderItem")).As<FolderItem>()->NativePath(),
+              Path(QStringLiteral("Letter.txt")));
     auto replacement = NewDictionary();
     record->SetDragData(replacement);
     EXPECT_EQ(record->DragData(), replacement);
@@ -227,8 +228,14 @@ TEST_F(ViewOperations, TheSizeTextHasItsUnit)
         double bytes;
         const char *text;
     } cases[] = {
-        {0, "0 KB"},           {4, "0 KB"},           {500, "0.49 KB"},        {1536, "1.5 KB"},
-        {1048576, "1024 KB"},  {1048577, "1 MB"},     {123456789, "117.74 MB"}, {5368709120.0, "5 GB"},
+        {0, "0 KB"},
+        {4, "0 KB"},
+        {500, "0.49 KB"},
+        {1536, "1.5 KB"},
+        {1048576, "1024 KB"},
+        {1048577, "1 MB"},
+        {123456789, "117.74 MB"},
+        {5368709120.0, "5 GB"},
         {3298534883328.0, "3072 GB"},
     };
     for (const auto &c : cases) {
@@ -311,7 +318,8 @@ TEST_F(ViewOperations, OnlyVisibleItemsAndConfirmedMissingOnesLeaveTheWindow)
     ASSERT_EQ(hidden->Hide(false), FolderResult::Done);
     EXPECT_TRUE(hidden->CancelRemove(&item));
     ASSERT_EQ(mDialogs.size(), 1u);
-    EXPECT_EQ(mDialogs[0].Message, QStringLiteral("You can't remove the item \u201Cstay.txt\u201D because it is hidden."));
+    EXPECT_EQ(mDialogs[0].Message,
+              QStringLiteral("You can't remove the item \u201Cstay.txt\u201D because it is hidden."));
     EXPECT_EQ(item.Updates, 0);
 
     for (const bool remove : {true, false}) {

@@ -118,7 +118,7 @@ void write(const fs::path &file, const std::string &text)
     std::ofstream(file) << text;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Layers, EveryIncludePointsDownTheLayers)
 {
@@ -142,11 +142,12 @@ TEST(Layers, AnUpwardIncludeIsNamedWithItsFileAndLine)
     write(root / "app/Wiring.cpp", "#include \"nowhere/Thing.h\"\n");
 
     const auto faults = upwardIncludes(root, layers);
-    EXPECT_EQ(faults, (std::vector<std::string>{
-                          "src/app/Wiring.cpp:1: includes \"nowhere/Thing.h\", which is in no layer",
-                          "src/folders/Item.cpp:3: includes \"app/App.h\" from app, above folders",
-                          "src/stray/Odd.h: not in a layer of src/Layers.txt",
-                      }));
+    EXPECT_EQ(faults,
+              (std::vector<std::string>{
+                  "src/app/Wiring.cpp:1: includes \"nowhere/Thing.h\", which is in no layer",
+                  "src/folders/Item.cpp:3: includes \"app/App.h\" from app, above folders",
+                  "src/stray/Odd.h: not in a layer of src/Layers.txt",
+              }));
     fs::remove_all(root);
 }
 
@@ -192,8 +193,8 @@ TEST(Layers, OnlyThePlatformUiIncludesWidgetHeaders)
         for (int number = 1; std::getline(in, line); ++number) {
             std::smatch match;
             if (std::regex_search(line, match, angled) && widgets.count(match[1]))
-                faults.push_back("src/" + name + ":" + std::to_string(number) + ": includes <"
-                                 + std::string(match[1]) + ">");
+                faults.push_back("src/" + name + ":" + std::to_string(number) + ": includes <" + std::string(match[1])
+                                 + ">");
         }
     }
     EXPECT_TRUE(faults.empty()) << joined(faults);

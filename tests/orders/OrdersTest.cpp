@@ -56,7 +56,10 @@ struct World : MainWindowScene {
         w->UpdateInterface();
         w->UpdateInfoWindow();
     }
-    bool Closes() { return RunLoopUntil([this] { return !w->IsOpen(); }, 5000); }
+    bool Closes()
+    {
+        return RunLoopUntil([this] { return !w->IsOpen(); }, 5000);
+    }
 };
 
 void EachSeed(const std::function<void(World &)> &scenario)

@@ -77,8 +77,9 @@ TEST(Application, QuitBeforeTheLoopRunsTheCloseSequenceOnce)
     app.Quit();
 
     // The frontmost window (the one made last) is closed first; hidden ones too.
-    EXPECT_EQ(app.Log, QStringList({"app.cancelclose", "second.cancelclose(quitting)", "second.close",
-                                    "first.cancelclose(quitting)", "first.close", "app.close"}));
+    EXPECT_EQ(app.Log,
+              QStringList({"app.cancelclose", "second.cancelclose(quitting)", "second.close",
+                           "first.cancelclose(quitting)", "first.close", "app.close"}));
     EXPECT_TRUE(app.HasQuit());
     EXPECT_EQ(app.WindowCount(), 0);
     EXPECT_FALSE(first->Visible());
@@ -110,8 +111,9 @@ TEST(Application, QuitInsideTheLoopEndsItOnceEvenWhenCalledAgainFromTheSequence)
 
     EXPECT_EQ(app.Run(), 0);
     EXPECT_FALSE(watchdog.Fired);
-    EXPECT_EQ(app.Log, QStringList({"open", "main.open", "app.cancelclose", "main.cancelclose(quitting)",
-                                    "main.close", "app.close"}));
+    EXPECT_EQ(app.Log,
+              QStringList(
+                  {"open", "main.open", "app.cancelclose", "main.cancelclose(quitting)", "main.close", "app.close"}));
 }
 
 TEST(Application, ClosingTheMainWindowQuitsAndClosesTheOthersAfterIt)
@@ -133,8 +135,9 @@ TEST(Application, ClosingTheMainWindowQuitsAndClosesTheOthersAfterIt)
 
     EXPECT_EQ(app.Run(), 0);
     EXPECT_FALSE(watchdog.Fired);
-    EXPECT_EQ(app.Log, QStringList({"main.cancelclose", "main.close", "app.cancelclose",
-                                    "palette.cancelclose(quitting)", "palette.close", "app.close"}));
+    EXPECT_EQ(app.Log,
+              QStringList({"main.cancelclose", "main.close", "app.cancelclose", "palette.cancelclose(quitting)",
+                           "palette.close", "app.close"}));
 }
 
 TEST(Application, ApplicationVetoKeepsEverythingOpenUntilTheNextQuit)

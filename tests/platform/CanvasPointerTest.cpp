@@ -48,8 +48,7 @@ bool wheel(RectControl &c, QPoint pixels, QPoint angle)
 void pressWith(RectControl &c, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     QWidget &w = c.Widget();
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), w.mapToGlobal(QPointF(2, 2)), button, button,
-                      modifiers);
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), w.mapToGlobal(QPointF(2, 2)), button, button, modifiers);
     QCoreApplication::sendEvent(&w, &event);
     release(c, 2, 2);
 }

@@ -79,8 +79,8 @@ TEST(CanvasTest, DragsAndReleaseFollowOnlyAnAcceptedPressAlsoOutside)
     press(*canvas, 5, 6);
     drag(*canvas, 50, -3);
     release(*canvas, 60, 40);
-    EXPECT_EQ(canvas->events, (QStringList{QStringLiteral("down 5,6"), QStringLiteral("drag 50,-3"),
-                                           QStringLiteral("up 60,40")}));
+    EXPECT_EQ(canvas->events,
+              (QStringList{QStringLiteral("down 5,6"), QStringLiteral("drag 50,-3"), QStringLiteral("up 60,40")}));
 
     canvas->events.clear();
     canvas->acceptPress = false;
@@ -113,7 +113,8 @@ TEST(CanvasTest, FailuresInEventsGoToTheHookAndNotIntoQt)
     drag(*canvas, 2, 2);
     // A press whose handler failed is not accepted.
     EXPECT_FALSE(canvas->events.contains(QStringLiteral("drag 2,2")));
-    EXPECT_EQ(caught.types, (QStringList{QStringLiteral("OutOfBoundsException"), QStringLiteral("NilObjectException")}));
+    EXPECT_EQ(caught.types,
+              (QStringList{QStringLiteral("OutOfBoundsException"), QStringLiteral("NilObjectException")}));
 }
 
 TEST(CanvasTest, WithoutAHandlerFailuresAreWrittenToTheConsole)
@@ -147,9 +148,9 @@ TEST(CanvasTest, KeysArriveAsTextWithTheProgramsCodesForSpecialKeys)
     key(*canvas, Qt::Key_Down);
     key(*canvas, Qt::Key_Return);
     key(*canvas, Qt::Key_Delete);
-    EXPECT_EQ(canvas->events, (QStringList{QStringLiteral("key 97"), QStringLiteral("key 28"),
-                                           QStringLiteral("key 31"), QStringLiteral("key 13"),
-                                           QStringLiteral("key 127")}));
+    EXPECT_EQ(canvas->events,
+              (QStringList{QStringLiteral("key 97"), QStringLiteral("key 28"), QStringLiteral("key 31"),
+                           QStringLiteral("key 13"), QStringLiteral("key 127")}));
 }
 
 TEST(CanvasTest, OnlyTheRealSpecialKeysGiveTheirCodesAndCombinationsGiveNoText)

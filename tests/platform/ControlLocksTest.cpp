@@ -21,12 +21,9 @@ TEST(ControlLocksTest, LockedEdgesFollowTheHoldersNewSize)
         QRect expected;   // after the holder grows by (30, 20)
     };
     const Case cases[] = {
-        {false, false, false, false, {10, 10, 50, 40}},
-        {true, true, false, false, {10, 10, 50, 40}},
-        {true, true, true, true, {10, 10, 80, 60}},
-        {false, false, true, false, {40, 10, 50, 40}},
-        {false, false, false, true, {10, 30, 50, 40}},
-        {true, false, true, true, {10, 30, 80, 40}},
+        {false, false, false, false, {10, 10, 50, 40}}, {true, true, false, false, {10, 10, 50, 40}},
+        {true, true, true, true, {10, 10, 80, 60}},     {false, false, true, false, {40, 10, 50, 40}},
+        {false, false, false, true, {10, 30, 50, 40}},  {true, false, true, true, {10, 30, 80, 40}},
     };
     Window window;
     for (const Case &c : cases) {

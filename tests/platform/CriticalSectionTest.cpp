@@ -72,8 +72,9 @@ TEST_F(CriticalSectionTest, AThreadWaitingForALockResumesWhenTheOwnerLeaves)
     });
     ASSERT_TRUE(RunEventsUntil([&] { return AllEnded({owner, waiter}); }));
     const QString waiting = QString::number(int(ThreadState::Waiting));
-    EXPECT_EQ(log, (QStringList{"A in", "A1 B " + waiting, "A2 B " + waiting, "A3 B " + waiting,
-                                "A out", "B in", "A done"}));
+    EXPECT_EQ(log,
+              (QStringList{"A in", "A1 B " + waiting, "A2 B " + waiting, "A3 B " + waiting, "A out", "B in",
+                           "A done"}));
     EXPECT_TRUE(lock->TryEnter());
     lock->Leave();
 }

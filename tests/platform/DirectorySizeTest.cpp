@@ -41,7 +41,8 @@ protected:
         // each of its names as an item.
         ASSERT_TRUE(QFile::link(Path("t/a/two"), Path("t/a/b/link")));
         ASSERT_TRUE(QFile::link(Path("t/a"), Path("t/folder-link")));
-        ASSERT_EQ(::link(QFile::encodeName(Path("t/a/two")).constData(), QFile::encodeName(Path("t/hard")).constData()), 0);
+        ASSERT_EQ(::link(QFile::encodeName(Path("t/a/two")).constData(), QFile::encodeName(Path("t/hard")).constData()),
+                  0);
     }
     QString Path(const char *relative) const { return mDir.filePath(QString::fromLatin1(relative)); }
     QTemporaryDir mDir;
@@ -130,9 +131,9 @@ TEST_F(DirectorySizeTest, ScanCountsVisibleAndAllItemsAndCanSkipHiddenContent)
         bool ignoreHidden, recursive;
         std::int64_t folders, files, visibleFolders, visibleFiles;
     } cases[] = {
-        {false, true, 5, 9, 3, 6},   // + .secret, inner; + shown-name, deep
-        {true, true, 4, 7, 3, 6},    // .secret counted, what it holds is not
-        {false, false, 2, 3, 1, 3},  // a and .secret; one, hard, folder-link
+        {false, true, 5, 9, 3, 6},    // + .secret, inner; + shown-name, deep
+        {true, true, 4, 7, 3, 6},     // .secret counted, what it holds is not
+        {false, false, 2, 3, 1, 3},   // a and .secret; one, hard, folder-link
     };
     for (const Case &c : cases) {
         DirectorySize size;

@@ -22,8 +22,8 @@ struct FileIOFiles : ::testing::Test {
     }
     QStringList entries() const
     {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 };
 
@@ -76,8 +76,8 @@ TEST_F(FileIOFiles, ASaveThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile)
 TEST_F(FileIOFiles, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
 {
     const QStringList leftovers{".data.Ab3xZ9", ".data.000000"};
-    const QStringList kept{"data", ".data", ".data.Ab3xZ", ".data.Ab3xZ9x", ".data.Ab-xZ9", ".other.Ab3xZ9",
-                           "data.Ab3xZ9", ".data.Ab3xZ9.d"};
+    const QStringList kept{"data",         ".data",         ".data.Ab3xZ", ".data.Ab3xZ9x",
+                           ".data.Ab-xZ9", ".other.Ab3xZ9", "data.Ab3xZ9", ".data.Ab3xZ9.d"};
     for (const QString &name : leftovers + kept)
         write(name, "x");
     ASSERT_TRUE(QFile::remove(path(".data.Ab3xZ9.d")));

@@ -47,7 +47,10 @@ protected:
     {
         return WaitFor(condition, milliseconds);
     }
-    static void settle() { waitFor([] { return false; }, 150); }
+    static void settle()
+    {
+        waitFor([] { return false; }, 150);
+    }
 
     // The inodes under the process's inotify watches, as the system lists them.
     static QSet<quint64> watchedInodes()
@@ -56,8 +59,8 @@ protected:
         const QDir fds(QStringLiteral("/proc/self/fd"));
         for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
             char target[64] = {};
-            const ssize_t length = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target,
-                                              sizeof target - 1);
+            const ssize_t length =
+                ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1);
             if (length <= 0 || std::strcmp(target, "anon_inode:inotify") != 0)
                 continue;
             QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);

@@ -226,9 +226,8 @@ TEST_F(FolderItemFiles, ALookAnswersAsTheSingleQuestions)
         bool directory;
         bool locked;
     } cases[] = {
-        {"file.txt", true, false, false}, {"folder", true, true, false},
-        {"to-folder", true, true, false}, {"to-file", true, false, false},
-        {"broken", true, false, false},   {"none", false, false, false},
+        {"file.txt", true, false, false},  {"folder", true, true, false},  {"to-folder", true, true, false},
+        {"to-file", true, false, false},   {"broken", true, false, false}, {"none", false, false, false},
         {"locked", true, false, lockable},
     };
     for (const auto &c : cases) {
@@ -246,7 +245,8 @@ TEST_F(FolderItemFiles, ALookAnswersAsTheSingleQuestions)
         }
     }
     EXPECT_FALSE(FolderItem::FromPath(path(QStringLiteral("to-folder")))
-                     ->Look().Id.SameObject(FolderItem::FromPath(path(QStringLiteral("folder")))->FileIdentity()));
+                     ->Look()
+                     .Id.SameObject(FolderItem::FromPath(path(QStringLiteral("folder")))->FileIdentity()));
     if (lockable)
         setImmutable(path(QStringLiteral("locked")), false);
 }
@@ -369,8 +369,8 @@ TEST_F(AliasRecords, SurviveTheirBytesAndRejectOthers)
     EXPECT_EQ(back.GetRecord(), bytes);
     EXPECT_EQ(back.Resolve(0)->NativePath(), item->NativePath());
 
-    for (const QByteArray &bad : {QByteArray(), QByteArray("garbage"), bytes.left(bytes.size() - 1),
-                                  bytes + "x", QByteArray(bytes).replace(0, 4, "XXXX")}) {
+    for (const QByteArray &bad : {QByteArray(), QByteArray("garbage"), bytes.left(bytes.size() - 1), bytes + "x",
+                                  QByteArray(bytes).replace(0, 4, "XXXX")}) {
         AliasRecord r;
         EXPECT_FALSE(r.SetRecord(bad));
         EXPECT_EQ(r.Resolve(0), nullptr);

@@ -48,8 +48,13 @@ TEST(Truncate, GoesTowardZeroAndStopsAtTheInt32Range)
     const struct {
         double in;
         int out;
-    } cases[] = {{2.9, 2}, {-2.5, -2}, {-0.9, 0}, {7.0, 7}, {1e12, std::numeric_limits<int>::max()},
-                 {-1e12, std::numeric_limits<int>::min()}, {std::nan(""), 0}};
+    } cases[] = {{2.9, 2},
+                 {-2.5, -2},
+                 {-0.9, 0},
+                 {7.0, 7},
+                 {1e12, std::numeric_limits<int>::max()},
+                 {-1e12, std::numeric_limits<int>::min()},
+                 {std::nan(""), 0}};
     for (const auto &c : cases)
         EXPECT_EQ(Truncate(c.in), c.out) << c.in;
 }
@@ -107,7 +112,7 @@ TEST(GraphicsDrawPicture, ScalesByNearestPixelAndTakesSourceRectangles)
 
     auto big = Filled(6, 6, Rgb(0x00FF00));
     big->Graphics().DrawPicture(checker, 1, 1, 4, 4);
-    EXPECT_EQ(inkedRows(big, 0).size(), 6u); // outside the target: untouched green
+    EXPECT_EQ(inkedRows(big, 0).size(), 6u);   // outside the target: untouched green
     const std::uint32_t expected[4][4] = {{0, 0, 0xFFFFFF, 0xFFFFFF},
                                           {0, 0, 0xFFFFFF, 0xFFFFFF},
                                           {0xFFFFFF, 0xFFFFFF, 0, 0},

@@ -87,12 +87,14 @@ TEST_F(InstanceLockTest, TheChannelBringsTheRunningCopyForwardAndAnswers)
     InstanceChannel channel;
     int requests = 0;
     int error = -1;
-    ASSERT_TRUE(channel.Listen(socket, [&] { ++requests; }, error));
+    ASSERT_TRUE(channel.Listen(
+        socket, [&] { ++requests; }, error));
     EXPECT_EQ(QFileInfo(QFileInfo(socket).path()).permissions() & (QFileDevice::ExeGroup | QFileDevice::ExeOther), 0);
 
     // The asking copy blocks; this one answers from its event loop.
     auto asked = std::async(std::launch::async, [&] { return InstanceChannel::AskToComeForward(socket, 5000); });
-    ASSERT_TRUE(RunLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(
+        RunLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
     EXPECT_TRUE(asked.get());
     EXPECT_EQ(requests, 1);
 }
@@ -104,7 +106,8 @@ TEST_F(InstanceLockTest, TheChannelIsRefusedOutsideAFolderOfTheUsersAlone)
     const QString socket = path(QStringLiteral("Shadebox/front"));
     InstanceChannel channel;
     int error = 0;
-    EXPECT_FALSE(channel.Listen(socket, [] {}, error));
+    EXPECT_FALSE(channel.Listen(
+        socket, [] {}, error));
     EXPECT_EQ(error, EACCES);
     EXPECT_FALSE(InstanceChannel::AskToComeForward(socket, 1000));
 

@@ -76,8 +76,8 @@ TEST_F(ListboxTest, ColumnWidthsShareTheListsWidth)
         QString widths;
         int first, second;
     };
-    for (const Case &c : {Case{"75%,25%", 300, 100}, Case{"100,*", 100, 300}, Case{"0,*", 0, 400},
-                          Case{"", 200, 200}, Case{"*,50", 350, 50}}) {
+    for (const Case &c : {Case{"75%,25%", 300, 100}, Case{"100,*", 100, 300}, Case{"0,*", 0, 400}, Case{"", 200, 200},
+                          Case{"*,50", 350, 50}}) {
         list->SetColumnWidths(c.widths);
         EXPECT_EQ(list->ColumnWidthActual(0), c.first) << c.widths.toStdString();
         EXPECT_EQ(list->ColumnWidthActual(1), c.second) << c.widths.toStdString();
@@ -134,7 +134,9 @@ TEST_F(ListboxTest, AFirstRowAskedForEarlyIsKeptUntilTheRowsAreThere)
     EXPECT_EQ(list->ScrollPosition(), 12);
     list->SetScrollPosition(70);
     EXPECT_EQ(list->ScrollPosition(), 70) << "more than the rows allow: kept";
-    static_cast<QAbstractScrollArea &>(list->Widget()).verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    static_cast<QAbstractScrollArea &>(list->Widget())
+        .verticalScrollBar()
+        ->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(list->ScrollPosition(), 0) << "until the user scrolls";
     list->SetScrollPosition(12);
     EXPECT_EQ(list->RowFromXY(5, list->HeadingHeight() + 1), 12);

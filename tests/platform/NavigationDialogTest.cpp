@@ -123,7 +123,8 @@ TEST_F(NavigationSheetTest, ChoosesFilesAndFoldersTogetherInTheOrderSelected)
     action->click();
     ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 1; }));
     EXPECT_FALSE(mDialog->IsOpen());
-    EXPECT_EQ(ChosenPaths(), QStringList({mDir.filePath(QStringLiteral("sub")), mDir.filePath(QStringLiteral("a.txt"))}));
+    EXPECT_EQ(ChosenPaths(),
+              QStringList({mDir.filePath(QStringLiteral("sub")), mDir.filePath(QStringLiteral("a.txt"))}));
     waitFor([&] { return mDialog->Widget() == nullptr; }, 200);
     EXPECT_EQ(mDialog->Widget(), nullptr);
 }
@@ -148,7 +149,8 @@ TEST_F(NavigationSheetTest, ALinkIsChosenAsItselfOnlyWhenAliasesAreNotResolved)
         Select(QStringLiteral("link"));
         ActionButton()->click();
         ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 1; }));
-        EXPECT_EQ(ChosenPaths(), QStringList(mDir.filePath(resolve ? QStringLiteral("a.txt") : QStringLiteral("link"))));
+        EXPECT_EQ(ChosenPaths(),
+                  QStringList(mDir.filePath(resolve ? QStringLiteral("a.txt") : QStringLiteral("link"))));
     }
 }
 
@@ -206,11 +208,12 @@ TEST_F(NavigationSheetTest, OpensInItsFolderWithThePathAndThePlacesBeside)
         folders << places->FolderAt(row);
     const QString home = TestEnvironment::Home();
     ASSERT_GE(folders.size(), 4);
-    EXPECT_EQ(folders.mid(0, 4), QStringList({home, home + QStringLiteral("/Desktop"),
-                                              home + QStringLiteral("/Documents"), QStringLiteral("/")}));
+    EXPECT_EQ(folders.mid(0, 4),
+              QStringList(
+                  {home, home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"), QStringLiteral("/")}));
     for (const QString &volume : folders.mid(4))
-        EXPECT_TRUE(volume.startsWith(QLatin1String("/media/")) || volume.startsWith(QLatin1String("/mnt/")) ||
-                    volume.startsWith(QLatin1String("/run/media/")))
+        EXPECT_TRUE(volume.startsWith(QLatin1String("/media/")) || volume.startsWith(QLatin1String("/mnt/"))
+                    || volume.startsWith(QLatin1String("/run/media/")))
             << volume.toStdString();
 
     // A double-click on a folder goes into it.
@@ -264,7 +267,8 @@ TEST_F(NavigationSheetTest, WithoutAStartFolderItOpensWhereItemsWereLastChosenEl
         mModel = qobject_cast<QFileSystemModel *>(mTree->model());
         const QModelIndex root = mModel->index(from);
         ASSERT_TRUE(waitFor([&] { return mModel->rowCount(root) > 0; }));
-        mTree->selectionModel()->select(mModel->index(0, 0, root), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        mTree->selectionModel()->select(mModel->index(0, 0, root),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         ActionButton()->click();
         ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 1; }));
 

@@ -81,7 +81,8 @@ TEST(OverlayWindow, ShowsAtItsScreenPositionOnAnXServer)
         overlay.Show();
         overlay.Flush();
         QWidget *widget = overlay.WidgetForTesting();
-        ASSERT_TRUE(RunLoopUntil([&] { return widget->isVisible() && widget->mapToGlobal(QPoint()) == QPoint(123, 77); }));
+        ASSERT_TRUE(
+            RunLoopUntil([&] { return widget->isVisible() && widget->mapToGlobal(QPoint()) == QPoint(123, 77); }));
         overlay.SetLeft(200);
         ASSERT_TRUE(RunLoopUntil([&] { return widget->mapToGlobal(QPoint()) == QPoint(200, 77); }));
         EXPECT_FALSE(QApplication::activeWindow() == widget);
@@ -95,8 +96,9 @@ TEST(OverlayWindow, ShowsAtItsScreenPositionOnAnXServer)
     env.insert(QStringLiteral("SHADEBOX_OVERLAY_ON_X"), QStringLiteral("1"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(xvfb, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
-                     QStringLiteral("--gtest_filter=OverlayWindow.ShowsAtItsScreenPositionOnAnXServer")});
+    run.start(xvfb,
+              {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
+               QStringLiteral("--gtest_filter=OverlayWindow.ShowsAtItsScreenPositionOnAnXServer")});
     ASSERT_TRUE(run.waitForFinished(120000));
     const QByteArray output = run.readAll();
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();

@@ -48,7 +48,7 @@ TEST(Picture, RGBSurfaceReadsAndWritesExactColours)
     EXPECT_EQ(s.Pixel(3, 3), Rgb(0xFEFEFE));
     EXPECT_EQ(s.Pixel(0, 0), Rgb(0xFFFFFF));
 
-    s.SetPixel(4, 0, Rgb(0)); // outside: ignored
+    s.SetPixel(4, 0, Rgb(0));   // outside: ignored
     s.SetPixel(-1, 0, Rgb(0));
     EXPECT_THROW(s.Pixel(4, 0), OutOfBoundsException);
     EXPECT_THROW(s.Pixel(0, -1), OutOfBoundsException);
@@ -64,7 +64,7 @@ TEST(Picture, FirstDifferenceNamesThePixel)
     auto a = Filled(3, 3, Rgb(0x102030));
     auto b = Filled(3, 3, Rgb(0x102030));
     EXPECT_TRUE(Picture::PixelsEqual(*a, *b));
-    b->Mask(); // an all-black mask equals no mask
+    b->Mask();   // an all-black mask equals no mask
     EXPECT_TRUE(Picture::PixelsEqual(*a, *b));
 
     b->Mask()->RGBSurface().SetPixel(2, 1, Rgb(0x808080));
@@ -176,13 +176,13 @@ TEST(Picture, ADrawnPictureShowsEveryLaterChangeOfEitherPlane)
     };
     EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(255, 0, 0));
     picture->Graphics().ForeColor = Color::FromRGB(0, 0, 255);
-    picture->Graphics().FillRect(0, 0, 2, 2);               // through the drawing context
+    picture->Graphics().FillRect(0, 0, 2, 2);   // through the drawing context
     EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(0, 0, 255));
     picture->RGBSurface().SetPixel(1, 1, Color::FromRGB(0, 255, 0));   // pixel by pixel
     EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(0, 255, 0));
     picture->Mask()->RGBSurface().SetPixel(1, 1, Color::FromRGB(255, 255, 255));   // the mask
     EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(255, 255, 255));
-    picture->Mask()->Graphics().FillRect(0, 0, 4, 4);      // black: opaque again
+    picture->Mask()->Graphics().FillRect(0, 0, 4, 4);   // black: opaque again
     EXPECT_EQ(drawnAt(1, 1), Color::FromRGB(0, 255, 0));
     {
         Graphics g(target->Plane());

@@ -16,12 +16,21 @@ TEST(PngBytes, KeepsTheBytesUntilThePictureChangesInAnyWay)
     EXPECT_EQ(kept.Of(*picture).constData(), first.constData());
 
     const std::function<void()> changes[] = {
-        [&] { picture->Graphics().ForeColor = Rgb(0xFF0000); picture->Graphics().FillRect(0, 0, 2, 2); },
+        [&] {
+            picture->Graphics().ForeColor = Rgb(0xFF0000);
+            picture->Graphics().FillRect(0, 0, 2, 2);
+        },
         [&] { picture->Mask(); },   // a picture with a mask is written with its alpha
-        [&] { picture->Mask()->Graphics().ForeColor = Rgb(0x808080); picture->Mask()->Graphics().FillRect(1, 1, 3, 3); },
+        [&] {
+            picture->Mask()->Graphics().ForeColor = Rgb(0x808080);
+            picture->Mask()->Graphics().FillRect(1, 1, 3, 3);
+        },
         [&] { picture->RGBSurface().SetPixel(7, 7, Rgb(0x00FF00)); },
         [&] { picture->Mask()->RGBSurface().SetPixel(6, 6, Rgb(0xFFFFFF)); },
-        [&] { picture->Plane() = picture->Plane().copy(); picture->Plane().setPixel(0, 7, 0xFF123456); },
+        [&] {
+            picture->Plane() = picture->Plane().copy();
+            picture->Plane().setPixel(0, 7, 0xFF123456);
+        },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         SCOPED_TRACE(i);

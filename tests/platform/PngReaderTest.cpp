@@ -87,7 +87,10 @@ TEST(PngReader, LeavesEveryOtherPngToQt)
     spaced.setColorSpace(QColorSpace::SRgb);
     const QByteArray plainRgb = pngOf(Filled(4, 4, Rgb(0x123456))->ToQImage());
     const QByteArray others[] = {
-        pngOf(grey), pngOf(indexed), pngOf(deep), pngOf(spaced),
+        pngOf(grey),
+        pngOf(indexed),
+        pngOf(deep),
+        pngOf(spaced),
         pngOf(Filled(4, 4, Rgb(0x123456))->ToQImage(), "Comment"),
         plainRgb.left(plainRgb.size() - 12),   // no end
         QByteArray("not a picture"),

@@ -27,8 +27,8 @@ TEST(Runtime, LoadsScalableIcons)
     ASSERT_FALSE(symbolic.isNull());
     EXPECT_EQ(symbolic.pixmap(64, 64).width(), 64);
 
-    QDirIterator it(QStringLiteral("/usr/share/icons/Adwaita/scalable"), {QStringLiteral("*.svg")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral("/usr/share/icons/Adwaita/scalable"), {QStringLiteral("*.svg")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     ASSERT_TRUE(it.hasNext());
     EXPECT_FALSE(QImage(it.next()).isNull());
 }

@@ -51,8 +51,8 @@ TEST(Screen, TheMenuBarHeightIsTheTopInsetOfTheScreenUnderThePoint)
         int x, y, height;
         bool overBar;   // each screen's bar is measured from its own top
     } cases[] = {
-        {10, 10, 25, true},      {10, 25, 25, true},     {10, 26, 25, false},  {1500, 10, 0, false},
-        {10, 1000, 40, false},   {10, 920, 40, true},    {10, 941, 40, false}, {-500, -500, 25, true},
+        {10, 10, 25, true},    {10, 25, 25, true},  {10, 26, 25, false},  {1500, 10, 0, false},
+        {10, 1000, 40, false}, {10, 920, 40, true}, {10, 941, 40, false}, {-500, -500, 25, true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(Screen::MenuBarHeightAt(c.x, c.y), c.height) << c.x << ", " << c.y;

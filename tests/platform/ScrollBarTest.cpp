@@ -31,7 +31,7 @@ TEST(ScrollBarTest, TheValueStaysInRangeAndEveryChangeIsReported)
     bar->SetValue(250);   // to the nearest bound
     bar->SetValue(-5);
     bar->SetValue(90);
-    bar->SetMaximum(30);  // the value follows the bound down
+    bar->SetMaximum(30);   // the value follows the bound down
     EXPECT_EQ(bar->changes, (std::vector<int>{40, 100, 0, 90, 30}));
     EXPECT_EQ(bar->Value(), 30);
     EXPECT_EQ(bar->Minimum(), 0);

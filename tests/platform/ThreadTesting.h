@@ -15,7 +15,6 @@
 #include <ostream>
 #include <vector>
 
-
 // Runs the event loop, and with it the scheduler, until done() holds or the time
 // limit has passed; answers done().
 inline bool RunEventsUntil(const std::function<bool()> &done, int limitMs = 5000)

@@ -38,7 +38,7 @@ TEST(Window, FrameIsTheContentAreaAndKeepsToTheMinimumSize)
 
     w.SetLeft(-100);
     w.SetTop(700);
-    w.SetWidth(100);    // below the minimum
+    w.SetWidth(100);   // below the minimum
     w.SetHeight(900);
     EXPECT_EQ(w.Bounds(), QRect(-100, 700, 300, 900));
     EXPECT_EQ(w.MinWidth(), 300);

@@ -37,9 +37,7 @@ TEST(XmlDocument, ParseFailuresRaiseAndKeepTheOldTree)
 
 TEST(XmlDocument, RefusesNestingBeyondItsLimit)
 {
-    auto nested = [](int depth) {
-        return QByteArray("<e>").repeated(depth) + QByteArray("</e>").repeated(depth);
-    };
+    auto nested = [](int depth) { return QByteArray("<e>").repeated(depth) + QByteArray("</e>").repeated(depth); };
     EXPECT_NO_THROW(XmlDocument(nested(XmlDocument::kMaxParseDepth)));
     EXPECT_THROW(XmlDocument(nested(XmlDocument::kMaxParseDepth + 1)), XmlException);
     EXPECT_THROW(XmlDocument(nested(100000)), XmlException);

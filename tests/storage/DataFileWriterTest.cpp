@@ -102,15 +102,14 @@ TEST_F(DataFileWriterTest, ATextMadeOnTheWritersThreadIsWrittenAndItsFailureRepo
     Outcome made, failed;
     std::thread::id makingThread;
     DataFileWriter writer;
-    writer.Write(
-        path,
-        DataFileWriter::MakeText([&makingThread] {
-            makingThread = std::this_thread::get_id();
-            return QByteArray("<xmldict>made</xmldict>");
-        }),
-        recordInto(made));
+    writer.Write(path, DataFileWriter::MakeText([&makingThread] {
+                     makingThread = std::this_thread::get_id();
+                     return QByteArray("<xmldict>made</xmldict>");
+                 }),
+                 recordInto(made));
     writer.Wait();
-    writer.Write(path, DataFileWriter::MakeText([]() -> QByteArray { throw RuntimeException(QStringLiteral("too deep")); }),
+    writer.Write(path,
+                 DataFileWriter::MakeText([]() -> QByteArray { throw RuntimeException(QStringLiteral("too deep")); }),
                  recordInto(failed));
     writer.Wait();
     QCoreApplication::sendPostedEvents();

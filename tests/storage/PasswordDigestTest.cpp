@@ -7,11 +7,7 @@ TEST(PasswordDigest, TheBlankRulePrefixesOnlyTextsOfWhiteSpace)
     const struct {
         QString text, kept;
     } cases[] = {
-        {"", "\\"},
-        {"   ", "\\   "},
-        {"\t\n", "\\\t\n"},
-        {" a ", " a "},
-        {"\\   ", "\\   "},   // not blank: unchanged
+        {"", "\\"}, {"   ", "\\   "}, {"\t\n", "\\\t\n"}, {" a ", " a "}, {"\\   ", "\\   "},   // not blank: unchanged
     };
     for (const auto &c : cases)
         EXPECT_EQ(PasswordDigest::ApplyBlankRule(c.text), c.kept) << c.text.toStdString();

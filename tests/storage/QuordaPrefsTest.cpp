@@ -54,7 +54,6 @@ QByteArray boolEntry(const QByteArray &key, bool v)
     return pstring(key) + char(11) + char(v ? 1 : 0);
 }
 
-
 class QuordaPrefsFixture : public ::testing::Test {
 protected:
     void TearDown() override { Clock::SetNowForTesting({}); }
@@ -167,8 +166,8 @@ TEST_F(QuordaPrefsFormat, ARewriteByTheLastVersionKeepsTheOrderAndCutsStaleBytes
 TEST_F(QuordaPrefsFormat, ANewVersionGoesAfterAllOthers)
 {
     writeSections({{"100", 1}, {"101", 2}, {"102", 3}});
-    EXPECT_EQ(bytes(), intEntry("V", 1) + intEntry("V", 2) + intEntry("V", 3) + row("100", 7) + row("101", 14)
-                           + row("102", 21));
+    EXPECT_EQ(bytes(),
+              intEntry("V", 1) + intEntry("V", 2) + intEntry("V", 3) + row("100", 7) + row("101", 14) + row("102", 21));
     EXPECT_EQ(QuordaPrefs(file(), "101").getIntValue("V"), 2);
     EXPECT_TRUE(QuordaPrefs(file(), "999").isEmpty());
 }
@@ -225,7 +224,7 @@ TEST_F(QuordaPrefsFormat, DamagedFilesAreUnsupported)
         {"out of range", intEntry("V", 1) + int32(0)},
         {"out of range", intEntry("V", 1) + int32(1)},
         {"out of range", intEntry("V", 1) + int32(2)},
-        {"out of range", intEntry("V", 1) + int32(8)},     // fewer than five bytes after it
+        {"out of range", intEntry("V", 1) + int32(8)},   // fewer than five bytes after it
         {"out of range", intEntry("V", 1) + int32(-9)},
         {"truncated directory row", intEntry("V", 1) + char(40) + QByteArray("\x13\x03") + int32(7)},
         {"truncated directory row", intEntry("V", 1) + row("100", 7) + char(1) + int32(7)},

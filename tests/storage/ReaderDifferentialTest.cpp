@@ -177,7 +177,8 @@ TEST(ReaderDifferential, EverySeedReadsAlikeAndTheKeptFilesArePlain)
 {
     for (const QByteArray &seed : seedTexts()) {
         SCOPED_TRACE(seed.left(120).toStdString());
-        EXPECT_TRUE(XmlPlainText::IsPlain(std::string_view(seed.constData(), std::size_t(seed.size())), XmlDocument::kMaxParseDepth));
+        EXPECT_TRUE(XmlPlainText::IsPlain(std::string_view(seed.constData(), std::size_t(seed.size())),
+                                          XmlDocument::kMaxParseDepth));
         expectAlike(seed);
     }
 }
@@ -191,7 +192,8 @@ TEST(ReaderDifferential, MutatedTextsReadAlike)
     std::uint64_t plain = 0, read = 0;
     for (std::uint64_t n = 0; n < inputs; ++n) {
         const QByteArray text = mutator.Mutate(seeds);
-        plain += XmlPlainText::IsPlain(std::string_view(text.constData(), std::size_t(text.size())), XmlDocument::kMaxParseDepth);
+        plain += XmlPlainText::IsPlain(std::string_view(text.constData(), std::size_t(text.size())),
+                                       XmlDocument::kMaxParseDepth);
         const Answer stream = readByStream(text), parsed = readByText(text);
         read += stream.Read;
         ASSERT_EQ(parsed.Read, stream.Read) << "input " << n << ": " << text.toStdString();

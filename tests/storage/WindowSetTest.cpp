@@ -34,10 +34,7 @@ protected:
             return MessageDialog::Answer::Action;
         });
     }
-    void TearDown() override
-    {
-        MessageDialog::SetResponderForTesting({});
-    }
+    void TearDown() override { MessageDialog::SetResponderForTesting({}); }
 
     QStringList messages;
 };

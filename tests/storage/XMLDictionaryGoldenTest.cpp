@@ -43,8 +43,22 @@ DictionaryRef numbers()
     for (int v : {0, 1, -1, 42, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()})
         d->SetValue(QStringLiteral("int %1").arg(v), v);
     const double inf = std::numeric_limits<double>::infinity();
-    const double reals[] = {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 3.14159265358979, 123.456, 1e20, 1e-20, 0.1,
-                            2.0 / 3.0, -1234567.000001, std::nan(""), inf, -inf};
+    const double reals[] = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.0,
+                            -1.0,
+                            3.14159265358979,
+                            123.456,
+                            1e20,
+                            1e-20,
+                            0.1,
+                            2.0 / 3.0,
+                            -1234567.000001,
+                            std::nan(""),
+                            inf,
+                            -inf};
     int i = 0;
     for (double v : reals)
         d->SetValue(QStringLiteral("real %1").arg(i++), v);

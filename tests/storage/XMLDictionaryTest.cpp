@@ -110,20 +110,20 @@ TEST(XMLDictionaryWriter, WritesTheIndentedLayoutExactly)
     d->SetValue("kShowInfo", false);
     d->SetValue("kPosition", position);
 
-    const QString expected = QString::fromUtf8(kDeclaration) + QStringLiteral(
-        "\n<xmldict version=\"1.1\">"
-        "\n\t<key>kHowManyObjects</key>"
-        "\n\t<integer>2</integer>"
-        "\n\t<key>kShowInfo</key>"
-        "\n\t<false/>"
-        "\n\t<key>kPosition</key>"
-        "\n\t<dict>"
-        "\n\t\t<key>kLeft</key>"
-        "\n\t\t<integer>40</integer>"
-        "\n\t\t<key>kTop</key>"
-        "\n\t\t<integer>60</integer>"
-        "\n\t</dict>"
-        "\n</xmldict>\n");
+    const QString expected = QString::fromUtf8(kDeclaration)
+        + QStringLiteral("\n<xmldict version=\"1.1\">"
+                         "\n\t<key>kHowManyObjects</key>"
+                         "\n\t<integer>2</integer>"
+                         "\n\t<key>kShowInfo</key>"
+                         "\n\t<false/>"
+                         "\n\t<key>kPosition</key>"
+                         "\n\t<dict>"
+                         "\n\t\t<key>kLeft</key>"
+                         "\n\t\t<integer>40</integer>"
+                         "\n\t\t<key>kTop</key>"
+                         "\n\t\t<integer>60</integer>"
+                         "\n\t</dict>"
+                         "\n</xmldict>\n");
     EXPECT_EQ(exportText(d).toStdString(), expected.toStdString());
 }
 
@@ -194,8 +194,9 @@ TEST(XMLDictionaryWriter, FormatsRealsColoursAndOtherKinds)
         Color color;
         const char *text;
     };
-    for (const ColorCase &c : {ColorCase{Color::FromRGB(255, 255, 255), "#FFFFFF"},
-                               ColorCase{Color::FromRGB(0, 255, 0), "#FF00"}, ColorCase{Color::FromRGB(0, 0, 0), "#0"}}) {
+    for (const ColorCase &c :
+         {ColorCase{Color::FromRGB(255, 255, 255), "#FFFFFF"}, ColorCase{Color::FromRGB(0, 255, 0), "#FF00"},
+          ColorCase{Color::FromRGB(0, 0, 0), "#0"}}) {
         auto d = NewDictionary();
         d->SetValue("c", c.color);
         EXPECT_EQ(elementText(exportText(d), "color"), QString::fromLatin1(c.text));
@@ -255,7 +256,8 @@ TEST(XMLDictionaryWriter, WritesSharedContainersInFullAndCyclesEmpty)
     }
     EXPECT_EQ(back->Value("self").As<Dictionary>()->Count(), 0);
     // A collection holding a dictionary has no key elements.
-    EXPECT_TRUE(text.contains("<key>first</key>\n\t<array>\n\t\t<string>one</string>\n\t\t<dict>\n\t\t</dict>\n\t</array>"))
+    EXPECT_TRUE(
+        text.contains("<key>first</key>\n\t<array>\n\t\t<string>one</string>\n\t\t<dict>\n\t\t</dict>\n\t</array>"))
         << qPrintable(text);
 
     d->Remove("self");   // break the cycles so the dictionary can be freed
@@ -333,11 +335,17 @@ TEST(XMLDictionaryReader, ReadsIntegersByTheirLeadingNumberWithinInt32)
         std::int32_t value;
     };
     const Case cases[] = {
-        {"-5", -5}, {"abc", 0}, {"", 0}, {"12abc", 12}, {"  42  ", 42}, {"7.9", 7},
+        {"-5", -5},
+        {"abc", 0},
+        {"", 0},
+        {"12abc", 12},
+        {"  42  ", 42},
+        {"7.9", 7},
         {"99999999999", std::numeric_limits<std::int32_t>::max()},
         {"-99999999999", std::numeric_limits<std::int32_t>::min()},
         {"1e300", std::numeric_limits<std::int32_t>::max()},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483648LL},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648LL},
     };
     for (const Case &c : cases) {
         auto d = readXml(QByteArray("<xmldict><key>i</key><integer>") + c.text + "</integer></xmldict>");
@@ -395,8 +403,8 @@ TEST(XMLDictionaryReader, AcceptsOnlyKnownRootsAndVersions)
 TEST(XMLDictionaryReader, PairsKeysWithValuesAsWritten)
 {
     auto d = readXml("<xmldict>"
-                     "<key>a</key><key>b</key><integer>1</integer>"   // key after key: all dropped
-                     "<integer>2</integer>"                           // no key: dropped
+                     "<key>a</key><key>b</key><integer>1</integer>"       // key after key: all dropped
+                     "<integer>2</integer>"                               // no key: dropped
                      "<key>c</key><float>3</float><integer>4</integer>"   // unknown element drops key
                      "<key>e</key><string>first</string><key>e</key><string>second</string>"
                      "<key>arr</key><array><key>ignored</key><integer>5</integer><null/></array>"
@@ -449,9 +457,16 @@ TEST(XMLDictionaryReader, DataIsDecodedAsLenientBase64PassingOverEveryOtherChara
             latin1 += c.unicode() < 0x100 ? char(c.unicode()) : '?';
         return QByteArray::fromBase64(latin1);
     };
-    QStringList texts = {QString(), QStringLiteral("QUJD"), QStringLiteral("QUJDRA=="), QStringLiteral("QU\n  JD\tRA="),
-                         QStringLiteral("QU=JD"), QStringLiteral("Q"), QStringLiteral("QUJ"), QStringLiteral("-_*QUJD&<"),
-                         QStringLiteral("QU\u00e9JD\u20acRA"), QStringLiteral("AAAA")};
+    QStringList texts = {QString(),
+                         QStringLiteral("QUJD"),
+                         QStringLiteral("QUJDRA=="),
+                         QStringLiteral("QU\n  JD\tRA="),
+                         QStringLiteral("QU=JD"),
+                         QStringLiteral("Q"),
+                         QStringLiteral("QUJ"),
+                         QStringLiteral("-_*QUJD&<"),
+                         QStringLiteral("QU\u00e9JD\u20acRA"),
+                         QStringLiteral("AAAA")};
     const QString pool = QStringLiteral("ABCQxyz019+/=-_ \n\t*&<\u00e9\u20ac");
     quint32 seed = 7;
     for (int n = 0; n < 200; ++n) {

@@ -10,7 +10,10 @@ namespace {
 struct YieldCounter {
     int Count = 0;
     std::function<void()> Before;
-    YieldCounter() { Before = SetYieldHandler([this] { ++Count; }); }
+    YieldCounter()
+    {
+        Before = SetYieldHandler([this] { ++Count; });
+    }
     ~YieldCounter() { SetYieldHandler(Before); }
 };
 }

@@ -28,15 +28,27 @@ inline void sendMouse(RectControl &control, QEvent::Type type, int x, int y, Qt:
         target = &top;
     const QPointF local = target->mapFrom(&top, QPointF(x, y));
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, modifiers);
+    QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                      modifiers);
     QCoreApplication::sendEvent(target, &event);
 }
 
-inline void press(RectControl &c, int x, int y) { sendMouse(c, QEvent::MouseButtonPress, x, y); }
-inline void drag(RectControl &c, int x, int y) { sendMouse(c, QEvent::MouseMove, x, y); }
-inline void hover(RectControl &c, int x, int y) { sendMouse(c, QEvent::MouseMove, x, y, Qt::NoButton); }
-inline void release(RectControl &c, int x, int y) { sendMouse(c, QEvent::MouseButtonRelease, x, y); }
+inline void press(RectControl &c, int x, int y)
+{
+    sendMouse(c, QEvent::MouseButtonPress, x, y);
+}
+inline void drag(RectControl &c, int x, int y)
+{
+    sendMouse(c, QEvent::MouseMove, x, y);
+}
+inline void hover(RectControl &c, int x, int y)
+{
+    sendMouse(c, QEvent::MouseMove, x, y, Qt::NoButton);
+}
+inline void release(RectControl &c, int x, int y)
+{
+    sendMouse(c, QEvent::MouseButtonRelease, x, y);
+}
 inline void click(RectControl &c, int x, int y)
 {
     press(c, x, y);
@@ -101,4 +113,4 @@ private:
     std::vector<Row> mRows;
 };
 
-} // namespace ControlEvents
+}   // namespace ControlEvents

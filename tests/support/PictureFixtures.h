@@ -52,8 +52,8 @@ inline ::testing::AssertionResult Near(Color actual, Color expected, int toleran
     const auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
     if (close(actual.Red, expected.Red) && close(actual.Green, expected.Green) && close(actual.Blue, expected.Blue))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.ToHex().toStdString() << " is not within " << tolerance
-                                         << " of " << expected.ToHex().toStdString();
+    return ::testing::AssertionFailure() << actual.ToHex().toStdString() << " is not within " << tolerance << " of "
+                                         << expected.ToHex().toStdString();
 }
 
 inline ::testing::AssertionResult SamePixels(const Picture &a, const Picture &b)
@@ -64,4 +64,4 @@ inline ::testing::AssertionResult SamePixels(const Picture &a, const Picture &b)
     return ::testing::AssertionFailure() << difference.toStdString();
 }
 
-} // namespace PictureFixtures
+}   // namespace PictureFixtures

@@ -16,8 +16,8 @@ void BinaryStream::SetPosition(qint64 position)
 const char *BinaryStream::take(qint64 count)
 {
     if (count < 0 || count > Remaining())
-        throw OutOfBoundsException(QStringLiteral("Read of %1 bytes at %2 of %3")
-                                       .arg(count).arg(mPosition).arg(Length()));
+        throw OutOfBoundsException(
+            QStringLiteral("Read of %1 bytes at %2 of %3").arg(count).arg(mPosition).arg(Length()));
     const char *at = mBytes.constData() + mPosition;
     mPosition += count;
     return at;
@@ -55,8 +55,8 @@ QByteArray BinaryStream::ReadPString()
     const int n = ReadUInt8();
     if (n > Remaining()) {
         mPosition = start;
-        throw OutOfBoundsException(QStringLiteral("Short string of %1 bytes at %2 of %3")
-                                       .arg(n).arg(start).arg(Length()));
+        throw OutOfBoundsException(
+            QStringLiteral("Short string of %1 bytes at %2 of %3").arg(n).arg(start).arg(Length()));
     }
     return Read(n);
 }

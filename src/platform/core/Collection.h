@@ -23,4 +23,7 @@ private:
 };
 
 using CollectionRef = std::shared_ptr<Collection>;
-inline CollectionRef NewCollection() { return std::make_shared<Collection>(); }
+inline CollectionRef NewCollection()
+{
+    return std::make_shared<Collection>();
+}

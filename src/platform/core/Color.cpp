@@ -44,6 +44,5 @@ QColor Color::ToQColor() const
 
 Color Color::FromQColor(const QColor &c)
 {
-    return Color{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()),
-                 std::uint8_t(255 - c.alpha())};
+    return Color{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()), std::uint8_t(255 - c.alpha())};
 }

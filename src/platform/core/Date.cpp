@@ -8,10 +8,7 @@
 
 Date::Date() : Date(Now()) {}
 
-Date::Date(double totalSeconds, double gmtOffsetHours)
-    : TotalSeconds(totalSeconds), GMTOffset(gmtOffsetHours)
-{
-}
+Date::Date(double totalSeconds, double gmtOffsetHours) : TotalSeconds(totalSeconds), GMTOffset(gmtOffsetHours) {}
 
 Date Date::Now()
 {
@@ -31,8 +28,8 @@ QDateTime Date::ToQDateTime() const
 QString Date::ToISO8601() const
 {
     const int offsetSeconds = int(std::lround(GMTOffset * 3600.0));
-    QDateTime dt = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(TotalSeconds * 1000.0)),
-                                                  QTimeZone(offsetSeconds));
+    QDateTime dt =
+        QDateTime::fromMSecsSinceEpoch(qint64(std::llround(TotalSeconds * 1000.0)), QTimeZone(offsetSeconds));
     return dt.toString(Qt::ISODateWithMs);
 }
 

@@ -7,7 +7,7 @@
 // offset from UTC (in hours) it was read or made in.
 class Date {
 public:
-    Date();                                  // now
+    Date();   // now
     explicit Date(double totalSeconds, double gmtOffsetHours = 0.0);
     static Date Now();
     static Date FromQDateTime(const QDateTime &dt);
@@ -15,7 +15,7 @@ public:
     double TotalSeconds = 0.0;
     double GMTOffset = 0.0;
 
-    QDateTime ToQDateTime() const;           // local time zone
+    QDateTime ToQDateTime() const;   // local time zone
     // ISO 8601 with its offset; reads back to the same TotalSeconds.
     QString ToISO8601() const;
     // A text whose offset lies beyond kMaxOffsetHours gives the same moment
@@ -25,7 +25,7 @@ public:
     QString ShortDate() const;
     QString ShortTime() const;
     QString LongDate() const;
-    QString SQLDateTime() const;             // "YYYY-MM-DD HH:MM:SS", local
+    QString SQLDateTime() const;   // "YYYY-MM-DD HH:MM:SS", local
 
     bool operator==(const Date &o) const { return TotalSeconds == o.TotalSeconds; }
     bool operator<(const Date &o) const { return TotalSeconds < o.TotalSeconds; }

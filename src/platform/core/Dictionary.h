@@ -44,4 +44,7 @@ private:
 };
 
 using DictionaryRef = std::shared_ptr<Dictionary>;
-inline DictionaryRef NewDictionary() { return std::make_shared<Dictionary>(); }
+inline DictionaryRef NewDictionary()
+{
+    return std::make_shared<Dictionary>();
+}

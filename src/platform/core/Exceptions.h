@@ -22,11 +22,11 @@ private:
     mutable std::string mWhat;
 };
 
-#define SHADEBOX_EXCEPTION(Name)                                                   \
-    class Name : public RuntimeException {                                         \
-    public:                                                                        \
-        using RuntimeException::RuntimeException;                                  \
-        QString TypeName() const override { return QStringLiteral(#Name); }        \
+#define SHADEBOX_EXCEPTION(Name)                                            \
+    class Name : public RuntimeException {                                  \
+    public:                                                                 \
+        using RuntimeException::RuntimeException;                           \
+        QString TypeName() const override { return QStringLiteral(#Name); } \
     };
 
 SHADEBOX_EXCEPTION(NilObjectException)

@@ -53,11 +53,10 @@ void Guard::Report(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const RuntimeException &e) {
-        Console::WriteLine(QStringLiteral("Unhandled exception: ") + e.TypeName() + QStringLiteral(": ")
-                           + e.Message);
+        Console::WriteLine(QStringLiteral("Unhandled exception: ") + e.TypeName() + QStringLiteral(": ") + e.Message);
     } catch (const std::exception &e) {
-        Console::WriteLine(QStringLiteral("Unhandled exception: ") + ExceptionTypeName(e)
-                           + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+        Console::WriteLine(QStringLiteral("Unhandled exception: ") + ExceptionTypeName(e) + QStringLiteral(": ")
+                           + QString::fromLocal8Bit(e.what()));
     } catch (...) {
         Console::WriteLine(QStringLiteral("Unhandled exception of an unknown type"));
     }

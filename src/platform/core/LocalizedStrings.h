@@ -18,9 +18,8 @@ void SetPreferredLanguagesForTesting(const QStringList &languages);
 
 // Declares the getter of a localised text constant: a function named as the
 // constant that reads "Owner.kName" with its English default at every call.
-#define SHADEBOX_LOCALIZED(Owner, Name, English)                                   \
-    inline QString Name()                                                          \
-    {                                                                              \
-        return LocalizedStrings::Get(QStringLiteral(#Owner "." #Name),             \
-                                     QStringLiteral(English));                     \
+#define SHADEBOX_LOCALIZED(Owner, Name, English)                                                 \
+    inline QString Name()                                                                        \
+    {                                                                                            \
+        return LocalizedStrings::Get(QStringLiteral(#Owner "." #Name), QStringLiteral(English)); \
     }

@@ -21,8 +21,8 @@ void MemoryBlock::SetSize(int size)
 void MemoryBlock::check(int offset, int length) const
 {
     if (offset < 0 || length < 0 || qint64(offset) + length > mBytes.size())
-        throw OutOfBoundsException(QStringLiteral("offset %1 length %2 outside %3 bytes")
-                                       .arg(offset).arg(length).arg(mBytes.size()));
+        throw OutOfBoundsException(
+            QStringLiteral("offset %1 length %2 outside %3 bytes").arg(offset).arg(length).arg(mBytes.size()));
 }
 
 std::uint64_t MemoryBlock::readUnsigned(int offset, int length) const
@@ -46,14 +46,38 @@ void MemoryBlock::writeUnsigned(int offset, int length, std::uint64_t value)
     }
 }
 
-std::uint8_t MemoryBlock::Byte(int offset) const { return std::uint8_t(readUnsigned(offset, 1)); }
-void MemoryBlock::SetByte(int offset, std::uint8_t v) { writeUnsigned(offset, 1, v); }
-std::uint16_t MemoryBlock::UInt16Value(int offset) const { return std::uint16_t(readUnsigned(offset, 2)); }
-void MemoryBlock::SetUInt16Value(int offset, std::uint16_t v) { writeUnsigned(offset, 2, v); }
-std::int32_t MemoryBlock::Int32Value(int offset) const { return std::int32_t(std::uint32_t(readUnsigned(offset, 4))); }
-void MemoryBlock::SetInt32Value(int offset, std::int32_t v) { writeUnsigned(offset, 4, std::uint32_t(v)); }
-std::uint32_t MemoryBlock::UInt32Value(int offset) const { return std::uint32_t(readUnsigned(offset, 4)); }
-void MemoryBlock::SetUInt32Value(int offset, std::uint32_t v) { writeUnsigned(offset, 4, v); }
+std::uint8_t MemoryBlock::Byte(int offset) const
+{
+    return std::uint8_t(readUnsigned(offset, 1));
+}
+void MemoryBlock::SetByte(int offset, std::uint8_t v)
+{
+    writeUnsigned(offset, 1, v);
+}
+std::uint16_t MemoryBlock::UInt16Value(int offset) const
+{
+    return std::uint16_t(readUnsigned(offset, 2));
+}
+void MemoryBlock::SetUInt16Value(int offset, std::uint16_t v)
+{
+    writeUnsigned(offset, 2, v);
+}
+std::int32_t MemoryBlock::Int32Value(int offset) const
+{
+    return std::int32_t(std::uint32_t(readUnsigned(offset, 4)));
+}
+void MemoryBlock::SetInt32Value(int offset, std::int32_t v)
+{
+    writeUnsigned(offset, 4, std::uint32_t(v));
+}
+std::uint32_t MemoryBlock::UInt32Value(int offset) const
+{
+    return std::uint32_t(readUnsigned(offset, 4));
+}
+void MemoryBlock::SetUInt32Value(int offset, std::uint32_t v)
+{
+    writeUnsigned(offset, 4, v);
+}
 
 double MemoryBlock::DoubleValue(int offset) const
 {

@@ -16,8 +16,8 @@ void onSignal(int)
 {
     const int saved = errno;
     const char byte = 1;
-    if (gWriteEnd >= 0)
-        [[maybe_unused]] const ssize_t n = ::write(gWriteEnd, &byte, 1);
+    if (gWriteEnd >= 0) [[maybe_unused]]
+        const ssize_t n = ::write(gWriteEnd, &byte, 1);
     errno = saved;
 }
 }
@@ -53,7 +53,6 @@ QuitSignals::~QuitSignals()
 void QuitSignals::readPipe()
 {
     char bytes[64];
-    while (::read(mPipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(mPipe[0], bytes, sizeof bytes) > 0) {}
     Guard::Run([this] { mQuit(); });
 }

@@ -39,8 +39,8 @@ Int clampToInt(double d)
 
 void Variant::throwMismatch(const char *wanted) const
 {
-    throw TypeMismatchException(QStringLiteral("a %1 value read as %2")
-                                    .arg(QLatin1String(typeName(type())), QLatin1String(wanted)));
+    throw TypeMismatchException(
+        QStringLiteral("a %1 value read as %2").arg(QLatin1String(typeName(type())), QLatin1String(wanted)));
 }
 
 bool Variant::IsNumeric() const

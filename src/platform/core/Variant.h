@@ -82,7 +82,7 @@ public:
 private:
     [[noreturn]] void throwMismatch(const char *wanted) const;
 
-    std::variant<std::monostate, std::int32_t, std::int64_t, bool, double, QString, ::Date,
-                 ::MemoryBlock, ::Color, ObjectRef>
+    std::variant<std::monostate, std::int32_t, std::int64_t, bool, double, QString, ::Date, ::MemoryBlock, ::Color,
+                 ObjectRef>
         mValue;
 };

@@ -72,23 +72,16 @@ void XmlDocument::LoadXml(const QByteArray &xml)
             --depth;
             current = current->Parent();
             break;
-        case QXmlStreamReader::Characters:
-            current->AppendChild(CreateTextNode(r.text().toString()));
-            break;
-        case QXmlStreamReader::Comment:
-            current->AppendChild(CreateComment(r.text().toString()));
-            break;
+        case QXmlStreamReader::Characters: current->AppendChild(CreateTextNode(r.text().toString())); break;
+        case QXmlStreamReader::Comment: current->AppendChild(CreateComment(r.text().toString())); break;
         case QXmlStreamReader::EntityReference:
             throw XmlException(QStringLiteral("Unresolved entity &%1;").arg(r.name().toString()));
-        default:
-            break;   // declaration, document type, processing instructions
+        default: break;   // declaration, document type, processing instructions
         }
     }
     if (r.hasError())
-        throw XmlException(QStringLiteral("%1 (line %2, column %3)")
-                               .arg(r.errorString())
-                               .arg(r.lineNumber())
-                               .arg(r.columnNumber()));
+        throw XmlException(
+            QStringLiteral("%1 (line %2, column %3)").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber()));
 
     mChildren.clear();
     for (auto &child : holder->mChildren) {

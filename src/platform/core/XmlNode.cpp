@@ -28,8 +28,8 @@ void checkText(const QString &text)
             continue;
         }
         if (!isXmlChar(u))
-            throw XmlException(QStringLiteral("Character U+%1 cannot be written in XML")
-                                   .arg(uint(u), 4, 16, QLatin1Char('0')));
+            throw XmlException(
+                QStringLiteral("Character U+%1 cannot be written in XML").arg(uint(u), 4, 16, QLatin1Char('0')));
     }
 }
 
@@ -55,9 +55,7 @@ void writeText(QXmlStreamWriter &w, const QString &text)
 void writeXmlNode(QXmlStreamWriter &w, const XmlNode &node)
 {
     switch (node.Type()) {
-    case XmlNode::NodeType::Text:
-        writeText(w, node.Value());
-        return;
+    case XmlNode::NodeType::Text: writeText(w, node.Value()); return;
     case XmlNode::NodeType::Comment:
         checkText(node.Value());
         w.writeComment(node.Value());
@@ -66,8 +64,7 @@ void writeXmlNode(QXmlStreamWriter &w, const XmlNode &node)
         for (int i = 0; i < node.ChildCount(); ++i)
             writeXmlNode(w, *node.Child(i));
         return;
-    case XmlNode::NodeType::Element:
-        break;
+    case XmlNode::NodeType::Element: break;
     }
     if (node.ChildCount() == 0)
         w.writeEmptyElement(node.Name());
@@ -183,8 +180,7 @@ QString XmlNode::GetAttribute(const QString &name) const
 
 bool XmlNode::HasAttribute(const QString &name) const
 {
-    return std::any_of(mAttributes.begin(), mAttributes.end(),
-                       [&](const auto &a) { return a.first == name; });
+    return std::any_of(mAttributes.begin(), mAttributes.end(), [&](const auto &a) { return a.first == name; });
 }
 
 QString XmlNode::ToString() const

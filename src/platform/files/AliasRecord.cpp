@@ -139,8 +139,7 @@ QByteArray AliasRecord::GetRecord() const
 bool AliasRecord::SetRecord(const QByteArray &bytes)
 {
     *this = AliasRecord();
-    if (bytes.size() < kFixedSize || std::memcmp(bytes.constData(), kMagic, 4) != 0
-        || quint8(bytes.at(4)) != kVersion)
+    if (bytes.size() < kFixedSize || std::memcmp(bytes.constData(), kMagic, 4) != 0 || quint8(bytes.at(4)) != kVersion)
         return false;
     const char *p = bytes.constData() + 5;
     FolderItem::Identity id;

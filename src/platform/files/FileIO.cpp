@@ -16,8 +16,7 @@
 namespace {
 [[noreturn]] void fail(const QString &what, const QString &path, int error)
 {
-    throw IOException(QStringLiteral("%1 %2: %3").arg(what, path, SystemErrorText(error)),
-                      error);
+    throw IOException(QStringLiteral("%1 %2: %3").arg(what, path, SystemErrorText(error)), error);
 }
 
 class Fd {

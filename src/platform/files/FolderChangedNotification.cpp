@@ -130,10 +130,7 @@ private:
         }
     }
 
-    static QString pathOf(const FolderChangedNotification *n)
-    {
-        return n->mItem ? n->mItem->NativePath() : n->mPath;
-    }
+    static QString pathOf(const FolderChangedNotification *n) { return n->mItem ? n->mItem->NativePath() : n->mPath; }
 
     int watch(const QString &path)
     {
@@ -301,8 +298,8 @@ private:
     std::unique_ptr<QSocketNotifier> mNotifier;
     QHash<WatchNumber, Watch> mWatches;
     QList<FolderChangedNotification *> mOrphans;
-    QList<int> mChanged;        // watches to tell at the next delivery, each once
-    bool mDeliveryDue = false;  // a delivery is queued on the event loop
+    QList<int> mChanged;         // watches to tell at the next delivery, each once
+    bool mDeliveryDue = false;   // a delivery is queued on the event loop
 };
 
 FolderChangedNotification::~FolderChangedNotification()

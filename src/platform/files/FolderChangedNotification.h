@@ -58,9 +58,9 @@ protected:
 
 private:
     friend class FolderChangedHub;
-    QString mPath;             // the path watched, unless the item is followed
-    FolderItemRef mItem;       // the item followed
-    int mWatch = -1;   // the inotify watch descriptor, -1 while none
+    QString mPath;                   // the path watched, unless the item is followed
+    FolderItemRef mItem;             // the item followed
+    int mWatch = -1;                 // the inotify watch descriptor, -1 while none
     FolderItem::Identity mWatched;   // the object under mWatch, when known
     bool mAttributesChanged = true;
     int mOwnMoves = 0;   // the owner's own renames whose report is still to come

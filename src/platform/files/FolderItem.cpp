@@ -54,8 +54,7 @@ Date dateOf(const struct statx_timestamp &t)
 // pipe could have effects of its own.
 bool lockedByIoctl(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     int flags = 0;
@@ -104,7 +103,8 @@ struct NativeCopy : QVarLengthArray<char, 512> {
 
 // Where the last component begins, just after the last "/": names are short,
 // so the path is read backwards from its end.
-template <typename PathView> qsizetype afterLastSlash(PathView path)
+template <typename PathView>
+qsizetype afterLastSlash(PathView path)
 {
     qsizetype at = path.size();
     while (at > 0 && path[at - 1] != u'/')
@@ -141,8 +141,8 @@ bool isElfExecutable(const QByteArray &path, const struct stat &st)
     if (fd < 0)
         return false;
     char magic[4] = {};
-    const bool elf = ::read(fd, magic, 4) == 4 && magic[0] == 0x7f && magic[1] == 'E'
-        && magic[2] == 'L' && magic[3] == 'F';
+    const bool elf =
+        ::read(fd, magic, 4) == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
     ::close(fd);
     return elf;
 }
@@ -326,8 +326,7 @@ bool FolderItem::Locked(const Status &look) const
 
 bool FolderItem::IsWriteable() const
 {
-    const bool ok = ::faccessat(AT_FDCWD, mNative.constData(), W_OK,
-                                AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+    const bool ok = ::faccessat(AT_FDCWD, mNative.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
     mLastError = ok ? 0 : errno;
     return ok;
 }
@@ -450,11 +449,9 @@ QString FolderItem::Type() const
     if (::stat(mNative.constData(), &st) != 0)
         return QStringLiteral("AnyType");
     const QString name = Name();
-    const bool application = S_ISDIR(st.st_mode)
-        ? name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
-        : name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
-            || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive)
-            || isElfExecutable(mNative, st);
+    const bool application = S_ISDIR(st.st_mode) ? name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
+                                                 : name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive) || isElfExecutable(mNative, st);
     return application ? QStringLiteral("AppType") : QStringLiteral("AnyType");
 }
 

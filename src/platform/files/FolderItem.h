@@ -120,10 +120,10 @@ public:
     // about it at once: each field answers as the function of its name would.
     struct Status {
         bool Exists = false;
-        bool Directory = false;          // links followed, as Directory()
-        Identity Id;                     // as FileIdentity()
-        std::uint16_t Mode = 0;          // of the item itself, links not followed
-        std::uint32_t Owner = 0;         // its user id
+        bool Directory = false;    // links followed, as Directory()
+        Identity Id;               // as FileIdentity()
+        std::uint16_t Mode = 0;    // of the item itself, links not followed
+        std::uint32_t Owner = 0;   // its user id
         // The immutable and append-only flags, when the file system reports
         // them with the look; otherwise Locked(status) reads them apart.
         std::optional<bool> LockFlags;

@@ -9,9 +9,9 @@
 class InstanceLock {
 public:
     enum class State {
-        Held,        // this copy holds the lock
-        HeldByOther, // another running copy holds it
-        Failed,      // the lock file cannot be opened or locked (Error)
+        Held,          // this copy holds the lock
+        HeldByOther,   // another running copy holds it
+        Failed,        // the lock file cannot be opened or locked (Error)
     };
 
     // Opens (making it, owner-only) the lock file at path and tries to lock

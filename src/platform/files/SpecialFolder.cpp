@@ -101,8 +101,8 @@ QString SpecialFolder::Cache()
 
 QStringList SpecialFolder::UserDirectoryKeys()
 {
-    return {QStringLiteral("DESKTOP"), QStringLiteral("DOCUMENTS"), QStringLiteral("DOWNLOAD"),
-            QStringLiteral("MUSIC"), QStringLiteral("PICTURES"), QStringLiteral("PUBLICSHARE"),
+    return {QStringLiteral("DESKTOP"),   QStringLiteral("DOCUMENTS"), QStringLiteral("DOWNLOAD"),
+            QStringLiteral("MUSIC"),     QStringLiteral("PICTURES"),  QStringLiteral("PUBLICSHARE"),
             QStringLiteral("TEMPLATES"), QStringLiteral("VIDEOS")};
 }
 

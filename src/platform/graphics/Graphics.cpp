@@ -69,7 +69,8 @@ Graphics::Batch::~Batch()
     mPainter->end();
 }
 
-template <typename Paint> void Graphics::paint(Paint &&draw)
+template <typename Paint>
+void Graphics::paint(Paint &&draw)
 {
     if (mBatch) {
         mBatch->save();
@@ -181,8 +182,7 @@ void Graphics::DrawPicture(const PictureRef &picture, int x, int y)
 {
     if (!picture)
         throw NilObjectException();
-    DrawPicture(picture, x, y, picture->Width(), picture->Height(), 0, 0, picture->Width(),
-                picture->Height());
+    DrawPicture(picture, x, y, picture->Width(), picture->Height(), 0, 0, picture->Width(), picture->Height());
 }
 
 void Graphics::DrawPicture(const PictureRef &picture, int x, int y, int destWidth, int destHeight)
@@ -192,8 +192,8 @@ void Graphics::DrawPicture(const PictureRef &picture, int x, int y, int destWidt
     DrawPicture(picture, x, y, destWidth, destHeight, 0, 0, picture->Width(), picture->Height());
 }
 
-void Graphics::DrawPicture(const PictureRef &picture, int x, int y, int destWidth, int destHeight,
-                           int sourceX, int sourceY, int sourceWidth, int sourceHeight)
+void Graphics::DrawPicture(const PictureRef &picture, int x, int y, int destWidth, int destHeight, int sourceX,
+                           int sourceY, int sourceWidth, int sourceHeight)
 {
     if (!picture)
         throw NilObjectException();
@@ -220,8 +220,7 @@ QFont Graphics::ResolveFont(const QString &name, int size, bool bold, bool itali
 {
     const bool system = name.isEmpty() || name == QLatin1String("System");
     const bool smallSystem = name == QLatin1String("SmallSystem");
-    QFont font = (system || smallSystem) ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-                                         : QFont(name);
+    QFont font = (system || smallSystem) ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont(name);
     int pixels = size;
     if (pixels <= 0)
         pixels = system ? kSystemSize : smallSystem ? kSmallSystemSize : kOtherFontSize;

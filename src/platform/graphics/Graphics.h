@@ -59,8 +59,8 @@ public:
     // NilObjectException.
     void DrawPicture(const PictureRef &picture, int x, int y);
     void DrawPicture(const PictureRef &picture, int x, int y, int destWidth, int destHeight);
-    void DrawPicture(const PictureRef &picture, int x, int y, int destWidth, int destHeight,
-                     int sourceX, int sourceY, int sourceWidth, int sourceHeight);
+    void DrawPicture(const PictureRef &picture, int x, int y, int destWidth, int destHeight, int sourceX, int sourceY,
+                     int sourceWidth, int sourceHeight);
 
     // Draws the text with its first baseline at y. A wrap width of 0 keeps each
     // line of the text whole; a positive one wraps the lines at that width
@@ -95,7 +95,8 @@ public:
     static QFont ResolveFont(const QString &name, int size, bool bold, bool italic, bool underline);
 
 private:
-    template <typename Paint> void paint(Paint &&draw);
+    template <typename Paint>
+    void paint(Paint &&draw);
     QStringList layoutLines(const QString &text, int wrapWidth, bool condense) const;
     void fillOutline(const QRect &outer, int ovalWidth, int ovalHeight);
 

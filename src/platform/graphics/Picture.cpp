@@ -21,10 +21,14 @@ constexpr int kJpegQuality = 90;
 bool validDepth(int depth)
 {
     switch (depth) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
-        return true;
-    default:
-        return false;
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: return true;
+    default: return false;
     }
 }
 
@@ -78,8 +82,8 @@ QRgb pixelAt(const QImage &plane, int x, int y)
 Picture::Picture(int width, int height, int depth)
 {
     if (width < 1 || height < 1)
-        throw InvalidArgumentException(QStringLiteral("A picture needs a size of at least 1 x 1, not %1 x %2")
-                                           .arg(width).arg(height));
+        throw InvalidArgumentException(
+            QStringLiteral("A picture needs a size of at least 1 x 1, not %1 x %2").arg(width).arg(height));
     if (!validDepth(depth))
         throw InvalidArgumentException(QStringLiteral("No picture has a depth of %1 bits").arg(depth));
     mPlane = newPlane(width, height, qRgb(255, 255, 255));
@@ -106,8 +110,8 @@ Picture::~Picture() = default;
 PictureRef Picture::WhenUsed(int width, int height, std::function<PictureRef()> make)
 {
     if (width < 1 || height < 1)
-        throw InvalidArgumentException(QStringLiteral("A picture needs a size of at least 1 x 1, not %1 x %2")
-                                           .arg(width).arg(height));
+        throw InvalidArgumentException(
+            QStringLiteral("A picture needs a size of at least 1 x 1, not %1 x %2").arg(width).arg(height));
     return PictureRef(new Picture(width, height, std::move(make)));
 }
 
@@ -280,7 +284,11 @@ PictureRef Picture::OpenAsPicture(const FolderItem &file)
 QString Picture::FirstDifference(const Picture &a, const Picture &b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height())
-        return QStringLiteral("size %1 x %2 against %3 x %4").arg(a.Width()).arg(a.Height()).arg(b.Width()).arg(b.Height());
+        return QStringLiteral("size %1 x %2 against %3 x %4")
+            .arg(a.Width())
+            .arg(a.Height())
+            .arg(b.Width())
+            .arg(b.Height());
     a.made();
     b.made();
     const auto maskAt = [](const Picture &p, int x, int y) {
@@ -290,12 +298,18 @@ QString Picture::FirstDifference(const Picture &a, const Picture &b)
         for (int x = 0; x < a.Width(); ++x) {
             const QRgb ca = pixelAt(a.mPlane, x, y), cb = pixelAt(b.mPlane, x, y);
             if (ca != cb)
-                return QStringLiteral("colour at (%1, %2): #%3 against #%4").arg(x).arg(y)
-                    .arg(ca & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(cb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+                return QStringLiteral("colour at (%1, %2): #%3 against #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(ca & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                    .arg(cb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
             const QRgb ma = maskAt(a, x, y), mb = maskAt(b, x, y);
             if (ma != mb)
-                return QStringLiteral("mask at (%1, %2): #%3 against #%4").arg(x).arg(y)
-                    .arg(ma & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(mb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+                return QStringLiteral("mask at (%1, %2): #%3 against #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(ma & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                    .arg(mb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
         }
     }
     return {};

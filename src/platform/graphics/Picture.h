@@ -50,16 +50,28 @@ public:
 
     // The drawing context of the colour plane; NilObjectException for a
     // picture that has none.
-    bool HasGraphics() const { made(); return mGraphics != nullptr; }
+    bool HasGraphics() const
+    {
+        made();
+        return mGraphics != nullptr;
+    }
     ::Graphics &Graphics();
 
     // The mask, made on first use (8 bits deep, all black). A mask has no mask
     // of its own: asking one for it raises UnsupportedOperationException.
-    bool HasMask() const { made(); return mMask != nullptr; }
+    bool HasMask() const
+    {
+        made();
+        return mMask != nullptr;
+    }
     bool IsMask() const { return mIsMask; }
     PictureRef Mask();
     // The mask when there is one, else nil; never makes one.
-    PictureRef ExistingMask() const { made(); return mMask; }
+    PictureRef ExistingMask() const
+    {
+        made();
+        return mMask;
+    }
 
     // Pixel access to the colour plane.
     ::RGBSurface &RGBSurface();
@@ -95,8 +107,16 @@ public:
 
     // For the platform: the colour plane itself (RGB32), and the part of the
     // picture at source as an image with the mask's transparency as alpha.
-    QImage &Plane() { made(); return mPlane; }
-    const QImage &Plane() const { made(); return mPlane; }
+    QImage &Plane()
+    {
+        made();
+        return mPlane;
+    }
+    const QImage &Plane() const
+    {
+        made();
+        return mPlane;
+    }
     // The whole composite is kept until either plane changes (QImage counts
     // every write access), so a picture drawn again and again is composed once.
     QImage CompositeImage(const QRect &source) const;

@@ -17,7 +17,7 @@
 namespace {
 const QByteArray kRequest = "come-forward\n";
 const QByteArray kAnswer = "ok\n";
-constexpr int kConnectWindow = 1000;     // ms
+constexpr int kConnectWindow = 1000;   // ms
 constexpr useconds_t kRetryPause = 50000;
 
 // The folder exists (made owner-only when missing), is a real folder, belongs
@@ -42,7 +42,7 @@ bool sameUser(const QLocalSocket &peer)
     struct ucred cred {};
     socklen_t size = sizeof cred;
     return ::getsockopt(int(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0
-           && cred.uid == ::geteuid();
+        && cred.uid == ::geteuid();
 }
 }
 
@@ -75,7 +75,8 @@ bool InstanceChannel::Listen(const QString &path, std::function<void()> onReques
         mServer.reset();
         return false;
     }
-    QObject::connect(mServer.get(), &QLocalServer::newConnection, mServer.get(), [this] { Guard::Run([this] { serve(); }); });
+    QObject::connect(mServer.get(), &QLocalServer::newConnection, mServer.get(),
+                     [this] { Guard::Run([this] { serve(); }); });
     return true;
 }
 
@@ -125,7 +126,6 @@ bool InstanceChannel::AskToComeForward(const QString &path, int timeoutMs)
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     const QDeadlineTimer answering(timeoutMs);
-    while (!socket.canReadLine() && socket.waitForReadyRead(int(answering.remainingTime()))) {
-    }
+    while (!socket.canReadLine() && socket.waitForReadyRead(int(answering.remainingTime()))) {}
     return socket.canReadLine() && socket.readLine(64) == kAnswer;
 }

@@ -34,21 +34,15 @@ void TCPSocket::deliver(void (TCPSocket::*event)())
 int TCPSocket::ErrorCodeFor(int socketError)
 {
     switch (QAbstractSocket::SocketError(socketError)) {
-    case QAbstractSocket::UnsupportedSocketOperationError:
-        return 100;
+    case QAbstractSocket::UnsupportedSocketOperationError: return 100;
     case QAbstractSocket::ConnectionRefusedError:
     case QAbstractSocket::SocketAccessError:
-    case QAbstractSocket::SocketResourceError:
-        return 101;
-    case QAbstractSocket::RemoteHostClosedError:
-        return 102;
-    case QAbstractSocket::HostNotFoundError:
-        return 103;
+    case QAbstractSocket::SocketResourceError: return 101;
+    case QAbstractSocket::RemoteHostClosedError: return 102;
+    case QAbstractSocket::HostNotFoundError: return 103;
     case QAbstractSocket::SocketTimeoutError:
-    case QAbstractSocket::NetworkError:
-        return 104;
-    default:
-        return 200 + socketError;
+    case QAbstractSocket::NetworkError: return 104;
+    default: return 200 + socketError;
     }
 }
 

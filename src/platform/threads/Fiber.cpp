@@ -29,8 +29,7 @@ void *exceptionGlobals()
 }
 }
 
-Fiber::Fiber(Entry entry, void *argument, std::size_t stackSize)
-    : mEntry(entry), mArgument(argument)
+Fiber::Fiber(Entry entry, void *argument, std::size_t stackSize) : mEntry(entry), mArgument(argument)
 {
 #ifdef SHADEBOX_ASAN
     // AddressSanitizer's red zones make every frame larger.
@@ -39,8 +38,7 @@ Fiber::Fiber(Entry entry, void *argument, std::size_t stackSize)
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     mStackSize = (stackSize + page - 1) / page * page;
     mMappingSize = mStackSize + page;
-    mMapping = ::mmap(nullptr, mMappingSize, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    mMapping = ::mmap(nullptr, mMappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (mMapping == MAP_FAILED) {
         mMapping = nullptr;
         throw std::bad_alloc();
@@ -58,8 +56,8 @@ Fiber::Fiber(Entry entry, void *argument, std::size_t stackSize)
     mContext.uc_stack.ss_size = mStackSize;
     mContext.uc_link = nullptr;
     const auto self = reinterpret_cast<std::uintptr_t>(this);
-    ::makecontext(&mContext, reinterpret_cast<void (*)()>(&Fiber::trampoline), 2,
-                  static_cast<unsigned int>(self >> 32), static_cast<unsigned int>(self & 0xffffffffu));
+    ::makecontext(&mContext, reinterpret_cast<void (*)()>(&Fiber::trampoline), 2, static_cast<unsigned int>(self >> 32),
+                  static_cast<unsigned int>(self & 0xffffffffu));
 }
 
 Fiber::~Fiber()

@@ -243,8 +243,7 @@ void Thread::releaseHeldLocks()
 {
     if (mHeld.empty())
         return;
-    Console::WriteLine(QStringLiteral("A thread ended while it held %1 lock(s); they are released.")
-                           .arg(mHeld.size()));
+    Console::WriteLine(QStringLiteral("A thread ended while it held %1 lock(s); they are released.").arg(mHeld.size()));
     const std::vector<CriticalSection *> held = std::move(mHeld);
     mHeld.clear();
     for (CriticalSection *lock : held)

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <thread>
 
-
 ThreadScheduler &ThreadScheduler::Instance()
 {
     static QPointer<ThreadScheduler> instance;
@@ -106,9 +105,8 @@ void ThreadScheduler::RunWhile(const std::function<bool()> &blocked)
 {
     while (blocked()) {
         wakeSleepers();
-        const bool anyReady = std::any_of(mReady.begin(), mReady.end(), [](const Thread *t) {
-            return t->mState == ThreadState::Running;
-        });
+        const bool anyReady = std::any_of(mReady.begin(), mReady.end(),
+                                          [](const Thread *t) { return t->mState == ThreadState::Running; });
         if (anyReady) {
             for (std::size_t n = mReady.size(); n > 0; --n)
                 resumeNext(false);
@@ -116,8 +114,8 @@ void ThreadScheduler::RunWhile(const std::function<bool()> &blocked)
             std::this_thread::sleep_until(*wake);
         } else {
             arm();
-            throw RuntimeException(QStringLiteral(
-                "The wait cannot end: every thread that could end it is waiting or suspended."));
+            throw RuntimeException(
+                QStringLiteral("The wait cannot end: every thread that could end it is waiting or suspended."));
         }
     }
     arm();
@@ -221,9 +219,8 @@ void ThreadScheduler::arm()
     // While a thread runs, the turn that resumed it arms the timer afterwards.
     if (mCurrent)
         return;
-    const bool anyReady = std::any_of(mReady.begin(), mReady.end(), [](const Thread *t) {
-        return t->mState == ThreadState::Running;
-    });
+    const bool anyReady =
+        std::any_of(mReady.begin(), mReady.end(), [](const Thread *t) { return t->mState == ThreadState::Running; });
     if (anyReady) {
         mTimer.start(0);
         return;

@@ -36,8 +36,7 @@ public:
 
     // The value the work computed; none when called off.
     template <typename T>
-    static std::optional<T> Compute(std::function<T(std::stop_token)> work,
-                                    const std::function<bool()> &cancelled = {})
+    static std::optional<T> Compute(std::function<T(std::stop_token)> work, const std::function<bool()> &cancelled = {})
     {
         auto slot = std::make_shared<std::optional<T>>();
         const bool delivered = Await(

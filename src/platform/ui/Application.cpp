@@ -44,7 +44,6 @@ Application::~Application()
     }
 }
 
-
 int Application::Run()
 {
     if (mState == State::Ended)
@@ -107,7 +106,7 @@ void Application::SetMenuBar(std::shared_ptr<::MenuBar> bar, const QString &appl
     mMenuBar = std::move(bar);
     if (mMenuBar)
         mMenuBar->PlaceApplicationItems(applicationName.isEmpty() ? QCoreApplication::applicationName()
-                                                                    : applicationName);
+                                                                  : applicationName);
 }
 
 void Application::AddMenuHandler(const QString &itemName, std::function<bool()> handler)
@@ -144,8 +143,8 @@ void Application::ReportUnhandledException(std::exception_ptr error)
     }
     if (handled)
         return;
-    Console::WriteLine(QStringLiteral("An exception of class %1 was not handled. The application must shut down.")
-                           .arg(nameOf(error)));
+    Console::WriteLine(
+        QStringLiteral("An exception of class %1 was not handled. The application must shut down.").arg(nameOf(error)));
     mExitCode = 1;
     Quit();
 }

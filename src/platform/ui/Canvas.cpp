@@ -121,8 +121,8 @@ private:
         const QPoint p = event->position().toPoint();
         Keyboard::EventModifiers modifiers(event->modifiers());
         bool accepted = false;
-        mOwner->mContextualClick = event->button() == Qt::RightButton ||
-                                   (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
+        mOwner->mContextualClick = event->button() == Qt::RightButton
+            || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
         Guard::Run([&] { accepted = mOwner->MouseDown(p.x(), p.y()); });
         if (mOwner)
             mOwner->mContextualClick = false;

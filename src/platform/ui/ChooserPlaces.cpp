@@ -27,7 +27,8 @@ bool isUserVolume(const QString &mountPoint)
 std::vector<ChooserPlaces::Place> ChooserPlaces::Current()
 {
     const QString home = QDir::cleanPath(SpecialFolder::Home());
-    std::vector<Place> places{{QStandardPaths::displayName(QStandardPaths::HomeLocation), home, QStyle::SP_DirHomeIcon}};
+    std::vector<Place> places{
+        {QStandardPaths::displayName(QStandardPaths::HomeLocation), home, QStyle::SP_DirHomeIcon}};
     const struct {
         const char *key;
         QStandardPaths::StandardLocation location;   // for its name in the user's language
@@ -47,7 +48,8 @@ std::vector<ChooserPlaces::Place> ChooserPlaces::Current()
         // Its label, else the last part of where it is mounted (the whole path
         // is the row's tooltip).
         const QString label = volume.name();
-        places.push_back({label.isEmpty() ? QFileInfo(mountPoint).fileName() : label, mountPoint, QStyle::SP_DriveHDIcon});
+        places.push_back(
+            {label.isEmpty() ? QFileInfo(mountPoint).fileName() : label, mountPoint, QStyle::SP_DriveHDIcon});
     }
     return places;
 }

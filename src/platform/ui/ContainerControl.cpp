@@ -21,13 +21,12 @@ protected:
         if (watched != parent())
             return false;
         switch (event->type()) {
-        case QEvent::Resize:
-            mOwner.Resized();
-            return false;
+        case QEvent::Resize: mOwner.Resized(); return false;
         case QEvent::ContextMenu: {
             const auto *menu = static_cast<QContextMenuEvent *>(event);
-            return taken(event, mOwner.contextualClick(menu->pos().x(), menu->pos().y(), menu->globalPos().x(),
-                                                       menu->globalPos().y()));
+            return taken(event,
+                         mOwner.contextualClick(menu->pos().x(), menu->pos().y(), menu->globalPos().x(),
+                                                menu->globalPos().y()));
         }
         case QEvent::MouseButtonPress: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -37,8 +36,7 @@ protected:
             const QPoint global = mouse->globalPosition().toPoint();
             return taken(event, mOwner.contextualClick(local.x(), local.y(), global.x(), global.y()));
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 

@@ -40,10 +40,22 @@ DragSite::~DragSite()
         end();
 }
 
-void DragSite::Add(DragTracker *tracker) { mTrackers.push_back(tracker); }
-void DragSite::Add(DragReceiver *receiver) { mReceivers.push_back(receiver); }
-void DragSite::Remove(DragTracker *tracker) { removeFrom(mTrackers, tracker); }
-void DragSite::Remove(DragReceiver *receiver) { removeFrom(mReceivers, receiver); }
+void DragSite::Add(DragTracker *tracker)
+{
+    mTrackers.push_back(tracker);
+}
+void DragSite::Add(DragReceiver *receiver)
+{
+    mReceivers.push_back(receiver);
+}
+void DragSite::Remove(DragTracker *tracker)
+{
+    removeFrom(mTrackers, tracker);
+}
+void DragSite::Remove(DragReceiver *receiver)
+{
+    removeFrom(mReceivers, receiver);
+}
 
 bool DragSite::eventFilter(QObject *watched, QEvent *event)
 {

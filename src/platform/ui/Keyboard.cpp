@@ -33,15 +33,39 @@ Qt::KeyboardModifiers live()
 }
 }
 
-bool Keyboard::ShiftKey() { return recorded().testFlag(Qt::ShiftModifier); }
-bool Keyboard::OptionKey() { return recorded().testFlag(Qt::AltModifier); }
-bool Keyboard::CommandKey() { return recorded().testFlag(Qt::ControlModifier); }
-bool Keyboard::ControlKey() { return recorded().testFlag(Qt::MetaModifier); }
+bool Keyboard::ShiftKey()
+{
+    return recorded().testFlag(Qt::ShiftModifier);
+}
+bool Keyboard::OptionKey()
+{
+    return recorded().testFlag(Qt::AltModifier);
+}
+bool Keyboard::CommandKey()
+{
+    return recorded().testFlag(Qt::ControlModifier);
+}
+bool Keyboard::ControlKey()
+{
+    return recorded().testFlag(Qt::MetaModifier);
+}
 
-bool Keyboard::AsyncShiftKey() { return live().testFlag(Qt::ShiftModifier); }
-bool Keyboard::AsyncOptionKey() { return live().testFlag(Qt::AltModifier); }
-bool Keyboard::AsyncCommandKey() { return live().testFlag(Qt::ControlModifier); }
-bool Keyboard::AsyncControlKey() { return live().testFlag(Qt::MetaModifier); }
+bool Keyboard::AsyncShiftKey()
+{
+    return live().testFlag(Qt::ShiftModifier);
+}
+bool Keyboard::AsyncOptionKey()
+{
+    return live().testFlag(Qt::AltModifier);
+}
+bool Keyboard::AsyncCommandKey()
+{
+    return live().testFlag(Qt::ControlModifier);
+}
+bool Keyboard::AsyncControlKey()
+{
+    return live().testFlag(Qt::MetaModifier);
+}
 
 Keyboard::EventModifiers::EventModifiers(Qt::KeyboardModifiers modifiers) : mPrevious(state().delivering)
 {

@@ -241,8 +241,9 @@ void Listbox::SetSelected(int row, bool value)
 {
     checkRow(row);
     const QModelIndex index = view().Model().index(row, 0);
-    view().selectionModel()->select(index, (value ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                               QItemSelectionModel::Rows);
+    view().selectionModel()->select(index,
+                                    (value ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                        | QItemSelectionModel::Rows);
 }
 
 int Listbox::SelCount() const
@@ -310,9 +311,9 @@ void Listbox::showSortIndicator()
     const bool shown = mHeadingIndex >= 0 && mHeadingIndex < ColumnCount();
     h->setSortIndicatorShown(shown);
     if (shown)
-        h->setSortIndicator(mHeadingIndex, ColumnSortDirection(mHeadingIndex) == SortDescending
-                                               ? Qt::DescendingOrder
-                                               : Qt::AscendingOrder);
+        h->setSortIndicator(mHeadingIndex,
+                            ColumnSortDirection(mHeadingIndex) == SortDescending ? Qt::DescendingOrder
+                                                                                 : Qt::AscendingOrder);
 }
 
 void Listbox::Sort()

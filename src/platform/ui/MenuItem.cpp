@@ -166,8 +166,7 @@ QMenu &MenuItem::QtMenu()
         mMenu = new QMenu;
         for (const MenuItemRef &child : mChildren)
             mMenu->addAction(child->mAction);
-        QObject::connect(mMenu, &QMenu::aboutToShow, mMenu,
-                         [this] { EnableItems(); });
+        QObject::connect(mMenu, &QMenu::aboutToShow, mMenu, [this] { EnableItems(); });
         mAction->setMenu(mMenu);
     }
     return *mMenu;

@@ -29,7 +29,7 @@ public:
     int Flags = kDefaultFlags;
     Window *ParentWindow = nullptr;
     int Modality = 0;
-    QString Message;             // the prompt above the list
+    QString Message;   // the prompt above the list
     QString WindowTitle;
     QString ActionButtonLabel;   // "Choose" when empty
 };
@@ -102,5 +102,5 @@ private:
     bool mFinishing = false;   // Event_Closed is under way
     std::shared_ptr<NavigationDialogResult> mResult;
     std::unique_ptr<QObject> mContext;   // owns the pending test answer
-    QPointer<NavigationSheet> mSheet;   // Qt deletes it with its parent window
+    QPointer<NavigationSheet> mSheet;    // Qt deletes it with its parent window
 };

@@ -86,8 +86,7 @@ QVariant ChooserModel::data(const QModelIndex &index, int role) const
     return QFileSystemModel::data(index, role);
 }
 
-NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserModel::Filter refuses,
-                                 Finished finished)
+NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserModel::Filter refuses, Finished finished)
     : QDialog(parent), mSetup(setup), mFinished(std::move(finished))
 {
     setWindowTitle(setup.Title);
@@ -105,8 +104,7 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
     mModel->setRootPath(QDir::rootPath());
     mTree = new QTreeView(this);
     mTree->setModel(mModel);
-    mTree->setSelectionMode(setup.Multiple ? QAbstractItemView::ExtendedSelection
-                                           : QAbstractItemView::SingleSelection);
+    mTree->setSelectionMode(setup.Multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     mTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     mTree->setSortingEnabled(true);
     mTree->sortByColumn(0, Qt::AscendingOrder);

@@ -54,8 +54,7 @@ private:
 };
 }
 
-ProgressWheel::ProgressWheel(ControlHolder holder) : RectControl(holder, new WheelWidget)
-{}
+ProgressWheel::ProgressWheel(ControlHolder holder) : RectControl(holder, new WheelWidget) {}
 
 bool ProgressWheel::Spinning() const
 {

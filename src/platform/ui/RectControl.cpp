@@ -171,12 +171,30 @@ QWidget &RectControl::Widget() const
     return *widget;
 }
 
-int RectControl::Left() const { return Widget().x(); }
-int RectControl::Top() const { return Widget().y(); }
-int RectControl::Width() const { return Widget().width(); }
-int RectControl::Height() const { return Widget().height(); }
-void RectControl::SetLeft(int left) { Widget().move(left, Top()); }
-void RectControl::SetTop(int top) { Widget().move(Left(), top); }
+int RectControl::Left() const
+{
+    return Widget().x();
+}
+int RectControl::Top() const
+{
+    return Widget().y();
+}
+int RectControl::Width() const
+{
+    return Widget().width();
+}
+int RectControl::Height() const
+{
+    return Widget().height();
+}
+void RectControl::SetLeft(int left)
+{
+    Widget().move(left, Top());
+}
+void RectControl::SetTop(int top)
+{
+    Widget().move(Left(), top);
+}
 
 void RectControl::SetWidth(int width)
 {

@@ -52,8 +52,14 @@ ScrollBarWidget &ScrollBar::bar() const
     return static_cast<ScrollBarWidget &>(Widget());
 }
 
-bool ScrollBar::Vertical() const { return bar().orientation() == Qt::Vertical; }
-bool ScrollBar::AcceptFocus() const { return bar().focusPolicy() != Qt::NoFocus; }
+bool ScrollBar::Vertical() const
+{
+    return bar().orientation() == Qt::Vertical;
+}
+bool ScrollBar::AcceptFocus() const
+{
+    return bar().focusPolicy() != Qt::NoFocus;
+}
 
 void ScrollBar::SetAcceptFocus(bool value)
 {

@@ -100,8 +100,8 @@ void StaticText::SetMultiline(bool value)
 void StaticText::SetTextAlign(TextAlign align)
 {
     const Qt::Alignment across = align == TextAlign::Right ? Qt::AlignRight
-                                 : align == TextAlign::Center ? Qt::AlignHCenter
-                                                              : Qt::AlignLeft;
+        : align == TextAlign::Center                       ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft;
     auto &label = static_cast<QLabel &>(Widget());
     label.setAlignment(across | (label.alignment() & Qt::AlignVertical_Mask));
 }

@@ -44,10 +44,22 @@ void System::SetShowURLHandlerForTesting(std::function<void(const QString &)> ha
     state().showURL = std::move(handler);
 }
 
-int System::MouseX() { return mouse().x(); }
-int System::MouseY() { return mouse().y(); }
-void System::SetDragPosition(std::optional<QPoint> position) { state().drag = position; }
-void System::SetMousePositionForTesting(std::optional<QPoint> position) { state().mouseForTesting = position; }
+int System::MouseX()
+{
+    return mouse().x();
+}
+int System::MouseY()
+{
+    return mouse().y();
+}
+void System::SetDragPosition(std::optional<QPoint> position)
+{
+    state().drag = position;
+}
+void System::SetMousePositionForTesting(std::optional<QPoint> position)
+{
+    state().mouseForTesting = position;
+}
 
 int System::DoubleClickTicks()
 {

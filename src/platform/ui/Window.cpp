@@ -62,10 +62,7 @@ public:
         mContent->Detach();
     }
     Window *Owner() const { return mOwner; }
-    QPoint ContentPoint(const QPointF &position) const
-    {
-        return mContent->mapFrom(this, position.toPoint());
-    }
+    QPoint ContentPoint(const QPointF &position) const { return mContent->mapFrom(this, position.toPoint()); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -73,8 +70,8 @@ protected:
         if (!mOwner || mTracking)
             return;
         const QPoint p = ContentPoint(event->position());
-        const bool contextual = event->button() == Qt::RightButton ||
-                                (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
+        const bool contextual = event->button() == Qt::RightButton
+            || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
         bool track = false;
         Guard::Run([&] {
             mOwner->mContextualClick = contextual;
@@ -105,8 +102,8 @@ protected:
     // left alone.
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (mOwner && mOwner->mClosesOnEscape && event->key() == Qt::Key_Escape &&
-            event->modifiers() == Qt::NoModifier) {
+        if (mOwner && mOwner->mClosesOnEscape && event->key() == Qt::Key_Escape
+            && event->modifiers() == Qt::NoModifier) {
             event->accept();
             Guard::Run([this] { mOwner->Close(); });
             return;
@@ -200,13 +197,31 @@ void Window::opened(std::shared_ptr<Window> self)
     Event_Open();
 }
 
-QString Window::Title() const { return mWidget->windowTitle(); }
-void Window::SetTitle(const QString &title) { mWidget->setWindowTitle(title); }
+QString Window::Title() const
+{
+    return mWidget->windowTitle();
+}
+void Window::SetTitle(const QString &title)
+{
+    mWidget->setWindowTitle(title);
+}
 
-int Window::Left() const { return Bounds().x(); }
-int Window::Top() const { return Bounds().y(); }
-int Window::Width() const { return Bounds().width(); }
-int Window::Height() const { return Bounds().height(); }
+int Window::Left() const
+{
+    return Bounds().x();
+}
+int Window::Top() const
+{
+    return Bounds().y();
+}
+int Window::Width() const
+{
+    return Bounds().width();
+}
+int Window::Height() const
+{
+    return Bounds().height();
+}
 
 QRect Window::Bounds() const
 {
@@ -257,17 +272,35 @@ void Window::SetHeight(int height)
     SetBounds(r);
 }
 
-int Window::MinWidth() const { return mWidget->minimumWidth(); }
-int Window::MinHeight() const { return std::max(0, mWidget->minimumHeight() - menuBarHeight()); }
-int Window::MaxWidth() const { return mWidget->maximumWidth(); }
+int Window::MinWidth() const
+{
+    return mWidget->minimumWidth();
+}
+int Window::MinHeight() const
+{
+    return std::max(0, mWidget->minimumHeight() - menuBarHeight());
+}
+int Window::MaxWidth() const
+{
+    return mWidget->maximumWidth();
+}
 int Window::MaxHeight() const
 {
     const int outer = mWidget->maximumHeight();
     return outer >= QWIDGETSIZE_MAX ? outer : outer - menuBarHeight();
 }
-void Window::SetMinWidth(int value) { mWidget->setMinimumWidth(value); }
-void Window::SetMinHeight(int value) { mWidget->setMinimumHeight(value + menuBarHeight()); }
-void Window::SetMaxWidth(int value) { mWidget->setMaximumWidth(value); }
+void Window::SetMinWidth(int value)
+{
+    mWidget->setMinimumWidth(value);
+}
+void Window::SetMinHeight(int value)
+{
+    mWidget->setMinimumHeight(value + menuBarHeight());
+}
+void Window::SetMaxWidth(int value)
+{
+    mWidget->setMaximumWidth(value);
+}
 void Window::SetMaxHeight(int value)
 {
     mWidget->setMaximumHeight(value >= QWIDGETSIZE_MAX - menuBarHeight() ? QWIDGETSIZE_MAX : value + menuBarHeight());
@@ -307,7 +340,10 @@ void Window::Hide()
         mModalLoop->exit();
 }
 
-bool Window::Visible() const { return mWidget->isVisible(); }
+bool Window::Visible() const
+{
+    return mWidget->isVisible();
+}
 
 void Window::ShowModal()
 {
@@ -375,10 +411,19 @@ void Window::activationChanged(bool active)
     }
 }
 
-void Window::moved() { Event_Moved(); }
-void Window::resized() { Event_Resized(); }
+void Window::moved()
+{
+    Event_Moved();
+}
+void Window::resized()
+{
+    Event_Resized();
+}
 
-QWidget *Window::Widget() const { return mWidget.get(); }
+QWidget *Window::Widget() const
+{
+    return mWidget.get();
+}
 
 void Window::AddMenuHandler(const QString &itemName, std::function<bool()> handler)
 {

@@ -20,8 +20,8 @@ void DoubleClickCanvas::MouseUp(int x, int y)
 {
     const long long interval = System::DoubleClickTicks();
     const long long now = Clock::Ticks();
-    if (now - lastClickTicks <= interval && std::abs(x - lastClickX) <= kDoubleClickDistance &&
-        std::abs(y - lastClickY) <= kDoubleClickDistance)
+    if (now - lastClickTicks <= interval && std::abs(x - lastClickX) <= kDoubleClickDistance
+        && std::abs(y - lastClickY) <= kDoubleClickDistance)
         Event_DoubleClick(x, y);
     lastClickTicks = now;
     lastClickX = x;

@@ -18,11 +18,26 @@ DragTrackCanvas::DragTrackCanvas(ControlHolder holder) : HandScrollCanvas(holder
 
 DragTrackCanvas::~DragTrackCanvas() = default;
 
-::Window *DragTrackCanvas::pWindow() const { return RectControlExtensions::pWindow(*this); }
-int DragTrackCanvas::AbsoluteLeft() const { return RectControlExtensions::AbsoluteLeft(*this); }
-int DragTrackCanvas::AbsoluteTop() const { return RectControlExtensions::AbsoluteTop(*this); }
-int DragTrackCanvas::pLeft() const { return RectControlExtensions::pLeft(*this); }
-int DragTrackCanvas::pTop() const { return RectControlExtensions::pTop(*this); }
+::Window *DragTrackCanvas::pWindow() const
+{
+    return RectControlExtensions::pWindow(*this);
+}
+int DragTrackCanvas::AbsoluteLeft() const
+{
+    return RectControlExtensions::AbsoluteLeft(*this);
+}
+int DragTrackCanvas::AbsoluteTop() const
+{
+    return RectControlExtensions::AbsoluteTop(*this);
+}
+int DragTrackCanvas::pLeft() const
+{
+    return RectControlExtensions::pLeft(*this);
+}
+int DragTrackCanvas::pTop() const
+{
+    return RectControlExtensions::pTop(*this);
+}
 
 void DragTrackCanvas::RaiseOpen()
 {

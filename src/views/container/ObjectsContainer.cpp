@@ -48,14 +48,8 @@ public:
 
 protected:
     void Event_Change(bool flag) override { mOwner.FireChange(flag); }
-    bool Event_AcceptDrag(const DragItemRef &item, int x, int y) override
-    {
-        return mOwner.FireAcceptDrag(item, x, y);
-    }
-    bool Event_HandleDrop(const DragItemRef &item, int x, int y) override
-    {
-        return mOwner.FireHandleDrop(item, x, y);
-    }
+    bool Event_AcceptDrag(const DragItemRef &item, int x, int y) override { return mOwner.FireAcceptDrag(item, x, y); }
+    bool Event_HandleDrop(const DragItemRef &item, int x, int y) override { return mOwner.FireHandleDrop(item, x, y); }
     bool Event_CancelRemove(DraggableObject &obj) override { return mOwner.FireCancelRemove(obj); }
 
 private:

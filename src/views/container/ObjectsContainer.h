@@ -38,8 +38,8 @@ public:
     static SHADEBOX_LOCALIZED(ObjectsContainer, kInvalidDataMessage, "Data file is invalid or corrupted.")
     // %1 is the folder that holds the "Tessary" folder.
     static SHADEBOX_LOCALIZED(ObjectsContainer, kInvalidDataDescription,
-                       "Delete the \u201cShadebox\u201d folder located inside the \u201cTessary\u201d folder "
-                       "in \u201c%1\u201d. ")
+                              "Delete the \u201cShadebox\u201d folder located inside the \u201cTessary\u201d folder "
+                              "in \u201c%1\u201d. ")
 
     explicit ObjectsContainer(ControlHolder holder = nullptr);
     ~ObjectsContainer() override;

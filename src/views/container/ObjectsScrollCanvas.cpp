@@ -31,10 +31,7 @@ protected:
     {
         return mPane.theCanvas_AcceptDrag(item, x, y);
     }
-    bool Event_HandleDrop(const DragItemRef &item, int x, int y) override
-    {
-        return mPane.FireHandleDrop(item, x, y);
-    }
+    bool Event_HandleDrop(const DragItemRef &item, int x, int y) override { return mPane.FireHandleDrop(item, x, y); }
     void Event_Change(bool itemsChanged) override { mPane.FireChange(itemsChanged); }
     bool Event_CancelRemove(DraggableObject &item) override { return mPane.FireCancelRemove(item); }
 

@@ -13,6 +13,12 @@ constexpr int kSmallestText = 10;
 constexpr int kLargestText = 16;
 constexpr int kDamaged = -1;
 
-constexpr bool IconSizeFits(int pixels) { return pixels >= kSmallestIcon && pixels <= kLargestIcon; }
-constexpr bool TextSizeFits(int points) { return points >= kSmallestText && points <= kLargestText; }
+constexpr bool IconSizeFits(int pixels)
+{
+    return pixels >= kSmallestIcon && pixels <= kLargestIcon;
+}
+constexpr bool TextSizeFits(int points)
+{
+    return points >= kSmallestText && points <= kLargestText;
+}
 }

@@ -7,14 +7,12 @@
 
 DragPictItem::DragPictItem() : mDrag(std::make_unique<SystemDrag>()) {}
 
-DragPictItem::DragPictItem(const PictureRef &picture, const PictureRef &mask, int offsetX, int offsetY)
-    : DragPictItem()
+DragPictItem::DragPictItem(const PictureRef &picture, const PictureRef &mask, int offsetX, int offsetY) : DragPictItem()
 {
     SetImage(picture, mask, offsetX, offsetY);
 }
 
-DragPictItem::DragPictItem(const QString &text, const QString &font, int size, const QString &flavor,
-                           bool onlyPrivate)
+DragPictItem::DragPictItem(const QString &text, const QString &font, int size, const QString &flavor, bool onlyPrivate)
     : DragPictItem()
 {
     const PictureRef scratch = Picture::Create(1, 1);

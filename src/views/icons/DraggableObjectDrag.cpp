@@ -49,8 +49,7 @@ void DraggableObject::Drag(int x, int y)
 {
     const int mx = System::MouseX(), my = System::MouseY();
     const PictureRef picture = ActualImage();
-    DragPictItem drag(picture, picture ? picture->ExistingMask() : nullptr, x + ActualLeft() - mx,
-                      y + Top - my);
+    DragPictItem drag(picture, picture ? picture->ExistingMask() : nullptr, x + ActualLeft() - mx, y + Top - my);
     if (drag.Lasterror != 0)
         return;
     SetDragData(drag, 1);

@@ -139,8 +139,9 @@ void IconOverlay::Dimm(const PictureRef &picture)
     for (int y = 0; y < picture->Height(); ++y)
         for (int x = 0; x < picture->Width(); ++x) {
             const Color c = surface.Pixel(x, y);
-            surface.SetPixel(x, y, Color::FromRGB(std::min(255, c.Red + 15), std::min(255, c.Green + 15),
-                                                  std::min(255, c.Blue + 15)));
+            surface.SetPixel(x, y,
+                             Color::FromRGB(std::min(255, c.Red + 15), std::min(255, c.Green + 15),
+                                            std::min(255, c.Blue + 15)));
         }
 }
 

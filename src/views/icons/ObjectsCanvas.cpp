@@ -75,8 +75,8 @@ void ObjectsCanvas::paintBackground(Graphics &g)
 PictureRef ObjectsCanvas::stretchedBackground(int width, int height, Color fill)
 {
     BackgroundCache &cache = mBackgroundCache;
-    if (cache.picture && cache.source == BackGroundImage && cache.width == width && cache.height == height &&
-        cache.fill == fill)
+    if (cache.picture && cache.source == BackGroundImage && cache.width == width && cache.height == height
+        && cache.fill == fill)
         return cache.picture;
     cache.picture = Picture::Create(std::max(1, width), std::max(1, height));
     Graphics &g = cache.picture->Graphics();

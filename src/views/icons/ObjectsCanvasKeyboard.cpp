@@ -54,8 +54,7 @@ bool ObjectsCanvas::KeyDown(const QString &key)
             } else
                 SelectNear(1, false);
             break;
-        default:
-            break;
+        default: break;
         }
     } else {
         // The search runs 500 ms after the first key of a burst, whatever follows.
@@ -101,8 +100,8 @@ void ObjectsCanvas::SelectNear(int direction, bool horizontal)
             } else if (d == distance && best) {
                 // A tie goes to the item more level with the current one.
                 const bool closer = horizontal
-                                        ? std::abs(item->Top - current->Top) < std::abs(best->Top - current->Top)
-                                        : std::abs(item->Left - current->Left) < std::abs(best->Left - current->Left);
+                    ? std::abs(item->Top - current->Top) < std::abs(best->Top - current->Top)
+                    : std::abs(item->Left - current->Left) < std::abs(best->Left - current->Left);
                 if (closer)
                     best = item;
             }

@@ -59,7 +59,10 @@ Variant asKind(const Variant &v, SortKind kind)
 // would: a box counts when it shares more than an edge with the spot.
 class OccupiedCells {
 public:
-    OccupiedCells(int cellWidth, int cellHeight) : mCellWidth(std::max(1, cellWidth)), mCellHeight(std::max(1, cellHeight)) {}
+    OccupiedCells(int cellWidth, int cellHeight)
+        : mCellWidth(std::max(1, cellWidth)), mCellHeight(std::max(1, cellHeight))
+    {
+    }
 
     void Add(const DraggableObject *item, const QRect &box)
     {
@@ -340,7 +343,8 @@ void ObjectsCanvas::enableMenuItems()
     const bool free = mKeepArranged < 0;
     if (cleanup) {
         if (free)
-            cleanup->SetText(SelCount() > 0 ? MenuLocales::kMenuViewCleanupSelection() : MenuLocales::kMenuViewCleanup());
+            cleanup->SetText(SelCount() > 0 ? MenuLocales::kMenuViewCleanupSelection()
+                                            : MenuLocales::kMenuViewCleanup());
         cleanup->SetEnabled(free);
     }
     if (arrange)

@@ -28,10 +28,22 @@ PictureRef ButtonList::RevealMask()
     return mask;
 }
 
-PictureRef ButtonList::Reveal() { return maskedPicture(QStringLiteral("Reveal")); }
-PictureRef ButtonList::Reveal_Selected() { return maskedPicture(QStringLiteral("Reveal_Selected")); }
-PictureRef ButtonList::RevealRollover() { return maskedPicture(QStringLiteral("RevealRollover")); }
-PictureRef ButtonList::RevealPressed() { return maskedPicture(QStringLiteral("RevealPressed")); }
+PictureRef ButtonList::Reveal()
+{
+    return maskedPicture(QStringLiteral("Reveal"));
+}
+PictureRef ButtonList::Reveal_Selected()
+{
+    return maskedPicture(QStringLiteral("Reveal_Selected"));
+}
+PictureRef ButtonList::RevealRollover()
+{
+    return maskedPicture(QStringLiteral("RevealRollover"));
+}
+PictureRef ButtonList::RevealPressed()
+{
+    return maskedPicture(QStringLiteral("RevealPressed"));
+}
 
 void ButtonList::Event_Open()
 {
@@ -82,8 +94,7 @@ bool ButtonList::isOverButton(int x, int y)
     const int bar = ScrollBarVertical() && overflow ? ScrollBarWidth() : 0;
     const int left = Width() - w - kRightMargin - bar;
     const int right = Width() - kRightMargin - bar;
-    const int buttonTop =
-        top + (MouseRow - ScrollPosition()) * rowHeight + Truncate((rowHeight - h) / 2.0);
+    const int buttonTop = top + (MouseRow - ScrollPosition()) * rowHeight + Truncate((rowHeight - h) / 2.0);
     return x >= left && x <= right && y >= buttonTop && y <= buttonTop + h;
 }
 

@@ -17,7 +17,8 @@ private:
 
 FolderInfoThread::FolderInfoThread(std::shared_ptr<InfoWindow> win, InfoRequest request)
     : mInfoWin(std::move(win)), mRequest(std::move(request))
-{}
+{
+}
 
 void FolderInfoThread::Event_Run()
 {

@@ -30,21 +30,19 @@ QString dateText(const std::optional<Date> &date)
 
 QString foldersText(std::int64_t direct, std::int64_t nested)
 {
-    return QString::number(direct) + QStringLiteral(" (+ ") + QString::number(nested) + kInSubfolders() +
-           QLatin1Char(')');
+    return QString::number(direct) + QStringLiteral(" (+ ") + QString::number(nested) + kInSubfolders()
+        + QLatin1Char(')');
 }
 
 QString filesText(std::int64_t direct, std::int64_t nested)
 {
-    return QString::number(direct) + QStringLiteral(" (+ ") + QString::number(nested) + QStringLiteral(" in") +
-           kInSubfolders() + QLatin1Char(')');
+    return QString::number(direct) + QStringLiteral(" (+ ") + QString::number(nested) + QStringLiteral(" in")
+        + kInSubfolders() + QLatin1Char(')');
 }
 
 class Computation {
 public:
-    Computation(InfoWindow &win, const InfoRequest &request)
-        : mWin(win), mRequest(request), mItem(*request.Item)
-    {}
+    Computation(InfoWindow &win, const InfoRequest &request) : mWin(win), mRequest(request), mItem(*request.Item) {}
 
     void Run();
 

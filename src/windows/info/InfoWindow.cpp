@@ -324,8 +324,8 @@ void InfoWindow::KeyTimer_Action()
     const QString folders = OptionPressed ? record.FoldersLongText : record.FoldersText;
     const QString files = OptionPressed ? record.FilesLongText : record.FilesText;
     const DictionaryRef data = FolderInfo->Data;
-    if (data->Lookup(kEnclosedFolders(), QString()).StringValue() == folders &&
-        data->Lookup(kEnclosedFiles(), QString()).StringValue() == files)
+    if (data->Lookup(kEnclosedFolders(), QString()).StringValue() == folders
+        && data->Lookup(kEnclosedFiles(), QString()).StringValue() == files)
         return;
     CalcText->SetVisible(OptionPressed);
     setEnclosed(folders, files);

@@ -47,8 +47,8 @@ public:
     static constexpr int kMinimumWidth = 267;
     static constexpr int kMinimumHeight = 200;
     static constexpr int kMaximumSize = 32000;
-    static constexpr int kKeyPeriod = 500;             // milliseconds
-    static constexpr long long kProgressDelay = 60;    // ticks before the progress shows
+    static constexpr int kKeyPeriod = 500;            // milliseconds
+    static constexpr long long kProgressDelay = 60;   // ticks before the progress shows
 
     InfoWindow();
     ~InfoWindow() override;

@@ -62,8 +62,7 @@ MainWindow::MainWindow() : mBusy(std::make_shared<CriticalSection>())
     // Centred on the main screen's usable area.
     const Screen main = Screen::At(0);
     SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kDesignedWidth) / 2,
-                    main.AvailableTop + (main.AvailableHeight - kDesignedHeight) / 2,
-                    kDesignedWidth, kDesignedHeight));
+                    main.AvailableTop + (main.AvailableHeight - kDesignedHeight) / 2, kDesignedWidth, kDesignedHeight));
     SetTopBorder(kTopBorder);
     SetBottomBorder(kBottomBorder);
     SetRoundBottom(true);

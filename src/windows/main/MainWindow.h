@@ -149,7 +149,14 @@ public:
     void FoldersContainer_Open(ObjectsContainer &container);
     // Fills the gear menu; its items are addressed by these indices.
     void ActionMenu_Open(MetalMenu &gear);
-    enum GearItem { kGearViewOptions = 0, kGearInfo = 1, kGearOpen = 3, kGearReveal = 4, kGearAdd = 6, kGearRemove = 7 };
+    enum GearItem {
+        kGearViewOptions = 0,
+        kGearInfo = 1,
+        kGearOpen = 3,
+        kGearReveal = 4,
+        kGearAdd = 6,
+        kGearRemove = 7
+    };
     // A click on the view switch; ignored until the window is initialised.
     void ViewButton_Open(DoubleButtonClass &viewSwitch);
     void ViewButton_Action();

@@ -40,7 +40,9 @@ private:
 // Hide and Show of the toolbar: each runs its command on the selection.
 class CommandButton : public MetalButton {
 public:
-    CommandButton(::Window *holder, std::function<void()> command) : MetalButton(holder), mCommand(std::move(command)) {}
+    CommandButton(::Window *holder, std::function<void()> command) : MetalButton(holder), mCommand(std::move(command))
+    {
+    }
 
 protected:
     void Event_Action() override { mCommand(); }

@@ -50,8 +50,8 @@ void MainWindow::OpenOptionsWin()
     if (const auto open = openOptionsWindow())
         open->Show();
     else
-        ViewOptionsWindow::OpenFor(mFoldersContainer->theCanvas(), mFoldersContainer->theList(), mFoldersContainer->View(),
-                                   this);
+        ViewOptionsWindow::OpenFor(mFoldersContainer->theCanvas(), mFoldersContainer->theList(),
+                                   mFoldersContainer->View(), this);
     mActionMenu->SetItemText(kGearViewOptions, MenuLocales::kMenuHideViewOptions());
 }
 

@@ -112,8 +112,8 @@ void MainWindow::UpdateInterface()
         mSelection = mItems->CountSelection();
         if (mSelection.Count < 1) {
             form = count >= 2 ? 2 : 1;
-            status = QString::number(count) + QLatin1Char(' ') +
-                     GlobalLocales::GetConstant(MainWindowTexts::kFolders(), form);
+            status = QString::number(count) + QLatin1Char(' ')
+                + GlobalLocales::GetConstant(MainWindowTexts::kFolders(), form);
             setHideShow(false, false);
         } else {
             form = mSelection.Count >= 2 ? 2 : 1;

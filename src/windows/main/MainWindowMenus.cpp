@@ -76,20 +76,37 @@ MenuItemRef namedItem(const QString &name, const QString &text)
 void MainWindow::makeCommands()
 {
     using C = ItemList::Command;
-    mCommands = std::make_unique<CommandTable>(
-        *mItems,
-        std::vector<CommandTable::Row>{
-            {QStringLiteral("Hide"), C::Hide, [this] { HideItems(true); }, MenuItemNames::MenuHideItem, -1,
-             QStringLiteral("HideMenu")},
-            {QStringLiteral("Show"), C::Show, [this] { ShowFolders(true); }, MenuItemNames::MenuShowFolder, -1,
-             QStringLiteral("ShowMenu")},
-            {QStringLiteral("Open"), C::Open, [this] { OpenSelected(); }, MenuItemNames::MenuFileOpenFolder, kGearOpen, {}},
-            {QStringLiteral("Reveal"), C::Reveal, [this] { RevealSelected(); }, MenuItemNames::MenuFileRevealFolder,
-             kGearReveal, {}},
-            {QStringLiteral("Remove"), C::Remove, [this] { RemoveSelected(); }, MenuItemNames::EditClear, kGearRemove, {}},
-            {QStringLiteral("Add"), C::Add, [this] { SelectFolderItems(); }, MenuItemNames::MenuEditAddFolder, kGearAdd,
-             {}},
-        });
+    mCommands = std::make_unique<CommandTable>(*mItems,
+                                               std::vector<CommandTable::Row>{
+                                                   {QStringLiteral("Hide"), C::Hide, [this] { HideItems(true); },
+                                                    MenuItemNames::MenuHideItem, -1, QStringLiteral("HideMenu")},
+                                                   {QStringLiteral("Show"), C::Show, [this] { ShowFolders(true); },
+                                                    MenuItemNames::MenuShowFolder, -1, QStringLiteral("ShowMenu")},
+                                                   {QStringLiteral("Open"),
+                                                    C::Open,
+                                                    [this] { OpenSelected(); },
+                                                    MenuItemNames::MenuFileOpenFolder,
+                                                    kGearOpen,
+                                                    {}},
+                                                   {QStringLiteral("Reveal"),
+                                                    C::Reveal,
+                                                    [this] { RevealSelected(); },
+                                                    MenuItemNames::MenuFileRevealFolder,
+                                                    kGearReveal,
+                                                    {}},
+                                                   {QStringLiteral("Remove"),
+                                                    C::Remove,
+                                                    [this] { RemoveSelected(); },
+                                                    MenuItemNames::EditClear,
+                                                    kGearRemove,
+                                                    {}},
+                                                   {QStringLiteral("Add"),
+                                                    C::Add,
+                                                    [this] { SelectFolderItems(); },
+                                                    MenuItemNames::MenuEditAddFolder,
+                                                    kGearAdd,
+                                                    {}},
+                                               });
 }
 
 bool MainWindow::ActionMenu_Hit(IndexedMenu &item)

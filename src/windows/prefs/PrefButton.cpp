@@ -13,8 +13,7 @@ const Color kSelectedFill = Color::FromRGB(0xDB, 0xDB, 0xDB);
 const Color kHalfStrength = Color::FromRGB(0x7D, 0x7D, 0x7D);
 }
 
-PrefButton::PrefButton(ControlHolder holder, const QString &name) : Canvas(holder), Name(name)
-{}
+PrefButton::PrefButton(ControlHolder holder, const QString &name) : Canvas(holder), Name(name) {}
 
 void PrefButton::Open()
 {

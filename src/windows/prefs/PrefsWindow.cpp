@@ -37,7 +37,8 @@ class PrefsCVEventClass : public VersionCheckEventNotificator {
 public:
     explicit PrefsCVEventClass(PrefsWindow *window)
         : mWindow(std::static_pointer_cast<PrefsWindow>(window->shared_from_this()))
-    {}
+    {
+    }
 
 protected:
     void EventFired(const QString &text) override
@@ -77,7 +78,8 @@ class SettingBox : public CheckBox {
 public:
     SettingBox(ControlHolder holder, PrefsWindow *owner, void (PrefsWindow::*action)())
         : CheckBox(holder), mOwner(owner), mAction(action)
-    {}
+    {
+    }
 
 protected:
     void Action() override { (mOwner->*mAction)(); }

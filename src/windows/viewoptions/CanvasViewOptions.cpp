@@ -23,14 +23,14 @@ using PaneControls::Label;
 
 namespace {
 // A control locked to its holder's right and bottom edges.
-template <class C> void lockRightBottom(C &control)
+template <class C>
+void lockRightBottom(C &control)
 {
     control.SetLockRight(true);
     control.SetLockBottom(true);
 }
 
-std::shared_ptr<HandledCheckBox> checkBox(ContainerControl *pane, const QString &caption, int left, int top,
-                                          int width)
+std::shared_ptr<HandledCheckBox> checkBox(ContainerControl *pane, const QString &caption, int left, int top, int width)
 {
     auto box = RectControl::Make<HandledCheckBox>(pane);
     box->SetCaption(caption);
@@ -59,8 +59,8 @@ void CanvasViewOptions::CreateControls()
 {
     IconSizeSliderLabel = Label(this, kIconSizeSliderLabel(), 20, 17, 164, 20);
     SmallIconsLabel = Label(this, kSmallIconsLabel(), 30, 71, 54, 14, QStringLiteral("SmallSystem"));
-    LargeIconsLabel = Label(this, kLargeIconsLabel(), 127, 71, 47, 14, QStringLiteral("SmallSystem"),
-                            StaticText::TextAlign::Right);
+    LargeIconsLabel =
+        Label(this, kLargeIconsLabel(), 127, 71, 47, 14, QStringLiteral("SmallSystem"), StaticText::TextAlign::Right);
     TextSizeLabel = Label(this, kTextSizeLabel(), 20, 99, 70, 20);
 
     TextSizePopup = RectControl::Make<PopupMenu>(this);

@@ -26,9 +26,9 @@ public:
     int Value() const;
     void SetValue(int value);
     int Ticks() const;
-    void SetTicks(int ticks);   // no repaint
-    int GridStep() const;       // the step in force
-    void SetGridStep(int step); // stored as given
+    void SetTicks(int ticks);     // no repaint
+    int GridStep() const;         // the step in force
+    void SetGridStep(int step);   // stored as given
     int Maximum() const;
     void SetMaximum(int value);
     int Minimum() const;

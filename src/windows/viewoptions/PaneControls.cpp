@@ -5,8 +5,8 @@
 
 namespace PaneControls {
 
-std::shared_ptr<StaticText> Label(ContainerControl *pane, const QString &text, int left, int top, int width,
-                                  int height, const QString &font, StaticText::TextAlign align)
+std::shared_ptr<StaticText> Label(ContainerControl *pane, const QString &text, int left, int top, int width, int height,
+                                  const QString &font, StaticText::TextAlign align)
 {
     auto label = RectControl::Make<StaticText>(pane);
     label->SetText(text);

@@ -44,8 +44,8 @@ private:
 };
 
 // A one-line label of the pane in the given font ("System", "SmallSystem").
-std::shared_ptr<StaticText> Label(ContainerControl *pane, const QString &text, int left, int top, int width,
-                                  int height, const QString &font = QStringLiteral("System"),
+std::shared_ptr<StaticText> Label(ContainerControl *pane, const QString &text, int left, int top, int width, int height,
+                                  const QString &font = QStringLiteral("System"),
                                   StaticText::TextAlign align = StaticText::TextAlign::Left);
 
 // The seven rows of a text-size pop-up: row i is i + 10 points, as "10 pt".

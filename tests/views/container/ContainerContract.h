@@ -23,9 +23,9 @@ inline void CheckContainerContract(ObjectsContainerInterface &view,
 
     // Appending keeps the array object; the selection lives on the items.
     const ObjectArrayRef array = view.Objects();
-    auto added = std::make_shared<ObjectArray>(
-        std::vector<DraggableObjectRef>{makeItem(QStringLiteral("one")), makeItem(QStringLiteral("two")),
-                                        makeItem(QStringLiteral("three"))});
+    auto added = std::make_shared<ObjectArray>(std::vector<DraggableObjectRef>{makeItem(QStringLiteral("one")),
+                                                                               makeItem(QStringLiteral("two")),
+                                                                               makeItem(QStringLiteral("three"))});
     view.AddObjects(added, false);
     EXPECT_EQ(view.Objects(), array);
     EXPECT_EQ(view.ObjectsCount(), 3);

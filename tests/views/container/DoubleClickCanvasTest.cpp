@@ -50,12 +50,11 @@ TEST_F(DoubleClickCanvasTest, ThreeQuickReleasesGiveTwoDoubleClicksMeasuredRelea
     for (int i = 0; i < 3; ++i) {
         release(*canvas, 0, 0);   // no press accepted: nothing
         press(*canvas, 10, 10);
-        ticks.now += 15;          // 15 ticks held: the interval runs from the last release
+        ticks.now += 15;   // 15 ticks held: the interval runs from the last release
         release(*canvas, 10, 10);
     }
     EXPECT_EQ(canvas->events.filter(QStringLiteral("double")).size(), 2);
-    EXPECT_EQ(canvas->events.mid(0, 4),
-              (QStringList{"down 10,10", "up 10,10", "down 10,10", "double 10,10"}));
+    EXPECT_EQ(canvas->events.mid(0, 4), (QStringList{"down 10,10", "up 10,10", "down 10,10", "double 10,10"}));
 }
 
 TEST_F(DoubleClickCanvasTest, ARefusedPressGetsNoReleaseAndSoNoDoubleClick)

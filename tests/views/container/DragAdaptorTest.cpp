@@ -2,7 +2,6 @@
 #include "support/ControlEvents.h"
 #include "support/Seams.h"
 
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>

@@ -64,9 +64,10 @@ TEST(DragSmoke, ARealDragOfAFileReachesTheCanvasUnderXvfb)
     QProcess target;
     target.setProcessEnvironment(XcbEnvironment());
     target.setProcessChannelMode(QProcess::MergedChannels);
-    target.start(xvfbRun, QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
-                                      QStringLiteral("-screen 0 1024x768x24"), QCoreApplication::applicationFilePath()} +
-                              runOnly(QStringLiteral("DISABLED_Target")));
+    target.start(xvfbRun,
+                 QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                             QCoreApplication::applicationFilePath()}
+                     + runOnly(QStringLiteral("DISABLED_Target")));
     ASSERT_TRUE(target.waitForFinished(90000)) << "the drag under Xvfb did not end";
     const QString output = QString::fromLocal8Bit(target.readAll());
     EXPECT_EQ(target.exitCode(), 0) << output.toStdString();
@@ -92,16 +93,20 @@ TEST(DragSmoke, DISABLED_Target)
     source.setProcessChannelMode(QProcess::MergedChannels);
     source.start(QCoreApplication::applicationFilePath(), runOnly(QStringLiteral("DISABLED_Source")));
     QByteArray sourceOutput;
-    ASSERT_TRUE(RunLoopUntil([&] {
-        sourceOutput += source.readAll();
-        return sourceOutput.contains("source: ready");
-    }, 20000)) << sourceOutput.toStdString();
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            sourceOutput += source.readAll();
+            return sourceOutput.contains("source: ready");
+        },
+        20000))
+        << sourceOutput.toStdString();
 
     // Press on the source, then move in steps onto the canvas and let go there.
     const QPoint from = kSourceFrame.center();
     const QPoint to(pane.canvas->AbsoluteLeft() + 150, pane.canvas->AbsoluteTop() + 120);
     QStringList moves{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                      QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousedown"), QStringLiteral("1")};
+                      QStringLiteral("sleep"),     QStringLiteral("0.3"),     QStringLiteral("mousedown"),
+                      QStringLiteral("1")};
     for (int i = 1; i <= 8; ++i) {
         const QPoint p = from + (to - from) * i / 8;
         moves << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mousemove")

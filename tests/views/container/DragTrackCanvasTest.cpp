@@ -44,10 +44,9 @@ TEST_F(DragTrackCanvasTest, EdgeZonesSetStepsByTheDepthOfThePointer)
         int vStep, hStep;
     };
     const Case cases[] = {
-        {0, 0, 200, 389, 0, 0},     {0, 0, 200, 390, 1, 0},   {0, 0, 200, 395, 6, 0},
-        {0, 0, 200, 403, 14, 0},    {0, 0, 200, 5, 0, 0},     {100, 0, 200, 1, -14, 0},
-        {100, 0, 200, 14, -1, 0},   {100, 0, 200, 15, 0, 0},  {596, 0, 200, 400, 0, 0},
-        {0, 0, 395, 200, 0, 6},     {0, 50, 3, 200, 0, -12},  {0, 596, 400, 200, 0, 0},
+        {0, 0, 200, 389, 0, 0},   {0, 0, 200, 390, 1, 0},   {0, 0, 200, 395, 6, 0},   {0, 0, 200, 403, 14, 0},
+        {0, 0, 200, 5, 0, 0},     {100, 0, 200, 1, -14, 0}, {100, 0, 200, 14, -1, 0}, {100, 0, 200, 15, 0, 0},
+        {596, 0, 200, 400, 0, 0}, {0, 0, 395, 200, 0, 6},   {0, 50, 3, 200, 0, -12},  {0, 596, 400, 200, 0, 0},
         {0, 0, 403, 403, 14, 14},
     };
     for (const Case &c : cases) {
@@ -116,7 +115,7 @@ TEST_F(DragTrackCanvasTest, TheEdgesThemselvesAreOutsideAndLeavingStopsTracking)
         int x, y;
         bool inside;
     };
-    const Case cases[] = {{0, 200, false}, {200, 0, false}, {404, 200, false}, {200, 404, false},
+    const Case cases[] = {{0, 200, false}, {200, 0, false},  {404, 200, false}, {200, 404, false},
                           {1, 1, true},    {403, 403, true}, {-5, 200, false}};
     for (const Case &c : cases)
         EXPECT_EQ(canvas->Inside(c.x, c.y), c.inside) << c.x << "," << c.y;

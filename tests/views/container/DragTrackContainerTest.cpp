@@ -11,10 +11,11 @@ namespace {
 // A receiver that writes what reaches it into a shared log.
 class LoggingReceiver : public DragTrackInterface {
 public:
-    LoggingReceiver(QString name, QStringList &log, bool answer) : mName(std::move(name)), mLog(log), mAnswer(answer)
+    LoggingReceiver(QString name, QStringList &log, bool answer) : mName(std::move(name)), mLog(log), mAnswer(answer) {}
+    void HandleDrag(int message, const DragItemRef &) override
     {
+        mLog << QStringLiteral("%1 %2").arg(mName).arg(message);
     }
-    void HandleDrag(int message, const DragItemRef &) override { mLog << QStringLiteral("%1 %2").arg(mName).arg(message); }
     bool HandleDrop(const DragItemRef &) override
     {
         mLog << QStringLiteral("%1 drop").arg(mName);
@@ -139,8 +140,9 @@ TEST_F(DragTrackContainerTest, AFailedAttachmentIsReportedAndTheContainerStillOp
         auto other = RectControl::Make<OpenCounting>(&window);
         DragTracker::SetAttachRefusedForTesting(false);
         DragReceiver::SetAttachRefusedForTesting(false);
-        EXPECT_EQ(dialogs.Messages(), QStringList{failing == 0 ? "Failed to attach Tracker to the container."
-                                                               : "Failed to attach Receiver to the container."});
+        EXPECT_EQ(dialogs.Messages(),
+                  QStringList{failing == 0 ? "Failed to attach Tracker to the container."
+                                           : "Failed to attach Receiver to the container."});
         EXPECT_TRUE(other->tr && other->re);
         EXPECT_EQ(other->opens, 1);
     }

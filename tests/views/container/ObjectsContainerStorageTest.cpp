@@ -111,8 +111,7 @@ TEST_F(ContainerStorageTest, DamagedSectionsEndAsADamagedDataFileAfterTheRestIsR
         {"icon section absent", copyWith([](Dictionary &d) { d.Remove("kObjectCanvas"); }), 0},
         {"icon section no dictionary", copyWith([](Dictionary &d) { d.SetValue("kObjectCanvas", 3); }), 0},
         {"items no collection", copyWith([](Dictionary &d) { d.SetValue("kObjects", "Notes"); }), 0},
-        {"list section no dictionary, list page",
-         copyWith([](Dictionary &d) {
+        {"list section no dictionary, list page", copyWith([](Dictionary &d) {
              d.SetValue("kObjectList", "list");
              d.SetValue("kViewPanel", 1);
          }),
@@ -178,13 +177,16 @@ TEST_F(ContainerStorageTest, AStoredSizeOutsideWhatThePaletteOffersEndsTheLaunch
         int value;
         bool fits;
     } cases[] = {
-        {Canvas, "kIconSize", 0, false},     {Canvas, "kIconSize", 15, false},    {Canvas, "kIconSize", 129, false},
-        {Canvas, "kIconSize", 16, true},     {Canvas, "kIconSize", 128, true},    {Canvas, "kFontSize", 0, false},
-        {Canvas, "kFontSize", -12, false},   {Canvas, "kFontSize", 9, false},     {Canvas, "kFontSize", 17, false},
-        {Canvas, "kFontSize", 10, true},     {Canvas, "kFontSize", 16, true},     {ItemDimension, "kWidth", 0, false},
+        {Canvas, "kIconSize", 0, false},        {Canvas, "kIconSize", 15, false},
+        {Canvas, "kIconSize", 129, false},      {Canvas, "kIconSize", 16, true},
+        {Canvas, "kIconSize", 128, true},       {Canvas, "kFontSize", 0, false},
+        {Canvas, "kFontSize", -12, false},      {Canvas, "kFontSize", 9, false},
+        {Canvas, "kFontSize", 17, false},       {Canvas, "kFontSize", 10, true},
+        {Canvas, "kFontSize", 16, true},        {ItemDimension, "kWidth", 0, false},
         {ItemDimension, "kWidth", 4000, false}, {ItemDimension, "kHeight", -32, false},
-        {ItemDimension, "kHeight", 128, true}, {ItemFont, "kFontSize", 0, false}, {ItemFont, "kFontSize", 72, false},
-        {ItemFont, "kFontSize", 16, true},   {List, "kFontSize", 0, false},       {List, "kFontSize", 99, false},
+        {ItemDimension, "kHeight", 128, true},  {ItemFont, "kFontSize", 0, false},
+        {ItemFont, "kFontSize", 72, false},     {ItemFont, "kFontSize", 16, true},
+        {List, "kFontSize", 0, false},          {List, "kFontSize", 99, false},
         {List, "kFontSize", 10, true},
     };
     for (const auto &c : cases) {

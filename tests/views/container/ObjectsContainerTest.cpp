@@ -145,8 +145,7 @@ TEST_F(ContainerFixture, TheButtonOfARowRaisesActionWithItsItem)
     QApplication::processEvents();
     const int rowHeight = list.DefaultRowHeight();
     const int w = ButtonList::RevealMask()->Width(), h = ButtonList::RevealMask()->Height();
-    const QPoint button(list.Width() - 5 - w / 2,
-                        list.HeadingHeight() + rowHeight + (rowHeight - h) / 2 + h / 2);
+    const QPoint button(list.Width() - 5 - w / 2, list.HeadingHeight() + rowHeight + (rowHeight - h) / 2 + h / 2);
     ListEvents::move(list, button.x(), button.y());
     ListEvents::click(list, button.x(), button.y());
     ASSERT_EQ(container->actions.size(), 1u);
@@ -228,7 +227,8 @@ TEST_F(ContainerFixture, TheIconViewShowsTheNameAnItemHasNowAfterARenameOutside)
         std::function<void(ObjectsContainer &)> show;
     } cases[] = {
         {"refreshed", [](ObjectsContainer &c) { c.Refresh(); }},
-        {"back from the list", [](ObjectsContainer &c) {
+        {"back from the list",
+         [](ObjectsContainer &c) {
              c.SetView(1);
              c.SetView(0);
          }},

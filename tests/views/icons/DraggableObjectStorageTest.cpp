@@ -75,7 +75,8 @@ TEST_F(DraggableObjectStorageTest, MissingSectionsOtherThanTheReferenceKeepTheDe
 {
     DraggableObject noPosition(storedWith([](Dictionary &d) { d.Remove("kPosition"); }));
     EXPECT_EQ(QPoint(noPosition.Left, noPosition.Top), QPoint(0, 0));
-    DraggableObject noHeight(storedWith([](Dictionary &d) { d.Value("kDimension").As<Dictionary>()->Remove("kHeight"); }));
+    DraggableObject noHeight(
+        storedWith([](Dictionary &d) { d.Value("kDimension").As<Dictionary>()->Remove("kHeight"); }));
     EXPECT_EQ(QSize(noHeight.mWidth, noHeight.mHeight), QSize(64, 32));
     DraggableObject noStatus(storedWith([](Dictionary &d) { d.Remove("kStatus"); }));
     EXPECT_FALSE(noStatus.Selected);

@@ -133,16 +133,15 @@ TEST(DraggableObjectTest, MasksMarkTheIconTheLabelBoxesAndTheHighlight)
     const int boxX = (it->Width() - it->ImageWidth()) / 2;
     const PictureRef plain = it->PlainImage, selected = it->SelectedImage;
 
-    EXPECT_EQ(maskAt(plain, 0, 0), 255);                                  // around the item
-    EXPECT_EQ(maskAt(plain, iconX + 4, iconY + 10), 0);                   // opaque icon
-    EXPECT_EQ(maskAt(plain, iconX + 28, iconY + 10), 255);                // transparent icon
+    EXPECT_EQ(maskAt(plain, 0, 0), 255);                                     // around the item
+    EXPECT_EQ(maskAt(plain, iconX + 4, iconY + 10), 0);                      // opaque icon
+    EXPECT_EQ(maskAt(plain, iconX + 28, iconY + 10), 255);                   // transparent icon
     EXPECT_EQ(maskAt(plain, it->LabelFirstLineX, it->ImageHeight()), 253);   // label box
-    EXPECT_EQ(maskAt(selected, iconX + 28, iconY + 10), 196);             // highlight
-    EXPECT_EQ(maskAt(selected, boxX, it->ImageHeight() / 2), 221);        // its rim
+    EXPECT_EQ(maskAt(selected, iconX + 28, iconY + 10), 196);                // highlight
+    EXPECT_EQ(maskAt(selected, boxX, it->ImageHeight() / 2), 221);           // its rim
     EXPECT_EQ(maskAt(selected, iconX + 4, iconY + 10), 0);
     EXPECT_EQ(maskAt(selected, it->LabelFirstLineX, it->ImageHeight() + 2), 0);   // the pill
-    EXPECT_EQ(selected->RGBSurface().Pixel(it->LabelFirstLineX, it->ImageHeight() + 2),
-              Color::FromRGB(48, 117, 216));
+    EXPECT_EQ(selected->RGBSurface().Pixel(it->LabelFirstLineX, it->ImageHeight() + 2), Color::FromRGB(48, 117, 216));
 }
 
 TEST(DraggableObjectTest, TheHitTestReadsTheMaskAndSkipsTheFirstRowAndColumn)
@@ -224,7 +223,7 @@ TEST(DraggableObjectTest, DrawingSkipsAnItemWhollyOutsideTheTarget)
         return false;
     };
     EXPECT_TRUE(drawnAt(30, 30));
-    EXPECT_TRUE(drawnAt(-10, 5));    // straddles the left edge
+    EXPECT_TRUE(drawnAt(-10, 5));   // straddles the left edge
     EXPECT_FALSE(drawnAt(-60, 30));
     EXPECT_FALSE(drawnAt(30, 130));
 }

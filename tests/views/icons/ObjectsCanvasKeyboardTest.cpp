@@ -23,13 +23,20 @@ TEST_F(ObjectsCanvasKeyboardTest, CommandKeysAreTheControlCharactersOrAnyKeyWith
         Qt::KeyboardModifiers held;
         bool command;
     } cases[] = {
-        {QString(QChar(8)), Qt::NoModifier, true},     {QString(QChar(127)), Qt::NoModifier, true},
-        {QString(QChar(3)), Qt::NoModifier, true},     {QString(QChar(31)), Qt::NoModifier, true},
-        {QString(QChar(27)), Qt::NoModifier, true},    {"a", Qt::NoModifier, false},
-        {"A", Qt::ShiftModifier, false},               {"a", Qt::AltModifier, true},
-        {"a", Qt::ControlModifier, true},              {"a", Qt::MetaModifier, true},
-        {QString(QChar(1)), Qt::NoModifier, true},     {QString(QChar(4)), Qt::NoModifier, true},
-        {QString(QChar(11)), Qt::NoModifier, true},    {QString(QChar(12)), Qt::NoModifier, true},
+        {QString(QChar(8)), Qt::NoModifier, true},
+        {QString(QChar(127)), Qt::NoModifier, true},
+        {QString(QChar(3)), Qt::NoModifier, true},
+        {QString(QChar(31)), Qt::NoModifier, true},
+        {QString(QChar(27)), Qt::NoModifier, true},
+        {"a", Qt::NoModifier, false},
+        {"A", Qt::ShiftModifier, false},
+        {"a", Qt::AltModifier, true},
+        {"a", Qt::ControlModifier, true},
+        {"a", Qt::MetaModifier, true},
+        {QString(QChar(1)), Qt::NoModifier, true},
+        {QString(QChar(4)), Qt::NoModifier, true},
+        {QString(QChar(11)), Qt::NoModifier, true},
+        {QString(QChar(12)), Qt::NoModifier, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.isEmpty() ? 0 : c.key.at(0).unicode());
@@ -145,9 +152,9 @@ TEST_F(ObjectsCanvasKeyboardTest, FindInitialsTakesTheMatchOrTheGreatestBeginnin
         QString typed;
         QString chosen;
     } cases[] = {
-        {{"Alpha", "Kilo", "Zulu"}, "K", "Kilo"},   {{"Alpha", "Kilo", "Zulu"}, "M", "Kilo"},
-        {{"Bravo", "Charlie"}, "A", "Bravo"},        {{"Kilo", "Ki"}, "KIL", "Kilo"},
-        {{"Kite", "Kilo"}, "KI", "Kite"},            {{"Zeta", "Mike", "Mild"}, "MIL", "Mild"},
+        {{"Alpha", "Kilo", "Zulu"}, "K", "Kilo"}, {{"Alpha", "Kilo", "Zulu"}, "M", "Kilo"},
+        {{"Bravo", "Charlie"}, "A", "Bravo"},     {{"Kilo", "Ki"}, "KIL", "Kilo"},
+        {{"Kite", "Kilo"}, "KI", "Kite"},         {{"Zeta", "Mike", "Mild"}, "MIL", "Mild"},
         {{"Mike", "Mik"}, "MIL", "Mike"},
     };
     for (const auto &c : cases) {
@@ -182,11 +189,23 @@ TEST_F(ObjectsCanvasKeyboardTest, SelectNearChoosesTheNearestItemInLine)
         {"right", {{"Cur", {100, 100}}, {"B", {300, 100}}, {"C", {500, 100}}}, {"Cur"}, 1, true, {"B"}},
         {"left finds nothing", {{"Cur", {100, 100}}, {"B", {300, 100}}, {"C", {500, 100}}}, {"Cur"}, -1, true, {"Cur"}},
         {"a tie goes to the level item",
-         {{"Cur", {100, 100}}, {"Low", {300, 120}}, {"Level", {300, 100}}}, {"Cur"}, 1, true, {"Level"}},
+         {{"Cur", {100, 100}}, {"Low", {300, 120}}, {"Level", {300, 100}}},
+         {"Cur"},
+         1,
+         true,
+         {"Level"}},
         {"in line up to two thirds of a row",
-         {{"Cur", {column, rowTop}}, {"B", {column + 200, lowest}}}, {"Cur"}, 1, true, {"B"}},
+         {{"Cur", {column, rowTop}}, {"B", {column + 200, lowest}}},
+         {"Cur"},
+         1,
+         true,
+         {"B"}},
         {"two thirds of a row below is out of line",
-         {{"Cur", {column, rowTop}}, {"B", {column + 200, lowest + 1}}}, {"Cur"}, 1, true, {"Cur"}},
+         {{"Cur", {column, rowTop}}, {"B", {column + 200, lowest + 1}}},
+         {"Cur"},
+         1,
+         true,
+         {"Cur"}},
         {"down", {{"Cur", {100, 100}}, {"B", {100, 400}}, {"C", {100, 250}}}, {"Cur"}, 1, false, {"C"}},
     };
     for (const auto &c : cases) {

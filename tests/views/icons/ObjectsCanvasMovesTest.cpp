@@ -195,7 +195,7 @@ TEST_F(ObjectsCanvasMovesTest, OneItemPoofsInTheOverlayItselfAndARefusedOneNotAt
     });
     releaseAt(-100, 50);
     EXPECT_FALSE(overlay->IsCreated());   // played to its end within the release
-    ASSERT_EQ(own.size(), 1u + 5u);   // the cleared picture, five frames
+    ASSERT_EQ(own.size(), 1u + 5u);       // the cleared picture, five frames
     EXPECT_EQ(canvas->ObjectsCount(), 0);
 
     const auto b = add("B", 10, 10);

@@ -26,8 +26,11 @@ TEST_F(ObjectsCanvasPlacementTest, GridCoordinatesTakeTheCellOfTheIconsCorner)
 {
     const struct {
         QPoint in, out;
-    } cases[] = {{{50, 30}, {89, 8}}, {{250, 100}, {289, 90}}, {{0, 0}, {89, 8}},
-                 {{199, 81}, {89, 8}}, {{-250, -100}, {-200, -82}}};
+    } cases[] = {{{50, 30}, {89, 8}},
+                 {{250, 100}, {289, 90}},
+                 {{0, 0}, {89, 8}},
+                 {{199, 81}, {89, 8}},
+                 {{-250, -100}, {-200, -82}}};
     for (const auto &c : cases) {
         int x = c.in.x(), y = c.in.y();
         canvas->GridCoordinates(x, y);
@@ -129,12 +132,11 @@ TEST_F(ObjectsCanvasPlacementTest, CleanupSortsTheArrayStablyAndConvertsOtherKin
         {{"b", 3, "a"}, {"0", "1", "2"}},
         {{1, 1, 0}, {"0", "1", "2"}},
     };
-    const QStringList expected[] = {{"a", "b", "c"}, {"n900", "n5000", "n10000"}, {"d2023", "d2024-01", "d2024-03"},
-                                    {"two", "five", "nil"}, {"three", "a", "b"},
-                                    {"hidden", "first", "second"}};
-    const QStringList names[] = {{"b", "a", "c"}, {"n10000", "n900", "n5000"}, {"d2024-03", "d2023", "d2024-01"},
-                                 {"five", "two", "nil"}, {"b", "three", "a"},
-                                 {"first", "second", "hidden"}};
+    const QStringList expected[] = {
+        {"a", "b", "c"},        {"n900", "n5000", "n10000"}, {"d2023", "d2024-01", "d2024-03"},
+        {"two", "five", "nil"}, {"three", "a", "b"},         {"hidden", "first", "second"}};
+    const QStringList names[] = {{"b", "a", "c"},        {"n10000", "n900", "n5000"}, {"d2024-03", "d2023", "d2024-01"},
+                                 {"five", "two", "nil"}, {"b", "three", "a"},         {"first", "second", "hidden"}};
     for (size_t c = 0; c < std::size(cases); ++c) {
         SetUp();
         std::vector<DraggableObjectRef> list;
@@ -201,10 +203,8 @@ TEST_F(ObjectsCanvasPlacementTest, ASpotTouchingABoxOnlyAtItsEdgeIsFree)
         bool taken;
     };
     const Case cases[] = {
-        {QRect(box.right() + 1, box.top(), 20, 20), false},
-        {QRect(box.left() - 20, box.top(), 20, 20), false},
-        {QRect(box.left(), box.bottom() + 1, 20, 20), false},
-        {QRect(box.right(), box.bottom(), 20, 20), true},
+        {QRect(box.right() + 1, box.top(), 20, 20), false},   {QRect(box.left() - 20, box.top(), 20, 20), false},
+        {QRect(box.left(), box.bottom() + 1, 20, 20), false}, {QRect(box.right(), box.bottom(), 20, 20), true},
         {QRect(box.left() + 5, box.top() + 5, 0, 20), false},
     };
     for (const Case &c : cases)

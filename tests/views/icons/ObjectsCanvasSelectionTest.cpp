@@ -125,10 +125,10 @@ TEST_F(ObjectsCanvasSelectionTest, HitsFallThroughTransparentPixelsAndTheBoxEdge
     const struct {
         int x, y, expected;
     } points[] = {
-        {opaqueX, 20, 1},                                 // the upper item's opaque pixel
-        {opaqueX + 24, 20, 0},                            // its transparent half shows the one below
-        {above->ActualLeft(), 20, -1},                    // the box's first column never hits
-        {opaqueX, above->Top, -1},                        // nor its first row
+        {opaqueX, 20, 1},                // the upper item's opaque pixel
+        {opaqueX + 24, 20, 0},           // its transparent half shows the one below
+        {above->ActualLeft(), 20, -1},   // the box's first column never hits
+        {opaqueX, above->Top, -1},       // nor its first row
         {above->ActualLeft() + above->Width() + 5, 20, -1},
     };
     for (const auto &p : points) {

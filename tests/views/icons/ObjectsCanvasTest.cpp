@@ -84,7 +84,8 @@ TEST_F(ObjectsCanvasTest, CtrlHeldWhileTheViewResizesOrScrollsMovesNoFreeItem)
         std::function<void(ObjectsCanvas &, CanvasScrollBar &)> act;
     } cases[] = {
         {"resized", [](ObjectsCanvas &c, CanvasScrollBar &) { c.SetBounds(0, 0, 300, 300); }},
-        {"scrolled after a grow-only extent", [](ObjectsCanvas &c, CanvasScrollBar &v) {
+        {"scrolled after a grow-only extent",
+         [](ObjectsCanvas &c, CanvasScrollBar &v) {
              c.NeedBarCheck = true;
              v.SetValue(20);
          }},
@@ -188,7 +189,7 @@ TEST_F(ObjectsCanvasTest, TheLabelColourFollowsTheBackground)
     const struct {
         quint32 background;
         bool black;
-    } cases[] = {{0x345487, false}, {0x808080, true}, {0x404040, true}, {0x3F3F3F, false},
+    } cases[] = {{0x345487, false}, {0x808080, true},  {0x404040, true},  {0x3F3F3F, false},
                  {0xFF0000, false}, {0xFFFF00, false}, {0x000000, false}, {0xFFFFFF, true}};
     canvas->SetHasBackgroundColor(true);
     for (const auto &c : cases) {
@@ -216,8 +217,7 @@ TEST_F(ObjectsCanvasTest, InPictureModeTheLabelsAreWhiteOnlyWhileAPictureIsShown
     } steps[] = {
         {"picture mode before a picture is chosen", [&] { canvas->SetHasBackGroundImage(true); }, black},
         {"a picture chosen", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(png)); }, white},
-        {"a file that is no picture", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(dir.path())); },
-         black},
+        {"a file that is no picture", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(dir.path())); }, black},
         {"the picture again", [&] { canvas->SetBackGroundImageFile(FolderItem::FromPath(png)); }, white},
         {"picture mode left", [&] { canvas->SetHasBackGroundImage(false); }, black},
     };
@@ -259,9 +259,9 @@ TEST_F(ObjectsCanvasTest, ANewViewStoresItsDefaultsInOrder)
     QStringList optionKeys;
     for (const Variant &k : options->Keys())
         optionKeys << k.StringValue();
-    EXPECT_EQ(optionKeys, (QStringList{"kIconSize", "kFont", "kFontSize", "kSnapToGrid", "kKeepArranged",
-                                       "kBackgroundColor", "kBackGroundImageFile", "kScrollImage",
-                                       "kHasBackgroundColor", "kHasBackGroundImage"}));
+    EXPECT_EQ(optionKeys,
+              (QStringList{"kIconSize", "kFont", "kFontSize", "kSnapToGrid", "kKeepArranged", "kBackgroundColor",
+                           "kBackGroundImageFile", "kScrollImage", "kHasBackgroundColor", "kHasBackGroundImage"}));
     EXPECT_EQ(options->Value("kIconSize"), Variant(32));
     EXPECT_EQ(options->Value("kFont"), Variant("System"));
     EXPECT_EQ(options->Value("kFontSize"), Variant(13));
@@ -279,7 +279,8 @@ TEST_F(ObjectsCanvasTest, SavedStateComesBackAndAGapStopsOnlyItsSection)
     QFile file(QDir(dir.path()).filePath("Reports"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(FolderItem::FromPath(file.fileName())));
+    auto item =
+        std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(FolderItem::FromPath(file.fileName())));
     canvas->AddObjects(std::make_shared<ObjectArray>(std::vector<DraggableObjectRef>{item}), false);
     canvas->SetIconSize(48);
     canvas->SetFontSize(15);

@@ -63,7 +63,10 @@ protected:
             type(Qt::Key_unknown, QString(c));
     }
     // Waits for the type-ahead timer's search.
-    bool searched() { return WaitFor([this] { return list->KeyTyped.isEmpty(); }, 5000); }
+    bool searched()
+    {
+        return WaitFor([this] { return list->KeyTyped.isEmpty(); }, 5000);
+    }
 
     std::shared_ptr<CountingList> list;
 };

@@ -109,11 +109,9 @@ TEST_F(BigIconListTest, ATextWithALineEndShowsTwoLinesTheSecondGrey)
     EXPECT_GE(firstRow(focused, [](QRgb p) { return inkOf(p, 224, 224, 224); }), 0);
     list->HasFocus = false;
 
-    EXPECT_EQ(paint(QStringLiteral("A\nB\nCCC"), 45), paint(QStringLiteral("A\nB"), 45))
-        << "a third line is not drawn";
+    EXPECT_EQ(paint(QStringLiteral("A\nB\nCCC"), 45), paint(QStringLiteral("A\nB"), 45)) << "a third line is not drawn";
     EXPECT_EQ(paint(QStringLiteral("A\n"), 45), paint(QStringLiteral("A\n"), 45));
-    EXPECT_EQ(firstRow(paint(QStringLiteral("HH\n"), 45), [](QRgb p) { return inkOf(p, 117, 126, 114); }),
-              -1);
+    EXPECT_EQ(firstRow(paint(QStringLiteral("HH\n"), 45), [](QRgb p) { return inkOf(p, 117, 126, 114); }), -1);
 }
 
 TEST_F(BigIconListTest, OtherColumnsGetTheCustomFontAndReachTheSubclass)

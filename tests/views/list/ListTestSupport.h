@@ -92,16 +92,30 @@ inline std::shared_ptr<RowItem> makeItem(const QString &name, bool visible = tru
 
 // Mouse events at a point of the list (heading included).
 namespace ListEvents {
-inline void mouse(RectControl &list, QEvent::Type type, int x, int y,
-                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+inline void mouse(RectControl &list, QEvent::Type type, int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     ControlEvents::sendMouse(list, type, x, y, Qt::LeftButton, modifiers);
 }
-inline void press(RectControl &l, int x, int y) { ControlEvents::press(l, x, y); }
-inline void drag(RectControl &l, int x, int y) { ControlEvents::drag(l, x, y); }
-inline void release(RectControl &l, int x, int y) { ControlEvents::release(l, x, y); }
-inline void move(RectControl &l, int x, int y) { ControlEvents::hover(l, x, y); }
-inline void click(RectControl &l, int x, int y) { ControlEvents::click(l, x, y); }
+inline void press(RectControl &l, int x, int y)
+{
+    ControlEvents::press(l, x, y);
+}
+inline void drag(RectControl &l, int x, int y)
+{
+    ControlEvents::drag(l, x, y);
+}
+inline void release(RectControl &l, int x, int y)
+{
+    ControlEvents::release(l, x, y);
+}
+inline void move(RectControl &l, int x, int y)
+{
+    ControlEvents::hover(l, x, y);
+}
+inline void click(RectControl &l, int x, int y)
+{
+    ControlEvents::click(l, x, y);
+}
 }
 
 // Pixels of a cell painted on its own.

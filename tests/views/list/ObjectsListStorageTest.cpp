@@ -48,8 +48,8 @@ TEST_F(ObjectsListStorageTest, ADescendingSortComesBackAfterTheNextRebuild)
 
     EXPECT_EQ(keysOf(d), (QStringList{"kOptions", "kScroll"}));
     const DictionaryRef options = section(d, "kOptions");
-    EXPECT_EQ(keysOf(options), (QStringList{"kShowBigPicture", "kFont", "kFontSize", "kSortedColumn",
-                                            "kColumnSortDirection"}));
+    EXPECT_EQ(keysOf(options),
+              (QStringList{"kShowBigPicture", "kFont", "kFontSize", "kSortedColumn", "kColumnSortDirection"}));
     EXPECT_EQ(options->Value(QStringLiteral("kColumnSortDirection")).Int32Value(), 1);
     EXPECT_EQ(keysOf(section(d, "kScroll")), (QStringList{"kScrollLeft", "kScrollTop"}));
 

@@ -86,10 +86,8 @@ TEST_F(ObjectsListTest, SortingByAColumnOrdersEveryRebuild)
         QStringList rows;
     };
     const std::vector<Case> cases{
-        {-1, Listbox::SortAscending, {"c", "b", "d", "a"}},
-        {1, Listbox::SortAscending, {"b", "a", "c", "d"}},
-        {1, Listbox::SortDescending, {"c", "d", "b", "a"}},
-        {0, Listbox::SortAscending, {"a", "b", "c", "d"}},
+        {-1, Listbox::SortAscending, {"c", "b", "d", "a"}}, {1, Listbox::SortAscending, {"b", "a", "c", "d"}},
+        {1, Listbox::SortDescending, {"c", "d", "b", "a"}}, {0, Listbox::SortAscending, {"a", "b", "c", "d"}},
         {0, Listbox::SortDescending, {"d", "c", "b", "a"}},
     };
     list->SetObjects(itemsNamed({"c", "b-", "d", "a-"}));

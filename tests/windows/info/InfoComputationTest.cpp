@@ -123,7 +123,8 @@ TEST_F(InfoComputationTest, EnclosedCountsOfAnEmptyFolderAndOfALinkLoop)
         Describe(record);
         EXPECT_EQ(Entry(kEnclosedFolders()) + QStringLiteral(" | ") + Entry(kEnclosedFiles()),
                   QString::fromLatin1(c.shown));
-        EXPECT_EQ(record->FoldersLongText + QStringLiteral(" | ") + record->FilesLongText, QString::fromLatin1(c.shown));
+        EXPECT_EQ(record->FoldersLongText + QStringLiteral(" | ") + record->FilesLongText,
+                  QString::fromLatin1(c.shown));
         EXPECT_TRUE(record->InfoProcessed());
     }
 }

@@ -108,7 +108,10 @@ protected:
         return win->FolderInfo->Data->Lookup(label, QStringLiteral("(none)")).StringValue();
     }
     bool Computing() const { return ThreadScheduler::Instance().LiveCount() > 0; }
-    bool RunUntilComputed() { return RunEventsUntil([this] { return !Computing(); }); }
+    bool RunUntilComputed()
+    {
+        return RunEventsUntil([this] { return !Computing(); });
+    }
 
     static QString duSizeText(const QString &path)
     {
@@ -117,7 +120,8 @@ protected:
         if (!du.waitForFinished(30000) || du.exitCode() != 0)
             return QString();
         ManagedFolder sized{FolderItemRef()};
-        sized.FolderSize = QString::fromLocal8Bit(du.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toDouble();
+        sized.FolderSize =
+            QString::fromLocal8Bit(du.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toDouble();
         return sized.FolderSizeText();
     }
 

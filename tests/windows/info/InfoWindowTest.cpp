@@ -223,7 +223,8 @@ TEST_F(InfoWindowTest, NarrowingTheWindowWrapsTheValuesAgain)
 {
     MakeFolder(QStringLiteral("kept"));
     auto kept = Cached(Record(QStringLiteral("kept")));
-    kept->FolderPath = QStringLiteral("/a very/long/path/that/takes/more/than/one/line/in/a/narrow/window/of/this/kind");
+    kept->FolderPath =
+        QStringLiteral("/a very/long/path/that/takes/more/than/one/line/in/a/narrow/window/of/this/kind");
     Select({kept});
     const int wide = win->FolderInfo->scHeight;
     win->SetWidth(267);

@@ -54,9 +54,9 @@ TEST(ContentBorderWindowTest, OnlyPressesInTheBandsAndOffDisabledControlsMoveThe
         bool moves;
     };
     const Case cases[] = {
-        {10, 34, true},   {10, 35, false},  {10, 275, false}, {10, 276, true},
-        {10, 0, true},    {10, 299, true},  {100, 5, false},  {150, 25, false},   // the button's far edges
-        {151, 25, true},  {200, 150, false},
+        {10, 34, true},  {10, 35, false},   {10, 275, false}, {10, 276, true},
+        {10, 0, true},   {10, 299, true},   {100, 5, false},  {150, 25, false},   // the button's far edges
+        {151, 25, true}, {200, 150, false},
     };
     for (const Case &c : cases) {
         auto w = Window::Make<BorderWindow>();

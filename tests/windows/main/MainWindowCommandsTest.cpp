@@ -159,7 +159,10 @@ TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoN
 {
     addSaved({disk.Make("Taxes"), disk.Make("Photos")});
     struct Unanswered {
-        Unanswered() { Finder::SetHandlerForTesting([](Finder::Request, const QString &) { return false; }); }
+        Unanswered()
+        {
+            Finder::SetHandlerForTesting([](Finder::Request, const QString &) { return false; });
+        }
         ~Unanswered() { Finder::SetHandlerForTesting({}); }
     } unanswered;
     select({1});
@@ -181,7 +184,8 @@ TEST_F(MainWindowCommandsTest, AnItemMovedAwayIsShownMissingInBothViewsAfterARef
     ASSERT_TRUE(RunPasses(*w));
     QTemporaryDir elsewhere{QDir(TestEnvironment::Home()).filePath(QStringLiteral("elsewhereXXXXXX"))};
     const PictureRef before = ItemsOf(*w)[1]->PlainImage;
-    ASSERT_TRUE(QDir().rename(disk.dir.filePath(QStringLiteral("Photos")), QDir(elsewhere.path()).filePath(QStringLiteral("Photos"))));
+    ASSERT_TRUE(QDir().rename(disk.dir.filePath(QStringLiteral("Photos")),
+                              QDir(elsewhere.path()).filePath(QStringLiteral("Photos"))));
 
     w->Watchit();
     ASSERT_TRUE(RunPasses(*w));
@@ -232,10 +236,10 @@ TEST_F(MainWindowCommandsTest, TheContextualMenuFollowsTheSelection)
     const Case cases[] = {
         {{}, 0, "Clean Up|-|Add Items…|-|Show View Options|Show Info"},
         {{}, 1, "Add Items…|-|Show View Options|Show Info"},
-        {{0}, 0,
-         "Hide Selected Item|-|Open Selected Item|Reveal Selected Item|Remove Selected Item"},
+        {{0}, 0, "Hide Selected Item|-|Open Selected Item|Reveal Selected Item|Remove Selected Item"},
         {{1}, 0, "Show Selected Item|-"},
-        {{0, 1}, 0,
+        {{0, 1},
+         0,
          "Hide Selected Items|Show Selected Items|-|Open Selected Items|Reveal Selected Items|Remove Selected Items"},
     };
     for (const Case &c : cases)

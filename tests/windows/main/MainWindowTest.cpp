@@ -116,8 +116,8 @@ struct MainWindowTest : ::testing::Test {
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             file.close();
-            items->Items.push_back(std::make_shared<DraggableObject>(
-                std::make_shared<ManagedFolder>(FolderItem::FromPath(path))));
+            items->Items.push_back(
+                std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(FolderItem::FromPath(path))));
         }
         w->FoldersContainer()->AddObjects(items, false);
         for (int i : hidden)
@@ -147,11 +147,13 @@ TEST_F(MainWindowTest, AFirstLaunchOpensAsBuiltWithTheToolbarAndTheIconView)
     EXPECT_FALSE(w->FoldersContainer()->theCanvas()->HasBackGroundImage());
     EXPECT_TRUE(w->Inited());
     EXPECT_TRUE(w->Dirty());   // setting up the icon view counts as a change
-    const std::vector<std::pair<RectControl *, QRect>> layout = {
-        {w->ActionMenu().get(), {10, 4, 48, 24}},       {w->ViewButton().get(), {78, 4, 52, 24}},
-        {w->HideButton().get(), {150, 4, 90, 24}},      {w->ShowButton().get(), {250, 4, 90, 24}},
-        {w->PasswordCheckBox().get(), {360, 4, 143, 24}}, {w->FoldersContainer().get(), {0, 35, 515, 340}},
-        {w->InfoText().get(), {0, 382, 515, 14}}};
+    const std::vector<std::pair<RectControl *, QRect>> layout = {{w->ActionMenu().get(), {10, 4, 48, 24}},
+                                                                 {w->ViewButton().get(), {78, 4, 52, 24}},
+                                                                 {w->HideButton().get(), {150, 4, 90, 24}},
+                                                                 {w->ShowButton().get(), {250, 4, 90, 24}},
+                                                                 {w->PasswordCheckBox().get(), {360, 4, 143, 24}},
+                                                                 {w->FoldersContainer().get(), {0, 35, 515, 340}},
+                                                                 {w->InfoText().get(), {0, 382, 515, 14}}};
     for (const auto &[control, frame] : layout)
         EXPECT_EQ(QRect(control->Left(), control->Top(), control->Width(), control->Height()), frame);
     EXPECT_EQ(w->PasswordCheckBox()->Caption(), "Require password");
@@ -187,7 +189,8 @@ TEST_F(MainWindowTest, TheViewSwitchShowsThePicturesOfTheTwoViews)
         }
         // The selected segment shows the pressed picture, the other the plain one.
         const QString selected = view == 0 ? QStringLiteral("IconsViewPressed") : QStringLiteral("ListViewPressed");
-        EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton()->IconSelected(view), *Picture::Named(QStringLiteral("controls/") + selected)));
+        EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton()->IconSelected(view),
+                                         *Picture::Named(QStringLiteral("controls/") + selected)));
     }
     EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton()->Icon(0), *Picture::Named(QStringLiteral("controls/IconsView"))));
     EXPECT_TRUE(Picture::PixelsEqual(*w->ViewButton()->Icon(1), *Picture::Named(QStringLiteral("controls/ListView"))));
@@ -215,8 +218,9 @@ TEST_F(MainWindowTest, ArrangeByHasOneItemForEachSortLabel)
     QStringList names;
     for (int i = 0; i < arrange->Count(); ++i)
         names << arrange->Item(i)->Name;
-    EXPECT_EQ(names, QStringList({"ArrangeByName", "ArrangeByStatus", "ArrangeByDate Modified",
-                                  "ArrangeByDate Created", "ArrangeBySize", "ArrangeByKind"}));
+    EXPECT_EQ(names,
+              QStringList({"ArrangeByName", "ArrangeByStatus", "ArrangeByDate Modified", "ArrangeByDate Created",
+                           "ArrangeBySize", "ArrangeByKind"}));
 }
 
 TEST_F(MainWindowTest, StatusLineAndControlsFollowTheItemsAndTheSelection)

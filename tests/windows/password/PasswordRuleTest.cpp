@@ -19,16 +19,11 @@ TEST_F(PasswordRuleTest, WhatTheLaunchPromptAcceptsOfAPasswordSetThroughTheSheet
         const char *entry;
         bool accepted;
     } cases[] = {
-        {"abc", nullptr, "abc", true},
-        {"abc", nullptr, "ABC", false},
-        {"   ", nullptr, "   ", true},
+        {"abc", nullptr, "abc", true},   {"abc", nullptr, "ABC", false},  {"   ", nullptr, "   ", true},
         {"   ", nullptr, "\\   ", true},   // the blank rule's alias
-        {"\\", nullptr, "", false},       // an empty entry is never right
-        {"abc", nullptr, "", false},
-        {"abc", nullptr, "abc ", false},
-        {nullptr, "abc", "abc", true},
-        {nullptr, "\\  ", "  ", true},
-        {nullptr, "abc", "abd", false},
+        {"\\", nullptr, "", false},        // an empty entry is never right
+        {"abc", nullptr, "", false},     {"abc", nullptr, "abc ", false}, {nullptr, "abc", "abc", true},
+        {nullptr, "\\  ", "  ", true},   {nullptr, "abc", "abd", false},
     };
     auto main = Window::Make<MainWindow>();
     main->InitWin(nullptr);

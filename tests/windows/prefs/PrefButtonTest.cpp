@@ -17,7 +17,8 @@ class TestButton : public PrefButton {
 public:
     TestButton(ControlHolder holder, const QString &name, int index, bool withMask = true)
         : PrefButton(holder, name), mIndex(index), mWithMask(withMask)
-    {}
+    {
+    }
     int Actions = 0;
     void PaintInto(Graphics &g) { Paint(g); }
 

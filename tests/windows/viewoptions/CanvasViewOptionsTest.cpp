@@ -61,12 +61,12 @@ protected:
     QString Background() const
     {
         const QString radio = pane->PictureRadio->Value() ? "Picture"
-                              : pane->ColorRadio->Value() ? "Color"
-                              : pane->WhiteRadio->Value() ? "White"
+            : pane->ColorRadio->Value()                   ? "Color"
+            : pane->WhiteRadio->Value()                   ? "White"
                                                           : "none";
         const QString shown = pane->BackColorButton->Visible() ? "color"
-                              : pane->ChooseImageButton->Visible() ? "choose"
-                                                                    : "nothing";
+            : pane->ChooseImageButton->Visible()               ? "choose"
+                                                               : "nothing";
         return radio + " shown=" + shown + " scroll=" + (pane->ScrollImageCheck->Enabled() ? "on" : "off");
     }
 
@@ -113,20 +113,53 @@ TEST_F(CanvasPaneTest, BindingLoadsEveryControlAndWritesBackOnlyTheSnappedIconSi
         const char *background;
         QStringList writes;
     } cases[] = {
-        {"the usual view", {64, 12, true, -1, true, false}, 64, 2, true, false, 0,
-         "Color shown=color scroll=off", {}},
-        {"an icon off the grid", {63, 13, false, -1, false, false}, 64, 3, false, false, 0,
-         "White shown=nothing scroll=off", {"IconSize=64"}},
-        {"an icon past the end", {200, 13, false, -1, false, false}, 128, 3, false, false, 0,
-         "White shown=nothing scroll=off", {"IconSize=128"}},
-        {"picture and colour", {64, 13, false, -1, true, true, true}, 64, 3, false, false, 0,
-         "Picture shown=choose scroll=on", {}},
-        {"kept arranged", {64, 16, false, 3, false, false}, 64, 6, false, true, 3,
-         "White shown=nothing scroll=off", {}},
-        {"snap and keep", {64, 10, true, 2, false, false}, 64, 0, false, true, 2,
-         "White shown=nothing scroll=off", {}},
-        {"values without rows", {64, 20, false, 9, false, false}, 64, -1, false, true, -1,
-         "White shown=nothing scroll=off", {}},
+        {"the usual view", {64, 12, true, -1, true, false}, 64, 2, true, false, 0, "Color shown=color scroll=off", {}},
+        {"an icon off the grid",
+         {63, 13, false, -1, false, false},
+         64,
+         3,
+         false,
+         false,
+         0,
+         "White shown=nothing scroll=off",
+         {"IconSize=64"}},
+        {"an icon past the end",
+         {200, 13, false, -1, false, false},
+         128,
+         3,
+         false,
+         false,
+         0,
+         "White shown=nothing scroll=off",
+         {"IconSize=128"}},
+        {"picture and colour",
+         {64, 13, false, -1, true, true, true},
+         64,
+         3,
+         false,
+         false,
+         0,
+         "Picture shown=choose scroll=on",
+         {}},
+        {"kept arranged",
+         {64, 16, false, 3, false, false},
+         64,
+         6,
+         false,
+         true,
+         3,
+         "White shown=nothing scroll=off",
+         {}},
+        {"snap and keep", {64, 10, true, 2, false, false}, 64, 0, false, true, 2, "White shown=nothing scroll=off", {}},
+        {"values without rows",
+         {64, 20, false, 9, false, false},
+         64,
+         -1,
+         false,
+         true,
+         -1,
+         "White shown=nothing scroll=off",
+         {}},
     };
     for (const Case &c : cases) {
         SetUp();

@@ -39,15 +39,14 @@ TEST(GridSlider, ValuesSnapToTheNearestMultipleInsideTheRange)
     struct Case {
         int value, step, minimum, maximum, expected;
     } cases[] = {
-        {17, 4, 16, 128, 16}, {19, 4, 16, 128, 20}, {16, 4, 16, 128, 16}, {128, 4, 16, 128, 128},
-        {18, 4, 16, 128, 20},    // halves go away from 0
-        {50, 1, 0, 100, 50},     // step 1 leaves every value
-        {50, 0, 0, 100, 50},     // a step of 0 or below counts as 1
-        {12, -3, 0, 100, 12},
-        {99, 10, 5, 99, 90},     // the nearest multiple (100) is past the end: the last one inside
-        {6, 10, 5, 99, 10},      // below the start: the first one inside
-        {7, 10, 5, 9, 7},        // no multiple in the range: the value stays
-        {0, 0, 0, 0, 0},         // a maximum below 1 divides by nothing
+        {17, 4, 16, 128, 16},   {19, 4, 16, 128, 20}, {16, 4, 16, 128, 16},
+        {128, 4, 16, 128, 128}, {18, 4, 16, 128, 20},   // halves go away from 0
+        {50, 1, 0, 100, 50},                            // step 1 leaves every value
+        {50, 0, 0, 100, 50},                            // a step of 0 or below counts as 1
+        {12, -3, 0, 100, 12},   {99, 10, 5, 99, 90},   // the nearest multiple (100) is past the end: the last one inside
+        {6, 10, 5, 99, 10},                            // below the start: the first one inside
+        {7, 10, 5, 9, 7},                              // no multiple in the range: the value stays
+        {0, 0, 0, 0, 0},                               // a maximum below 1 divides by nothing
     };
     for (const Case &c : cases)
         EXPECT_EQ(GridSlider::Snapped(c.value, c.step, c.minimum, c.maximum), c.expected)
@@ -97,11 +96,7 @@ TEST(TicksCanvas, MarksSpreadFromTheLeftEdgeToTheLastPixel)
         int width, ticks;
         std::vector<int> expected;
     } cases[] = {
-        {80, 8, {0, 11, 22, 34, 45, 57, 68, 79}},
-        {80, 2, {0, 79}},
-        {80, 1, {0}},
-        {80, 0, {}},
-        {80, -1, {}},
+        {80, 8, {0, 11, 22, 34, 45, 57, 68, 79}},   {80, 2, {0, 79}}, {80, 1, {0}}, {80, 0, {}}, {80, -1, {}},
         {116, 8, {0, 16, 33, 49, 66, 82, 99, 115}},
     };
     for (const Case &c : cases)

@@ -50,10 +50,8 @@ TEST_F(ListPaneTest, BindingLoadsTheRowIconsAndTheDrawnTextSizeWithoutWriting)
         bool bigSelected;
         int row;
     } cases[] = {
-        {"big icons, laid-out size", true, 13, 0, true, 3},
-        {"small icons", false, 13, 0, false, 3},
-        {"a chosen size", false, 16, 0, false, 6},
-        {"a custom size wins", true, 13, 11, true, 1},
+        {"big icons, laid-out size", true, 13, 0, true, 3}, {"small icons", false, 13, 0, false, 3},
+        {"a chosen size", false, 16, 0, false, 6},          {"a custom size wins", true, 13, 11, true, 1},
         {"a size without a row", false, 20, 0, false, -1},
     };
     for (const Case &c : cases) {
