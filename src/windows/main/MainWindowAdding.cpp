@@ -3,7 +3,7 @@
 // to the container in one call.
 #include "windows/main/MainWindow.h"
 
-#include "folders/ChooseFolderItems.h"
+#include "windows/main/ChooseFolderItems.h"
 #include "folders/FoldersManagement.h"
 #include "folders/IdentitySet.h"
 #include "folders/ManagedFolder.h"

@@ -1,5 +1,5 @@
 #include "controls/MetalButton.h"
-#include "folders/ChooseFolderItems.h"
+#include "windows/main/ChooseFolderItems.h"
 #include "folders/ManagedFolder.h"
 #include "platform/files/Finder.h"
 #include "platform/graphics/Picture.h"

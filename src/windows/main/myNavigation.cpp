@@ -1,6 +1,6 @@
-#include "folders/myNavigation.h"
+#include "windows/main/myNavigation.h"
 
-#include "folders/ChooseFolderItems.h"
+#include "windows/main/ChooseFolderItems.h"
 #include "folders/FolderResult.h"
 #include "folders/MainWindowServices.h"
 #include "platform/core/Exceptions.h"

@@ -1,8 +1,8 @@
-#include "FolderTestSupport.h"
+#include "folders/FolderTestSupport.h"
 
-#include "folders/ChooseFolderItems.h"
+#include "windows/main/ChooseFolderItems.h"
 #include "folders/FoldersManagement.h"
-#include "folders/myNavigation.h"
+#include "windows/main/myNavigation.h"
 #include "platform/ui/NavigationDialog.h"
 
 #include "support/CaughtFailures.h"

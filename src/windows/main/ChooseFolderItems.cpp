@@ -1,7 +1,7 @@
-#include "folders/ChooseFolderItems.h"
+#include "windows/main/ChooseFolderItems.h"
 
 #include "folders/MainWindowServices.h"
-#include "folders/myNavigation.h"
+#include "windows/main/myNavigation.h"
 
 ChooseFolderItems::~ChooseFolderItems()
 {
