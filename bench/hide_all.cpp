@@ -77,7 +77,7 @@ bool allUnder(const std::vector<QByteArray> &names)
                        [](const QByteArray &name) { return ::access(name.constData(), F_OK) == 0; });
 }
 
-void measure(int count, const QString &base)
+void measure(App &app, int count, const QString &base)
 {
     QTemporaryDir dir(base + QStringLiteral("/shadebox-bench-XXXXXX"));
     if (!dir.isValid())
@@ -121,6 +121,8 @@ void measure(int count, const QString &base)
     std::printf("  ratio hide all %d: %.2f\n", count, Bench::Median(hides) / floor);
     std::printf("  ratio show all %d: %.2f\n", count, Bench::Median(shows) / floor);
     std::fflush(stdout);
+    // The timed runs needed their saves; the close writes nothing.
+    app.Kill = true;
     window->Close();
 }
 }
@@ -131,8 +133,6 @@ int main(int argc, char **argv)
         const int count = Bench::CountArgument(argc, argv, 1000);
         if (count <= 0)
             throw std::runtime_error("no items to hide");
-        measure(count, QDir::currentPath());
-        // Nothing is written at the end.
-        app.Kill = true;
+        measure(app, count, QDir::currentPath());
     });
 }

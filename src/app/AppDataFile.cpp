@@ -180,7 +180,8 @@ void App::ShowStoredRecordError(const StoredRecordError &error)
         : QStringLiteral("a stored item or view is damaged: %1").arg(error.AlertText);
     if (error.Fatal()) {
         // Nothing may be written at quit any more.
-        RefuseLaunch(error.Message, mDataPath, cause);
+        Kill = true;
+        ReportFailure(error.Message, mDataPath, cause);
         Quit();
         return;
     }

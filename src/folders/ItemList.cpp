@@ -20,10 +20,14 @@ ManagedFolder *ListedItems::RecordAt(int index) const
 
 int ListedItems::IndexOf(const DragObjectInterface *object, int hint) const
 {
+    // Forward from the hint, then the part before it: a walk over the list
+    // finds each next item at once.
     const int count = Count();
-    if (hint >= 0 && hint < count && ObjectAt(hint).get() == object)
-        return hint;
-    for (int i = 0; i < count; ++i)
+    const int from = hint >= 0 && hint < count ? hint : 0;
+    for (int i = from; i < count; ++i)
+        if (ObjectAt(i).get() == object)
+            return i;
+    for (int i = 0; i < from; ++i)
         if (ObjectAt(i).get() == object)
             return i;
     return -1;
@@ -137,13 +141,7 @@ void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell
     for (const auto &object : objects(selectedOnly)) {
         ManagedFolder *record = ListedItems::RecordOf(object.get());
         if (record && record->Visible() == hide) {
-            try {
-                const FolderResult code = hide ? record->Hide(false) : record->Show(false);
-                if (code != FolderResult::Done && tell)
-                    tell(FolderReport(code, record->FolderTitle()));
-            } catch (...) {
-                failed();
-            }
+            ChangeVisibility(*record, hide, tell);
             // Counted right after the rename, showing as much as hiding, so
             // nothing that fails later can lose it.
             MarkChanged();
@@ -187,18 +185,34 @@ void ItemList::RevealAt(int index, const Teller &tell)
 void ItemList::finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell)
 {
     ManagedFolder *record = ListedItems::RecordOf(object.get());
-    if (!record)
+    if (!record || AskFileManager(*record, reveal, true, tell))
         return;
-    const FolderResult code = reveal ? record->RevealInFinder() : record->OpenInFinder();
-    if (code == FolderResult::Done)
-        return;
-    if (code == FolderResult::NoFileManager && tell)
-        tell(FolderReport(code, record->FolderTitle(), reveal ? FolderContext::Revealing : FolderContext::Opening));
     if (const auto items = Items()) {
         if (const int at = items->IndexOf(object.get(), 0); at >= 0)
             Q_EMIT ItemChanged(at);
     }
     Q_EMIT ItemsChanged(false);
+}
+
+void ItemList::ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell)
+{
+    try {
+        const FolderResult code = hide ? record.Hide(false) : record.Show(false);
+        if (code != FolderResult::Done && tell)
+            tell(FolderReport(code, record.FolderTitle()));
+    } catch (...) {
+        failed();
+    }
+}
+
+bool ItemList::AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell)
+{
+    const FolderResult code = reveal ? record.RevealInFinder() : record.OpenInFinder();
+    if (code == FolderResult::Done)
+        return true;
+    if ((!silent || code == FolderResult::NoFileManager) && tell)
+        tell(FolderReport(code, record.FolderTitle(), reveal ? FolderContext::Revealing : FolderContext::Opening));
+    return false;
 }
 
 void ItemList::Refresh()

@@ -132,6 +132,12 @@ public:
     void Reveal(const Teller &tell);
     // Reveals the entry at index (the container's action on an item).
     void RevealAt(int index, const Teller &tell);
+    // One record hidden or shown; a code other than Done is told, a failure
+    // goes to the failure handler.
+    void ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell);
+    // One record opened or revealed; true when it was. Silent tells only a file
+    // manager that did not answer; otherwise every code is told.
+    bool AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell);
     // One pass over the records that looks for items moved, renamed, back or
     // newly missing on disk: ItemChanged for each, then ItemsChanged.
     void Refresh();

@@ -1,7 +1,5 @@
 #include "folders/ManagedFolder.h"
 
-#include <QMimeDatabase>
-
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
 #include "folders/MyFolderNotification.h"

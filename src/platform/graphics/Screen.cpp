@@ -66,6 +66,12 @@ Screen screenHolding(int x, int y)
             return s;
     return list.front();
 }
+
+// The menu bar's height: what the desktop keeps at the top of the screen.
+int menuBarHeightOf(const Screen &screen)
+{
+    return std::max(0, screen.AvailableTop - screen.Top);
+}
 }
 
 int Screen::Count()
@@ -94,12 +100,11 @@ int Screen::MenuBarHeight()
 
 int Screen::MenuBarHeightAt(int x, int y)
 {
-    const Screen under = screenHolding(x, y);
-    return std::max(0, under.AvailableTop - under.Top);
+    return menuBarHeightOf(screenHolding(x, y));
 }
 
 bool Screen::OverMenuBarAt(int x, int y)
 {
     const Screen under = screenHolding(x, y);
-    return y - under.Top <= std::max(0, under.AvailableTop - under.Top);
+    return y - under.Top <= menuBarHeightOf(under);
 }

@@ -131,6 +131,8 @@ public:
     virtual void HandleError(const RuntimeException &error);
 
 private:
+    void setUpLabel(const QString &name);
+
     // What the label was laid out from, and what the looks were made from.
     struct LabelKey {
         QString Name, Font;

@@ -179,7 +179,7 @@ void DraggableObject::UpdateImage()
     const LabelKey label{name, mFont, mFontSize, mWidth, mHeight};
     const bool sameLabel = PlainImage && label == mLabelKey;
     if (!sameLabel)
-        SetUpLabel();
+        setUpLabel(name);
     const PictureRef icon = Image();
     if (sameLabel && icon == mLookIcon && mFontColor == mLookColor)
         return;
@@ -193,13 +193,19 @@ void DraggableObject::UpdateImage()
 
 void DraggableObject::SetUpLabel()
 {
+    setUpLabel(Name());
+}
+
+// The name is read once by the caller: for a managed item it is a look at
+// the file.
+void DraggableObject::setUpLabel(const QString &name)
+{
     const auto scratch = Picture::Create(1, 1, 32);
     Graphics &g = scratch->Graphics();
     g.TextFont = mFont;
     g.Bold = true;
     g.TextSize = mFontSize;
 
-    const QString name = Name();
     LabelName = name;
     const int limit = Truncate(mFontSize * 14.2);
     int w = Truncate(g.StringWidth(name));

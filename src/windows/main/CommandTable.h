@@ -29,11 +29,21 @@ public:
     const Row *FindGear(int index) const;
     const Row *FindContext(const QString &item) const;
 
-    // The item list's rule for the selection as it is now.
-    bool Allowed(const Row &row) const { return ItemList::Enabled(row.Command, mItems.CountSelection()); }
-    bool Allowed(const QString &name) const;
+    // The item list's rule for a selection already counted (a menu counts it
+    // once for all its items: each count looks at every selected item on disk).
+    bool Allowed(const Row &row, const ItemList::Selection &selection) const
+    {
+        return ItemList::Enabled(row.Command, selection);
+    }
     // Allowed while no command runs: none starts inside another.
-    bool Available(const Row &row) const { return Allowed(row) && !mItems.CommandRunning(); }
+    bool Available(const Row &row, const ItemList::Selection &selection) const
+    {
+        return Allowed(row, selection) && !mItems.CommandRunning();
+    }
+    // The same for the selection as it is now.
+    bool Allowed(const Row &row) const { return Allowed(row, mItems.CountSelection()); }
+    bool Allowed(const QString &name) const;
+    bool Available(const Row &row) const { return Available(row, mItems.CountSelection()); }
     bool Available(const QString &name) const;
     // Runs the command when it is available; false when it was refused.
     bool Trigger(const QString &name) const;

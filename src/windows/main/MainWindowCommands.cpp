@@ -2,7 +2,6 @@
 // and removing, with the counts of the selection that enable them.
 #include "windows/main/MainWindow.h"
 
-#include "base/Quorda_Error_Handling.h"
 #include "folders/ManagedFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageDialog.h"
@@ -30,28 +29,14 @@ void MainWindow::changeItems(bool selectedOnly, bool hide)
         mItems->Show(selectedOnly, teller());
 }
 
-namespace {
-template <typename Operation>
-void changeVisibility(MainWindow &window, ManagedFolder &record, Operation operation)
-{
-    try {
-        const FolderResult code = operation();
-        if (code != FolderResult::Done)
-            window.Tell(FolderReport(code, record.FolderTitle()));
-    } catch (...) {
-        Quorda_Error_Handling::CatchAndHandleTheError(std::current_exception());
-    }
-}
-}
-
 void MainWindow::HideItem(ManagedFolder &record)
 {
-    changeVisibility(*this, record, [&record] { return record.Hide(false); });
+    mItems->ChangeVisibility(record, true, teller());
 }
 
 void MainWindow::ShowFolder(ManagedFolder &record)
 {
-    changeVisibility(*this, record, [&record] { return record.Show(false); });
+    mItems->ChangeVisibility(record, false, teller());
 }
 
 // Each failure of a command is shown as it arises, before the next item.
@@ -92,20 +77,6 @@ void MainWindow::CountSelection()
     mSelection = mItems->CountSelection();
 }
 
-namespace {
-// The answer of opening or revealing: the code's message unless silent. What
-// a silent command leaves unsaid shows in the item's look (missing, hidden);
-// a file manager that did not answer shows nowhere, so it is always said.
-bool finderResult(MainWindow &window, ManagedFolder &record, FolderResult code, FolderContext context, bool silent)
-{
-    if (code == FolderResult::Done)
-        return true;
-    if (!silent || code == FolderResult::NoFileManager)
-        window.Tell(FolderReport(code, record.FolderTitle(), context));
-    return false;
-}
-}
-
 void MainWindow::OpenSelected()
 {
     CommandScope command(*this);
@@ -114,7 +85,7 @@ void MainWindow::OpenSelected()
 
 bool MainWindow::OpenFolder(ManagedFolder &record, bool silent)
 {
-    return finderResult(*this, record, record.OpenInFinder(), FolderContext::Opening, silent);
+    return mItems->AskFileManager(record, false, silent, teller());
 }
 
 void MainWindow::RevealSelected()
@@ -132,7 +103,7 @@ void MainWindow::RevealObject(const DraggableObjectRef &item)
 
 bool MainWindow::RevealFolder(ManagedFolder &record, bool silent)
 {
-    return finderResult(*this, record, record.RevealInFinder(), FolderContext::Revealing, silent);
+    return mItems->AskFileManager(record, true, silent, teller());
 }
 
 void MainWindow::RemoveSelected()

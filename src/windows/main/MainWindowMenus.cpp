@@ -123,7 +123,7 @@ bool MainWindow::ActionMenu_Hit(IndexedMenu &item)
 void MainWindow::ActionMenu_EnableMenu(IndexedMenu &item)
 {
     if (const CommandTable::Row *row = mCommands->FindGear(item.idx))
-        item.SetEnabled(mCommands->Available(*row));
+        item.SetEnabled(mCommands->Available(*row, mSelection));
     else if (item.idx == kGearViewOptions)
         item.SetText(optionsText());
     else if (item.idx == kGearInfo)
@@ -148,7 +148,7 @@ std::shared_ptr<IndexedMenu> MainWindow::gearItem(int index)
     auto item = IndexedMenu::Create(mGearTarget, index);
     item->SetText(text);
     if (const CommandTable::Row *row = mCommands->FindGear(index))
-        item->SetEnabled(mCommands->Available(*row));
+        item->SetEnabled(mCommands->Available(*row, mSelection));
     return item;
 }
 
@@ -171,11 +171,11 @@ bool MainWindow::FoldersContainer_ConstructContextualMenu(MenuItem &base, int, i
     // The commands of their own first, then those the gear menu words; each
     // only when the rule allows it for this selection.
     for (const CommandTable::Row &row : mCommands->Rows())
-        if (!row.ContextItem.isEmpty() && mCommands->Allowed(row))
+        if (!row.ContextItem.isEmpty() && mCommands->Allowed(row, mSelection))
             base.Append(namedItem(row.ContextItem, GlobalLocales::GetConstant(contextText(row.Command), form)));
     base.Append(separator());
     for (const CommandTable::Row &row : mCommands->Rows())
-        if (row.GearItem >= 0 && row.Command != ItemList::Command::Add && mCommands->Allowed(row))
+        if (row.GearItem >= 0 && row.Command != ItemList::Command::Add && mCommands->Allowed(row, mSelection))
             base.Append(gearItem(row.GearItem));
     return true;
 }
@@ -223,6 +223,6 @@ void MainWindow::Event_EnableMenuItems()
         if (row.Command == ItemList::Command::Add)
             continue;   // left enabled, as the menu bar made it
         if (const MenuItemRef item = barItem(row.MenuBarItem))
-            item->SetEnabled(mCommands->Available(row));
+            item->SetEnabled(mCommands->Available(row, mSelection));
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressWheel.h"
 #include "platform/ui/StaticText.h"
 #include "support/ControlEvents.h"
+#include "support/PublishedSettings.h"
 #include "support/Seams.h"
 #include "support/ServicesApp.h"
 #include "windows/prefs/PrefButton.h"
@@ -19,14 +20,11 @@
 
 namespace {
 // The application's side of the preferences window, recorded.
-class PrefsApp : public ServicesApp, public Settings, public PrefsWindowServices {
+class PrefsApp : public ServicesApp, public PublishedSettings, public PrefsWindowServices {
 public:
     std::vector<std::shared_ptr<VersionCheckEventNotificator>> Checks;
     std::vector<bool> Backgrounds;
     int Closed = 0;
-
-    PrefsApp() { Settings::Publish(this); }
-    ~PrefsApp() override { Settings::Publish(nullptr); }
 
     Settings &EditableSettings() override { return *this; }
     void SetAutoCheckForUpdates(bool on) override { autocheckforupdates = on; }

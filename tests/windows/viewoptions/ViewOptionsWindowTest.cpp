@@ -1,4 +1,5 @@
 #include "ViewOptionsFixture.h"
+#include "support/PublishedSettings.h"
 
 #include "base/Settings.h"
 #include "base/WindowPlacement.h"
@@ -18,12 +19,12 @@ using namespace ViewOptionsFixture;
 namespace {
 // The application as the palette sees it: it holds the palette, keeps its place
 // in its settings and places windows on the screens.
-class PaletteApp : public Application, public Settings, public ApplicationServices, public ViewOptionsWindowServices {
+class PaletteApp : public Application,
+                   public PublishedSettings,
+                   public ApplicationServices,
+                   public ViewOptionsWindowServices {
 public:
     std::shared_ptr<ViewOptionsWindow> mOptionsWin;
-
-    PaletteApp() { Settings::Publish(this); }
-    ~PaletteApp() override { Settings::Publish(nullptr); }
 
     bool Killed() const override { return false; }
     void AbandonLaunch() override {}
