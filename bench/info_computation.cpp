@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     }
     try {
         Make(dir.path(), files, true);
-        auto window = Window::Make<InfoWindow>();
+        auto window = Window::Make<InfoWindow>(AppLinks());
         // Both read a warm cache: one run of each first, then the best of the runs.
         std::int64_t ours = 0, theirs = 0;
         describe(*window, dir.path(), ours);

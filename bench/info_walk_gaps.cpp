@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         BenchTree::Make(dir.path(), files, true);
         Window viewWindow;
         auto view = RectControl::Make<ObjectsCanvas>(&viewWindow);
-        auto window = Window::Make<InfoWindow>();
+        auto window = Window::Make<InfoWindow>(AppLinks());
         window->InitWith(view);
         InputProbe probe;
         // Both read a warm cache: one run of each first.

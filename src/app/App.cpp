@@ -11,6 +11,7 @@
 #include "base/Product.h"
 #include "base/Quorda_Error_Handling.h"
 #include "base/WindowPlacement.h"
+#include "folders/ItemList.h"
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
@@ -37,15 +38,14 @@ constexpr int kNoPlace = -20000;
 App::App() : LaunchPrompt(&App::ShowLaunchPrompt)
 {
     Settings::Publish(this);
-    UpdateCheckerServices::SetCurrent(this);
 }
 
 App::~App()
 {
+    // Windows that outlive the application from here on touch nothing of it.
+    mLifeline.Cut();
     if (&Settings::Current() == this)
         Settings::Publish(nullptr);
-    if (UpdateCheckerServices::Current() == this)
-        UpdateCheckerServices::SetCurrent(nullptr);
 }
 
 App &TheApp()
@@ -79,13 +79,14 @@ void App::InitApp()
         return;
     }
 
-    auto window = Window::Make<MainWindow>();
+    mItemList = std::make_shared<ItemList>();
+    auto window = Window::Make<MainWindow>(Links(), mItemList);
     mWins.push_back(window);
     window->Hide();
 
     Icon = CopyAppIcon();
     lastupdatecheck = Date(0.0);
-    checktimer = std::make_shared<Cron>();
+    checktimer = std::make_shared<Cron>(Link());
     checktimer->SetPeriod(kCheckPeriod);
 
     InitStorage();
@@ -252,7 +253,7 @@ void App::ShowPrefs(int pane)
     if (mPrefsWin) {
         mPrefsWin->SelectPane(pane);
     } else {
-        mPrefsWin = Window::Make<PrefsWindow>();
+        mPrefsWin = Window::Make<PrefsWindow>(Links());
         mPrefsWin->InitWithPane(pane);
     }
     mPrefsWin->Show();
@@ -269,7 +270,7 @@ void App::CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator
     ++mChecksUnderWay;
     updateCheckinProgress = true;
     // The check and its connection keep each other alive until the outcome.
-    std::make_shared<myVersionCheck>(std::move(notificator), background)->CheckForUpdate();
+    std::make_shared<myVersionCheck>(CheckerLinks(), std::move(notificator), background)->CheckForUpdate();
 }
 
 void App::SetLastUpdateCheck(double totalSeconds)
@@ -316,7 +317,7 @@ bool App::AppCheckUpdatesAction()
 
 bool App::AppAboutAction()
 {
-    TessaryAbout::Instance()->Show();
+    TessaryAbout::Instance(Links())->Show();
     return false;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/ui/Application.h"
 #include "platform/core/Date.h"
 #include "platform/files/FolderItem.h"
+#include "update/UpdateCheckerLinks.h"
 #include "update/UpdateCheckerServices.h"
+#include "windows/AppLinks.h"
 #include "windows/ApplicationServices.h"
 #include "windows/info/InfoWindowServices.h"
 #include "windows/prefs/PrefsWindowServices.h"
@@ -22,6 +24,7 @@ class StorageResult;
 class InfoWindow;
 class InstanceChannel;
 class InstanceLock;
+class ItemList;
 class MainWindow;
 class VersionCheckEventNotificator;
 class Picture;
@@ -37,6 +40,17 @@ class Window;
 // showed itself). The windows reach it through ApplicationServices (the
 // information and preferences windows and the view-options palette also
 // through their own services), the update checker through UpdateCheckerServices.
+//
+// Who owns what: the application object owns the item list (the document),
+// the main window that shows it, and, while they are open, the information
+// window, the view-options palette and the preferences window. It hands each
+// window it makes its Links, and the main window hands the same links to the
+// floating windows and the password sheet it makes; the launch password prompt
+// and the about window get them from here too. A window can outlive the
+// application object (the end of the process lets the windows go after the
+// application's own parts): the links are cut first thing when the
+// application object goes, so such a window touches nothing of it. The item
+// list can outlive its window: the window takes its handlers back when it goes.
 class App : public Application,
             public Settings,
             public ApplicationServices,
@@ -79,6 +93,15 @@ public:
 
     // The main window; nil before InitApp has made it.
     MainWindow *mWin() const;
+    // The links to this application object's services that the windows it
+    // makes are given; they read nil once it has gone.
+    AppLinks Links() { return AppLinks::Of(*this, mLifeline); }
+    // The same for the update checks and the weekly timer.
+    UpdateCheckerLinks CheckerLinks() { return {mLifeline.Link<UpdateCheckerServices>(this), Links()}; }
+    // This application object, for the parts it owns that may outlive it.
+    std::weak_ptr<App> Link() { return mLifeline.Link(this); }
+    // The document the main window shows; nil before InitApp has made it.
+    const std::shared_ptr<ItemList> &Items() const { return mItemList; }
     // The language of the user interface, sent with every update check.
     static QString KLanguage();
 
@@ -229,6 +252,10 @@ private:
     int mChecksUnderWay = 0;
     bool mLaunching = false;   // InitApp has not yet returned
     bool mPrefsUnreadable = false;
+    std::shared_ptr<ItemList> mItemList;
+    // Last, so that it is cut before anything else of the application goes
+    // (the destructor cuts it first).
+    Lifeline mLifeline;
 };
 
 // The application object; NilObjectException when none is registered.

@@ -101,7 +101,7 @@ void App::ReadData()
 
 void App::ShowLaunchPrompt(App &app)
 {
-    const auto prompt = Passwordwindow::Instance();
+    const auto prompt = Passwordwindow::Instance(app.Links());
     prompt->ShowModal();
     // A loop ended from outside (a quit) returns with the prompt still open.
     if (prompt->IsOpen())

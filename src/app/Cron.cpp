@@ -17,10 +17,11 @@ bool Cron::CheckIsDue(double now, double lastCheck, bool automaticChecks, bool c
 
 void Cron::Event_Action()
 {
-    const App &app = TheApp();
-    if (!CheckIsDue(Date().TotalSeconds, app.lastupdatecheck.TotalSeconds, app.autocheckforupdates,
-                    app.updateCheckinProgress))
+    const std::shared_ptr<App> app = mApp.lock();
+    if (!app
+        || !CheckIsDue(Date().TotalSeconds, app->lastupdatecheck.TotalSeconds, app->autocheckforupdates,
+                       app->updateCheckinProgress))
         return;
     // Nothing keeps the thread: it ends as soon as the check has started.
-    std::make_shared<BgVersionCheckThread>()->Run();
+    std::make_shared<BgVersionCheckThread>(app->CheckerLinks().Checker)->Run();
 }

@@ -4,6 +4,6 @@
 
 void BgVersionCheckThread::Event_Run()
 {
-    if (UpdateCheckerServices *services = UpdateCheckerServices::Current())
+    if (const auto services = mChecker.lock())
         services->CheckVersion(nullptr, true);
 }

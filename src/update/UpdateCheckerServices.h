@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/Registered.h"
-
 #include <QString>
 #include <memory>
 
@@ -10,9 +8,9 @@ class VersionCheckEventNotificator;
 // What the update checker asks of the application: starting a check, the time of
 // the last finished check and the count of checks under way, the language of
 // the user interface, and the automatic weekly check (the setting and its timer,
-// always changed together). The application registers itself while it runs;
-// tests register their own.
-class UpdateCheckerServices : public Registered<UpdateCheckerServices> {
+// always changed together). The application object hands it to each check it
+// starts (UpdateCheckerLinks); tests hand their own.
+class UpdateCheckerServices {
 public:
     virtual ~UpdateCheckerServices() = default;
 

@@ -20,7 +20,7 @@ std::shared_ptr<StaticText> infoText(VersionCheckDisableWD *owner, int top, int 
 }
 }
 
-VersionCheckDisableWD::VersionCheckDisableWD() : Window(Kind::Modal)
+VersionCheckDisableWD::VersionCheckDisableWD(UpdateCheckerLinks links) : Window(Kind::Modal), mLinks(std::move(links))
 {
     LayOutFixedDialog(*this, kWidth, kHeight);
     // No close box: the window ends through its buttons.
@@ -30,11 +30,11 @@ VersionCheckDisableWD::VersionCheckDisableWD() : Window(Kind::Modal)
 
 VersionCheckDisableWD::~VersionCheckDisableWD() = default;
 
-std::shared_ptr<VersionCheckDisableWD> VersionCheckDisableWD::Instance()
+std::shared_ptr<VersionCheckDisableWD> VersionCheckDisableWD::Instance(const UpdateCheckerLinks &links)
 {
     std::shared_ptr<VersionCheckDisableWD> window = gOpen.lock();
     if (!window || !window->IsOpen()) {
-        window = Window::Make<VersionCheckDisableWD>();
+        window = Window::Make<VersionCheckDisableWD>(links);
         gOpen = window;
     }
     return window;
@@ -48,7 +48,7 @@ void VersionCheckDisableWD::CreateControls()
     VersCheckDisableWDokBTN->SetCaption(VCLocales::kVersCheckDisableWDokBTN());
     VersCheckDisableWDokBTN->SetDefault(true);
 
-    Canvas1 = RectControl::Make<AppAlertIconClass>(this);
+    Canvas1 = RectControl::Make<AppAlertIconClass>(this, mLinks.Windows.Services);
     Canvas1->SetBounds(20, 13, 64, 64);
 
     VersCheckDisableWDInfo1TEXT = infoText(this, 13, 30, VCLocales::kVersCheckDisableWDInfo1TEXT());
@@ -69,7 +69,7 @@ void VersionCheckDisableWD::VersCheckDisableWDokBTN_Action()
 
 void VersionCheckDisableWD::VersCheckDisableWDEnableBTN_Action()
 {
-    if (UpdateCheckerServices *services = UpdateCheckerServices::Current())
+    if (const auto services = mLinks.Checker.lock())
         services->SetAutoCheckForUpdates(true);
     Close();
 }

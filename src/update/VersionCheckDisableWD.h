@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Window.h"
+#include "update/UpdateCheckerLinks.h"
 
 #include <memory>
 
@@ -13,11 +14,12 @@ class StaticText;
 // again at once. At most one is open.
 class VersionCheckDisableWD : public Window {
 public:
-    VersionCheckDisableWD();
+    // Made by the results window, with the links its check was handed.
+    explicit VersionCheckDisableWD(UpdateCheckerLinks links);
     ~VersionCheckDisableWD() override;
 
     // The open disable window, or a new one when none is open.
-    static std::shared_ptr<VersionCheckDisableWD> Instance();
+    static std::shared_ptr<VersionCheckDisableWD> Instance(const UpdateCheckerLinks &links);
 
     std::shared_ptr<PushButton> VersCheckDisableWDokBTN;
     std::shared_ptr<AppAlertIconClass> Canvas1;
@@ -32,5 +34,6 @@ public:
     static constexpr int kHeight = 130;
 
 private:
+    UpdateCheckerLinks mLinks;
     void CreateControls();
 };

@@ -17,7 +17,7 @@ namespace {
 std::weak_ptr<VersionCheckResultsWD> gOpen;
 }
 
-VersionCheckResultsWD::VersionCheckResultsWD() : Window(Kind::Modal)
+VersionCheckResultsWD::VersionCheckResultsWD(UpdateCheckerLinks links) : Window(Kind::Modal), mLinks(std::move(links))
 {
     LayOutFixedDialog(*this, kWidth, kHeight);
     CreateControls();
@@ -25,11 +25,11 @@ VersionCheckResultsWD::VersionCheckResultsWD() : Window(Kind::Modal)
 
 VersionCheckResultsWD::~VersionCheckResultsWD() = default;
 
-std::shared_ptr<VersionCheckResultsWD> VersionCheckResultsWD::Instance()
+std::shared_ptr<VersionCheckResultsWD> VersionCheckResultsWD::Instance(const UpdateCheckerLinks &links)
 {
     std::shared_ptr<VersionCheckResultsWD> window = gOpen.lock();
     if (!window || !window->IsOpen()) {
-        window = Window::Make<VersionCheckResultsWD>();
+        window = Window::Make<VersionCheckResultsWD>(links);
         gOpen = window;
     }
     return window;
@@ -65,7 +65,7 @@ void VersionCheckResultsWD::CreateControls()
     UpdateText = RectControl::Make<ReadOnlyTextField>(this);
     UpdateText->SetBounds(20, 97, 415, 190);
 
-    Canvas1 = RectControl::Make<AppAlertIconClass>(this);
+    Canvas1 = RectControl::Make<AppAlertIconClass>(this, mLinks.Windows.Services);
     Canvas1->SetBounds(20, 15, 64, 64);
 }
 
@@ -94,16 +94,16 @@ void VersionCheckResultsWD::SetUpdateURL(const QString &url)
 void VersionCheckResultsWD::VersChecResWDdisableBTN_Open()
 {
     // Only while automatic checks are on; not looked at again while the window is open.
-    UpdateCheckerServices *services = UpdateCheckerServices::Current();
+    const auto services = mLinks.Checker.lock();
     VersChecResWDdisableBTN->SetEnabled(services && services->AutoCheckForUpdates());
 }
 
 void VersionCheckResultsWD::VersChecResWDdisableBTN_Action()
 {
-    if (UpdateCheckerServices *services = UpdateCheckerServices::Current())
+    if (const auto services = mLinks.Checker.lock())
         services->SetAutoCheckForUpdates(false);
     Close();
-    VersionCheckDisableWD::Instance()->ShowModal();
+    VersionCheckDisableWD::Instance(mLinks)->ShowModal();
 }
 
 void VersionCheckResultsWD::VersChecResWDcancBTN_Action()

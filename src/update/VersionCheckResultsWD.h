@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Window.h"
+#include "update/UpdateCheckerLinks.h"
 
 #include <QString>
 #include <memory>
@@ -18,11 +19,12 @@ class StaticText;
 // absolute http or https address with a host. At most one is open.
 class VersionCheckResultsWD : public Window {
 public:
-    VersionCheckResultsWD();
+    // Made by a check, with the links the application handed it.
+    explicit VersionCheckResultsWD(UpdateCheckerLinks links);
     ~VersionCheckResultsWD() override;
 
     // The open results window, or a new one when none is open.
-    static std::shared_ptr<VersionCheckResultsWD> Instance();
+    static std::shared_ptr<VersionCheckResultsWD> Instance(const UpdateCheckerLinks &links);
 
     std::shared_ptr<PushButton> VersChecResWDdisableBTN;
     std::shared_ptr<PushButton> VersChecResWDcancBTN;
@@ -52,6 +54,7 @@ protected:
     void Event_Paint(Graphics &g) override;
 
 private:
+    UpdateCheckerLinks mLinks;
     void CreateControls();
 
     QString mUpdateURL;

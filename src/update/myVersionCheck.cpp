@@ -12,26 +12,25 @@
 #include "update/UpdateCheckerServices.h"
 #include "update/VersionCheckResultsWD.h"
 
-namespace {
-void recordLastCheck()
+void myVersionCheck::recordLastCheck()
 {
-    if (UpdateCheckerServices *services = UpdateCheckerServices::Current())
+    if (const auto services = mLinks.Checker.lock())
         services->SetLastUpdateCheck(Date().TotalSeconds);
 }
 
-void endCheck()
+void myVersionCheck::endCheck()
 {
-    if (UpdateCheckerServices *services = UpdateCheckerServices::Current())
+    if (const auto services = mLinks.Checker.lock())
         services->CheckEnded();
 }
-}
 
-myVersionCheck::myVersionCheck(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background)
-    : Background(background), Notificator(std::move(notificator))
+myVersionCheck::myVersionCheck(UpdateCheckerLinks links, std::shared_ptr<VersionCheckEventNotificator> notificator,
+                               bool background)
+    : Background(background), Notificator(std::move(notificator)), mLinks(std::move(links))
 {
     productName = QString::fromLatin1(Product::kName);
     productVersion = QString::fromLatin1(Product::kUpdateProtocolVersion);
-    UpdateCheckerServices *services = UpdateCheckerServices::Current();
+    const auto services = mLinks.Checker.lock();
     productLocalization = services ? services->Language() : QString();
     productTag = QString::fromLatin1(Product::kName);
 }
@@ -40,7 +39,7 @@ void myVersionCheck::doUpdateAvailable()
 {
     recordLastCheck();
 
-    const auto window = VersionCheckResultsWD::Instance();
+    const auto window = VersionCheckResultsWD::Instance(mLinks);
     window->TitleText->SetText(updateTitle);
     window->UpdateText->SetText(updateText);
     window->SetUpdateURL(updateURL);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/UpdateCheckerLinks.h"
 #include "update/VersionCheckClass.h"
 
 #include <memory>
@@ -14,7 +15,8 @@ class VersionCheckEventNotificator;
 // one, else to a message box unless the check runs in the background.
 class myVersionCheck : public VersionCheckClass {
 public:
-    myVersionCheck(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background);
+    myVersionCheck(UpdateCheckerLinks links, std::shared_ptr<VersionCheckEventNotificator> notificator,
+                   bool background);
 
     bool Background = false;
     std::shared_ptr<VersionCheckEventNotificator> Notificator;
@@ -22,4 +24,9 @@ public:
 protected:
     void doUpdateAvailable() override;
     void doError(int code) override;
+
+private:
+    UpdateCheckerLinks mLinks;
+    void recordLastCheck();
+    void endCheck();
 };

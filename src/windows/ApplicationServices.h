@@ -11,7 +11,8 @@ class Window;
 // What the windows ask of the application object: the two flags that steer
 // start-up and shut-down, the kept launch password, the data file's save, the
 // placing of a window on the screens, the application's icon and its home page.
-// The application object fills it.
+// The application object fills it and hands it to its windows through their
+// AppLinks.
 class ApplicationServices {
 public:
     virtual ~ApplicationServices() = default;
@@ -47,10 +48,4 @@ public:
     virtual PictureRef ApplicationIcon() const = 0;
     // Opens the maker's home page in the browser.
     virtual void GoHome(bool support) = 0;
-
-    // The running application's services; nil when no application object of
-    // the program exists.
-    static ApplicationServices *Current();
-    // As Current, but NilObjectException when there is none.
-    static ApplicationServices &Get();
 };

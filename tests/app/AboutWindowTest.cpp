@@ -56,10 +56,10 @@ TEST_F(AboutWindowTest, OpensFromTheApplicationMenuOnceAtThePicturesSize)
 {
     auto main = ShowWindow(QStringLiteral("Shadebox"));
     Choose("ApplicationMenu", "AppleAbout");
-    auto about = TessaryAbout::Instance();
+    auto about = TessaryAbout::Instance(app.Links());
     ASSERT_TRUE(about->Visible());
     Choose("ApplicationMenu", "AppleAbout");
-    EXPECT_EQ(TessaryAbout::Instance(), about);
+    EXPECT_EQ(TessaryAbout::Instance(app.Links()), about);
     EXPECT_EQ(Item("WindowMenu")->Count(), 7);   // one item for it
 
     ASSERT_TRUE(about->p);
@@ -87,7 +87,7 @@ TEST_F(AboutWindowTest, OpensFromTheApplicationMenuOnceAtThePicturesSize)
 
 TEST_F(AboutWindowTest, TheCreditsOpenModallyFromTheAboutWindowAndReturnClosesThem)
 {
-    auto about = TessaryAbout::Instance();
+    auto about = TessaryAbout::Instance(app.Links());
     about->Show();
     bool sawCredits = false;
     QTimer::singleShot(100, [&] {

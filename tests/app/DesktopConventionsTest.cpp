@@ -68,7 +68,7 @@ TEST_F(DesktopConventionsTest, EscapeClosesTheFloatingWindowsPreferencesAndAbout
             {"About",
              [&] {
                  a.AppAboutAction();
-                 return std::shared_ptr<Window>(TessaryAbout::Instance());
+                 return std::shared_ptr<Window>(TessaryAbout::Instance(a.Links()));
              }},
         };
         for (const auto &w : windows) {

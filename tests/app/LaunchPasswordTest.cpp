@@ -37,7 +37,7 @@ struct LaunchPasswordTest : LaunchTest {
     {
         app.LaunchPrompt = [&app, answer](App &a) {
             ++app.Prompts;
-            const auto prompt = Passwordwindow::Instance();
+            const auto prompt = Passwordwindow::Instance(a.Links());
             QTimer::singleShot(0, prompt->Widget(), [answer, prompt] { answer(*prompt); });
             App::ShowLaunchPrompt(a);
         };

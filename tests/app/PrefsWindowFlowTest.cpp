@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         Clock::SetNowForTesting([] { return kNow; });
-        app.checktimer = std::make_shared<Cron>();
+        app.checktimer = std::make_shared<Cron>(app.Link());
         app.SetAutoCheckForUpdates(true);
         app.ShowPrefs(1);
     }

@@ -53,7 +53,7 @@ protected:
     CountingApp app;
     void SetUp() override
     {
-        app.checktimer = std::make_shared<Cron>();
+        app.checktimer = std::make_shared<Cron>(app.Link());
         app.checktimer->SetPeriod(1);
         app.lastupdatecheck.TotalSeconds = kLast;
         app.autocheckforupdates = true;
@@ -92,7 +92,7 @@ TEST_F(CronFiringTest, NothingStartsWhileACheckIsUnderWayOrChecksAreOff)
 TEST(AppUpdateCheck, TheSettingAndTheTimerChangeTogether)
 {
     App app;
-    app.checktimer = std::make_shared<Cron>();
+    app.checktimer = std::make_shared<Cron>(app.Link());
     app.SetAutoCheckForUpdates(true);
     EXPECT_TRUE(app.autocheckforupdates);
     EXPECT_EQ(app.checktimer->GetMode(), Timer::ModeMultiple);

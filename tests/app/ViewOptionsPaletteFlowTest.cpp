@@ -19,7 +19,7 @@ TEST_F(ViewOptionsPaletteFlowTest, APaletteOpenAtQuitReopensAtLaunchWhereItStood
 {
     LaunchedApp first;
     first.WhenOpen = [&](LaunchedApp &a) {
-        const auto palette = ViewOptionsWindow::OpenFor(canvas, list, 1);
+        const auto palette = ViewOptionsWindow::OpenFor(a.Links(), canvas, list, 1);
         EXPECT_EQ(a.mOptionsWin, palette);
         palette->SetLeft(321);
         palette->SetTop(234);
@@ -39,7 +39,7 @@ TEST_F(ViewOptionsPaletteFlowTest, APaletteOpenAtQuitReopensAtLaunchWhereItStood
     second.WhenOpen = [&](LaunchedApp &a) {
         ASSERT_TRUE(a.OptionsWinOpen);
         // What the main window does with it once its views are restored.
-        const auto palette = ViewOptionsWindow::OpenFor(canvas, list, 1);
+        const auto palette = ViewOptionsWindow::OpenFor(a.Links(), canvas, list, 1);
         place = QPoint(palette->Left(), palette->Top());
         page = palette->OptionsPanel->Value();
         palette->Close();

@@ -15,7 +15,7 @@ struct MainWindowScene {
     MainWindowApp app;
     DialogScript dialogs;
     MainWindowItems disk;
-    std::shared_ptr<MainWindow> w = Window::Make<MainWindow>();
+    std::shared_ptr<MainWindow> w = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
 
     ~MainWindowScene() { CloseAbandoned(); }
 

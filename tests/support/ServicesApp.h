@@ -6,6 +6,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "windows/AppLinks.h"
 #include "windows/ApplicationServices.h"
 
 #include <QRect>
@@ -35,4 +36,11 @@ public:
     int CurrentScreen(const Window &) override { return 0; }
     PictureRef ApplicationIcon() const override { return Picture::Named(QStringLiteral("AppIcon")); }
     void GoHome(bool) override { ++HomePages; }
+
+    // The links the windows under test are made with, to whatever the test's
+    // application object serves.
+    AppLinks Links() { return AppLinks::Of(*this, mLifeline); }
+
+private:
+    Lifeline mLifeline;
 };

@@ -5,6 +5,7 @@
 #include "base/VersionCheckEventNotificator.h"
 #include "support/ScriptedServer.h"
 #include "support/WindowWaiting.h"
+#include "update/UpdateCheckerLinks.h"
 #include "update/UpdateCheckerServices.h"
 #include "update/VersionCheckClass.h"
 #include "update/myVersionCheck.h"
@@ -24,15 +25,18 @@ struct FakeServices : UpdateCheckerServices {
     int TimerMode = 2;
     int Started = 0;
 
-    FakeServices() { SetCurrent(this); }
-    ~FakeServices() override { SetCurrent(nullptr); }
+    // The windows a check shows belong to the test's application object.
+    explicit FakeServices(AppLinks windows) : mWindows(std::move(windows)) {}
+
+    // What the application hands each check it starts.
+    UpdateCheckerLinks Links() { return {mLifeline.Link<UpdateCheckerServices>(this), mWindows}; }
 
     void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background) override
     {
         ++Started;
         ++UnderWay;
         InProgress = true;
-        std::make_shared<myVersionCheck>(std::move(notificator), background)->CheckForUpdate();
+        std::make_shared<myVersionCheck>(Links(), std::move(notificator), background)->CheckForUpdate();
     }
     void SetLastUpdateCheck(double totalSeconds) override { LastCheck = totalSeconds; }
     void CheckEnded() override
@@ -47,6 +51,10 @@ struct FakeServices : UpdateCheckerServices {
         AutoChecks = on;
         TimerMode = on ? 2 : 0;
     }
+
+private:
+    AppLinks mWindows;
+    Lifeline mLifeline;
 };
 
 // A notificator that records each event with the code it carried.

@@ -23,7 +23,7 @@ namespace {
 class UpdateWindowsTest : public ::testing::Test {
 protected:
     ServicesApp app;
-    FakeServices services;
+    FakeServices services{app.Links()};
     QStringList opened;
 
     void SetUp() override
@@ -42,7 +42,7 @@ protected:
     // Shows the results window (not modally) with an address, as a check fills it.
     std::shared_ptr<VersionCheckResultsWD> results(const QString &url = QStringLiteral("https://a.test/get"))
     {
-        auto window = VersionCheckResultsWD::Instance();
+        auto window = VersionCheckResultsWD::Instance(services.Links());
         window->SetUpdateURL(url);
         window->Show();
         return window;
@@ -85,7 +85,7 @@ TEST_F(UpdateWindowsTest, TheResultsWindowIsLaidOutAsDesigned)
     EXPECT_EQ(window->VersChecResWDokBTN->Caption(), QStringLiteral("Download"));
     EXPECT_TRUE(window->VersChecResWDokBTN->Default());
     EXPECT_TRUE(window->VersChecResWDcancBTN->Cancel());
-    EXPECT_EQ(VersionCheckResultsWD::Instance(), window);
+    EXPECT_EQ(VersionCheckResultsWD::Instance(services.Links()), window);
 }
 
 TEST_F(UpdateWindowsTest, DisableThenOKLeavesAutomaticChecksOff)
@@ -97,7 +97,7 @@ TEST_F(UpdateWindowsTest, DisableThenOKLeavesAutomaticChecksOff)
 
 TEST_F(UpdateWindowsTest, DisableThenEnableTurnsThemBackOnAndTheTimerRepeats)
 {
-    disableThen([](VersionCheckDisableWD &w) {
+    disableThen([this](VersionCheckDisableWD &w) {
         EXPECT_EQ(w.VersCheckDisableWDInfo1TEXT->Text(), QStringLiteral("Version checking disabled."));
         EXPECT_EQ(w.ersCheckDisableWDInfo2TEXT->Text(),
                   QStringLiteral("You can enable version checking at any time in the preferences."));
@@ -106,7 +106,7 @@ TEST_F(UpdateWindowsTest, DisableThenEnableTurnsThemBackOnAndTheTimerRepeats)
         EXPECT_EQ(w.Height(), 130);
         EXPECT_FALSE(w.HasCloseButton());
         // Checks are off while the window asks.
-        EXPECT_FALSE(UpdateCheckerServices::Current()->AutoCheckForUpdates());
+        EXPECT_FALSE(services.AutoCheckForUpdates());
         return w.VersCheckDisableWDEnableBTN.get();
     });
     EXPECT_TRUE(services.AutoChecks);
@@ -204,7 +204,7 @@ TEST_F(UpdateWindowsTest, TheResultsWindowIsCentredOnTheScreenOfTheFrontWindow)
     auto front = Window::Make<Window>();
     front->SetBounds(QRect(1200, 100, 300, 200));
     front->Show();
-    auto window = VersionCheckResultsWD::Instance();
+    auto window = VersionCheckResultsWD::Instance(services.Links());
     EXPECT_EQ(window->Bounds(), QRect(1000 + (1000 - 455) / 2, 30 + (770 - 348) / 2, 455, 348));
     window->Close();
     front->Close();

@@ -22,7 +22,7 @@ constexpr double kNow = 1.8e9;
 class MyVersionCheckTest : public ::testing::Test {
 protected:
     ServicesApp app;
-    FakeServices services;
+    FakeServices services{app.Links()};
     DialogScript dialogs;
 
     void SetUp() override
@@ -60,7 +60,7 @@ TEST_F(MyVersionCheckTest, EveryCodeShowsItsMessageInABoxWithOneOKButton)
     };
     for (const Row &row : rows) {
         dialogs.Shown.clear();
-        myVersionCheck(nullptr, false).Error(row.code);
+        myVersionCheck(services.Links(), nullptr, false).Error(row.code);
         ASSERT_EQ(dialogs.Shown.size(), 1u) << row.code;
         const MessageDialog &box = dialogs.Shown.front();
         EXPECT_EQ(box.Message, QString::fromUtf8(row.message)) << row.code;
@@ -73,7 +73,7 @@ TEST_F(MyVersionCheckTest, EveryCodeShowsItsMessageInABoxWithOneOKButton)
 
 TEST_F(MyVersionCheckTest, TheCheckCarriesTheProductsIdentity)
 {
-    const myVersionCheck check(nullptr, true);
+    const myVersionCheck check(services.Links(), nullptr, true);
     EXPECT_EQ(check.productName, QStringLiteral("Shadebox"));
     EXPECT_EQ(check.productVersion, QStringLiteral("500"));
     EXPECT_EQ(check.productLocalization, QStringLiteral("English"));
@@ -137,7 +137,7 @@ TEST_F(MyVersionCheckTest, ABackgroundCheckThatFindsAnUpdateShowsTheResultsWindo
     AimedAtLoopback aimed(server.Port());
     WhenShown later([] { return OpenWindow<VersionCheckResultsWD>(); },
                     [] { OpenWindow<VersionCheckResultsWD>()->VersChecResWDcancBTN->Push(); });
-    auto thread = std::make_shared<BgVersionCheckThread>();
+    auto thread = std::make_shared<BgVersionCheckThread>(services.Links().Checker);
     thread->Run();
     ASSERT_TRUE(RunLoopUntil([&] { return services.Started == 1 && services.UnderWay == 0; }));
     EXPECT_TRUE(later.Ran);

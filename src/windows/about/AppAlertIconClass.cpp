@@ -1,10 +1,16 @@
 #include "windows/about/AppAlertIconClass.h"
 
 #include "platform/graphics/Graphics.h"
+#include "windows/AppLinks.h"
 #include "windows/ApplicationServices.h"
+
+AppAlertIconClass::AppAlertIconClass(ControlHolder holder, std::weak_ptr<ApplicationServices> application)
+    : Canvas(holder), mApplication(std::move(application))
+{
+}
 
 void AppAlertIconClass::Paint(Graphics &g)
 {
-    if (const PictureRef icon = ApplicationServices::Get().ApplicationIcon())
+    if (const PictureRef icon = AppLinks::Require(mApplication)->ApplicationIcon())
         g.DrawPicture(icon, 0, 0);
 }

@@ -81,7 +81,7 @@ std::shared_ptr<StaticText> greyText(TessaryAbout *owner, int left, int top, int
 }
 }
 
-TessaryAbout::TessaryAbout()
+TessaryAbout::TessaryAbout(AppLinks links) : mLinks(std::move(links))
 {
     SetClosesOnEscape(true);
     Layout();
@@ -91,11 +91,11 @@ TessaryAbout::TessaryAbout()
 
 TessaryAbout::~TessaryAbout() = default;
 
-std::shared_ptr<TessaryAbout> TessaryAbout::Instance()
+std::shared_ptr<TessaryAbout> TessaryAbout::Instance(const AppLinks &links)
 {
     std::shared_ptr<TessaryAbout> window = gOpen.lock();
     if (!window || !window->IsOpen()) {
-        window = Window::Make<TessaryAbout>();
+        window = Window::Make<TessaryAbout>(links);
         gOpen = window;
     }
     return window;
@@ -118,7 +118,7 @@ void TessaryAbout::Layout()
 
 void TessaryAbout::CreateControls()
 {
-    AppAlertIconClass1 = RectControl::Make<AppAlertIconClass>(this);
+    AppAlertIconClass1 = RectControl::Make<AppAlertIconClass>(this, mLinks.Services);
     AppAlertIconClass1->SetBounds(28, 114, 65, 65);
 
     AppNameText = greyText(this, 107, 114, 241, 24, 18);
@@ -164,7 +164,7 @@ void TessaryAbout::Event_MenuWindowOpen()
     // Centred on the screen of the frontmost window, at the picture's size.
     int screen = 0;
     if (Window *front = AbstractMenuHandler::FrontmostWindow(); front && front != this)
-        if (ApplicationServices *app = ApplicationServices::Current())
+        if (const auto app = mLinks.Services.lock())
             screen = app->CurrentScreen(*front);
     const Screen s = Screen::At(screen);
     SetBounds(QRect(s.AvailableLeft + (s.AvailableWidth - p->Width()) / 2,
@@ -197,7 +197,7 @@ void TessaryAbout::CreditsButtonMouseUp()
 
 void TessaryAbout::AppHomeTextMouseUp()
 {
-    ApplicationServices::Get().GoHome(false);
+    mLinks.RequireServices()->GoHome(false);
 }
 
 void TessaryAbout::AppHomeTextMouseEnter()

@@ -2,6 +2,7 @@
 
 #include "windows/menu/DragWin.h"
 #include "platform/graphics/Picture.h"
+#include "windows/AppLinks.h"
 
 #include <memory>
 
@@ -17,11 +18,13 @@ class StaticText;
 // and Command-W close it.
 class TessaryAbout : public DragWin {
 public:
-    TessaryAbout();
+    // Made by the application object, with the links to its services.
+    explicit TessaryAbout(AppLinks links);
     ~TessaryAbout() override;
 
-    // The open about window, or a new one when none is open.
-    static std::shared_ptr<TessaryAbout> Instance();
+    // The open about window, or a new one for the application when none is
+    // open.
+    static std::shared_ptr<TessaryAbout> Instance(const AppLinks &links);
 
     // The background picture with its mask; nil until the window has opened.
     PictureRef p;
@@ -48,6 +51,7 @@ protected:
     void Event_Paint(Graphics &g) override;
 
 private:
+    AppLinks mLinks;
     void Layout();
     void CreateControls();
     void AddMenuHandlers();

@@ -73,7 +73,7 @@ ManagedFolderRef recordOf(const std::shared_ptr<DraggableObject> &item)
 }
 }
 
-InfoWindow::InfoWindow() : Window(Kind::Floating)
+InfoWindow::InfoWindow(AppLinks links) : Window(Kind::Floating), mLinks(std::move(links))
 {
     SetClosesOnEscape(true);
     Layout();
@@ -169,7 +169,7 @@ void InfoWindow::FolderInfo_Open(InfoCanvas &canvas)
 
 void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &container, const Window *beside)
 {
-    const Settings &s = Settings::Current();
+    const Settings s = mLinks.CurrentSettings();
     // With no size remembered the window opens at its designed size, where a
     // folder's every entry shows without scrolling.
     const int width = s.InfoWinWidth > 0 ? s.InfoWinWidth : kDesignWidth;
@@ -177,7 +177,7 @@ void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &cont
     QPoint place(s.InfoWinLeft, s.InfoWinTop);
     if (!HasRememberedPlace(place.x(), place.y()) && beside)
         place = PlaceBeside(*beside, QSize(width, height), PaletteSide::Right);
-    if (ApplicationServices *app = ApplicationServices::Current())
+    if (const auto app = mLinks.Services.lock())
         app->ValidateWindowPosition(*this, place.x(), place.y(), width, height);
     else
         WindowPlacement::ValidateWindowPosition(*this, place.x(), place.y(), width, height);
@@ -372,6 +372,6 @@ void InfoWindow::Event_Close()
 {
     ++mGeneration;
     KeyTimer->SetMode(Timer::ModeOff);
-    if (InfoWindowServices *app = InfoWindowServices::Current())
+    if (const auto app = mLinks.Info.lock())
         app->InfoWindowClosed(QRect(Left(), Top(), Width(), Height()));
 }

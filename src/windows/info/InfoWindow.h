@@ -4,6 +4,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/ui/Window.h"
+#include "windows/AppLinks.h"
 
 #include <QString>
 #include <cstdint>
@@ -50,7 +51,9 @@ public:
     static constexpr int kKeyPeriod = 500;            // milliseconds
     static constexpr long long kProgressDelay = 60;   // ticks before the progress shows
 
-    InfoWindow();
+    // Made by the main window, with the links its application handed it; the
+    // application holds the window while it is open (InfoWindowServices).
+    explicit InfoWindow(AppLinks links);
     ~InfoWindow() override;
 
     std::weak_ptr<ObjectsContainerInterface> mObjContainer;
@@ -103,6 +106,7 @@ protected:
     void Event_Resized() override;
 
 private:
+    AppLinks mLinks;
     void Layout();
     void CreateControls();
     void showNothing();

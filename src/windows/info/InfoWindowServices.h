@@ -19,8 +19,4 @@ public:
     virtual void InfoWindowOpened(std::shared_ptr<InfoWindow> window) = 0;
     // The window is closing: the application keeps its frame and lets it go.
     virtual void InfoWindowClosed(const QRect &frame) = 0;
-
-    // The running application's services; nil when no application object of
-    // the program exists.
-    static InfoWindowServices *Current();
 };

@@ -51,7 +51,9 @@ private:
 };
 }
 
-MainWindow::MainWindow() : mBusy(std::make_shared<CriticalSection>())
+MainWindow::MainWindow(AppLinks links, std::shared_ptr<ItemList> items)
+    : mLinks(std::move(links)), mItems(std::move(items)), mItemsContext(std::make_unique<QObject>()),
+      mBusy(std::make_shared<CriticalSection>())
 {
     SetTitle(QStringLiteral("Shadebox"));
     SetMinWidth(kDesignedWidth);
@@ -92,21 +94,26 @@ void MainWindow::observeItems()
     });
     mItems->SetFailureHandler(
         [](std::exception_ptr failure) { Quorda_Error_Handling::CatchAndHandleTheError(failure); });
-    QObject::connect(mItems.get(), &ItemList::ItemChanged, [this](int index) {
+    const QObject *context = mItemsContext.get();
+    QObject::connect(mItems.get(), &ItemList::ItemChanged, context, [this](int index) {
         if (const auto items = mItems->Items())
             items->ItemAt(index)->UpdateImage();
     });
-    QObject::connect(mItems.get(), &ItemList::ItemsChanged, [this](bool viewsShowIt) {
+    QObject::connect(mItems.get(), &ItemList::ItemsChanged, context, [this](bool viewsShowIt) {
         if (!viewsShowIt)
             mFoldersContainer->Refresh();
         UpdateInterface();
     });
-    QObject::connect(mItems.get(), &ItemList::SelectionChanged, [this] { UpdateInterface(); });
-    QObject::connect(mItems.get(), &ItemList::SaveRequested, [this] { scheduleSave(); });
+    QObject::connect(mItems.get(), &ItemList::SelectionChanged, context, [this] { UpdateInterface(); });
+    QObject::connect(mItems.get(), &ItemList::SaveRequested, context, [this] { scheduleSave(); });
 }
 
 MainWindow::~MainWindow()
 {
+    // The list may outlive the window: nothing of the window stays with it.
+    mItemsContext.reset();
+    mItems->SetSource(nullptr);
+    mItems->SetFailureHandler(nullptr);
     if (MainWindowServices::Current() == this)
         MainWindowServices::SetCurrent(nullptr);
 }
@@ -123,7 +130,7 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
 {
     if (ws) {
         mWinSet = ws;
-        ApplicationServices::Get().ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
+        mLinks.RequireServices()->ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
         if (ws->ObjectsContainerDictionary) {
             // What the container reports while it restores itself is the
             // stored state, not a change of it.
@@ -136,9 +143,9 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
     // The switch shows the restored view; its action waits for mInited.
     mViewButton->SetValue(mFoldersContainer->View());
     UpdateInterface();
-    if (Settings::Current().InfoWinOpen)
+    if (mLinks.CurrentSettings().InfoWinOpen)
         OpenInfoWin();
-    if (Settings::Current().OptionsWinOpen)
+    if (mLinks.CurrentSettings().OptionsWinOpen)
         OpenOptionsWin();
     mInited = true;
 }
@@ -157,7 +164,7 @@ bool MainWindow::SaveWinSet()
     fillWinSet();
     bool saved = false;
     try {
-        saved = ApplicationServices::Get().SaveData(*this);
+        saved = mLinks.RequireServices()->SaveData(*this);
     } catch (...) {
         Dirty() = true;
         throw;
@@ -179,7 +186,7 @@ void MainWindow::SaveWinSetInBackground()
     mSaveHandedOver = generation;
     const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
     try {
-        ApplicationServices::Get().SaveDataInBackground(*this, [self, generation](bool saved) {
+        mLinks.RequireServices()->SaveDataInBackground(*this, [self, generation](bool saved) {
             // A failed write leaves the state unsaved: the next pass tries again.
             if (const auto window = self.lock(); window && saved)
                 window->mItems->MarkSaved(generation);
@@ -229,7 +236,7 @@ void MainWindow::PasswordCheck_Action()
         return;
     if (PasswordCheck()) {
         Window::Make<EnterPasswordWindow>(*this)->Show();
-    } else if (ApplicationServices *services = ApplicationServices::Current()) {
+    } else if (const auto services = mLinks.Services.lock()) {
         services->KeepPassword(QString());
     }
     Dirty() = true;

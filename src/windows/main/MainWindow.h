@@ -4,6 +4,7 @@
 #include "folders/ItemList.h"
 #include "folders/MainWindowServices.h"
 #include "views/icons/DraggableObject.h"
+#include "windows/AppLinks.h"
 #include "windows/main/CommandTable.h"
 #include "windows/main/ContentBorderWindow.h"
 #include "platform/threads/CriticalSection.h"
@@ -40,6 +41,11 @@ class WindowSet;
 // view container. For now it is the window with its container: its title, its
 // designed size and place, its place in the Window menu and File > Close, and
 // the saving and restoring of its state and of the container's.
+//
+// The application object makes it with the links to its services and the item
+// list, which both hold: the window shows the list, and lets go of it (its
+// handlers included) when it goes. The window makes the information window
+// and the view-options palette and hands them the same links.
 class MainWindow : public ContentBorderWindow, public MainWindowServices {
 public:
     static constexpr int kDesignedWidth = 515;
@@ -47,8 +53,11 @@ public:
     static constexpr int kMinimumHeight = 250;
     static constexpr int kMaximumSize = 32000;
 
-    MainWindow();
+    MainWindow(AppLinks links, std::shared_ptr<ItemList> items);
     ~MainWindow() override;
+
+    // What the application object handed the window.
+    const AppLinks &Links() const { return mLinks; }
 
     // The managed items, in both views; a change of them or of a view marks
     // the state as changed.
@@ -274,8 +283,12 @@ protected:
 
 private:
     class HintCanvas;
+    AppLinks mLinks;
     // First, so that they outlive the controls that report to them.
-    std::unique_ptr<ItemList> mItems = std::make_unique<ItemList>();
+    std::shared_ptr<ItemList> mItems;
+    // The context of the window's handlers of the item list's events: they
+    // go with it, while the list may live on.
+    std::unique_ptr<QObject> mItemsContext;
     std::unique_ptr<CommandTable> mCommands;
     std::shared_ptr<ObjectsContainer> mFoldersContainer;
     std::shared_ptr<WindowSet> mWinSet;

@@ -13,26 +13,26 @@
 #include "windows/viewoptions/ViewOptionsWindowServices.h"
 
 namespace {
-std::shared_ptr<InfoWindow> openInfoWindow()
+std::shared_ptr<InfoWindow> openInfoWindow(const AppLinks &links)
 {
-    InfoWindowServices *services = InfoWindowServices::Current();
+    const auto services = links.Info.lock();
     return services ? services->CurrentInfoWindow() : nullptr;
 }
 
-std::shared_ptr<ViewOptionsWindow> openOptionsWindow()
+std::shared_ptr<ViewOptionsWindow> openOptionsWindow(const AppLinks &links)
 {
-    ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current();
+    const auto services = links.Options.lock();
     return services ? services->CurrentOptionsWindow() : nullptr;
 }
 }
 
 void MainWindow::OpenInfoWin()
 {
-    if (const auto open = openInfoWindow()) {
+    if (const auto open = openInfoWindow(mLinks)) {
         open->Show();
     } else {
-        auto w = Window::Make<InfoWindow>();
-        if (InfoWindowServices *services = InfoWindowServices::Current())
+        auto w = Window::Make<InfoWindow>(mLinks);
+        if (const auto services = mLinks.Info.lock())
             services->InfoWindowOpened(w);
         w->InitWith(mFoldersContainer, this);
     }
@@ -41,29 +41,29 @@ void MainWindow::OpenInfoWin()
 
 void MainWindow::CloseInfoWin()
 {
-    if (const auto open = openInfoWindow())
+    if (const auto open = openInfoWindow(mLinks))
         open->Close();
 }
 
 void MainWindow::OpenOptionsWin()
 {
-    if (const auto open = openOptionsWindow())
+    if (const auto open = openOptionsWindow(mLinks))
         open->Show();
     else
-        ViewOptionsWindow::OpenFor(mFoldersContainer->theCanvas(), mFoldersContainer->theList(),
+        ViewOptionsWindow::OpenFor(mLinks, mFoldersContainer->theCanvas(), mFoldersContainer->theList(),
                                    mFoldersContainer->View(), this);
     mActionMenu->SetItemText(kGearViewOptions, MenuLocales::kMenuHideViewOptions());
 }
 
 void MainWindow::CloseOptionsWin()
 {
-    if (openOptionsWindow())
-        ViewOptionsWindow::CloseCurrent();
+    if (const auto open = openOptionsWindow(mLinks))
+        open->Close();
 }
 
 bool MainWindow::MenuFileShowInfo_Action()
 {
-    if (openInfoWindow())
+    if (openInfoWindow(mLinks))
         CloseInfoWin();
     else
         OpenInfoWin();
@@ -72,7 +72,7 @@ bool MainWindow::MenuFileShowInfo_Action()
 
 bool MainWindow::MenuViewShowViewOptions_Action()
 {
-    if (openOptionsWindow())
+    if (openOptionsWindow(mLinks))
         CloseOptionsWin();
     else
         OpenOptionsWin();

@@ -126,7 +126,7 @@ void MainWindow::UpdateInterface()
     }
     mInfoText->SetText(status);
     captionSelectionCommands(form);
-    if (InfoWindowServices *services = InfoWindowServices::Current())
+    if (const auto services = mLinks.Info.lock())
         if (const auto info = services->CurrentInfoWindow())
             info->UpdateInfo();
 }

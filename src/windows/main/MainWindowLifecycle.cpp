@@ -10,22 +10,14 @@
 #include "platform/ui/Application.h"
 #include "windows/ApplicationServices.h"
 
-namespace {
-bool killed()
-{
-    const ApplicationServices *services = ApplicationServices::Current();
-    return services && services->Killed();
-}
-}
-
 void MainWindow::Event_Activate()
 {
     if (!mFirstOpen) {
         mFirstOpen = true;
-        if (Settings::Current().AllVisibleAtOpen)
+        if (mLinks.CurrentSettings().AllVisibleAtOpen)
             mOpenTimer->SetMode(Timer::ModeSingle);
     }
-    ApplicationServices *services = ApplicationServices::Current();
+    const auto services = mLinks.Services.lock();
     if (services && services->IsInternalCall())
         services->SetInternalCall(false);
     else
@@ -56,14 +48,14 @@ bool MainWindow::Event_CancelClose(bool appQuitting)
         mCloseAfterCommand = appQuitting ? kQuitAfterCommand : kCloseAfterCommand;
         return true;
     }
-    if (mKill || killed()) {
+    if (mKill || mLinks.Killed()) {
         // No pass outlives the window; once the program is killed it writes
         // nothing.
         StopWatch();
         return false;
     }
     StopWatch();
-    if (Settings::Current().AllInvisibleAtQuit) {
+    if (mLinks.CurrentSettings().AllInvisibleAtQuit) {
         HideItems(false);
         mCloseTimer->SetMode(Timer::ModeSingle);
         return true;
@@ -73,7 +65,7 @@ bool MainWindow::Event_CancelClose(bool appQuitting)
 
 void MainWindow::Event_MenuWindowClose()
 {
-    if (!ApplicationServices::Current() || killed())
+    if (mLinks.Services.expired() || mLinks.Killed())
         return;
     if (Dirty())
         SaveAtClose();

@@ -30,26 +30,26 @@ private:
 };
 
 namespace {
-bool optionsOpen()
+bool optionsOpen(const AppLinks &links)
 {
-    ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current();
+    const auto services = links.Options.lock();
     return services && services->CurrentOptionsWindow();
 }
 
-std::shared_ptr<InfoWindow> infoWindow()
+bool infoOpen(const AppLinks &links)
 {
-    InfoWindowServices *services = InfoWindowServices::Current();
-    return services ? services->CurrentInfoWindow() : nullptr;
+    const auto services = links.Info.lock();
+    return services && services->CurrentInfoWindow();
 }
 
-QString optionsText()
+QString optionsText(const AppLinks &links)
 {
-    return optionsOpen() ? MenuLocales::kMenuHideViewOptions() : MenuLocales::kMenuShowViewOptions();
+    return optionsOpen(links) ? MenuLocales::kMenuHideViewOptions() : MenuLocales::kMenuShowViewOptions();
 }
 
-QString infoText()
+QString infoText(const AppLinks &links)
 {
-    return infoWindow() ? MenuLocales::kMenuHideInfo() : MenuLocales::kMenuShowInfo();
+    return infoOpen(links) ? MenuLocales::kMenuHideInfo() : MenuLocales::kMenuShowInfo();
 }
 
 MenuItemRef barItem(const QString &name)
@@ -125,9 +125,9 @@ void MainWindow::ActionMenu_EnableMenu(IndexedMenu &item)
     if (const CommandTable::Row *row = mCommands->FindGear(item.idx))
         item.SetEnabled(mCommands->Available(*row, mSelection));
     else if (item.idx == kGearViewOptions)
-        item.SetText(optionsText());
+        item.SetText(optionsText(mLinks));
     else if (item.idx == kGearInfo)
-        item.SetText(infoText());
+        item.SetText(infoText(mLinks));
 }
 
 std::shared_ptr<IndexedMenu> MainWindow::gearItem(int index)
@@ -137,8 +137,8 @@ std::shared_ptr<IndexedMenu> MainWindow::gearItem(int index)
     const int form = mSelection.Count == 1 ? 1 : 2;
     QString text;
     switch (index) {
-    case kGearViewOptions: text = optionsText(); break;
-    case kGearInfo: text = infoText(); break;
+    case kGearViewOptions: text = optionsText(mLinks); break;
+    case kGearInfo: text = infoText(mLinks); break;
     case kGearOpen: text = GlobalLocales::GetConstant(MenuLocales::kMenuOpenFolder(), form); break;
     case kGearReveal: text = GlobalLocales::GetConstant(MenuLocales::kMenuRevealFolder(), form); break;
     case kGearAdd: text = MenuLocales::kMenuAddFolder(); break;
@@ -216,9 +216,9 @@ void MainWindow::Event_EnableMenuItems()
 {
     CountSelection();
     if (const MenuItemRef options = barItem(MenuItemNames::MenuViewShowViewOptions))
-        options->SetText(optionsText());
+        options->SetText(optionsText(mLinks));
     if (const MenuItemRef info = barItem(MenuItemNames::MenuFileShowInfo))
-        info->SetText(infoText());
+        info->SetText(infoText(mLinks));
     for (const CommandTable::Row &row : mCommands->Rows()) {
         if (row.Command == ItemList::Command::Add)
             continue;   // left enabled, as the menu bar made it

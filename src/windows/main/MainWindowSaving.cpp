@@ -29,9 +29,8 @@ void MainWindow::scheduleSave()
 // closes, its close saves instead.
 void MainWindow::SaveTimer_Action()
 {
-    const ApplicationServices *services = ApplicationServices::Current();
     const Application *app = Application::Current();
-    if (!mInited || !IsOpen() || mKill || (services && services->Killed()) || (app && app->Quitting()))
+    if (!mInited || !IsOpen() || mKill || mLinks.Killed() || (app && app->Quitting()))
         return;
     if (Dirty())
         Watchit();

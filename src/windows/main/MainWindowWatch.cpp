@@ -38,7 +38,7 @@ void MainWindow::Watchit()
 
 void MainWindow::WatchFolders()
 {
-    if (ApplicationServices *services = ApplicationServices::Current(); services && services->Killed())
+    if (mLinks.Killed())
         return;
     // While a save is on its way, the pass watches the items meanwhile.
     if (Dirty() && !SaveHandedOver()) {
@@ -66,7 +66,7 @@ void MainWindow::FolderChanged(ManagedFolder &record)
 
 void MainWindow::UpdateInfoWindow()
 {
-    InfoWindowServices *services = InfoWindowServices::Current();
+    const auto services = mLinks.Info.lock();
     if (const auto info = services ? services->CurrentInfoWindow() : nullptr)
         info->UpdateInfo();
 }

@@ -33,7 +33,8 @@ QString EnterPasswordWindow::kMismatchMessage()
 
 EnterPasswordWindow::EnterPasswordWindow(MainWindow &caller)
     : Window(Kind::Sheet, &caller),
-      mCaller(std::dynamic_pointer_cast<MainWindow>(static_cast<Object &>(caller).shared_from_this()))
+      mCaller(std::dynamic_pointer_cast<MainWindow>(static_cast<Object &>(caller).shared_from_this())),
+      mLinks(caller.Links())
 {
     SetTitle(QString());
     SetMinWidth(kWidth);
@@ -80,7 +81,7 @@ void EnterPasswordWindow::CreateControls()
 
 void EnterPasswordWindow::Event_Open()
 {
-    if (ApplicationServices *services = ApplicationServices::Current())
+    if (const auto services = mLinks.Services.lock())
         services->SetInternalCall(true);
     FirstStep();
 }
@@ -130,7 +131,7 @@ void EnterPasswordWindow::OkBtn_Action()
         return;
     }
     // The digest applies the blank rule: "   " is kept as the digest of "\   ".
-    if (ApplicationServices *services = ApplicationServices::Current())
+    if (const auto services = mLinks.Services.lock())
         services->KeepPassword(PasswordDigest::Digest(newpassword));
     // Marked changed now, so that a save made since the tick cannot leave the
     // new password unwritten.

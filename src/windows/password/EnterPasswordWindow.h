@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Window.h"
+#include "windows/AppLinks.h"
 
 #include <QString>
 #include <memory>
@@ -37,7 +38,8 @@ public:
     static constexpr const char *kEmptyPasswordMessage = "Password can not be empty.";
 
     // A sheet over the window whose "Require password" box opened it (the box is
-    // CallerCheck: that window's PasswordCheck). Shown with Show.
+    // CallerCheck: that window's PasswordCheck), which keeps the password with
+    // the caller's application. Shown with Show.
     explicit EnterPasswordWindow(MainWindow &caller);
     ~EnterPasswordWindow() override;
 
@@ -71,5 +73,7 @@ private:
     void UntickCallerCheck();
 
     std::weak_ptr<MainWindow> mCaller;
+    // The caller's application, where the password is kept.
+    AppLinks mLinks;
     bool mEnded = false;   // stored or cancelled: closing does nothing more
 };

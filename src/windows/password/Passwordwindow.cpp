@@ -17,12 +17,12 @@
 
 namespace {
 std::weak_ptr<Passwordwindow> gOpen;
-
-void abandonLaunch()
-{
-    if (ApplicationServices *services = ApplicationServices::Current())
-        services->AbandonLaunch();
 }
+
+void Passwordwindow::abandonLaunch()
+{
+    if (const auto services = mLinks.Services.lock())
+        services->AbandonLaunch();
 }
 
 QString Passwordwindow::kEnterPassword()
@@ -43,7 +43,7 @@ QString Passwordwindow::kIncorrectPasswordExplanation()
                                  QStringLiteral("The program will now quit."));
 }
 
-Passwordwindow::Passwordwindow() : Window(Kind::Modal)
+Passwordwindow::Passwordwindow(AppLinks links) : Window(Kind::Modal), mLinks(std::move(links))
 {
     SetTitle(QStringLiteral("Shadebox"));
     SetMinWidth(kWidth);
@@ -60,11 +60,11 @@ Passwordwindow::Passwordwindow() : Window(Kind::Modal)
 
 Passwordwindow::~Passwordwindow() = default;
 
-std::shared_ptr<Passwordwindow> Passwordwindow::Instance()
+std::shared_ptr<Passwordwindow> Passwordwindow::Instance(const AppLinks &links)
 {
     std::shared_ptr<Passwordwindow> window = gOpen.lock();
     if (!window || !window->IsOpen()) {
-        window = Window::Make<Passwordwindow>();
+        window = Window::Make<Passwordwindow>(links);
         gOpen = window;
     }
     return window;
@@ -111,7 +111,7 @@ void Passwordwindow::OkButton_Action()
 {
     const QString entry = PasswordFLD->Text();
     ++attempt;
-    const ApplicationServices *services = ApplicationServices::Current();
+    const auto services = mLinks.Services.lock();
     if (services && PasswordDigest::Matches(entry, services->KeptPassword())) {
         mAccepted = true;
         Close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Window.h"
+#include "windows/AppLinks.h"
 
 #include <QString>
 #include <memory>
@@ -36,11 +37,14 @@ public:
     static QString kIncorrectPasswordMessage();
     static QString kIncorrectPasswordExplanation();
 
-    Passwordwindow();
+    // Made by the application object at launch, with the links to its
+    // services: the kept password and the abandon flag.
+    explicit Passwordwindow(AppLinks links);
     ~Passwordwindow() override;
 
-    // The open prompt, or a new one when none is open: there is never more than one.
-    static std::shared_ptr<Passwordwindow> Instance();
+    // The open prompt, or a new one for the application when none is open:
+    // there is never more than one.
+    static std::shared_ptr<Passwordwindow> Instance(const AppLinks &links);
 
     // Whether the prompt closed on the right password.
     bool Accepted() const { return mAccepted; }
@@ -78,7 +82,9 @@ protected:
 private:
     void CreateControls();
     void SetShakeLeft(int left);
+    void abandonLaunch();
 
+    AppLinks mLinks;
     bool mAccepted = false;
     int mContentOffset = 0;
 };

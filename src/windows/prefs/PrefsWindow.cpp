@@ -26,11 +26,6 @@ namespace {
 constexpr int kTabLeft = 3;
 constexpr int kTabTop = 58;
 
-Settings &settings()
-{
-    return PrefsWindowServices::Get().EditableSettings();
-}
-
 // The window's notificator: it reaches the window only while the window is
 // open, so an outcome after a close touches none of its controls.
 class PrefsCVEventClass : public VersionCheckEventNotificator {
@@ -126,7 +121,7 @@ std::shared_ptr<StaticText> smallText(PagePanel &tab, int left, int top, int wid
 }
 }
 
-PrefsWindow::PrefsWindow()
+PrefsWindow::PrefsWindow(AppLinks links) : mLinks(std::move(links))
 {
     SetClosesOnEscape(true);
     Layout();
@@ -215,7 +210,7 @@ void PrefsWindow::InitWithPane(int pane)
 {
     const Settings &s = settings();
     if (!(s.PrefsWinLeft == kNoPlace && s.PrefsWinTop == kNoPlace))
-        ApplicationServices::Get().ValidateWindowPosition(*this, s.PrefsWinLeft, s.PrefsWinTop, Width(), Height());
+        mLinks.RequireServices()->ValidateWindowPosition(*this, s.PrefsWinLeft, s.PrefsWinTop, Width(), Height());
     EnableVersionCheckBox->SetValue(s.autocheckforupdates);
     AllVisibleAtOpenCheck->SetValue(s.AllVisibleAtOpen);
     AllInvisibleAtQuitCheck->SetValue(s.AllInvisibleAtQuit);
@@ -301,7 +296,7 @@ void PrefsWindow::AllInvisibleAtQuitCheckAction()
 void PrefsWindow::EnableVersionCheckBoxAction()
 {
     // Written even while the window loads; the weekly check's timer follows.
-    PrefsWindowServices::Get().SetAutoCheckForUpdates(EnableVersionCheckBox->Value());
+    preferences()->SetAutoCheckForUpdates(EnableVersionCheckBox->Value());
 }
 
 void PrefsWindow::enableControls(bool value)
@@ -318,7 +313,7 @@ void PrefsWindow::CheckVersionButtonAction()
 {
     enableControls(false);
     CheckVersionWheel->SetVisible(true);
-    PrefsWindowServices::Get().CheckVersion(PrefsCVEvent, false);
+    preferences()->CheckVersion(PrefsCVEvent, false);
 }
 
 void PrefsWindow::PrefsCVEventFired(const QString &text, int code)
@@ -338,7 +333,7 @@ void PrefsWindow::PrefsCVEventFired(const QString &text, int code)
 
 void PrefsWindow::Event_Activate()
 {
-    ApplicationServices::Get().SetInternalCall(true);
+    mLinks.RequireServices()->SetInternalCall(true);
     RefreshControls();
 }
 
@@ -347,5 +342,5 @@ void PrefsWindow::Event_MenuWindowClose()
     Settings &s = settings();
     s.PrefsWinLeft = Left();
     s.PrefsWinTop = Top();
-    PrefsWindowServices::Get().PrefsWindowClosed(*this);
+    preferences()->PrefsWindowClosed(*this);
 }

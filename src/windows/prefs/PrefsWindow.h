@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/core/LocalizedStrings.h"
+#include "windows/AppLinks.h"
 #include "windows/menu/MenuWindow.h"
+#include "windows/prefs/PrefsWindowServices.h"
 
 #include <QString>
 #include <memory>
@@ -26,7 +28,8 @@ class VersionCheckEventNotificator;
 // touches nothing of it. At most one is open (the application holds it).
 class PrefsWindow : public MenuWindow {
 public:
-    PrefsWindow();
+    // Made by the application object, with the links to its services.
+    explicit PrefsWindow(AppLinks links);
     ~PrefsWindow() override;
 
     static constexpr int kWidth = 600;
@@ -76,6 +79,12 @@ protected:
     void Event_Activate() override;
 
 private:
+    AppLinks mLinks;
+    // The application's side of the window; NilObjectException once it has
+    // gone.
+    std::shared_ptr<PrefsWindowServices> preferences() const { return AppLinks::Require(mLinks.Preferences); }
+    // The settings the window edits in place.
+    Settings &settings() const { return preferences()->EditableSettings(); }
     void Layout();
     void CreateControls();
     void CreateUpdatesPage();

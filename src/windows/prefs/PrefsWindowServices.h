@@ -22,7 +22,4 @@ public:
     virtual void CheckVersion(std::shared_ptr<VersionCheckEventNotificator> notificator, bool background) = 0;
     // The window has closed: the application no longer holds it.
     virtual void PrefsWindowClosed(PrefsWindow &window) = 0;
-
-    // The running application's services; NilObjectException when there is none.
-    static PrefsWindowServices &Get();
 };

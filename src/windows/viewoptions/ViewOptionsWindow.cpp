@@ -8,7 +8,7 @@
 #include "windows/viewoptions/ListViewOptions.h"
 #include "windows/viewoptions/ViewOptionsWindowServices.h"
 
-ViewOptionsWindow::ViewOptionsWindow() : Window(Kind::Floating)
+ViewOptionsWindow::ViewOptionsWindow(AppLinks links) : Window(Kind::Floating), mLinks(std::move(links))
 {
     SetClosesOnEscape(true);
     SetTitle(kTitle());
@@ -43,33 +43,27 @@ void ViewOptionsWindow::Event_Open()
 void ViewOptionsWindow::InitWith(const std::shared_ptr<ObjectsCanvas> &canvas, const std::shared_ptr<ObjectsList> &list,
                                  const Window *beside)
 {
-    const Settings &s = Settings::Current();
+    const Settings s = mLinks.CurrentSettings();
     QPoint place(s.OptionsWinLeft, s.OptionsWinTop);
     // The information window takes the right side.
     if (!HasRememberedPlace(place.x(), place.y()) && beside)
         place = PlaceBeside(*beside, QSize(Width(), Height()), PaletteSide::Left);
-    ApplicationServices::Get().ValidateWindowPosition(*this, place.x(), place.y(), Width(), Height());
+    mLinks.RequireServices()->ValidateWindowPosition(*this, place.x(), place.y(), Width(), Height());
     CanvasOptions->InitWith(canvas);
     ListOptions->InitWith(list);
 }
 
-std::shared_ptr<ViewOptionsWindow> ViewOptionsWindow::OpenFor(const std::shared_ptr<ObjectsCanvas> &canvas,
+std::shared_ptr<ViewOptionsWindow> ViewOptionsWindow::OpenFor(const AppLinks &links,
+                                                              const std::shared_ptr<ObjectsCanvas> &canvas,
                                                               const std::shared_ptr<ObjectsList> &list, int view,
                                                               const Window *beside)
 {
-    auto window = Window::Make<ViewOptionsWindow>();
-    if (ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current())
+    auto window = Window::Make<ViewOptionsWindow>(links);
+    if (const auto services = links.Options.lock())
         services->OptionsWindowOpened(window);
     window->InitWith(canvas, list, beside);
     window->OptionsPanel->SetValue(view);
     return window;
-}
-
-void ViewOptionsWindow::CloseCurrent()
-{
-    if (ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current())
-        if (const auto window = services->CurrentOptionsWindow())
-            window->Close();
 }
 
 void ViewOptionsWindow::ViewSwitched(int view)
@@ -81,6 +75,6 @@ void ViewOptionsWindow::Event_Close()
 {
     if (ViewSwitchObserver::Current() == this)
         ViewSwitchObserver::SetCurrent(nullptr);
-    if (ViewOptionsWindowServices *services = ViewOptionsWindowServices::Current())
+    if (const auto services = mLinks.Options.lock())
         services->OptionsWindowClosed(Left(), Top());
 }

@@ -3,6 +3,7 @@
 #include "platform/core/LocalizedStrings.h"
 #include "platform/ui/Window.h"
 #include "views/container/ViewSwitchObserver.h"
+#include "windows/AppLinks.h"
 
 #include <memory>
 
@@ -23,7 +24,8 @@ public:
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 360;
 
-    ViewOptionsWindow();
+    // Made by the main window, with the links its application handed it.
+    explicit ViewOptionsWindow(AppLinks links);
     ~ViewOptionsWindow() override;
 
     SHADEBOX_LOCALIZED(ViewOptionsWindow, kTitle, "View Options")
@@ -42,15 +44,17 @@ public:
     // Opening the palette for the main window: makes it, hands it to the
     // application, binds it to the views and turns it to the page of view.
     // The caller makes sure that no palette is open.
-    static std::shared_ptr<ViewOptionsWindow> OpenFor(const std::shared_ptr<ObjectsCanvas> &canvas,
+    static std::shared_ptr<ViewOptionsWindow> OpenFor(const AppLinks &links,
+                                                      const std::shared_ptr<ObjectsCanvas> &canvas,
                                                       const std::shared_ptr<ObjectsList> &list, int view,
                                                       const Window *beside = nullptr);
-    // Closes the open palette, if there is one.
-    static void CloseCurrent();
 
     void ViewSwitched(int view) override;
 
 protected:
     void Event_Open() override;
     void Event_Close() override;
+
+private:
+    AppLinks mLinks;
 };

@@ -19,8 +19,4 @@ public:
     // The palette is closing at (left, top): the application keeps the place
     // and lets the palette go.
     virtual void OptionsWindowClosed(int left, int top) = 0;
-
-    // The running application's services; nil when no application object of
-    // the program exists.
-    static ViewOptionsWindowServices *Current();
 };

@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(mDir.isValid());
         viewWindow.SetBounds(QRect(100, 100, 400, 400));
         selection = RectControl::Make<SelectionView>(&viewWindow);
-        win = Window::Make<InfoWindow>();
+        win = Window::Make<InfoWindow>(app.Links());
         app.InfoWindowOpened(win);
         win->InitWith(selection);
     }

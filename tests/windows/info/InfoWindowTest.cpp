@@ -211,7 +211,7 @@ TEST_F(InfoWindowTest, ClosingKeepsTheFrameAndTheNextWindowOpensWithIt)
     EXPECT_EQ(QRect(app.InfoWinLeft, app.InfoWinTop, app.InfoWinWidth, app.InfoWinHeight), frame);
     EXPECT_FALSE(app.InfoWinOpen) << "only quitting records whether the window was open";
 
-    win = Window::Make<InfoWindow>();
+    win = Window::Make<InfoWindow>(app.Links());
     app.InfoWindowOpened(win);
     win->InitWith(selection);
     EXPECT_EQ(app.CurrentInfoWindow(), win);

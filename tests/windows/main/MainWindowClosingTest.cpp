@@ -75,7 +75,7 @@ TEST_F(MainWindowClosingTest, TheCloseTimerAndAKillInsideACommandCloseOnlyAfterI
         SCOPED_TRACE(c.name);
         CloseAbandoned();
         app.Abandoned = false;
-        w = Window::Make<MainWindow>();
+        w = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
         AddSaved({disk.Make(QStringLiteral("shown-") + c.name), disk.Make(QStringLiteral("gone-") + c.name)});
         disk.dir.rmdir(QStringLiteral("gone-") + c.name);
         for (const DraggableObjectRef &item : ItemsOf(*w))

@@ -94,7 +94,7 @@ struct MainWindowTest : ::testing::Test {
         windows->Name = MenuItemNames::WindowMenu;
         bar->Append(windows);
         app.SetMenuBar(bar);
-        w = Window::Make<MainWindow>();
+        w = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     }
     void TearDown() override
     {

@@ -17,6 +17,7 @@ namespace {
 // controls takes them (the icon view covers most of it).
 class ProbeMainWindow : public MainWindow {
 public:
+    using MainWindow::MainWindow;
     int Presses = 0;
     void CountPresses() { Widget()->windowHandle()->installEventFilter(&mCounter); }
 
@@ -39,7 +40,7 @@ struct SheetTest : PasswordFixture::Test {
     void SetUp() override
     {
         PasswordFixture::Test::SetUp();
-        main = Window::Make<ProbeMainWindow>();
+        main = Window::Make<ProbeMainWindow>(app.Links(), std::make_shared<ItemList>());
         main->InitWin(nullptr);
         main->Show();
         main->CountPresses();
@@ -107,7 +108,7 @@ TEST_F(SheetTest, ATickOpensTheSheetInItsFirstStepOverTheMainWindow)
 
 TEST_F(SheetTest, BeforeTheWindowIsInitialisedATickOnlyShowsTheState)
 {
-    auto fresh = Window::Make<MainWindow>();
+    auto fresh = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     fresh->Dirty() = false;
     fresh->SetPasswordCheck(true);
     EXPECT_TRUE(fresh->PasswordCheck());

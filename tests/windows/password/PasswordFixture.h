@@ -9,6 +9,7 @@
 #include "platform/ui/PushButton.h"
 #include "platform/ui/Window.h"
 #include "support/Seams.h"
+#include "windows/AppLinks.h"
 #include "windows/ApplicationServices.h"
 
 #include <QApplication>
@@ -41,6 +42,9 @@ public:
     PictureRef ApplicationIcon() const override { return nullptr; }
     void GoHome(bool) override {}
 
+    // The links the windows under test are made with.
+    AppLinks Links() { return AppLinks::Of(*this, mLifeline); }
+
     // The open window of the given class, if any.
     template <class W>
     std::shared_ptr<W> Open() const
@@ -51,6 +55,9 @@ public:
         }
         return nullptr;
     }
+
+private:
+    Lifeline mLifeline;
 };
 
 // Types the text into the field as the keyboard would, after emptying it.

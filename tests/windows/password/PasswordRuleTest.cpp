@@ -25,7 +25,7 @@ TEST_F(PasswordRuleTest, WhatTheLaunchPromptAcceptsOfAPasswordSetThroughTheSheet
         {"abc", nullptr, "", false},     {"abc", nullptr, "abc ", false}, {nullptr, "abc", "abc", true},
         {nullptr, "\\  ", "  ", true},   {nullptr, "abc", "abd", false},
     };
-    auto main = Window::Make<MainWindow>();
+    auto main = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     main->InitWin(nullptr);
     main->Show();
     for (const auto &c : cases) {
@@ -43,7 +43,7 @@ TEST_F(PasswordRuleTest, WhatTheLaunchPromptAcceptsOfAPasswordSetThroughTheSheet
         }
 
         app.Abandoned = false;
-        const auto prompt = Passwordwindow::Instance();
+        const auto prompt = Passwordwindow::Instance(app.Links());
         prompt->Show();
         Enter(*prompt->PasswordFLD, *prompt->OkButton, QString::fromLatin1(c.entry));
         EXPECT_EQ(prompt->Accepted(), c.accepted);

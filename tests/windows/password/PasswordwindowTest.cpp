@@ -20,7 +20,7 @@ struct PromptTest : PasswordFixture::Test {
     {
         PasswordFixture::Test::SetUp();
         app.Kept = PasswordDigest::Digest(QStringLiteral("right"));
-        prompt = Passwordwindow::Instance();
+        prompt = Passwordwindow::Instance(app.Links());
         prompt->Show();
     }
     void TearDown() override
@@ -40,7 +40,7 @@ struct PromptTest : PasswordFixture::Test {
 
 TEST_F(PromptTest, ThePromptAsItOpens)
 {
-    EXPECT_EQ(Passwordwindow::Instance(), prompt);   // never a second one
+    EXPECT_EQ(Passwordwindow::Instance(app.Links()), prompt);   // never a second one
     EXPECT_EQ(prompt->Title(), QStringLiteral("Shadebox"));
     EXPECT_EQ(QSize(prompt->Width(), prompt->Height()), QSize(444, 144));
     EXPECT_EQ(prompt->WindowKind(), Window::Kind::Modal);
@@ -65,15 +65,15 @@ TEST_F(PromptTest, ThePromptAsItOpens)
     EXPECT_EQ(prompt->TimerVibra1->Period(), 10);
 
     prompt->Close();
-    EXPECT_NE(Passwordwindow::Instance(), prompt);
-    prompt = Passwordwindow::Instance();
+    EXPECT_NE(Passwordwindow::Instance(app.Links()), prompt);
+    prompt = Passwordwindow::Instance(app.Links());
 }
 
 TEST_F(PromptTest, TheCancelCaptionIsTranslatedAndOKIsFixed)
 {
     prompt->Close();
     LocalizedStrings::SetPreferredLanguagesForTesting({QStringLiteral("de")});
-    prompt = Passwordwindow::Instance();
+    prompt = Passwordwindow::Instance(app.Links());
     EXPECT_EQ(prompt->OkButton->Caption(), QStringLiteral("OK"));
     EXPECT_EQ(prompt->CancelButton->Caption(), QStringLiteral("Abbrechen"));
     LocalizedStrings::SetPreferredLanguagesForTesting({});
@@ -144,7 +144,7 @@ TEST_F(PromptTest, EscapeAndEveryOtherWayOutCountAsCancel)
         SCOPED_TRACE(way.what);
         prompt->Close();
         app.Abandoned = false;
-        prompt = Passwordwindow::Instance();
+        prompt = Passwordwindow::Instance(app.Links());
         QTimer::singleShot(0, prompt->Widget(), [&] {
             ASSERT_TRUE(Activate(*prompt));
             Type(*prompt->PasswordFLD, QStringLiteral("half-typed"));

@@ -54,7 +54,7 @@ protected:
     }
     PrefsWindow &open(int pane)
     {
-        window = Window::Make<PrefsWindow>();
+        window = Window::Make<PrefsWindow>(app.Links());
         window->InitWithPane(pane);
         return *window;
     }
@@ -218,7 +218,7 @@ TEST_F(PrefsWindowTest, HidingAtQuitIsConfirmedOnlyWhenTickedByTheUser)
 
 TEST_F(PrefsWindowTest, AllowVersionCheckingWritesTheSettingEvenWhileLoading)
 {
-    window = Window::Make<PrefsWindow>();
+    window = Window::Make<PrefsWindow>(app.Links());
     window->EnableVersionCheckBox->SetValue(true);
     window->EnableVersionCheckBox->SetValue(false);   // before InitWithPane: not inited
     EXPECT_FALSE(app.autocheckforupdates);

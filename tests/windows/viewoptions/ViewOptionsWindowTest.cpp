@@ -49,6 +49,11 @@ public:
         OptionsWinTop = top;
         mOptionsWin = nullptr;
     }
+
+    AppLinks Links() { return AppLinks::Of(*this, mLifeline); }
+
+private:
+    Lifeline mLifeline;
 };
 
 class PaletteTest : public ::testing::Test {
@@ -67,12 +72,20 @@ protected:
     }
     void TearDown() override
     {
-        ViewOptionsWindow::CloseCurrent();
+        closePalette();
         Screen::SetLayoutForTesting({});
         Window::SetCanPlaceWindowsForTesting(-1);
     }
 
-    std::shared_ptr<ViewOptionsWindow> Open(int view = 0) { return ViewOptionsWindow::OpenFor(canvas, list, view); }
+    std::shared_ptr<ViewOptionsWindow> Open(int view = 0)
+    {
+        return ViewOptionsWindow::OpenFor(app.Links(), canvas, list, view);
+    }
+    void closePalette()
+    {
+        if (const auto palette = app.mOptionsWin)
+            palette->Close();
+    }
     static QPoint Place(const Window &w) { return {w.Left(), w.Top()}; }
 
     PaletteApp app;
@@ -112,7 +125,7 @@ TEST_F(PaletteTest, StandsWhereItWasLastClosedPulledBackOntoTheScreens)
     EXPECT_EQ(Place(*Open()), QPoint(300, 200));
 
     // A place on a screen that is gone comes wholly onto the screen there is.
-    ViewOptionsWindow::CloseCurrent();
+    closePalette();
     app.OptionsWinLeft = 3000;
     app.OptionsWinTop = 2000;
     const auto pulledBack = Open();
