@@ -138,7 +138,7 @@ void ObjectsContainer::ViewPanel_Change()
         objCanvas->SetVisible(false);
         mContainer = objList;
     }
-    if (ViewSwitchObserver *palette = ViewSwitchObserver::Current())
+    if (const auto palette = mViewSwitchObserver.lock())
         palette->ViewSwitched(view);
     if (view == 0)
         theCanvas()->SetFocus();

@@ -13,6 +13,7 @@ class ObjectsCanvas;
 class ObjectsList;
 class ObjectsScrollCanvas;
 class PagePanel;
+class ViewSwitchObserver;
 
 // How the main window shows and edits the managed items: the icon view (in its
 // scroll pane) on page 0 and the list view on page 1 of a page panel, both over
@@ -54,6 +55,13 @@ public:
     // switches the views; setting the page shown does nothing. No Change.
     int View() const;
     void SetView(int view);
+
+    // What follows the switches from now on (the owner's palette); the
+    // container does not keep it alive.
+    void SetViewSwitchObserver(std::weak_ptr<ViewSwitchObserver> observer)
+    {
+        mViewSwitchObserver = std::move(observer);
+    }
 
     std::shared_ptr<ObjectsCanvas> theCanvas() const;
     std::shared_ptr<ObjectsList> theList() const { return objList; }
@@ -104,6 +112,8 @@ private:
     class Pages;
     class Pane;
     class List;
+
+    std::weak_ptr<ViewSwitchObserver> mViewSwitchObserver;
 
     void ViewPanel_Change();
     void objList_ButtonAction(int row);

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "platform/core/Registered.h"
-
 // What must follow the view container's switch between its two views (the
 // view-options palette, which shows the page of the view on screen). The
-// container tells the registered observer after every switch; while none is
-// registered a switch tells no one.
-class ViewSwitchObserver : public Registered<ViewSwitchObserver> {
+// container's owner hands it the observer; the container tells it after every
+// switch while it lives, and a switch with none tells no one.
+class ViewSwitchObserver {
 public:
     virtual ~ViewSwitchObserver() = default;
 

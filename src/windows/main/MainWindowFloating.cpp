@@ -47,11 +47,14 @@ void MainWindow::CloseInfoWin()
 
 void MainWindow::OpenOptionsWin()
 {
-    if (const auto open = openOptionsWindow(mLinks))
+    if (const auto open = openOptionsWindow(mLinks)) {
         open->Show();
-    else
-        ViewOptionsWindow::OpenFor(mLinks, mFoldersContainer->theCanvas(), mFoldersContainer->theList(),
-                                   mFoldersContainer->View(), this);
+    } else {
+        const auto palette = ViewOptionsWindow::OpenFor(mLinks, mFoldersContainer->theCanvas(),
+                                                        mFoldersContainer->theList(), mFoldersContainer->View(), this);
+        // It follows the container's switches of view while it lives.
+        mFoldersContainer->SetViewSwitchObserver(palette);
+    }
     mActionMenu->SetItemText(kGearViewOptions, MenuLocales::kMenuHideViewOptions());
 }
 

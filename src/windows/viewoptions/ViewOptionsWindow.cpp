@@ -28,15 +28,10 @@ ViewOptionsWindow::ViewOptionsWindow(AppLinks links) : Window(Kind::Floating), m
     OptionsPanel->SetValue(0);
 }
 
-ViewOptionsWindow::~ViewOptionsWindow()
-{
-    if (ViewSwitchObserver::Current() == this)
-        ViewSwitchObserver::SetCurrent(nullptr);
-}
+ViewOptionsWindow::~ViewOptionsWindow() = default;
 
 void ViewOptionsWindow::Event_Open()
 {
-    ViewSwitchObserver::SetCurrent(this);
     Show();
 }
 
@@ -68,13 +63,13 @@ std::shared_ptr<ViewOptionsWindow> ViewOptionsWindow::OpenFor(const AppLinks &li
 
 void ViewOptionsWindow::ViewSwitched(int view)
 {
-    OptionsPanel->SetValue(view);
+    // A closed palette that someone still holds follows nothing.
+    if (IsOpen())
+        OptionsPanel->SetValue(view);
 }
 
 void ViewOptionsWindow::Event_Close()
 {
-    if (ViewSwitchObserver::Current() == this)
-        ViewSwitchObserver::SetCurrent(nullptr);
     if (const auto services = mLinks.Options.lock())
         services->OptionsWindowClosed(Left(), Top());
 }

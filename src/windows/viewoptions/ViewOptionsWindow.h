@@ -18,7 +18,8 @@ class PagePanel;
 // numbers are the views' numbers, 0 icons, 1 list). It has no OK: every
 // control changes its view at once. At most one exists; the application holds
 // it while it is open and remembers where it stood. While open it follows the
-// view container's switches of view.
+// view container's switches of view, once the main window has made it the
+// container's observer.
 class ViewOptionsWindow : public Window, public ViewSwitchObserver {
 public:
     static constexpr int kWidth = 200;

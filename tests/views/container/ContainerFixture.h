@@ -35,8 +35,6 @@ protected:
 
 struct SwitchRecorder : ViewSwitchObserver {
     std::vector<int> switches;
-    SwitchRecorder() { ViewSwitchObserver::SetCurrent(this); }
-    ~SwitchRecorder() override { ViewSwitchObserver::SetCurrent(nullptr); }
     void ViewSwitched(int view) override { switches.push_back(view); }
 };
 

@@ -50,26 +50,27 @@ TEST_F(ContainerFixture, ItemsAddedInTheIconViewShowOnTheListPageWithTheirSelect
 
 TEST_F(ContainerFixture, SettingTheShownViewAgainSwitchesNothingAndRaisesNoChange)
 {
-    SwitchRecorder palette;
+    const auto palette = std::make_shared<SwitchRecorder>();
+    container->SetViewSwitchObserver(palette);
     container->events.clear();
     container->SetView(1);
     container->SetView(1);
-    EXPECT_EQ(palette.switches, std::vector<int>{1});
+    EXPECT_EQ(palette->switches, std::vector<int>{1});
     // Only the list's rebuild at the switch.
     EXPECT_EQ(container->events, QStringList{"change"});
     container->SetView(0);
-    EXPECT_EQ(palette.switches, (std::vector<int>{1, 0}));
+    EXPECT_EQ(palette->switches, (std::vector<int>{1, 0}));
 }
 
 TEST_F(ContainerFixture, ThePalettePageFollowsOnlyWhileAPaletteIsOpen)
 {
     {
-        SwitchRecorder palette;
+        const auto palette = std::make_shared<SwitchRecorder>();
+        container->SetViewSwitchObserver(palette);
         container->SetView(1);
-        EXPECT_EQ(palette.switches, std::vector<int>{1});
+        EXPECT_EQ(palette->switches, std::vector<int>{1});
     }
-    container->SetView(0);   // none registered: nobody is told, nothing fails
-    EXPECT_EQ(ViewSwitchObserver::Current(), nullptr);
+    container->SetView(0);   // the palette has gone: nobody is told, nothing fails
     EXPECT_EQ(container->View(), 0);
 }
 

@@ -366,6 +366,11 @@ TEST_F(MainWindowTest, TheViewOptionsCommandTogglesThePaletteOnThePageOfTheView)
     ASSERT_TRUE(app.mOptionsWin);
     const auto first = app.mOptionsWin;
     EXPECT_EQ(first->OptionsPanel->Value(), 1);
+    // While open it follows the container's switches of view.
+    w->FoldersContainer()->SetView(0);
+    EXPECT_EQ(first->OptionsPanel->Value(), 0);
+    w->FoldersContainer()->SetView(1);
+    EXPECT_EQ(first->OptionsPanel->Value(), 1);
     EXPECT_EQ(w->ActionMenu()->ItemText(MainWindow::kGearViewOptions), "Hide View Options");
     // Asking again while it is open brings the same one forward.
     w->OpenOptionsWin();

@@ -135,14 +135,14 @@ TEST_F(PaletteTest, StandsWhereItWasLastClosedPulledBackOntoTheScreens)
 TEST_F(PaletteTest, FollowsTheViewSwitchWhileOpenAndOnlyThen)
 {
     auto palette = Open(0);
-    ASSERT_EQ(ViewSwitchObserver::Current(), palette.get());
-    ViewSwitchObserver::Current()->ViewSwitched(1);
+    palette->ViewSwitched(1);
     EXPECT_EQ(palette->OptionsPanel->Value(), 1);
-    ViewSwitchObserver::Current()->ViewSwitched(0);
+    palette->ViewSwitched(0);
     EXPECT_EQ(palette->OptionsPanel->Value(), 0);
 
     palette->Close();
-    EXPECT_EQ(ViewSwitchObserver::Current(), nullptr);
+    palette->ViewSwitched(1);
+    EXPECT_EQ(palette->OptionsPanel->Value(), 0) << "a closed palette follows nothing";
     // The next opening shows the page of the view on show then.
     EXPECT_EQ(Open(1)->OptionsPanel->Value(), 1);
 }
