@@ -1,10 +1,9 @@
 #pragma once
 
 // The one object of its kind that registers itself while it exists (the
-// application object, the main window, the update checker's services, the
-// view-options palette), for the code that cannot be handed it: Current is nil
-// while none is registered. Everything else takes its object in its
-// constructor.
+// application object, the main window), for the code that cannot be handed
+// it: Current is nil while none is registered. Everything else takes its
+// object in its constructor.
 template <class T>
 class Registered {
 public:
