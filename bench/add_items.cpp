@@ -7,6 +7,7 @@
 //   bench_add_items [count ...]   (default 1000 10000)
 
 #include "BenchApp.h"
+#include "folders/ItemList.h"
 #include "folders/ManagedFolder.h"
 #include "windows/main/MainWindow.h"
 
@@ -31,9 +32,9 @@ double recordsFloor(const std::vector<FolderItemRef> &files)
     return SecondsSince(start);
 }
 
-double addThroughWindow(const std::vector<FolderItemRef> &files)
+double addThroughWindow(App &app, const std::vector<FolderItemRef> &files)
 {
-    const auto window = Window::Make<MainWindow>();
+    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     window->InitWin(nullptr);
     const auto start = Clock::now();
     window->AddFolderItems(files, -1, -1);
@@ -44,14 +45,14 @@ double addThroughWindow(const std::vector<FolderItemRef> &files)
     return seconds;
 }
 
-void measure(int count, const QString &base)
+void measure(App &app, int count, const QString &base)
 {
     QTemporaryDir dir(base + QStringLiteral("/shadebox-bench-XXXXXX"));
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");
     const std::vector<FolderItemRef> files = Bench::MakeItemFiles(dir.path(), count);
     const double floor = recordsFloor(files);
-    const double added = addThroughWindow(files);
+    const double added = addThroughWindow(app, files);
     const double budget = count <= 1000 ? 0.5 : 5.0 * count / 10000;
     std::printf("%d items added in one go\n", count);
     std::printf("  through the main window: %8.3f s  (budget %.1f s)\n", added, budget);
@@ -72,6 +73,6 @@ int main(int argc, char **argv)
         if (counts.empty())
             counts = {1000, 10000};
         for (int count : counts)
-            measure(count, QDir::currentPath());
+            measure(app, count, QDir::currentPath());
     });
 }

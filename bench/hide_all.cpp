@@ -9,6 +9,7 @@
 //   bench_hide_all [count]   (default 1000)
 
 #include "BenchApp.h"
+#include "folders/ItemList.h"
 #include "windows/main/MainWindow.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ void measure(App &app, int count, const QString &base)
         throw std::runtime_error("no temporary folder");
     const std::vector<FolderItemRef> items = Bench::MakeItemFiles(dir.path(), count);
     const Renames renames = renamesOf(items);
-    const auto window = Window::Make<MainWindow>();
+    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     window->InitWin(nullptr);
     window->Show();
     window->AddFolderItems(items, -1, -1);

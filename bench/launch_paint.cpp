@@ -16,6 +16,7 @@
 
 #include "BenchSupport.h"
 #include "app/App.h"
+#include "folders/ItemList.h"
 #include "platform/core/Rc4.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/Beep.h"
@@ -68,7 +69,7 @@ QString writeDataFile(const QString &items, int count)
     const std::vector<FolderItemRef> files = Bench::MakeItemFiles(items, count);
     App app;
     app.InitStorage();
-    const auto window = Window::Make<MainWindow>();
+    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     window->InitWin(nullptr);
     window->AddFolderItems(files, -1, -1);
     if (window->ObjectsCount() != count)

@@ -9,6 +9,7 @@
 
 #include "BenchSupport.h"
 #include "app/App.h"
+#include "folders/ItemList.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Runtime.h"
 #include "storage/DataFile.h"
@@ -50,7 +51,7 @@ int child(int argc, char **argv, bool withItems, int count)
     Beep::SetHandlerForTesting([] {});
     App app;
     app.InitStorage();
-    const auto window = Window::Make<MainWindow>();
+    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     window->InitWin(nullptr);
     window->Show();
     settle();
