@@ -32,7 +32,7 @@ int ManagedFolder::Attempts()
 
 FolderItemRef ManagedFolder::Folder()
 {
-    if (mFolder)
+    if (mFolder && !lookHolds())
         takeLook();
     if (!mFolder || !mLook.Exists)
         SetFolder(GetFolder());
@@ -47,6 +47,15 @@ void ManagedFolder::takeLook()
     mLookCurrent = mLook.Exists && fn && fn->Watching();
     if (mLookCurrent)
         fn->MarkLooked();
+}
+
+// The views read every item at each rebuild and sort: while the watch has
+// reported nothing since the last look, the item is still there as looked at,
+// and the file system is not asked again. A move of a folder above the item
+// is not reported to its watch; the watch pass finds it (RefreshFolder).
+bool ManagedFolder::lookHolds()
+{
+    return mFolder && mLookCurrent && mLook.Exists && fn && !fn->AttributesChanged();
 }
 
 void ManagedFolder::SetFolder(FolderItemRef item)
@@ -268,8 +277,13 @@ FolderItemRef ManagedFolder::shownFolder()
 QString ManagedFolder::FolderTitle()
 {
     if (FolderItemRef item = shownFolder()) {
-        const QString name = item->Name();
-        SetFolderTitle(name.startsWith(QLatin1Char('.')) ? name.mid(1) : name);
+        QStringView name = item->NameView();
+        if (name.startsWith(QLatin1Char('.')))
+            name = name.sliced(1);
+        // The views read every title at each sort: an unchanged one is kept.
+        if (name != mFolderTitle)
+            mFolderTitle = name.toString();
+        mTitleIsName = false;
     }
     keepTitle();
     return mFolderTitle;
@@ -298,7 +312,7 @@ void ManagedFolder::SetInfoProcessed(bool processed)
 
 bool ManagedFolder::FolderVisible()
 {
-    if (mFolder && mFolder->Exists())
+    if (mFolder && (lookHolds() || mFolder->Exists()))
         mFolderVisible = mFolder->Visible();
     return mFolderVisible;
 }

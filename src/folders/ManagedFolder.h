@@ -212,6 +212,7 @@ private:
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code);
     void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
     void takeLook();
+    bool lookHolds();
     QString kindOf(bool directory);
     void rememberKind(qsizetype length, const QString &kind);
     void forgetNamedKinds();
