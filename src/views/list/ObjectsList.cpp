@@ -5,7 +5,9 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <typeindex>
 #include <utility>
 
 namespace {

@@ -9,20 +9,18 @@
 #include "views/list/ButtonList.h"
 
 #include <QCollatorSortKey>
-#include <map>
-#include <optional>
 #include <memory>
-#include <typeindex>
+#include <optional>
 #include <vector>
 
 // The list view of the managed items: one row per item of the array it shares
 // with the icon view, the item's icon and name in the first column and its
 // status with a reveal button (visible items only) in the last, sortable by a
 // click on a heading. A row asks its item for its texts when it is first
-// shown or read, once per rebuild. The items' Selected flags are the one selection of both
-// views: the list copies its row selection into them, and selects its rows
-// from them at every rebuild. Removing asks the item's model and then
-// Event_CancelRemove; a double click opens the selected items.
+// shown or read, once per rebuild. The items' Selected flags are the one
+// selection of both views: the list copies its row selection into them, and
+// selects its rows from them at every rebuild. Removing asks the item's model
+// and then Event_CancelRemove; a double click opens the selected items.
 //
 // Locking: the array's lock (Busy, the lock of the array object that the icon
 // view holds too) is taken by SetObjects, AddObjects, AddObject, the removal
