@@ -32,7 +32,7 @@ int ManagedFolder::Attempts()
 
 FolderItemRef ManagedFolder::Folder()
 {
-    if (mFolder && !lookHolds())
+    if (mFolder)
         takeLook();
     if (!mFolder || !mLook.Exists)
         SetFolder(GetFolder());
@@ -49,10 +49,13 @@ void ManagedFolder::takeLook()
         fn->MarkLooked();
 }
 
-// The views read every item at each rebuild and sort: while the watch has
-// reported nothing since the last look, the item is still there as looked at,
-// and the file system is not asked again. A move of a folder above the item
-// is not reported to its watch; the watch pass finds it (RefreshFolder).
+// The views read every item at each sort: while the watch has reported
+// nothing since the last look, the item is still there under the name looked
+// at, and the file system is not asked again for what they show. The watch
+// does not vouch for everything a look holds (a change of the lock flags is
+// not reported), so operations take a look of their own (Folder). A move of a
+// folder above the item is not reported either; the watch pass finds it
+// (RefreshFolder).
 bool ManagedFolder::lookHolds()
 {
     return mFolder && mLookCurrent && mLook.Exists && fn && !fn->AttributesChanged();
@@ -271,7 +274,9 @@ void ManagedFolder::Changed()
 // scan its folder.
 FolderItemRef ManagedFolder::shownFolder()
 {
-    return FolderMissing ? nullptr : Folder();
+    if (FolderMissing)
+        return nullptr;
+    return lookHolds() ? mFolder : Folder();
 }
 
 QString ManagedFolder::FolderTitle()
