@@ -100,13 +100,16 @@ int main(int argc, char **argv)
     if (list->ListCount() != count || list->SelCount() != 1)
         throw std::runtime_error("the list lost rows or its selection");
 
-    // The plain table is filled with the list's texts, all read beforehand:
-    // its fill times the table alone, as it did when the list made every
-    // row's texts at once.
+    // The plain table is filled with the list's texts, read beforehand:
+    // reading them makes the texts of every row, which the list itself leaves
+    // to the rows it shows, so the table's fill times the table alone.
     auto texts = std::vector<std::vector<QString>>(std::size_t(count));
-    for (int r = 0; r < count; ++r)
+    for (int r = 0; r < count; ++r) {
         for (int c = 0; c < list->ColumnCount(); ++c)
             texts[std::size_t(r)].push_back(list->Cell(r, c));
+        if (texts[std::size_t(r)].front().isEmpty())
+            throw std::runtime_error("a row of the list has no name");
+    }
 
     QStandardItemModel model(0, list->ColumnCount());
     QTableView table;
