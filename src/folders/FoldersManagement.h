@@ -34,6 +34,9 @@ public:
     // before it is renamed. Needs no main window; NilObjectException without
     // an item.
     static FolderResult TestPlace(const FolderItemRef &item);
+    // The same for an item just looked at (FolderItem::Look), which answers
+    // for the item itself unless it is a symbolic link.
+    static FolderResult TestPlace(const FolderItemRef &item, const FolderItem::Status &look);
     // The same with the listed items given by their objects, as when many
     // items are added in one go: each item is looked at once.
     FolderResult Test(const FolderItemRef &item, const FolderItem::Identity &id, const IdentitySet &listed);
@@ -45,6 +48,7 @@ public:
 
 private:
     struct Tables;
+    static FolderResult testPlace(const FolderItemRef &item, const FolderItem::Status *look);
     std::unique_ptr<Tables> mTables;
 };
 

@@ -92,6 +92,7 @@ TEST_F(StoredRecordCheck, ARecordLeadingIntoTheSystemIsRefusedWhenReadAndAtEvery
         {"a device", "/dev/zero"},
         {"the root", "/"},
         {"a linked parent", QFile::encodeName(Path(QStringLiteral("etc-link/passwd")))},
+        {"a link to the system's settings", QFile::encodeName(Path(QStringLiteral("etc-link")))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
