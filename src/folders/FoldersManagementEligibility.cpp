@@ -244,6 +244,24 @@ std::optional<struct stat> followed(const QByteArray &path, const FolderItem::St
     return self;
 }
 
+// The folders that hold the records read together, by path, while
+// ReadingRecords lives.
+int gReadingRecords = 0;
+std::unordered_map<QByteArray, std::optional<struct stat>> gReadFolders;
+
+std::optional<struct stat> folderOf(const QByteArray &path, bool reading)
+{
+    if (reading)
+        if (const auto known = gReadFolders.find(path); known != gReadFolders.end())
+            return known->second;
+    std::optional<struct stat> folder;
+    if (struct stat st; ::stat(path.constData(), &st) == 0)
+        folder = st;
+    if (reading)
+        gReadFolders.emplace(path, folder);
+    return folder;
+}
+
 std::optional<PlaceKey> placeKeyOf(const FolderItem &item, const FolderItem::Status *look)
 {
     QByteArray path = QFile::encodeName(item.NativePath());
@@ -252,10 +270,10 @@ std::optional<PlaceKey> placeKeyOf(const FolderItem &item, const FolderItem::Sta
         return std::nullopt;
     const qsizetype slash = path.lastIndexOf('/');
     path.truncate(slash > 0 ? slash : 1);
-    struct stat parent;
-    if (::stat(path.constData(), &parent) != 0)
+    const std::optional<struct stat> parent = folderOf(path, look && gReadingRecords > 0);
+    if (!parent)
         return std::nullopt;
-    PlaceKey key{parent.st_dev, parent.st_ino, 0, 0, S_ISDIR(self->st_mode)};
+    PlaceKey key{parent->st_dev, parent->st_ino, 0, 0, S_ISDIR(self->st_mode)};
     if (key.folder) {
         key.selfDevice = self->st_dev;
         key.selfInode = self->st_ino;
@@ -280,6 +298,17 @@ bool sameFolderSettings(std::vector<std::string> &kept)
     }
     return same;
 }
+}
+
+FoldersManagement::Eligibility::ReadingRecords::ReadingRecords()
+{
+    ++gReadingRecords;
+}
+
+FoldersManagement::Eligibility::ReadingRecords::~ReadingRecords()
+{
+    if (--gReadingRecords == 0)
+        gReadFolders.clear();
 }
 
 FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item)
