@@ -86,8 +86,9 @@ TEST_F(DataFileReadAheadTest, AnswersAsAReadOnThisThread)
         EXPECT_EQ(taken.Cause(), read.Cause());
         EXPECT_EQ(aheadPassword, password);
         ASSERT_EQ(aheadState == nullptr, state == nullptr);
-        if (state)
+        if (state) {
             EXPECT_EQ(aheadState->Width, state->Width);
+        }
     }
     EXPECT_FALSE(yieldedOffThisThread());
 }
