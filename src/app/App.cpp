@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "storage/DataFileReadAhead.h"
 #include "storage/DataFileWriter.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -78,6 +79,8 @@ void App::InitApp()
         Quit();
         return;
     }
+    InitStorage();
+    readDataFileAhead();
 
     mItemList = std::make_shared<ItemList>();
     auto window = Window::Make<MainWindow>(Links(), mItemList);
@@ -89,7 +92,6 @@ void App::InitApp()
     checktimer = std::make_shared<Cron>(Link());
     checktimer->SetPeriod(kCheckPeriod);
 
-    InitStorage();
     mLaunching = true;
     const bool launched = LoadPrefs();
     mLaunching = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 class Cron;
+class DataFileReadAhead;
 class DataFileWriter;
 class StorageResult;
 class InfoWindow;
@@ -243,6 +244,10 @@ private:
     QString mDataPath;
 
     FolderItemRef dataFileToSave(MainWindow &window);
+    // The data file is read on a thread of its own while the main window is
+    // built; ReadData takes what it read.
+    void readDataFileAhead();
+    std::unique_ptr<DataFileReadAhead> mReadAhead;
     // Clears or reports a save's failure, as one run of failures is reported.
     bool saveOutcome(const StorageResult &saved, const QString &path);
 

@@ -9,6 +9,7 @@
 #include "platform/files/FileIO.h"
 #include "platform/ui/MessageDialog.h"
 #include "storage/DataFile.h"
+#include "storage/DataFileReadAhead.h"
 #include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/PasswordDigest.h"
@@ -51,6 +52,14 @@ void App::InitStorage()
     EncryptedXmlFile::SetCipherKey(DataFileKey());
 }
 
+// Only a file that is there already is read ahead; all that can go wrong is
+// left to ReadData, which tells the user.
+void App::readDataFileAhead()
+{
+    if (const FolderItemRef existing = DataFile::Existing())
+        mReadAhead = std::make_unique<DataFileReadAhead>(existing);
+}
+
 void App::ReadData()
 {
     const FolderItemRef catalog = locateDataFile();
@@ -71,7 +80,9 @@ void App::ReadData()
         return;
     }
     if (catalog && catalog->Exists()) {
-        const StorageResult read = DataFile(catalog).Read(Password, windowSet);
+        const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
+        const StorageResult read =
+            DataFile::Take(ahead ? ahead->Take(catalog) : DataFile(catalog).Parse(), Password, windowSet);
         if (!read) {
             RefuseLaunch(read.Message(), catalog->NativePath(), read.Cause());
             return;

@@ -34,6 +34,19 @@ public:
     // before it is renamed. Needs no main window; NilObjectException without
     // an item.
     static FolderResult TestPlace(const FolderItemRef &item);
+    // The same for an item just looked at (FolderItem::Look), which answers
+    // for the item itself unless it is a symbolic link.
+    static FolderResult TestPlace(const FolderItemRef &item, const FolderItem::Status &look);
+    // While one lives, the stored records read together (TestPlace with a
+    // look) look once at each folder that holds some of them: records read
+    // in one go are judged as of one moment.
+    class ReadingRecords {
+    public:
+        ReadingRecords();
+        ~ReadingRecords();
+        ReadingRecords(const ReadingRecords &) = delete;
+        ReadingRecords &operator=(const ReadingRecords &) = delete;
+    };
     // The same with the listed items given by their objects, as when many
     // items are added in one go: each item is looked at once.
     FolderResult Test(const FolderItemRef &item, const FolderItem::Identity &id, const IdentitySet &listed);
@@ -45,6 +58,7 @@ public:
 
 private:
     struct Tables;
+    static FolderResult testPlace(const FolderItemRef &item, const FolderItem::Status *look);
     std::unique_ptr<Tables> mTables;
 };
 

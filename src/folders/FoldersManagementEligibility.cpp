@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -227,21 +228,55 @@ struct PlaceKey {
     auto operator<=>(const PlaceKey &) const = default;
 };
 
-std::optional<PlaceKey> placeKeyOf(const FolderItem &item)
+// The object a path leads to, links followed: from a look at the item itself
+// when it is no link, else from the system.
+std::optional<struct stat> followed(const QByteArray &path, const FolderItem::Status *look)
+{
+    struct stat self {};
+    if (look && look->Exists && !S_ISLNK(look->Mode)) {
+        self.st_mode = look->Mode;
+        self.st_dev = makedev(unsigned(look->Id.Device >> 32), unsigned(look->Id.Device & 0xFFFFFFFFu));
+        self.st_ino = ino_t(look->Id.Inode);
+        return self;
+    }
+    if (::stat(path.constData(), &self) != 0)
+        return std::nullopt;
+    return self;
+}
+
+// The folders that hold the records read together, by path, while
+// ReadingRecords lives.
+int gReadingRecords = 0;
+std::unordered_map<QByteArray, std::optional<struct stat>> gReadFolders;
+
+std::optional<struct stat> folderOf(const QByteArray &path, bool reading)
+{
+    if (reading)
+        if (const auto known = gReadFolders.find(path); known != gReadFolders.end())
+            return known->second;
+    std::optional<struct stat> folder;
+    if (struct stat st; ::stat(path.constData(), &st) == 0)
+        folder = st;
+    if (reading)
+        gReadFolders.emplace(path, folder);
+    return folder;
+}
+
+std::optional<PlaceKey> placeKeyOf(const FolderItem &item, const FolderItem::Status *look)
 {
     QByteArray path = QFile::encodeName(item.NativePath());
-    struct stat self;
-    if (::stat(path.constData(), &self) != 0)
+    const std::optional<struct stat> self = followed(path, look);
+    if (!self)
         return std::nullopt;
     const qsizetype slash = path.lastIndexOf('/');
     path.truncate(slash > 0 ? slash : 1);
-    struct stat parent;
-    if (::stat(path.constData(), &parent) != 0)
+    const std::optional<struct stat> parent = folderOf(path, look && gReadingRecords > 0);
+    if (!parent)
         return std::nullopt;
-    PlaceKey key{parent.st_dev, parent.st_ino, 0, 0, S_ISDIR(self.st_mode)};
+    PlaceKey key{parent->st_dev, parent->st_ino, 0, 0, S_ISDIR(self->st_mode)};
     if (key.folder) {
-        key.selfDevice = self.st_dev;
-        key.selfInode = self.st_ino;
+        key.selfDevice = self->st_dev;
+        key.selfInode = self->st_ino;
     }
     return key;
 }
@@ -265,7 +300,28 @@ bool sameFolderSettings(std::vector<std::string> &kept)
 }
 }
 
+FoldersManagement::Eligibility::ReadingRecords::ReadingRecords()
+{
+    ++gReadingRecords;
+}
+
+FoldersManagement::Eligibility::ReadingRecords::~ReadingRecords()
+{
+    if (--gReadingRecords == 0)
+        gReadFolders.clear();
+}
+
 FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item)
+{
+    return testPlace(item, nullptr);
+}
+
+FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item, const FolderItem::Status &look)
+{
+    return testPlace(item, &look);
+}
+
+FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item, const FolderItem::Status *look)
 {
     if (!item)
         throw NilObjectException();
@@ -279,7 +335,7 @@ FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item
         tables = std::make_unique<Tables>();
         verdicts.clear();
     }
-    const std::optional<PlaceKey> key = item->ParentPath().isEmpty() ? std::nullopt : placeKeyOf(*item);
+    const std::optional<PlaceKey> key = item->ParentPath().isEmpty() ? std::nullopt : placeKeyOf(*item, look);
     if (!key)
         return tables->placeRefusal(item);
     const auto known = verdicts.find(*key);

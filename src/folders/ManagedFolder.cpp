@@ -65,16 +65,44 @@ void ManagedFolder::SetFolder(FolderItemRef item)
 {
     if (item == mFolder)
         return;
-    refreshAlias();
-    keepTitle();
-    forgetNamedKinds();
+    leaveFolder();
     mFolder = std::move(item);
     UpdateFolder();
 }
 
+// SetFolder for an item just looked at: the look is not taken again.
+void ManagedFolder::takeFolder(FolderItemRef item, const FolderItem::Status &look)
+{
+    if (!look.Exists) {
+        SetFolder(std::move(item));
+        return;
+    }
+    if (item == mFolder)
+        return;
+    leaveFolder();
+    mFolder = std::move(item);
+    updateFolder(look);
+}
+
+void ManagedFolder::leaveFolder()
+{
+    refreshAlias();
+    keepTitle();
+    forgetNamedKinds();
+}
+
 FolderItemRef ManagedFolder::GetFolder()
 {
+    FolderItem::Status look;
+    return getFolder(look);
+}
+
+// The resolution's look at the found item answers whether it is there; an
+// item found by a scan of its folder is looked at here.
+FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look)
+{
     FolderItemRef found;
+    look = FolderItem::Status();
     if (placeRefused()) {
         FolderMissing = true;
         return found;
@@ -88,8 +116,10 @@ FolderItemRef ManagedFolder::GetFolder()
         }
         ++gAttempts;
         AliasRecord alias;
-        if (alias.SetRecord(FolderAliasRecord))
+        if (alias.SetRecord(FolderAliasRecord)) {
             found = alias.Resolve(option);
+            look = alias.FoundLook();
+        }
         if (alias.TookAnotherObject())
             Console::WriteLine(QStringLiteral("Shadebox: the item listed as %1 is not found; another item of that "
                                               "name is listed in its place")
@@ -97,7 +127,7 @@ FolderItemRef ManagedFolder::GetFolder()
         if (alias.NeedsUpdate() && found && alias.Update(*found) == 1)
             FolderAliasRecord = alias.GetRecord();
     }
-    if (!found || !found->Exists()) {
+    if (!found || !(look.Exists || found->Exists())) {
         FolderMissing = true;
     } else {
         FolderMissing = false;
@@ -281,7 +311,12 @@ FolderItemRef ManagedFolder::shownFolder()
 
 QString ManagedFolder::FolderTitle()
 {
-    if (FolderItemRef item = shownFolder()) {
+    return titleFrom(shownFolder());
+}
+
+QString ManagedFolder::titleFrom(const FolderItemRef &item)
+{
+    if (item) {
         QStringView name = item->NameView();
         if (name.startsWith(QLatin1Char('.')))
             name = name.sliced(1);

@@ -206,7 +206,11 @@ private:
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);
     bool placeRefused() const { return mRefusal != FolderResult::Eligible; }
-    void refuseStoredItem(const FolderItemRef &found);
+    void refuseStoredItem(const FolderItemRef &found, const FolderItem::Status &look);
+    FolderItemRef getFolder(FolderItem::Status &look);
+    void takeFolder(FolderItemRef item, const FolderItem::Status &look);
+    void leaveFolder();
+    QString titleFrom(const FolderItemRef &item);
     bool renameAsLooked(bool hide);
     bool renamed(FolderItem &item, const QString &newName);
     void refreshAlias();

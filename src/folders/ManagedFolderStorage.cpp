@@ -204,25 +204,28 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
     readSection(stored, &ManagedFolder::readFolderInfo, QStringLiteral("Invalid Folder info"));
     readSection(stored, &ManagedFolder::readFolderIcons, QStringLiteral("Invalid Folder Icons"));
 
-    FolderItemRef found = GetFolder();
-    refuseStoredItem(found);
+    // The look that finds the item serves every question asked of it here.
+    FolderItem::Status look;
+    FolderItemRef found = getFolder(look);
+    refuseStoredItem(found, look);
     if (!placeRefused())
-        SetFolder(found);
+        takeFolder(found, look);
     mDragData = NewDictionary();
-    mDragData->SetValue(key("Text"), FolderTitle());
+    mDragData->SetValue(key("Text"), titleFrom(FolderMissing ? nullptr : mFolder));
     // An item gone since the last run shows missing from the first paint.
     NoticeIfMissing();
-    mDragData->SetValue(key("FolderItem"), Folder());
+    mDragData->SetValue(key("FolderItem"), mFolder);
 }
 
 // A data file may have been restored, copied or written by hand: its records
 // are tested as an added item is, so that none leads a hide or show into the
 // system's folders.
-void ManagedFolder::refuseStoredItem(const FolderItemRef &found)
+void ManagedFolder::refuseStoredItem(const FolderItemRef &found, const FolderItem::Status &look)
 {
     if (!found)
         return;
-    mRefusal = FoldersManagement::Eligibility::TestPlace(found);
+    mRefusal = look.Exists ? FoldersManagement::Eligibility::TestPlace(found, look)
+                           : FoldersManagement::Eligibility::TestPlace(found);
     if (!placeRefused())
         return;
     FolderMissing = true;

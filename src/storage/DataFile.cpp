@@ -14,6 +14,9 @@
 #include <cerrno>
 
 namespace {
+const QString kVendorFolder = QStringLiteral("Tessary");
+const QString kProductFolder = QStringLiteral("Shadebox");
+const QString kFileName = QStringLiteral("Application Settings");
 const QString kPasswordKey = QStringLiteral("kPassword");
 const QString kWindowSetKey = QStringLiteral("kWindowSet");
 
@@ -51,8 +54,8 @@ StorageResult DataFile::Locate(FolderItemRef &file)
         base = FolderItem::FromPath(SpecialFolder::Preferences());
     if (!base)
         return StorageResult::Failed(QStringLiteral("Data file can't be managed"));
-    FolderItemRef shadebox = privateChild(privateChild(base, QStringLiteral("Tessary")), QStringLiteral("Shadebox"));
-    file = shadebox->Child(QStringLiteral("Application Settings"));
+    FolderItemRef shadebox = privateChild(privateChild(base, kVendorFolder), kProductFolder);
+    file = shadebox->Child(kFileName);
     return StorageResult::Done();
 }
 
@@ -62,23 +65,47 @@ QString DataFile::Place()
     return canBeFolder(support) ? support : SpecialFolder::Preferences();
 }
 
+FolderItemRef DataFile::Existing()
+{
+    const FolderItemRef file =
+        FolderItem::FromPath(Place() + QLatin1Char('/') + kVendorFolder + QLatin1Char('/') + kProductFolder
+                             + QLatin1Char('/') + kFileName);
+    return file->Exists() ? file : nullptr;
+}
+
 DataFile::DataFile(FolderItemRef file) : mFile(std::move(file)) {}
 
 StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &state) const
 {
+    return Take(Parse(), password, state);
+}
+
+DataFile::Parsed DataFile::Parse() const
+{
     const QString invalidXml = QStringLiteral("Invalid xml data");
-    Dictionary stored;
+    auto stored = NewDictionary();
     // The text is deciphered whole and parsed where it lies.
     int readError = 0;
     QByteArray text = EncryptedXmlFile(mFile).GetText(&readError);
     if (readError)
-        return StorageResult::Failed(invalidXml, SystemErrorText(readError));
-    if (!XMLDictionary::LoadText(stored, std::move(text))) {
+        return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr};
+    if (!XMLDictionary::LoadText(*stored, std::move(text))) {
         const qint64 faultAt = faultByte();
         if (faultAt < 0)
-            return StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings"));
-        return StorageResult::Failed(invalidXml, QStringLiteral("the file is damaged at byte %1").arg(faultAt));
+            return {StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings")), nullptr};
+        return {StorageResult::Failed(invalidXml, QStringLiteral("the file is damaged at byte %1").arg(faultAt)),
+                nullptr};
     }
+    return {StorageResult::Done(), stored};
+}
+
+StorageResult DataFile::Take(const Parsed &parsed, QString &password, std::shared_ptr<WindowSet> &state)
+{
+    if (!parsed.Result)
+        return parsed.Result;
+    if (!parsed.Stored)
+        throw NilObjectException(QStringLiteral("DataFile.Parsed.Stored"));
+    const Dictionary &stored = *parsed.Stored;
     // The password is taken before the window's state, so that it is known even
     // when the state is missing.
     QString entry = kPasswordKey;

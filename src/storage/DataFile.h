@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Dictionary.h"
 #include "platform/files/FolderItem.h"
 #include "storage/StorageResult.h"
 
@@ -24,6 +25,9 @@ public:
     // the one Locate takes: the data folder when it is a folder or can be
     // made, else the configuration folder. Nothing is made or changed.
     static QString Place();
+    // The file where Locate finds it, when it is there already; nil otherwise.
+    // Nothing is made or changed.
+    static FolderItemRef Existing();
 
     explicit DataFile(FolderItemRef file);
 
@@ -34,6 +38,14 @@ public:
     // at which the file is damaged, or the entry that is wrong.
     // A fatal error of the state record itself passes on as StoredRecordError.
     StorageResult Read(QString &password, std::shared_ptr<WindowSet> &state) const;
+    // Read in two halves: the file read, deciphered and parsed, which may run
+    // on any thread, and what is taken from the parsed dictionary.
+    struct Parsed {
+        StorageResult Result;
+        DictionaryRef Stored;   // the file's dictionary when Result is Done
+    };
+    Parsed Parse() const;
+    static StorageResult Take(const Parsed &parsed, QString &password, std::shared_ptr<WindowSet> &state);
     // Writes the password (already a digest) and the state record in one step;
     // "Can't save xml file" when it could not be written.
     StorageResult Save(const QString &password, const WindowSet &state) const;

@@ -54,6 +54,7 @@ PugiDictionaryReader::~PugiDictionaryReader() = default;
 
 bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read)
 {
+    mDecoded.clear();   // texts of an earlier reading are gone
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
     if (!parsed)
@@ -131,6 +132,15 @@ Variant PugiDictionaryReader::element(const pugi::xml_node &node, int depth, boo
 // The most of a data file: decoded from the parsed text where it lies.
 Variant PugiDictionaryReader::data(const pugi::xml_node &node)
 {
+    const pugi::xml_node only = node.first_child();
+    if (only && !only.next_sibling() && isText(only)) {
+        const QByteArrayView text(only.value());
+        if (const auto known = mDecoded.constFind(text); known != mDecoded.cend())
+            return *known;
+        Base64Lines bytes;
+        bytes.Add(std::string_view(text.data(), std::size_t(text.size())));
+        return *mDecoded.insert(text, MemoryBlock(bytes.Take()));
+    }
     Base64Lines bytes;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (isText(child))

@@ -2,6 +2,8 @@
 
 #include "platform/core/Variant.h"
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstddef>
@@ -34,4 +36,8 @@ private:
 
     std::unique_ptr<XmlDocument> mScratch;
     QSet<QString> mKeys;
+    // Records of one look store the same pictures: a text decoded once is
+    // shared by every element that holds the same text. The keys lie in the
+    // parsed text, which outlives the reading.
+    QHash<QByteArrayView, Variant> mDecoded;
 };

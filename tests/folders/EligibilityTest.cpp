@@ -123,6 +123,40 @@ TEST_F(Eligibility, ALinkedWayIntoTheSystemIsRefused)
     EXPECT_EQ(test(Path(QStringLiteral("etc-link/hostname"))), FolderResult::ReservedToSystem);
 }
 
+// A record read at launch is tested with the look that found its item: the
+// answer is the one a test of the item alone gives, before and after it.
+TEST_F(Eligibility, ATestWithALookAtTheItemAnswersAsOneWithout)
+{
+    MakeFile(QStringLiteral("notes.txt"));
+    MakeFolder(QStringLiteral("Photos"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), Path(QStringLiteral("etc-link"))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("Photos")), Path(QStringLiteral("photos-link"))));
+    QDir().mkpath(home() + QStringLiteral("/.config"));
+    const struct {
+        QString path;
+        FolderResult expected;
+    } cases[] = {
+        {Path(QStringLiteral("notes.txt")), FolderResult::Eligible},
+        {Path(QStringLiteral("Photos")), FolderResult::Eligible},
+        {Path(QStringLiteral("photos-link")), FolderResult::Eligible},
+        {Path(QStringLiteral("etc-link")), FolderResult::ReservedToSystem},
+        {home() + QStringLiteral("/.config"), FolderResult::ReservedToSystem},
+        {home(), FolderResult::ReservedToSystem},
+        {QStringLiteral("/etc"), FolderResult::ReservedToSystem},
+        {QStringLiteral("/"), FolderResult::ContainsApplication},
+    };
+    // Twice over: the second round meets the verdicts the first one kept.
+    for (int round = 0; round < 2; ++round)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.path.toStdString());
+            const FolderItemRef item = FolderItem::FromPath(c.path);
+            const FolderItem::Status look = item->Look();
+            ASSERT_TRUE(look.Exists);
+            EXPECT_EQ(FoldersManagement::Eligibility::TestPlace(item, look), c.expected);
+            EXPECT_EQ(FoldersManagement::Eligibility::TestPlace(item), c.expected);
+        }
+}
+
 TEST_F(Eligibility, SystemFoldersAreRefusedButNotTheirContents)
 {
     for (const QString &folder : {QStringLiteral("/home"), QStringLiteral("/opt")}) {

@@ -92,6 +92,7 @@ TEST_F(StoredRecordCheck, ARecordLeadingIntoTheSystemIsRefusedWhenReadAndAtEvery
         {"a device", "/dev/zero"},
         {"the root", "/"},
         {"a linked parent", QFile::encodeName(Path(QStringLiteral("etc-link/passwd")))},
+        {"a link to the system's settings", QFile::encodeName(Path(QStringLiteral("etc-link")))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,4 +144,29 @@ TEST_F(StoredRecordCheck, AnOrdinaryStoredRecordIsNotRefused)
     EXPECT_FALSE(record.FolderMissing);
     ASSERT_NE(record.Folder(), nullptr);
     EXPECT_EQ(record.Folder()->NativePath(), Path(QStringLiteral("plain.txt")));
+}
+
+// Records read in one go look once at the folder that holds them; a record
+// read later looks again, so a folder turned into a link meanwhile is caught.
+TEST_F(StoredRecordCheck, RecordsReadTogetherShareALookAtTheirFolderAndLaterOnesLookAgain)
+{
+    MakeFolder(QStringLiteral("box"));
+    MakeFile(QStringLiteral("box/passwd"), "mine");
+    MakeFile(QStringLiteral("box/notes"), "mine");
+    const QByteArray passwd = QFile::encodeName(Path(QStringLiteral("box/passwd")));
+    {
+        const FoldersManagement::Eligibility::ReadingRecords reading;
+        for (const QByteArray &path : {passwd, QFile::encodeName(Path(QStringLiteral("box/notes")))}) {
+            ManagedFolder record(storedFormOf(path));
+            EXPECT_EQ(record.Refusal(), FolderResult::Eligible) << path.constData();
+            EXPECT_FALSE(record.FolderMissing);
+        }
+    }
+    ASSERT_TRUE(QDir(mDir.path()).rename(QStringLiteral("box"), QStringLiteral("box.old")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), Path(QStringLiteral("box"))));
+    const FoldersManagement::Eligibility::ReadingRecords reading;
+    ManagedFolder record(storedFormOf(passwd));
+    EXPECT_EQ(record.Refusal(), FolderResult::ReservedToSystem);
+    EXPECT_TRUE(record.FolderMissing);
+    EXPECT_TRUE(mRenames.empty());
 }

@@ -31,6 +31,41 @@ TEST(Dictionary, MissingKeysAndIndexesRaise)
     EXPECT_EQ(d.Lookup("none", 7).Int32Value(), 7);
 }
 
+// Small dictionaries are looked along, large ones through an index: both
+// answer alike, also while one grows past the point and shrinks back.
+TEST(Dictionary, AnswersAlikeWhateverItsSize)
+{
+    for (const int size : {3, 11, 12, 13, 40}) {
+        SCOPED_TRACE(size);
+        Dictionary d;
+        for (int n = 0; n < size; ++n) {
+            d.SetValue(QStringLiteral("k%1").arg(n), n);
+            d.SetValue(n, QStringLiteral("v%1").arg(n));
+        }
+        ASSERT_EQ(d.Count(), 2 * size);
+        d.SetValue(QStringLiteral("k0"), -1);   // keeps its place
+        EXPECT_EQ(d.Key(0).StringValue(), QStringLiteral("k0"));
+        EXPECT_EQ(d.ValueAt(0).Int32Value(), -1);
+        EXPECT_EQ(d.Value(double(size - 1)).StringValue(), QStringLiteral("v%1").arg(size - 1));
+        EXPECT_FALSE(d.HasKey(QStringLiteral("k%1").arg(size)));
+        EXPECT_FALSE(d.HasKey(QStringLiteral("v0")));   // a value is no key
+
+        // Removing every other entry from the front moves the rest up.
+        for (int n = 0; n < size; n += 2)
+            d.Remove(QStringLiteral("k%1").arg(n));
+        for (int at = 0; at < d.Count(); ++at)
+            EXPECT_EQ(d.Value(d.Key(at)), d.ValueAt(at));
+        EXPECT_THROW(d.Value(QStringLiteral("k0")), KeyNotFoundException);
+        EXPECT_EQ(d.Lookup(0, QString()).StringValue(), QStringLiteral("v0"));
+
+        d.Clear();
+        EXPECT_FALSE(d.HasKey(0));
+        d.SetValue(0, 1);
+        EXPECT_EQ(d.Value(0.0).Int32Value(), 1);
+        EXPECT_EQ(d.Count(), 1);
+    }
+}
+
 TEST(Collection, IsNumberedFromOne)
 {
     Collection c;

@@ -491,6 +491,40 @@ TEST(XMLDictionaryReader, DataIsDecodedAsLenientBase64PassingOverEveryOtherChara
     }
 }
 
+// A data file repeats the same pictures in many records; each entry still
+// reads its own bytes, and a change to one entry's block leaves the others.
+TEST(XMLDictionaryReader, RepeatedDataTextsReadAsTheirOwnBytes)
+{
+    const QByteArray xml = "<xmldict>"
+                           "<key>a</key><data>QUJD</data>"
+                           "<key>b</key><data>QUJD</data>"
+                           "<key>c</key><data>QUJE</data>"
+                           "<key>d</key><data>QU<!-- note -->JD</data>"
+                           "<key>e</key><data><![CDATA[QUJD]]></data>"
+                           "<key>f</key><data>\n\tQUJD\n</data>"
+                           "<key>g</key><data>QUJD</data>"
+                           "</xmldict>";
+    const struct {
+        const char *key;
+        QByteArray bytes;
+    } expected[] = {{"a", "ABC"}, {"b", "ABC"}, {"c", "ABD"}, {"e", "ABC"}, {"f", "ABC"}, {"g", "ABC"}};
+    Dictionary read, fromTree;
+    ASSERT_TRUE(XMLDictionary::LoadText(read, xml));
+    ASSERT_TRUE(readXml(xml, fromTree));
+    for (const auto &entry : expected)
+        EXPECT_EQ(XMLDictionary::MemoryBlock2String(read.Value(entry.key).MemoryBlockValue()), entry.bytes)
+            << entry.key;
+    // A comment inside the element is part of its text, as the tree reads it.
+    EXPECT_EQ(read.Value("d").MemoryBlockValue(), fromTree.Value("d").MemoryBlockValue());
+
+    MemoryBlock changed = read.Value("a").MemoryBlockValue();
+    changed.SetByte(0, 'Z');
+    read.SetValue("a", changed);
+    EXPECT_EQ(XMLDictionary::MemoryBlock2String(read.Value("a").MemoryBlockValue()), QByteArray("ZBC"));
+    EXPECT_EQ(XMLDictionary::MemoryBlock2String(read.Value("b").MemoryBlockValue()), QByteArray("ABC"));
+    EXPECT_EQ(XMLDictionary::MemoryBlock2String(read.Value("g").MemoryBlockValue()), QByteArray("ABC"));
+}
+
 TEST(XMLDictionary, ByteStringsPassThroughMemoryBlocks)
 {
     const QByteArray bytes("\x00\xFF\x10 alias", 9);

@@ -2,15 +2,34 @@
 
 #include "platform/core/Exceptions.h"
 
+std::size_t Dictionary::find(const Variant &key) const
+{
+    if (!mIndex.empty()) {
+        const auto it = mIndex.find(key);
+        return it == mIndex.end() ? mEntries.size() : it->second;
+    }
+    std::size_t at = 0;
+    while (at < mEntries.size() && !(mEntries[at].key == key))
+        ++at;
+    return at;
+}
+
+void Dictionary::index()
+{
+    mIndex.reserve(mEntries.size());
+    for (std::size_t at = 0; at < mEntries.size(); ++at)
+        mIndex.emplace(mEntries[at].key, at);
+}
+
 bool Dictionary::HasKey(const Variant &key) const
 {
-    return mIndex.find(key) != mIndex.end();
+    return find(key) < mEntries.size();
 }
 
 Variant Dictionary::Value(const Variant &key) const
 {
-    auto it = mIndex.find(key);
-    if (it == mIndex.end()) {
+    const std::size_t at = find(key);
+    if (at == mEntries.size()) {
         QString name;
         try {
             name = key.StringValue();
@@ -19,37 +38,41 @@ Variant Dictionary::Value(const Variant &key) const
         }
         throw KeyNotFoundException(QStringLiteral("Key not found: %1").arg(name));
     }
-    return mEntries[it->second].value;
+    return mEntries[at].value;
 }
 
 Variant Dictionary::Lookup(const Variant &key, const Variant &defaultValue) const
 {
-    auto it = mIndex.find(key);
-    return it == mIndex.end() ? defaultValue : mEntries[it->second].value;
+    const std::size_t at = find(key);
+    return at == mEntries.size() ? defaultValue : mEntries[at].value;
 }
 
 void Dictionary::SetValue(const Variant &key, const Variant &value)
 {
-    auto it = mIndex.find(key);
-    if (it != mIndex.end()) {
-        mEntries[it->second].value = value;
+    const std::size_t at = find(key);
+    if (at < mEntries.size()) {
+        mEntries[at].value = value;
         return;
     }
-    mIndex.emplace(key, mEntries.size());
     mEntries.push_back({key, value});
+    if (!mIndex.empty())
+        mIndex.emplace(key, at);
+    else if (mEntries.size() >= kIndexedFrom)
+        index();
 }
 
 void Dictionary::Remove(const Variant &key)
 {
-    auto it = mIndex.find(key);
-    if (it == mIndex.end())
+    const std::size_t at = find(key);
+    if (at == mEntries.size())
         throw KeyNotFoundException(QStringLiteral("Key not found"));
-    const std::size_t at = it->second;
-    mIndex.erase(it);
     mEntries.erase(mEntries.begin() + std::ptrdiff_t(at));
-    for (auto &[k, index] : mIndex)
-        if (index > at)
-            --index;
+    if (mIndex.empty())
+        return;
+    mIndex.erase(key);
+    for (auto &[k, position] : mIndex)
+        if (position > at)
+            --position;
 }
 
 void Dictionary::Clear()

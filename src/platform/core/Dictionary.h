@@ -39,8 +39,16 @@ private:
         Variant key;
         Variant value;
     };
+    // Where the key's entry is; Count() when there is none.
+    std::size_t find(const Variant &key) const;
+    void index();
+
+    // Most dictionaries hold a handful of entries (a data file holds
+    // thousands of such), and a look along them is quicker than a hash and
+    // costs no room: the index is made once a dictionary grows past a few.
+    static constexpr std::size_t kIndexedFrom = 12;
     std::vector<Entry> mEntries;
-    std::unordered_map<Variant, std::size_t, KeyHash> mIndex;
+    std::unordered_map<Variant, std::size_t, KeyHash> mIndex;   // empty below kIndexedFrom
 };
 
 using DictionaryRef = std::shared_ptr<Dictionary>;

@@ -60,22 +60,28 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
 {
     mNeedsUpdate = false;
     mTookAnotherObject = false;
+    mFoundLook = FolderItem::Status();
     if (mPath.isEmpty())
         return nullptr;
     FolderItemRef stored = FolderItem::FromPath(mPath);
-    // One look-up tells both whether the name is there and what it is.
-    const FolderItem::Identity storedIdentity = stored->FileIdentity();
-    const bool storedExists = storedIdentity.Valid;
-    if (storedExists && storedIdentity.SameObject(mIdentity))
+    // One look-up tells whether the name is there, what it is, and all that
+    // the caller asks of a found item next.
+    const FolderItem::Status storedLook = stored->Look();
+    const bool storedExists = storedLook.Exists;
+    if (storedExists && storedLook.Id.SameObject(mIdentity)) {
+        mFoundLook = storedLook;
         return stored;
+    }
     // Another object at the stored name (a new file made under the name of a
     // hidden one) does not win over the item itself under its other name.
     FolderItemRef folder = stored->Parent();
     if (folder) {
         mNeedsUpdate = true;
         FolderItemRef toggled = folder->Child(toggledDot(stored->Name()));
-        if (toggled->FileIdentity().SameObject(mIdentity))
+        if (const FolderItem::Status toggledLook = toggled->Look(); toggledLook.Id.SameObject(mIdentity)) {
+            mFoundLook = toggledLook;
             return toggled;
+        }
         // A sibling of the other name that is another object is left alone:
         // it may be an unrelated file that only shares the name.
         if (FolderItemRef found = findInFolder(folder))
@@ -84,6 +90,7 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
     if (storedExists) {
         mNeedsUpdate = true;
         mTookAnotherObject = true;
+        mFoundLook = storedLook;
         return stored;
     }
     mNeedsUpdate = false;

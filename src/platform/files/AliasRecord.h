@@ -31,6 +31,10 @@ public:
     // After a resolution: the object itself was not found, and the item at the
     // stored path, another object, was taken in its place.
     bool TookAnotherObject() const { return mTookAnotherObject; }
+    // After a resolution: the look at the found item that found it (Exists
+    // false when the item came from a scan of its folder, or none was found),
+    // so that the caller need not look again at once.
+    const FolderItem::Status &FoundLook() const { return mFoundLook; }
     // Makes the record anew from the found item; 1 when it did, 0 when it
     // could not (the record stays as it was).
     int Update(const FolderItem &found);
@@ -49,4 +53,5 @@ private:
     FolderItem::Identity mIdentity;
     bool mNeedsUpdate = false;
     bool mTookAnotherObject = false;
+    FolderItem::Status mFoundLook;
 };

@@ -10,10 +10,19 @@ std::function<void()> &handlerSlot()
     static std::function<void()> handler;
     return handler;
 }
+
+thread_local bool tNeverYield = false;
+}
+
+void NeverYieldOnThisThread()
+{
+    tNeverYield = true;
 }
 
 void YieldToOtherThreads()
 {
+    if (tNeverYield)
+        return;
     if (const auto &handler = handlerSlot())
         handler();
     else

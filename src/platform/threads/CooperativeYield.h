@@ -12,6 +12,11 @@
 // after every yield before writing anything.
 void YieldToOtherThreads();
 
+// Makes every later yield of the calling thread do nothing: for a system
+// thread that runs code written for the cooperative ones (a reader started
+// at launch), on which neither the cooperative threads nor a handler may run.
+void NeverYieldOnThisThread();
+
 // Installs a handler in place of Thread::Yield; an empty function removes it. Returns the
 // handler that was installed before, so a caller can restore it.
 std::function<void()> SetYieldHandler(std::function<void()> handler);

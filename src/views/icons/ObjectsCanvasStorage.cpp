@@ -1,6 +1,7 @@
 #include "views/icons/ObjectsCanvas.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "folders/FoldersManagement.h"
 #include "platform/core/Collection.h"
 #include "platform/threads/CooperativeYield.h"
 #include "storage/StoredRecordError.h"
@@ -76,6 +77,7 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
         const auto objects = d->Value(key("kObjects")).As<Collection>();
         if (!objects)
             throw TypeMismatchException(QStringLiteral("The stored items are no collection"));
+        const FoldersManagement::Eligibility::ReadingRecords reading;
         for (int n = 1; n <= objects->Count(); ++n) {
             const DictionaryRef stored = objects->Item(n).As<Dictionary>();
             if (!stored)
