@@ -28,8 +28,15 @@ Variant Dictionary::Lookup(const Variant &key, const Variant &defaultValue) cons
     return it == mIndex.end() ? defaultValue : mEntries[it->second].value;
 }
 
+void Dictionary::refuseIfFrozen() const
+{
+    if (mFrozen)
+        throw UnsupportedOperationException(QStringLiteral("The dictionary is read-only"));
+}
+
 void Dictionary::SetValue(const Variant &key, const Variant &value)
 {
+    refuseIfFrozen();
     auto it = mIndex.find(key);
     if (it != mIndex.end()) {
         mEntries[it->second].value = value;
@@ -41,6 +48,7 @@ void Dictionary::SetValue(const Variant &key, const Variant &value)
 
 void Dictionary::Remove(const Variant &key)
 {
+    refuseIfFrozen();
     auto it = mIndex.find(key);
     if (it == mIndex.end())
         throw KeyNotFoundException(QStringLiteral("Key not found"));
@@ -54,8 +62,27 @@ void Dictionary::Remove(const Variant &key)
 
 void Dictionary::Clear()
 {
+    refuseIfFrozen();
     mEntries.clear();
     mIndex.clear();
+}
+
+bool Dictionary::SameEntries(const Dictionary &other) const
+{
+    if (mEntries.size() != other.mEntries.size())
+        return false;
+    for (std::size_t i = 0; i < mEntries.size(); ++i)
+        if (!EntryIs(int(i), other.mEntries[i].key, other.mEntries[i].value))
+            return false;
+    return true;
+}
+
+bool Dictionary::EntryIs(int index, const Variant &key, const Variant &value) const
+{
+    if (index < 0 || index >= Count())
+        return false;
+    const Entry &entry = mEntries[std::size_t(index)];
+    return same(entry.key, key) && same(entry.value, value);
 }
 
 Variant Dictionary::Key(int index) const

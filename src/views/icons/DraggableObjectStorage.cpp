@@ -90,7 +90,7 @@ DictionaryRef DraggableObject::toDictionary()
     auto record = NewDictionary();
     auto reference = NewDictionary();
     reference->SetValue(QStringLiteral("kIndex"), Index);
-    reference->SetValue(QStringLiteral("kDragObject"), DragObject->toDictionary());
+    reference->SetValue(QStringLiteral("kDragObject"), DragObject->StoredForm());
     record->SetValue(QStringLiteral("kReference"), reference);
 
     auto position = NewDictionary();
