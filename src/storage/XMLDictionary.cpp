@@ -178,7 +178,9 @@ public:
     {
         if (mCache)
             mCache->BeginDocument();
-        mOut.reserve(64 * 1024);
+        // Room for a document as long as the last one, so that its bytes are
+        // not moved while it grows.
+        mOut.reserve(std::max<qsizetype>(64 * 1024, mCache ? mCache->LastSize() + mCache->LastSize() / 8 : 0));
         mOut += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         if (mPlist) {
             mOut += "<plist version=\"1.0\">\n<dict>";
@@ -190,7 +192,7 @@ public:
             mOut += "\n</xmldict>\n";
         }
         if (mCache)
-            mCache->EndDocument();
+            mCache->EndDocument(mOut.size());
         return std::move(mOut);
     }
 

@@ -10,8 +10,9 @@ bool XmlTextCache::Keepable(const Dictionary &dictionary)
     return true;
 }
 
-void XmlTextCache::EndDocument()
+void XmlTextCache::EndDocument(qsizetype length)
 {
+    mLastSize = length;
     std::erase_if(mTexts, [this](const auto &entry) { return entry.second.Document != mDocument; });
 }
 

@@ -20,8 +20,10 @@ public:
 
     // Starts a document: what it does not use is forgotten at its end.
     void BeginDocument() { ++mDocument; }
-    // Forgets the texts the document did not use.
-    void EndDocument();
+    // Forgets the texts the document did not use; notes its length.
+    void EndDocument(qsizetype length);
+    // The length of the last document written.
+    qsizetype LastSize() const { return mLastSize; }
     // The text kept for the dictionary at that depth, or nil.
     const QByteArray *Find(const Dictionary *dictionary, int depth);
     void Keep(const DictionaryRef &dictionary, int depth, QByteArray text);
@@ -36,4 +38,5 @@ private:
     };
     std::unordered_map<const Dictionary *, Text> mTexts;
     std::uint64_t mDocument = 0;
+    qsizetype mLastSize = 0;
 };
