@@ -2,15 +2,35 @@
 
 #include "platform/core/Exceptions.h"
 
+// A dictionary of a few entries (most of a stored form's) is searched in
+// order; the index is kept only beyond that, made and kept up by the changes
+// alone, so a reader never changes the dictionary.
+namespace {
+constexpr std::size_t kSearchedInOrder = 8;
+
+template <typename Entries, typename Index>
+std::ptrdiff_t positionOf(const Entries &entries, const Index &index, const Variant &key)
+{
+    if (entries.size() <= kSearchedInOrder) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].key == key)
+                return std::ptrdiff_t(i);
+        return -1;
+    }
+    const auto it = index.find(key);
+    return it == index.end() ? -1 : std::ptrdiff_t(it->second);
+}
+}
+
 bool Dictionary::HasKey(const Variant &key) const
 {
-    return mIndex.find(key) != mIndex.end();
+    return positionOf(mEntries, mIndex, key) >= 0;
 }
 
 Variant Dictionary::Value(const Variant &key) const
 {
-    auto it = mIndex.find(key);
-    if (it == mIndex.end()) {
+    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key);
+    if (at < 0) {
         QString name;
         try {
             name = key.StringValue();
@@ -19,13 +39,13 @@ Variant Dictionary::Value(const Variant &key) const
         }
         throw KeyNotFoundException(QStringLiteral("Key not found: %1").arg(name));
     }
-    return mEntries[it->second].value;
+    return mEntries[std::size_t(at)].value;
 }
 
 Variant Dictionary::Lookup(const Variant &key, const Variant &defaultValue) const
 {
-    auto it = mIndex.find(key);
-    return it == mIndex.end() ? defaultValue : mEntries[it->second].value;
+    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key);
+    return at < 0 ? defaultValue : mEntries[std::size_t(at)].value;
 }
 
 void Dictionary::refuseIfFrozen() const
@@ -37,27 +57,32 @@ void Dictionary::refuseIfFrozen() const
 void Dictionary::SetValue(const Variant &key, const Variant &value)
 {
     refuseIfFrozen();
-    auto it = mIndex.find(key);
-    if (it != mIndex.end()) {
-        mEntries[it->second].value = value;
+    if (const std::ptrdiff_t at = positionOf(mEntries, mIndex, key); at >= 0) {
+        mEntries[std::size_t(at)].value = value;
         return;
     }
-    mIndex.emplace(key, mEntries.size());
+    if (mEntries.empty())
+        mEntries.reserve(4);
     mEntries.push_back({key, value});
+    if (mEntries.size() == kSearchedInOrder + 1) {
+        for (std::size_t i = 0; i < mEntries.size(); ++i)
+            mIndex.emplace(mEntries[i].key, i);
+    } else if (mEntries.size() > kSearchedInOrder + 1) {
+        mIndex.emplace(key, mEntries.size() - 1);
+    }
 }
 
 void Dictionary::Remove(const Variant &key)
 {
     refuseIfFrozen();
-    auto it = mIndex.find(key);
-    if (it == mIndex.end())
+    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key);
+    if (at < 0)
         throw KeyNotFoundException(QStringLiteral("Key not found"));
-    const std::size_t at = it->second;
-    mIndex.erase(it);
-    mEntries.erase(mEntries.begin() + std::ptrdiff_t(at));
-    for (auto &[k, index] : mIndex)
-        if (index > at)
-            --index;
+    mEntries.erase(mEntries.begin() + at);
+    mIndex.clear();
+    if (mEntries.size() > kSearchedInOrder)
+        for (std::size_t i = 0; i < mEntries.size(); ++i)
+            mIndex.emplace(mEntries[i].key, i);
 }
 
 void Dictionary::Clear()

@@ -64,6 +64,9 @@ void MainWindow::FolderChanged(ManagedFolder &record)
         }
     }
     UpdateInfoWindow();
+    // The reports of a whole list arrive at once: the other threads (a watch
+    // pass) take their turns between them.
+    YieldToOtherThreads();
 }
 
 void MainWindow::UpdateInfoWindow()
