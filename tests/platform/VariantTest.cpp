@@ -83,8 +83,9 @@ TEST(Dictionary, FindsReplacesAndRemovesAlikeAtEverySize)
         for (int i = 0; i < size; ++i) {
             d.Remove(QStringLiteral("k%1").arg(i));
             EXPECT_EQ(d.Lookup(QStringLiteral("k%1").arg(i), "gone").StringValue(), QStringLiteral("gone"));
-            if (i + 1 < size)
+            if (i + 1 < size) {
                 EXPECT_EQ(d.Value(QStringLiteral("k%1").arg(size - 1)).Int32Value(), size - 1);
+            }
             EXPECT_EQ(d.Value(1000).StringValue(), QStringLiteral("number"));
         }
         EXPECT_EQ(d.Count(), 1);
