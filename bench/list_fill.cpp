@@ -16,8 +16,10 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 ObjectArrayRef makeItems(const QString &folder, int count)
@@ -53,6 +55,17 @@ std::shared_ptr<ObjectsList> makeList()
     list->Striped = true;
     return list;
 }
+
+// Reads the texts of the rows the list shows, as its first paint does: the
+// list asks its items for the texts of a row when the row is first shown.
+void readShownRows(ObjectsList &list)
+{
+    const int shown = (list.Height() - list.HeadingHeight()) / list.DefaultRowHeight() + 1;
+    const int last = std::min(list.ListCount(), list.ScrollPosition() + shown);
+    for (int r = list.ScrollPosition(); r < last; ++r)
+        for (int c = 0; c < list.ColumnCount(); ++c)
+            list.Cell(r, c);
+}
 }
 
 int main(int argc, char **argv)
@@ -67,16 +80,36 @@ int main(int argc, char **argv)
     const ObjectArrayRef items = makeItems(dir.path(), count);
     const auto list = makeList();
 
-    const double fill = Bench::Timed([&] { list->SetObjects(items); });
+    const double fill = Bench::Timed([&] {
+        list->SetObjects(items);
+        readShownRows(*list);
+    });
     std::vector<double> sorts;
     for (int c = 0; c < list->ColumnCount(); ++c) {
         list->SetSortedColumn(c);
-        sorts.push_back(Bench::Timed([&] { list->Sort(); }));
+        sorts.push_back(Bench::Timed([&] {
+            list->Sort();
+            readShownRows(*list);
+        }));
     }
     list->SetListIndex(count / 2);
-    const double rebuild = Bench::Timed([&] { list->Refresh(); });
+    const double rebuild = Bench::Timed([&] {
+        list->Refresh();
+        readShownRows(*list);
+    });
     if (list->ListCount() != count || list->SelCount() != 1)
         throw std::runtime_error("the list lost rows or its selection");
+
+    // The plain table is filled with the list's texts, read beforehand:
+    // reading them makes the texts of every row, which the list itself leaves
+    // to the rows it shows, so the table's fill times the table alone.
+    auto texts = std::vector<std::vector<QString>>(std::size_t(count));
+    for (int r = 0; r < count; ++r) {
+        for (int c = 0; c < list->ColumnCount(); ++c)
+            texts[std::size_t(r)].push_back(list->Cell(r, c));
+        if (texts[std::size_t(r)].front().isEmpty())
+            throw std::runtime_error("a row of the list has no name");
+    }
 
     QStandardItemModel model(0, list->ColumnCount());
     QTableView table;
@@ -85,7 +118,7 @@ int main(int argc, char **argv)
         for (int r = 0; r < count; ++r) {
             QList<QStandardItem *> row;
             for (int c = 0; c < list->ColumnCount(); ++c)
-                row << new QStandardItem(list->Cell(r, c));
+                row << new QStandardItem(texts[std::size_t(r)][std::size_t(c)]);
             model.appendRow(row);
         }
     };

@@ -52,6 +52,18 @@ void ManagedFolder::takeLook()
         fn->MarkLooked();
 }
 
+// The views read every item at each sort: while the watch has reported
+// nothing since the last look, the item is still there under the name looked
+// at, and the file system is not asked again for what they show. The watch
+// does not vouch for everything a look holds (a change of the lock flags is
+// not reported), so operations take a look of their own (Folder). A move of a
+// folder above the item is not reported either; the watch pass finds it
+// (RefreshFolder).
+bool ManagedFolder::lookHolds()
+{
+    return mFolder && mLookCurrent && mLook.Exists && fn && !fn->AttributesChanged();
+}
+
 void ManagedFolder::SetFolder(FolderItemRef item)
 {
     if (item == mFolder)
@@ -265,14 +277,21 @@ void ManagedFolder::Changed()
 // scan its folder.
 FolderItemRef ManagedFolder::shownFolder()
 {
-    return FolderMissing ? nullptr : Folder();
+    if (FolderMissing)
+        return nullptr;
+    return lookHolds() ? mFolder : Folder();
 }
 
 QString ManagedFolder::FolderTitle()
 {
     if (FolderItemRef item = shownFolder()) {
-        const QString name = item->Name();
-        SetFolderTitle(name.startsWith(QLatin1Char('.')) ? name.mid(1) : name);
+        QStringView name = item->NameView();
+        if (name.startsWith(QLatin1Char('.')))
+            name = name.sliced(1);
+        // The views read every title at each sort: an unchanged one is kept.
+        if (name != mFolderTitle)
+            mFolderTitle = name.toString();
+        mTitleIsName = false;
     }
     keepTitle();
     return mFolderTitle;
@@ -301,7 +320,7 @@ void ManagedFolder::SetInfoProcessed(bool processed)
 
 bool ManagedFolder::FolderVisible()
 {
-    if (mFolder && (lookHeld() ? mLook.Exists : mFolder->Exists()))
+    if (mFolder && (lookHeld() ? mLook.Exists : (lookHolds() || mFolder->Exists())))
         mFolderVisible = mFolder->Visible();
     return mFolderVisible;
 }

@@ -200,7 +200,9 @@ private:
         return LocalizedStrings::Get(QStringLiteral("ManagedFolder.") + QLatin1String(name),
                                      QString::fromUtf8(english));
     }
-    // Folder, except that an item known to be missing is not looked for again.
+    // Folder for what the views show: an item known to be missing is not
+    // looked for again, and a look the watch still vouches for is not taken
+    // again (lookHolds).
     FolderItemRef shownFolder();
     void dropCachedInfo();
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
@@ -215,6 +217,7 @@ private:
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code);
     void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
     void takeLook();
+    bool lookHolds();
     QString kindOf(bool directory);
     void rememberKind(qsizetype length, const QString &kind);
     void forgetNamedKinds();

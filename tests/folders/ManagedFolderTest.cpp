@@ -190,6 +190,37 @@ TEST_F(ManagedRecord, ARecordReadBackAfterItsItemMovedIsShownMissing)
     EXPECT_FALSE(record->RefreshFolder());
 }
 
+// Between two looks at its item the record trusts the item's watch, so the
+// views' reads cost no look; what another program did still shows at the
+// very next read.
+TEST_F(ManagedRecord, AReadRightAfterAnotherProgramActedSeesIt)
+{
+    struct Case {
+        const char *name;
+        const char *after;   // the name another program gives; nullptr: removed
+        const char *title;
+        bool visible, missing;
+    };
+    for (const Case &c : {Case{"renamed.txt", "other.txt", "other.txt", true, false},
+                          Case{"hidden.txt", ".hidden.txt", "hidden.txt", false, false},
+                          Case{"removed.txt", nullptr, "removed.txt", true, true}}) {
+        SCOPED_TRACE(c.name);
+        MakeFile(QString::fromLatin1(c.name), "text");
+        auto record = std::make_shared<ManagedFolder>(Item(QString::fromLatin1(c.name)));
+        for (int read = 0; read < 2; ++read) {
+            ASSERT_EQ(record->FolderTitle(), QString::fromLatin1(c.name));
+            ASSERT_TRUE(record->FolderVisible());
+        }
+        if (c.after)
+            ASSERT_TRUE(QFile::rename(Path(QString::fromLatin1(c.name)), Path(QString::fromLatin1(c.after))));
+        else
+            ASSERT_TRUE(QFile::remove(Path(QString::fromLatin1(c.name))));
+        EXPECT_EQ(record->FolderTitle(), QString::fromLatin1(c.title));
+        EXPECT_EQ(record->FolderVisible(), c.visible);
+        EXPECT_EQ(record->FolderMissing, c.missing);
+    }
+}
+
 TEST_F(ManagedRecord, AVisibleNameWithADotIsNotVisible)
 {
     MakeFolder(QStringLiteral(".config-copy"));

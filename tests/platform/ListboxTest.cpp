@@ -24,6 +24,8 @@ public:
     QStringList Dropped;
     int Closes = 0;
     bool NumbersDecide = false;
+    bool TagsDecide = false;
+    std::vector<int> TextsAsked;   // the tags of the rows asked for their texts
 
 protected:
     void ExpandRow(int row) override { ExpandedRows.push_back(row); }
@@ -33,8 +35,19 @@ protected:
             Dropped << item.FlavorFileReference(item.ItemID(n))->Name();
     }
     void Close() override { ++Closes; }
+    std::vector<QString> RowTexts(int row) override
+    {
+        const int tag = CellTag(row, 0).Int32Value();
+        TextsAsked.push_back(tag);
+        return {QStringLiteral("row %1").arg(tag, 3, 10, QLatin1Char('0')), QString::number(tag % 7)};
+    }
     bool CompareRows(int row1, int row2, int column, int &result) override
     {
+        if (TagsDecide && column == 0) {
+            const int a = CellTag(row1, 0).Int32Value(), b = CellTag(row2, 0).Int32Value();
+            result = a < b ? -1 : (a > b ? 1 : 0);
+            return true;
+        }
         if (!NumbersDecide || column != 1)
             return false;
         const int a = Cell(row1, 1).toInt(), b = Cell(row2, 1).toInt();
@@ -144,6 +157,45 @@ TEST_F(ListboxTest, AFirstRowAskedForEarlyIsKeptUntilTheRowsAreThere)
     list->SetColumnWidths(QStringLiteral("100,*"));
     EXPECT_EQ(list->ColumnFromXY(99, 50), 0);
     EXPECT_EQ(list->ColumnFromXY(101, 50), 1);
+}
+
+// Rows added by their tags cost no texts until a cell of theirs is read:
+// drawn, searched or compared. Each row is asked once, as the row it is then.
+TEST_F(ListboxTest, TaggedRowsAskForTheirTextsOnceWhenFirstRead)
+{
+    std::vector<Variant> tags;
+    for (int i = 0; i < 200; ++i)
+        tags.emplace_back(i);
+    list->AddTaggedRows(std::move(tags));
+    ASSERT_EQ(list->ListCount(), 200);
+    EXPECT_EQ(list->LastIndex(), 199);
+    EXPECT_EQ(list->CellTag(150, 0).Int32Value(), 150);
+    EXPECT_TRUE(list->TextsAsked.empty()) << "adding asks nothing";
+
+    list->TagsDecide = true;
+    list->SetSortedColumn(0);
+    list->SetColumnSortDirection(0, Listbox::SortDescending);
+    list->Sort();
+    EXPECT_TRUE(list->TextsAsked.empty()) << "the tags decided";
+    EXPECT_EQ(list->Cell(0, 0), QStringLiteral("row 199")) << "asked as the row it is after the sort";
+
+    list->Widget().grab();
+    const std::vector<int> drawn = list->TextsAsked;
+    EXPECT_GT(drawn.size(), 1u);
+    EXPECT_LT(drawn.size(), 20u) << "only the rows shown were drawn";
+    for (int tag : drawn)
+        EXPECT_GT(tag, 180);
+
+    list->SetCell(100, 1, QStringLiteral("set"));
+    EXPECT_EQ(list->Cell(100, 1), QStringLiteral("set")) << "a text set is not overwritten by the row's texts";
+    EXPECT_EQ(list->Cell(100, 0), QStringLiteral("row 099"));
+    list->Cell(100, 0);
+    list->Widget().grab();
+    EXPECT_EQ(list->TextsAsked.size(), drawn.size() + 1) << "each row once";
+
+    std::vector<Variant> more{Variant(500)};
+    list->AddTaggedRows(std::move(more));
+    EXPECT_EQ(list->Cell(200, 0), QStringLiteral("row 500"));
 }
 
 TEST_F(ListboxTest, ExpandingARowRaisesExpandRowOnce)

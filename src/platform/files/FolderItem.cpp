@@ -310,7 +310,7 @@ void FolderItem::SetNoReplaceRenameForTesting(NoReplaceRename rename)
 
 bool FolderItem::Visible() const
 {
-    return !Name().startsWith(QLatin1Char('.'));
+    return !NameView().startsWith(QLatin1Char('.'));
 }
 
 bool FolderItem::Locked() const

@@ -58,6 +58,20 @@ void Listbox::AddRow(const QString &text)
     mLastIndex = ListCount() - 1;
 }
 
+void Listbox::AddTaggedRows(std::vector<Variant> tags)
+{
+    if (tags.empty())
+        return;
+    std::vector<ListboxModel::Row> rows(tags.size());
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        rows[i].cells.resize(1);
+        rows[i].tags.push_back(std::move(tags[i]));
+        rows[i].textsPending = true;
+    }
+    view().Model().AddRows(std::move(rows));
+    mLastIndex = ListCount() - 1;
+}
+
 void Listbox::RemoveRow(int row)
 {
     checkRow(row);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class DragItem;
 class Graphics;
@@ -53,6 +54,11 @@ public:
     // Rows. AddRow puts the text into the first cell of a new last row.
     int ListCount() const;
     void AddRow(const QString &text);
+    // Appends a row for each tag, which its first cell takes, in one step.
+    // Their texts are asked of RowTexts once a row, when a cell of it is
+    // first read (drawn, compared, searched or copied): rows never shown
+    // cost no texts.
+    void AddTaggedRows(std::vector<Variant> tags);
     // The row added or inserted last; -1 before any.
     int LastIndex() const { return mLastIndex; }
     // OutOfBoundsException for a row outside the list.
@@ -150,6 +156,12 @@ protected:
     {
         (void)g, (void)row, (void)column, (void)x, (void)y;
         return false;
+    }
+    // The texts of a row added by AddTaggedRows, from its first column on.
+    virtual std::vector<QString> RowTexts(int row)
+    {
+        (void)row;
+        return {};
     }
     virtual bool MouseDown(int x, int y)
     {

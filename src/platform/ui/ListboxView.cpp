@@ -33,7 +33,10 @@ QVariant ListboxModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return Cell(index.row(), index.column());
+    // A pending row's texts are the program's to give.
+    QString text;
+    Guard::Run([&] { text = Cell(index.row(), index.column()); });
+    return text;
 }
 
 QVariant ListboxModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -50,6 +53,16 @@ void ListboxModel::AddRow(const QString &text)
     Row r;
     r.cells.push_back(text);
     mRows.push_back(std::move(r));
+    endInsertRows();
+}
+
+void ListboxModel::AddRows(std::vector<Row> rows)
+{
+    if (rows.empty())
+        return;
+    const int first = int(mRows.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    mRows.insert(mRows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
 }
 
@@ -85,15 +98,31 @@ void ListboxModel::SetColumnCount(int count)
     }
 }
 
+// The row is marked done before its source is asked, so a source that reads
+// the row (or fails) is not asked again.
+ListboxModel::Row &ListboxModel::withTexts(int row) const
+{
+    Row &r = mRows[std::size_t(row)];
+    if (!r.textsPending)
+        return r;
+    r.textsPending = false;
+    if (mTextSource) {
+        std::vector<QString> texts = mTextSource(row);
+        if (!texts.empty())
+            mRows[std::size_t(row)].cells = std::move(texts);
+    }
+    return mRows[std::size_t(row)];
+}
+
 QString ListboxModel::Cell(int row, int column) const
 {
-    const Row &r = At(row);
+    const Row &r = withTexts(row);
     return std::size_t(column) < r.cells.size() ? r.cells[std::size_t(column)] : QString();
 }
 
 void ListboxModel::SetCell(int row, int column, const QString &text)
 {
-    Row &r = At(row);
+    Row &r = withTexts(row);
     if (r.cells.size() <= std::size_t(column))
         r.cells.resize(std::size_t(column) + 1);
     r.cells[std::size_t(column)] = text;
@@ -248,12 +277,14 @@ void ListboxView::Attach(Listbox *owner)
 {
     mOwner = owner;
     mDelegate->Attach(owner);
+    mModel.SetTextSource([owner](int row) { return owner->RowTexts(row); });
 }
 
 void ListboxView::Detach()
 {
     mOwner = nullptr;
     mDelegate->Detach();
+    mModel.SetTextSource(nullptr);
 }
 
 void ListboxView::ApplyWidths()

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <functional>
 #include <vector>
 
 class Listbox;
@@ -19,7 +20,11 @@ public:
         std::vector<QString> cells;
         std::vector<Variant> tags;
         bool expanded = false;
+        // The cells are still to be asked of the text source.
+        bool textsPending = false;
     };
+    // Gives the texts of a row added without them, from its first column on.
+    using TextSource = std::function<std::vector<QString>(int row)>;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -27,6 +32,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void AddRow(const QString &text);
+    // Appends the rows in one step: the view lays itself out once.
+    void AddRows(std::vector<Row> rows);
+    // Where the texts of pending rows come from: asked once a row, when a cell
+    // of it is first read.
+    void SetTextSource(TextSource source) { mTextSource = std::move(source); }
     void RemoveRow(int row);
     void Clear();
     void SetColumnCount(int count);
@@ -45,7 +55,11 @@ public:
     void Reorder(const std::vector<int> &order);
 
 private:
-    std::vector<Row> mRows;
+    Row &withTexts(int row) const;
+
+    // Mutable: reading a pending row's cells fills them in.
+    mutable std::vector<Row> mRows;
+    TextSource mTextSource;
     int mColumns = 1;
     std::vector<QString> mHeadings;
     std::vector<int> mDirections;

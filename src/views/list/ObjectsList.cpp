@@ -5,7 +5,9 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <typeindex>
 #include <utility>
 
 namespace {
@@ -167,20 +169,29 @@ void ObjectsList::rebuild(bool itemsChanged)
     Event_ObjectsChange(itemsChanged);
 }
 
+// The rows join the list in one step, so the view lays itself out once; each
+// row asks its item for its texts when it is first shown (RowTexts).
 void ObjectsList::fillRows()
 {
-    const int columns = ColumnCount();
-    for (int i = 0; i < ObjectsCount(); ++i) {
-        const DraggableObjectRef item = mObjects->Items[std::size_t(i)];
-        const DictionaryRef data = item->ListData();
-        const QString heading = Heading(0);
-        AddRow(data->HasKey(heading) ? data->Value(heading).StringValue() : item->Name());
-        const int row = LastIndex();
-        SetCellTag(row, 0, item);
-        for (int c = 1; c < columns; ++c) {
-            SetCell(row, c, data->Lookup(Heading(c), QString()).StringValue());
-        }
-    }
+    std::vector<Variant> tags;
+    tags.reserve(mObjects->Items.size());
+    for (const DraggableObjectRef &item : mObjects->Items)
+        tags.emplace_back(item);
+    AddTaggedRows(std::move(tags));
+}
+
+std::vector<QString> ObjectsList::RowTexts(int row)
+{
+    const DraggableObjectRef item = RowObject(row);
+    if (!item)
+        return {};
+    const DictionaryRef data = item->ListData();
+    auto cells = std::vector<QString>(std::size_t(ColumnCount()));
+    const QString name = Heading(0);
+    cells[0] = data->HasKey(name) ? data->Value(name).StringValue() : item->Name();
+    for (std::size_t c = 1; c < cells.size(); ++c)
+        cells[c] = data->Lookup(Heading(int(c)), QString()).StringValue();
+    return cells;
 }
 
 void ObjectsList::selectRowsOfSelectedItems()
@@ -190,12 +201,6 @@ void ObjectsList::selectRowsOfSelectedItems()
             SetSelected(r, true);
     }
 }
-
-// A row's sort value, with the collation key of a text, kept for one sort.
-struct ObjectsList::SortValue {
-    Variant value;
-    std::optional<QCollatorSortKey> text;
-};
 
 namespace {
 QCollator &textCollator()
@@ -211,36 +216,43 @@ QCollator &textCollator()
 
 void ObjectsList::Sort()
 {
-    mSortValues.assign(std::size_t(ListCount()), nullptr);
-    mSortKeys.clear();
-    mSorting = true;
     struct Done {
         ObjectsList &list;
         ~Done()
         {
             list.mSorting = false;
             list.mSortValues.clear();
-            list.mSortKeys.clear();
         }
     } done{*this};
+    readSortValues(SortedColumn());
+    mSorting = true;
     ButtonList::Sort();
 }
 
-const ObjectsList::SortValue &ObjectsList::sortValue(int row, int column)
+// Each row's item is asked once; the sort key of the column is asked once
+// for each kind of model, since the heading is the same for every row.
+void ObjectsList::readSortValues(int column)
 {
-    std::shared_ptr<SortValue> &cached = mSortValues[std::size_t(row)];
-    if (!cached) {
+    mSortValues.clear();
+    if (column < 0 || column >= ColumnCount() || ListCount() < 2)
+        return;
+    const QString heading = Heading(column);
+    std::map<std::type_index, int> keys;
+    mSortValues.resize(std::size_t(ListCount()));
+    for (int row = 0; row < ListCount(); ++row) {
         const DraggableObjectRef item = RowObject(row);
+        if (!item)
+            continue;
         const DragObjectInterface &model = *item->DragObject;
-        auto key = mSortKeys.find(std::type_index(typeid(model)));
-        if (key == mSortKeys.end())
-            key = mSortKeys.emplace(std::type_index(typeid(model)), item->SortIndex(Heading(column))).first;
-        cached = std::make_shared<SortValue>();
-        cached->value = item->SortData(key->second);
-        if (cached->value.type() == Variant::Type::String)
-            cached->text = textCollator().sortKey(cached->value.StringValue());
+        auto key = keys.find(std::type_index(typeid(model)));
+        if (key == keys.end())
+            key = keys.emplace(std::type_index(typeid(model)), item->SortIndex(heading)).first;
+        SortValue &cached = mSortValues[std::size_t(row)];
+        cached.known = true;
+        cached.value = item->SortData(key->second);
+        if (cached.value.type() == Variant::Type::String)
+            cached.text = textCollator().sortKey(cached.value.StringValue());
     }
-    return *cached;
 }
 
 // Numbers and dates compare by value, texts by the desktop's collation
@@ -248,17 +260,21 @@ const ObjectsList::SortValue &ObjectsList::sortValue(int row, int column)
 // list's comparison of the texts.
 bool ObjectsList::CompareRows(int row1, int row2, int column, int &result)
 {
-    if (column < 0 || !RowObject(row1) || !RowObject(row2))
+    if (column < 0)
         return false;
     std::optional<SortValue> direct1, direct2;
     if (!mSorting) {
-        const DraggableObjectRef first = RowObject(row1);
+        const DraggableObjectRef first = RowObject(row1), second = RowObject(row2);
+        if (!first || !second)
+            return false;
         const int key = first->SortIndex(Heading(column));
-        direct1 = SortValue{first->SortData(key), std::nullopt};
-        direct2 = SortValue{RowObject(row2)->SortData(key), std::nullopt};
+        direct1 = SortValue{true, first->SortData(key), std::nullopt};
+        direct2 = SortValue{true, second->SortData(key), std::nullopt};
     }
-    const SortValue &a = mSorting ? sortValue(row1, column) : *direct1;
-    const SortValue &b = mSorting ? sortValue(row2, column) : *direct2;
+    const SortValue &a = mSorting ? mSortValues[std::size_t(row1)] : *direct1;
+    const SortValue &b = mSorting ? mSortValues[std::size_t(row2)] : *direct2;
+    if (!a.known || !b.known)
+        return false;
     switch (a.value.type()) {
     case Variant::Type::Int32: result = sign(a.value.Int32Value(), b.value.Int32Value()); return true;
     case Variant::Type::Double: result = sign(a.value.DoubleValue(), b.value.DoubleValue()); return true;

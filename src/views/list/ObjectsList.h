@@ -8,18 +8,19 @@
 #include "views/icons/ObjectArray.h"
 #include "views/list/ButtonList.h"
 
-#include <map>
+#include <QCollatorSortKey>
 #include <memory>
-#include <typeindex>
+#include <optional>
 #include <vector>
 
 // The list view of the managed items: one row per item of the array it shares
 // with the icon view, the item's icon and name in the first column and its
 // status with a reveal button (visible items only) in the last, sortable by a
-// click on a heading. The items' Selected flags are the one selection of both
-// views: the list copies its row selection into them, and selects its rows
-// from them at every rebuild. Removing asks the item's model and then
-// Event_CancelRemove; a double click opens the selected items.
+// click on a heading. A row asks its item for its texts when it is first
+// shown or read, once per rebuild. The items' Selected flags are the one
+// selection of both views: the list copies its row selection into them, and
+// selects its rows from them at every rebuild. Removing asks the item's model
+// and then Event_CancelRemove; a double click opens the selected items.
 //
 // Locking: the array's lock (Busy, the lock of the array object that the icon
 // view holds too) is taken by SetObjects, AddObjects, AddObject, the removal
@@ -85,6 +86,8 @@ protected:
     void Event_DoubleClick(int modifier) final;
     bool Event_DrawButton(int row) final;
     PictureRef Event_RowIcon(int row) final;
+    // The item's texts, asked when the row is first shown.
+    std::vector<QString> RowTexts(int row) final;
     void Event_Change() final;
     void Event_ButtonListOpen() final;
 
@@ -97,8 +100,14 @@ protected:
     virtual void Event_ObjectsChange(bool itemsChanged) { (void)itemsChanged; }
 
 private:
-    struct SortValue;
-    const SortValue &sortValue(int row, int column);
+    // A row's sort value, with the collation key of a text, read once a sort;
+    // a row without an item has none and compares by its text.
+    struct SortValue {
+        bool known = false;
+        Variant value;
+        std::optional<QCollatorSortKey> text;
+    };
+    void readSortValues(int column);
 
     void rebuild(bool itemsChanged);
     void fillRows();
@@ -107,10 +116,8 @@ private:
     void readObjects(const DictionaryRef &d);
     void readScroll(const DictionaryRef &d);
 
-    std::vector<std::shared_ptr<SortValue>> mSortValues;
-    // The sort key of the column by the kind of model, kept for one sort: the
-    // heading is the same for every row.
-    std::map<std::type_index, int> mSortKeys;
+    // The rows' sort values by row, kept for one sort.
+    std::vector<SortValue> mSortValues;
     bool mSorting = false;
     CoalescedRun mRebuild;
     bool mItemsChangedAgain = false;

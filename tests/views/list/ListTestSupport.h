@@ -28,6 +28,8 @@ public:
     bool Veto = false;
     int Opened = 0;
     bool WithStatus = true;
+    int ListDataReads = 0;
+    int SortDataReads = 0;
     PictureRef Big = solid(32, 32);
     PictureRef Small = solid(16, 16);
 
@@ -47,6 +49,7 @@ public:
     void SetDragData(const DictionaryRef &) override {}
     Variant SortData(int index) override
     {
+        ++SortDataReads;
         if (index == 0)
             return mName;
         if (index == 1)
@@ -58,6 +61,7 @@ public:
     void OpenKey(ViewItem *) override { ++Opened; }
     DictionaryRef ListData() override
     {
+        ++ListDataReads;
         DictionaryRef d = NewDictionary();
         d->SetValue(QStringLiteral("Name"), mName);
         if (WithStatus)

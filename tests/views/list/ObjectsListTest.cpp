@@ -100,6 +100,48 @@ TEST_F(ObjectsListTest, SortingByAColumnOrdersEveryRebuild)
     }
 }
 
+// A long list asks its items only for the texts of the rows it shows, and
+// asks again after each rebuild.
+TEST_F(ObjectsListTest, OnlyTheRowsShownAskTheirItemsForTexts)
+{
+    QStringList names;
+    for (int i = 0; i < 100; ++i)
+        names << QStringLiteral("item %1").arg(i, 3, 10, QLatin1Char('0'));
+    const ObjectArrayRef array = itemsNamed(names);
+    list->SetObjects(array);
+    list->Widget().grab();
+    int asked = 0;
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_LE(fake(array, i)->Model->ListDataReads, 1) << i;
+        asked += fake(array, i)->Model->ListDataReads;
+    }
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, 10) << "six rows of 45 pixels show";
+
+    EXPECT_EQ(list->Cell(80, 0), QStringLiteral("item 080"));
+    EXPECT_EQ(list->Cell(80, 1), QStringLiteral("Visible"));
+    EXPECT_EQ(fake(array, 80)->Model->ListDataReads, 1);
+
+    fake(array, 80)->Model->mName = QStringLiteral("renamed");
+    EXPECT_EQ(list->Cell(80, 0), QStringLiteral("item 080")) << "kept until the rows are made again";
+    list->Refresh();
+    EXPECT_EQ(list->Cell(80, 0), QStringLiteral("renamed"));
+}
+
+TEST_F(ObjectsListTest, ASortAsksEachItemForItsSortValueOnce)
+{
+    const ObjectArrayRef array = itemsNamed({"d", "b-", "e", "a-", "c", "f-", "g", "h-", "i"});
+    list->SetObjects(array);
+    for (int column : {0, 1}) {
+        list->SetSortedColumn(column);
+        list->Sort();
+    }
+    EXPECT_EQ(list->Rows(), (QStringList{"a", "b", "f", "h", "c", "d", "e", "g", "i"}))
+        << "hidden first, equals kept in their order by name";
+    for (std::size_t i = 0; i < array->Items.size(); ++i)
+        EXPECT_EQ(fake(array, int(i))->Model->SortDataReads, 2) << i;
+}
+
 TEST_F(ObjectsListTest, AClickOnAHeadingSortsAndASecondTurnsTheDirection)
 {
     list->SetObjects(itemsNamed({"b", "c", "a"}));
