@@ -142,7 +142,7 @@ WindowSet windowSetOf(const std::vector<ManagedFolderRef> &records)
 {
     auto objects = NewCollection();
     for (const auto &record : records) {
-        const Variant stored(record->toDictionary());
+        const Variant stored(record->StoredForm());
         objects->Add(stored);
     }
     auto container = NewDictionary();

@@ -28,6 +28,11 @@ public:
     // Variant for a key the model has no value for.
     virtual Variant SortData(int index) = 0;
     virtual DictionaryRef toDictionary() = 0;
+    // The stored form as a save writes it: the same entries, but parts that
+    // did not change since the last call may be the same frozen dictionaries
+    // (Dictionary::Freeze), so the save encodes only what changed. The caller
+    // only reads it.
+    virtual DictionaryRef StoredForm() { return toDictionary(); }
     // True when the item must stay in the window.
     virtual bool CancelRemove(ViewItem *item) = 0;
     virtual void OpenKey(ViewItem *item) = 0;

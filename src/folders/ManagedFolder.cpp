@@ -43,7 +43,10 @@ FolderItemRef ManagedFolder::Folder()
 // reports a change of the item's attributes.
 void ManagedFolder::takeLook()
 {
+    if (lookHeld())
+        return;
     mLook = mFolder->Look();
+    mHeldLookOf = mFolder.get();
     mLookCurrent = mLook.Exists && fn && fn->Watching();
     if (mLookCurrent)
         fn->MarkLooked();
@@ -352,7 +355,7 @@ void ManagedFolder::SetInfoProcessed(bool processed)
 
 bool ManagedFolder::FolderVisible()
 {
-    if (mFolder && (lookHolds() || mFolder->Exists()))
+    if (mFolder && (lookHeld() ? mLook.Exists : (lookHolds() || mFolder->Exists())))
         mFolderVisible = mFolder->Visible();
     return mFolderVisible;
 }
@@ -391,9 +394,12 @@ std::optional<Date> takeSeconds(std::optional<Date> backing, double totalSeconds
 
 std::optional<Date> ManagedFolder::FolderCreationDate()
 {
-    if (FolderItemRef item = Folder())
-        if (const std::optional<Date> d = item->CreationDate())
+    if (FolderItemRef item = Folder()) {
+        if (lookHeld())
+            mFolderCreationDate = takeSeconds(mFolderCreationDate, mLook.CreatedSeconds);
+        else if (const std::optional<Date> d = item->CreationDate())
             mFolderCreationDate = takeSeconds(mFolderCreationDate, d->TotalSeconds);
+    }
     return mFolderCreationDate;
 }
 
@@ -405,9 +411,12 @@ void ManagedFolder::SetFolderCreationDate(const std::optional<Date> &date)
 
 std::optional<Date> ManagedFolder::FolderModificationDate()
 {
-    if (FolderItemRef item = Folder())
-        if (const std::optional<Date> d = item->ModificationDate())
+    if (FolderItemRef item = Folder()) {
+        if (lookHeld())
+            mFolderModificationDate = takeSeconds(mFolderModificationDate, mLook.ModifiedSeconds);
+        else if (const std::optional<Date> d = item->ModificationDate())
             mFolderModificationDate = takeSeconds(mFolderModificationDate, d->TotalSeconds);
+    }
     return mFolderModificationDate;
 }
 

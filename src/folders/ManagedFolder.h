@@ -135,6 +135,9 @@ public:
     // last-resort alert's text, above 1 not fatal with its message as the
     // alert's text. The record shows nothing itself.
     DictionaryRef toDictionary() override;
+    // The stored form with each section that did not change since the last
+    // call kept as the same frozen dictionary.
+    DictionaryRef StoredForm() override;
     virtual void HandleError(const RuntimeException &error);
 
     // Icons. Picture gives the icon-view picture for an area (16, 32 or 128
@@ -236,7 +239,8 @@ private:
     void readFolderIcons(const DictionaryRef &stored);
     void readSection(const DictionaryRef &stored, void (ManagedFolder::*read)(const DictionaryRef &),
                      const QString &message);
-    DictionaryRef iconsDictionary();
+    // With `kept`, an unchanged section is the one kept there (KeptDictionary).
+    DictionaryRef iconsDictionary(DictionaryRef *kept);
     void measureSize();
 
     // What each hide and show reads comes first, together.
@@ -247,6 +251,12 @@ private:
     // mLook was taken while the item was watched, so the watch tells whether
     // it still holds (MyFolderNotification::AttributesChanged).
     bool mLookCurrent = false;
+    // While the stored form is made, one look at the item answers all that
+    // it reads of the item (its existence, name and dates): mLook, taken of
+    // mHeldLookOf.
+    bool mHoldLook = false;
+    const FolderItem *mHeldLookOf = nullptr;
+    bool lookHeld() const { return mHoldLook && mFolder && mHeldLookOf == mFolder.get(); }
     // FolderAliasRecord is still to be made for mFolder, the item renamed
     // under mAliasId (see refreshAlias).
     bool mAliasStale = false;
@@ -296,7 +306,13 @@ private:
     };
     WrittenIcons mWritten;
     QString lookAt(int size);
-    DictionaryRef writtenIcons() const;
+    DictionaryRef writtenIcons(DictionaryRef *kept) const;
+    // The sections of the stored form as StoredForm last gave them, frozen.
+    struct StoredSections {
+        DictionaryRef Status, UIElements, Info, Icons;
+    };
+    StoredSections mStored;
+    DictionaryRef storedForm(StoredSections *kept);
 };
 
 using ManagedFolderRef = std::shared_ptr<ManagedFolder>;

@@ -6,11 +6,13 @@
 #include "folders/MyFolderNotification.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/KeptDictionary.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <mutex>
 
@@ -112,40 +114,56 @@ PictureRef dimmedWhenUsed(const PictureRef &icon)
 
 DictionaryRef ManagedFolder::toDictionary()
 {
+    return storedForm(nullptr);
+}
+
+DictionaryRef ManagedFolder::StoredForm()
+{
+    return storedForm(&mStored);
+}
+
+// Keys are literals: a form is made for every record at every save.
+DictionaryRef ManagedFolder::storedForm(StoredSections *kept)
+{
+    const auto slot = [kept](DictionaryRef StoredSections::*section) { return kept ? &(kept->*section) : nullptr; };
+    // One look at the item serves the whole form.
+    mHoldLook = true;
+    mHeldLookOf = nullptr;
+    const auto release = qScopeGuard([this] { mHoldLook = false; });
     auto stored = NewDictionary();
-    stored->SetValue(key("kInterfaceid"), kInterfaceId);
+    stored->SetValue(QStringLiteral("kInterfaceid"), kInterfaceId);
 
     refreshAlias();
-    auto status = NewDictionary();
-    status->SetValue(key("kFolderKind"), FolderKind);
-    status->SetValue(key("kFolderDirectory"), FolderDirectory);
-    status->SetValue(key("kFolderPath"), FolderPath);
-    status->SetValue(key("kFolderAliasRecord"), bytesOf(FolderAliasRecord));
-    status->SetValue(key("kPassword"), Password);
-    status->SetValue(key("kFolderTitle"), FolderTitle());
-    status->SetValue(key("kFolderVisible"), FolderVisible());
-    stored->SetValue(key("kFolderStatus"), status);
+    KeptDictionary status(slot(&StoredSections::Status));
+    status.SetValue(QStringLiteral("kFolderKind"), FolderKind);
+    status.SetValue(QStringLiteral("kFolderDirectory"), FolderDirectory);
+    status.SetValue(QStringLiteral("kFolderPath"), FolderPath);
+    status.SetValue(QStringLiteral("kFolderAliasRecord"), bytesOf(FolderAliasRecord));
+    status.SetValue(QStringLiteral("kPassword"), Password);
+    status.SetValue(QStringLiteral("kFolderTitle"), FolderTitle());
+    status.SetValue(QStringLiteral("kFolderVisible"), FolderVisible());
+    stored->SetValue(QStringLiteral("kFolderStatus"), status.Done());
 
-    auto ui = NewDictionary();
-    ui->SetValue(key("kStatusText"), StatusText);
-    ui->SetValue(key("kActionButtonCaption"), ActionButtonCaption);
-    ui->SetValue(key("kActionButtonEnabled"), ActionButtonEnabled);
-    stored->SetValue(key("kUIElements"), ui);
+    KeptDictionary ui(slot(&StoredSections::UIElements));
+    ui.SetValue(QStringLiteral("kStatusText"), StatusText);
+    ui.SetValue(QStringLiteral("kActionButtonCaption"), ActionButtonCaption);
+    ui.SetValue(QStringLiteral("kActionButtonEnabled"), ActionButtonEnabled);
+    stored->SetValue(QStringLiteral("kUIElements"), ui.Done());
 
-    auto info = NewDictionary();
-    info->SetValue(key("kCreationDate"), CreationDate);
-    info->SetValue(key("kModificationDate"), ModificationDate);
-    info->SetValue(key("kFolderCreationDate"), dateValue(FolderCreationDate()));
-    info->SetValue(key("kFolderModificationDate"), dateValue(FolderModificationDate()));
-    info->SetValue(key("kFoldersText"), FoldersText);
-    info->SetValue(key("kFoldersLongText"), FoldersLongText);
-    info->SetValue(key("kFilesText"), FilesText);
-    info->SetValue(key("kFilesLongText"), FilesLongText);
-    info->SetValue(key("kFolderSize"), FolderSize);
-    stored->SetValue(key("kFolderInfo"), info);
+    KeptDictionary info(slot(&StoredSections::Info));
+    info.SetValue(QStringLiteral("kCreationDate"), CreationDate);
+    info.SetValue(QStringLiteral("kModificationDate"), ModificationDate);
+    info.SetValue(QStringLiteral("kFolderCreationDate"), dateValue(FolderCreationDate()));
+    info.SetValue(QStringLiteral("kFolderModificationDate"), dateValue(FolderModificationDate()));
+    info.SetValue(QStringLiteral("kFoldersText"), FoldersText);
+    info.SetValue(QStringLiteral("kFoldersLongText"), FoldersLongText);
+    info.SetValue(QStringLiteral("kFilesText"), FilesText);
+    info.SetValue(QStringLiteral("kFilesLongText"), FilesLongText);
+    info.SetValue(QStringLiteral("kFolderSize"), FolderSize);
+    stored->SetValue(QStringLiteral("kFolderInfo"), info.Done());
 
-    if (DictionaryRef icons = iconsDictionary())
-        stored->SetValue(key("kFolderIcons"), icons);
+    if (DictionaryRef icons = iconsDictionary(slot(&StoredSections::Icons)))
+        stored->SetValue(QStringLiteral("kFolderIcons"), icons);
     return stored;
 }
 
@@ -155,12 +173,12 @@ DictionaryRef ManagedFolder::toDictionary()
 // it had, so the stored form keeps the item's look. When no icon can be had,
 // the section is left out and the reader builds the icons on their first
 // request.
-DictionaryRef ManagedFolder::iconsDictionary()
+DictionaryRef ManagedFolder::iconsDictionary(DictionaryRef *kept)
 {
     if (!FolderIcon) {
         const int size = mIconSize > 0 ? mIconSize : folderIconWidth();
         if (!mWritten.Look.isEmpty() && mWritten.Look == lookAt(size))
-            return writtenIcons();
+            return writtenIcons(kept);
         SetFolderIcon(size);
     }
     if (!FolderIcon)
@@ -168,11 +186,11 @@ DictionaryRef ManagedFolder::iconsDictionary()
     // Pictures read from the data file and not built since are written back
     // as they were read.
     if (mWritten.Read && mWritten.Icon == FolderIcon)
-        return writtenIcons();
+        return writtenIcons(kept);
     // An icon shared by every item of its look is encoded once for all.
     if (IconLooks::Encoded shared; IconLooks::EncodedOf(mIconLook, FolderIcon, shared)) {
         mWritten = WrittenIcons{FolderIcon, mIconLook, false, shared.Icon, shared.Dimmed, shared.Mask};
-        return writtenIcons();
+        return writtenIcons(kept);
     }
     const PictureRef dimmed = FolderIconDimmed ? FolderIconDimmed : TransparentMask(FolderIcon);
     // In this order: the icon is encoded before its mask is asked for, which
@@ -183,16 +201,16 @@ DictionaryRef ManagedFolder::iconsDictionary()
     mWritten.Icon = FolderIcon;
     mWritten.Look = mIconLook;
     mWritten.Read = false;
-    return writtenIcons();
+    return writtenIcons(kept);
 }
 
-DictionaryRef ManagedFolder::writtenIcons() const
+DictionaryRef ManagedFolder::writtenIcons(DictionaryRef *kept) const
 {
-    auto icons = NewDictionary();
-    icons->SetValue(key("kFolderIcon"), bytesOf(mWritten.IconBytes));
-    icons->SetValue(key("kFolderIconDimmed"), bytesOf(mWritten.DimmedBytes));
-    icons->SetValue(key("kFolderIconMask"), bytesOf(mWritten.MaskBytes));
-    return icons;
+    KeptDictionary icons(kept);
+    icons.SetValue(QStringLiteral("kFolderIcon"), bytesOf(mWritten.IconBytes));
+    icons.SetValue(QStringLiteral("kFolderIconDimmed"), bytesOf(mWritten.DimmedBytes));
+    icons.SetValue(QStringLiteral("kFolderIconMask"), bytesOf(mWritten.MaskBytes));
+    return icons.Done();
 }
 
 ManagedFolder::ManagedFolder(const DictionaryRef &stored)

@@ -167,12 +167,16 @@ void DataFile::SaveInBackground(const QString &password, const WindowSet &state,
         return;
     }
     // The dictionaries are made here; their text is written on the writer's
-    // thread, which alone holds them from now on.
+    // thread, which alone holds them from now on, but for the frozen sections
+    // that the records keep and only read.
     auto stored = NewDictionary();
     stored->SetValue(kPasswordKey, password);
     stored->SetValue(kWindowSetKey, state.toDictionary());
     writer.Write(
-        mFile->NativePath(), [stored] { return XMLDictionary::ExportTextOnWorker(stored, false); }, std::move(done));
+        mFile->NativePath(),
+        DataFileWriter::MakeCachedText(
+            [stored](XmlTextCache &cache) { return XMLDictionary::ExportTextOnWorker(stored, false, &cache); }),
+        std::move(done));
 }
 
 QByteArray DataFile::text(const QString &password, const WindowSet &state) const

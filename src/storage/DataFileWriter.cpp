@@ -28,6 +28,12 @@ void DataFileWriter::Write(QString path, QByteArray text, Done done)
 
 void DataFileWriter::Write(QString path, MakeText make, Done done)
 {
+    Write(std::move(path), MakeCachedText([make = std::move(make)](XmlTextCache &) { return make(); }),
+          std::move(done));
+}
+
+void DataFileWriter::Write(QString path, MakeCachedText make, Done done)
+{
     {
         const std::lock_guard lock(mMutex);
         mQueued = Job{std::move(path), QByteArray(), std::move(done), std::move(make)};
@@ -39,7 +45,7 @@ StorageResult DataFileWriter::write(Job &job)
 {
     if (job.Make) {
         try {
-            job.Text = job.Make();
+            job.Text = job.Make(mTextCache);
         } catch (const RuntimeException &e) {
             return StorageResult::Failed(e.Message);
         } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/StorageResult.h"
+#include "storage/XmlTextCache.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -37,6 +38,10 @@ public:
     // rest); an exception it raises is the write's failure.
     using MakeText = std::function<QByteArray()>;
     void Write(QString path, MakeText make, Done done);
+    // The same with the writer's own cache of section texts, which lives on
+    // its thread from one text to the next (XmlTextCache).
+    using MakeCachedText = std::function<QByteArray(XmlTextCache &)>;
+    void Write(QString path, MakeCachedText make, Done done);
     // Returns once every text handed over has been written (the outcomes are
     // still on their way).
     void Wait();
@@ -48,10 +53,10 @@ private:
         QString Path;
         QByteArray Text;
         Done Finished;
-        MakeText Make;   // when set, gives Text
+        MakeCachedText Make;   // when set, gives Text
     };
 
-    static StorageResult write(Job &job);
+    StorageResult write(Job &job);
 
     void run(std::stop_token stop);
     void deliver(Done done, StorageResult result);
@@ -63,6 +68,8 @@ private:
     std::condition_variable_any mChanged;
     std::optional<Job> mQueued;
     bool mWriting = false;
+    // Used only on the writer's thread, by one job at a time.
+    XmlTextCache mTextCache;
     // Last: started when everything above is made, stopped before it goes.
     std::jthread mThread;
 };

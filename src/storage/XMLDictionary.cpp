@@ -4,6 +4,7 @@
 #include "platform/threads/CooperativeYield.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FolderItem.h"
+#include "storage/XmlTextCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,11 +169,18 @@ namespace {
 // '"' as references and a carriage return as "&#13;", everything in UTF-8.
 class TextWriter {
 public:
-    TextWriter(bool plist, bool yielding) : mPlist(plist), mYielding(yielding) {}
+    TextWriter(bool plist, bool yielding, XmlTextCache *cache = nullptr)
+        : mPlist(plist), mYielding(yielding), mCache(cache)
+    {
+    }
 
     QByteArray Document(const DictionaryRef &dictionary)
     {
-        mOut.reserve(64 * 1024);
+        if (mCache)
+            mCache->BeginDocument();
+        // Room for a document as long as the last one, so that its bytes are
+        // not moved while it grows.
+        mOut.reserve(std::max<qsizetype>(64 * 1024, mCache ? mCache->LastSize() + mCache->LastSize() / 8 : 0));
         mOut += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         if (mPlist) {
             mOut += "<plist version=\"1.0\">\n<dict>";
@@ -183,6 +191,8 @@ public:
             storage(Variant(dictionary), 1, false);
             mOut += "\n</xmldict>\n";
         }
+        if (mCache)
+            mCache->EndDocument(mOut.size());
         return std::move(mOut);
     }
 
@@ -289,6 +299,21 @@ private:
         close(name);
     }
 
+    // A dictionary whose text the cache may keep is written once and then
+    // repeated while it stays the same frozen dictionary.
+    void dictionary(const DictionaryRef &d, const Variant &v, int depth)
+    {
+        if (!mCache || !XmlTextCache::Keepable(*d))
+            return container("dict", v, depth);
+        if (const QByteArray *kept = mCache->Find(d.get(), depth)) {
+            mOut += *kept;
+            return;
+        }
+        const qsizetype from = mOut.size();
+        container("dict", v, depth);
+        mCache->Keep(d, depth, mOut.mid(from));
+    }
+
     void value(const Variant &v, int depth, bool plist)
     {
         const char *nothing = plist ? "false" : "null";
@@ -302,8 +327,8 @@ private:
         case Variant::Type::Color: return leaf("color", colorText(v.ColorValue()));
         case Variant::Type::MemoryBlock: return base64Lines("data", v.MemoryBlockValue().Bytes(), depth, true);
         case Variant::Type::Object:
-            if (v.TryAs<Dictionary>())
-                return container("dict", v, depth);
+            if (const auto d = v.TryAs<Dictionary>())
+                return dictionary(d, v, depth);
             if (v.TryAs<Collection>())
                 return container("array", v, depth);
             if (auto file = v.TryAs<FolderItem>(); file && !plist)
@@ -349,6 +374,7 @@ private:
 
     bool mPlist;
     bool mYielding;
+    XmlTextCache *mCache;
     QByteArray mOut;
     std::vector<Variant> mPath;
     std::map<EncodedKey, QByteArray> mEncoded;
@@ -362,11 +388,11 @@ QByteArray XMLDictionary::ExportText(const DictionaryRef &dictionary, bool plist
     return TextWriter(plist, true).Document(dictionary);
 }
 
-QByteArray XMLDictionary::ExportTextOnWorker(const DictionaryRef &dictionary, bool plist)
+QByteArray XMLDictionary::ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache)
 {
     if (!dictionary)
         throw NilObjectException(QStringLiteral("XMLDictionary.ExportTextOnWorker"));
-    return TextWriter(plist, false).Document(dictionary);
+    return TextWriter(plist, false, cache).Document(dictionary);
 }
 
 XmlDocumentRef XMLDictionary::ExportXML(const DictionaryRef &dictionary, bool plist)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QIODevice;
+class XmlTextCache;
 
 // Dictionaries as XML and back. Two root forms: the program's own, root
 // "xmldict" version "1.1" (the only form the program writes), and the property
@@ -35,8 +36,9 @@ XmlDocumentRef ExportXML(const DictionaryRef &dictionary, bool plist);
 QByteArray ExportText(const DictionaryRef &dictionary, bool plist);
 // The same text, written on a thread of its own (not one of the cooperative
 // threads): it gives no other thread a turn. The dictionaries are only read,
-// and no one may change them meanwhile.
-QByteArray ExportTextOnWorker(const DictionaryRef &dictionary, bool plist);
+// and no one may change them meanwhile. With a cache, the text of a frozen
+// section is taken from it when the previous document wrote it, and kept.
+QByteArray ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache = nullptr);
 void ParseStorage(const Variant &storage, XmlNode *parent, bool plist);
 // `path` holds the containers being written around this one: meeting one of them
 // again is a cycle, written as an empty container. A container that two entries

@@ -10,6 +10,7 @@
 #include "support/PictureFixtures.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -404,4 +405,50 @@ TEST_F(StoredForm, PicturesReadFromTheFileAreWrittenBackAsTheyWereRead)
 
     read->Picture(16, 16);
     EXPECT_NE(pictureBytes(read->toDictionary(), "kFolderIcon"), uncompressed);
+}
+
+// The form a save writes keeps each section that did not change as the same
+// frozen dictionary, so the save encodes only what changed; its text is
+// always that of the full form.
+TEST_F(StoredForm, TheSavedFormKeepsTheSectionsThatDidNotChange)
+{
+    const char *sections[] = {"kFolderStatus", "kUIElements", "kFolderInfo", "kFolderIcons"};
+    auto record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("kept.txt")));
+    fillTexts(*record);
+    record->Picture(32, 32);
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        const char *changed;   // the one section made anew; nil for none
+    } steps[] = {
+        {"nothing", [] {}, nullptr},
+        {"a hide", [&] { ASSERT_EQ(record->Hide(false), FolderResult::Done); }, "kFolderStatus"},
+        {"a text the information window keeps", [&] { record->FoldersText = QStringLiteral("4 folders"); },
+         "kFolderInfo"},
+        {"a show", [&] { ASSERT_EQ(record->Show(false), FolderResult::Done); }, "kFolderStatus"},
+        {"a caption", [&] { record->ActionButtonEnabled = false; }, "kUIElements"},
+        {"the item's modification date",
+         [&] {
+             QFile file(Path(QStringLiteral("kept.txt")));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)),
+                                          QFileDevice::FileModificationTime));
+         },
+         "kFolderInfo"},
+    };
+    DictionaryRef last = record->StoredForm();
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const DictionaryRef saved = record->StoredForm();
+        const DictionaryRef full = record->toDictionary();
+        EXPECT_EQ(XMLDictionary::ExportText(saved, false), XMLDictionary::ExportText(full, false));
+        for (const char *name : sections) {
+            EXPECT_TRUE(section(saved, name)->Frozen()) << name;
+            EXPECT_FALSE(section(full, name)->Frozen()) << name << " of a form the caller may change";
+            const bool changed = step.changed && QByteArray(step.changed) == name;
+            EXPECT_EQ(section(saved, name) == section(last, name), !changed) << name;
+        }
+        last = saved;
+    }
 }

@@ -95,3 +95,34 @@ TEST(Variant, KeysCompareNumbersByValueAndObjectsByIdentity)
     EXPECT_NE(Variant("2"), Variant(2));
     EXPECT_NE(Variant(NewDictionary()), Variant(NewDictionary()));
 }
+
+// Small dictionaries are searched in order, larger ones through an index:
+// every size finds, replaces and removes alike, keys of numbers by value.
+TEST(Dictionary, FindsReplacesAndRemovesAlikeAtEverySize)
+{
+    for (const int size : {1, 8, 9, 10, 40}) {
+        SCOPED_TRACE(size);
+        Dictionary d;
+        for (int i = 0; i < size; ++i)
+            d.SetValue(QStringLiteral("k%1").arg(i), i);
+        d.SetValue(1000, "number");
+        ASSERT_EQ(d.Count(), size + 1);
+        for (int i = 0; i < size; ++i)
+            EXPECT_EQ(d.Value(QStringLiteral("k%1").arg(i)).Int32Value(), i);
+        EXPECT_EQ(d.Value(1000.0).StringValue(), QStringLiteral("number"));
+        EXPECT_FALSE(d.HasKey(QStringLiteral("k%1").arg(size)));
+        d.SetValue(QStringLiteral("k0"), -1);
+        EXPECT_EQ(d.Count(), size + 1) << "a key set again keeps its place";
+        EXPECT_EQ(d.ValueAt(0).Int32Value(), -1);
+        // Removing from the front down to nothing leaves the rest found.
+        for (int i = 0; i < size; ++i) {
+            d.Remove(QStringLiteral("k%1").arg(i));
+            EXPECT_EQ(d.Lookup(QStringLiteral("k%1").arg(i), "gone").StringValue(), QStringLiteral("gone"));
+            if (i + 1 < size) {
+                EXPECT_EQ(d.Value(QStringLiteral("k%1").arg(size - 1)).Int32Value(), size - 1);
+            }
+            EXPECT_EQ(d.Value(1000).StringValue(), QStringLiteral("number"));
+        }
+        EXPECT_EQ(d.Count(), 1);
+    }
+}

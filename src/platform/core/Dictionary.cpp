@@ -2,34 +2,35 @@
 
 #include "platform/core/Exceptions.h"
 
-std::size_t Dictionary::find(const Variant &key) const
-{
-    if (!mIndex.empty()) {
-        const auto it = mIndex.find(key);
-        return it == mIndex.end() ? mEntries.size() : it->second;
-    }
-    std::size_t at = 0;
-    while (at < mEntries.size() && !(mEntries[at].key == key))
-        ++at;
-    return at;
-}
+// A dictionary of a few entries (most of a stored form's) is searched in
+// order; the index is kept only beyond that, made and kept up by the changes
+// alone, so a reader never changes the dictionary.
+namespace {
+constexpr std::size_t kSearchedInOrder = 8;
 
-void Dictionary::index()
+template <typename Entries, typename Index>
+std::ptrdiff_t positionOf(const Entries &entries, const Index &index, const Variant &key)
 {
-    mIndex.reserve(mEntries.size());
-    for (std::size_t at = 0; at < mEntries.size(); ++at)
-        mIndex.emplace(mEntries[at].key, at);
+    if (entries.size() <= kSearchedInOrder) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].key == key)
+                return std::ptrdiff_t(i);
+        return -1;
+    }
+    const auto it = index.find(key);
+    return it == index.end() ? -1 : std::ptrdiff_t(it->second);
+}
 }
 
 bool Dictionary::HasKey(const Variant &key) const
 {
-    return find(key) < mEntries.size();
+    return positionOf(mEntries, mIndex, key) >= 0;
 }
 
 Variant Dictionary::Value(const Variant &key) const
 {
-    const std::size_t at = find(key);
-    if (at == mEntries.size()) {
+    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key);
+    if (at < 0) {
         QString name;
         try {
             name = key.StringValue();
@@ -38,47 +39,75 @@ Variant Dictionary::Value(const Variant &key) const
         }
         throw KeyNotFoundException(QStringLiteral("Key not found: %1").arg(name));
     }
-    return mEntries[at].value;
+    return mEntries[std::size_t(at)].value;
 }
 
 Variant Dictionary::Lookup(const Variant &key, const Variant &defaultValue) const
 {
-    const std::size_t at = find(key);
-    return at == mEntries.size() ? defaultValue : mEntries[at].value;
+    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key);
+    return at < 0 ? defaultValue : mEntries[std::size_t(at)].value;
+}
+
+void Dictionary::refuseIfFrozen() const
+{
+    if (mFrozen)
+        throw UnsupportedOperationException(QStringLiteral("The dictionary is read-only"));
 }
 
 void Dictionary::SetValue(const Variant &key, const Variant &value)
 {
-    const std::size_t at = find(key);
-    if (at < mEntries.size()) {
-        mEntries[at].value = value;
+    refuseIfFrozen();
+    if (const std::ptrdiff_t at = positionOf(mEntries, mIndex, key); at >= 0) {
+        mEntries[std::size_t(at)].value = value;
         return;
     }
+    if (mEntries.empty())
+        mEntries.reserve(4);
     mEntries.push_back({key, value});
-    if (!mIndex.empty())
-        mIndex.emplace(key, at);
-    else if (mEntries.size() >= kIndexedFrom)
-        index();
+    if (mEntries.size() == kSearchedInOrder + 1) {
+        for (std::size_t i = 0; i < mEntries.size(); ++i)
+            mIndex.emplace(mEntries[i].key, i);
+    } else if (mEntries.size() > kSearchedInOrder + 1) {
+        mIndex.emplace(key, mEntries.size() - 1);
+    }
 }
 
 void Dictionary::Remove(const Variant &key)
 {
-    const std::size_t at = find(key);
-    if (at == mEntries.size())
+    refuseIfFrozen();
+    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key);
+    if (at < 0)
         throw KeyNotFoundException(QStringLiteral("Key not found"));
-    mEntries.erase(mEntries.begin() + std::ptrdiff_t(at));
-    if (mIndex.empty())
-        return;
-    mIndex.erase(key);
-    for (auto &[k, position] : mIndex)
-        if (position > at)
-            --position;
+    mEntries.erase(mEntries.begin() + at);
+    mIndex.clear();
+    if (mEntries.size() > kSearchedInOrder)
+        for (std::size_t i = 0; i < mEntries.size(); ++i)
+            mIndex.emplace(mEntries[i].key, i);
 }
 
 void Dictionary::Clear()
 {
+    refuseIfFrozen();
     mEntries.clear();
     mIndex.clear();
+}
+
+bool Dictionary::SameEntries(const Dictionary &other) const
+{
+    if (mEntries.size() != other.mEntries.size())
+        return false;
+    for (std::size_t i = 0; i < mEntries.size(); ++i)
+        if (!EntryIs(int(i), other.mEntries[i].key, other.mEntries[i].value))
+            return false;
+    return true;
+}
+
+bool Dictionary::EntryIs(int index, const Variant &key, const Variant &value) const
+{
+    if (index < 0 || index >= Count())
+        return false;
+    const Entry &entry = mEntries[std::size_t(index)];
+    return same(entry.key, key) && same(entry.value, value);
 }
 
 Variant Dictionary::Key(int index) const

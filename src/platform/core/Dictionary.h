@@ -24,6 +24,18 @@ public:
     // Gives back the room kept for keys yet to come, once a dictionary is
     // complete (as one read from a file is).
     void Compact() { mEntries.shrink_to_fit(); }
+    // Makes the dictionary read-only for good: SetValue, Remove and Clear
+    // raise from now on. A frozen dictionary can be shared between saves and
+    // threads, and its written text kept with it (XmlTextCache).
+    void Freeze() { mFrozen = true; }
+    bool Frozen() const { return mFrozen; }
+    // The same keys in the same order, each with a value of the same type
+    // that compares equal (an Int32 never equals a Double here, since they
+    // are written apart). Objects compare by identity.
+    bool SameEntries(const Dictionary &other) const;
+    // Whether the entry at the enumeration index has this key and value, as
+    // SameEntries compares them; false past the end.
+    bool EntryIs(int index, const Variant &key, const Variant &value) const;
 
     // The key and the value at an enumeration index from 0 (OutOfBoundsException).
     Variant Key(int index) const;
@@ -39,16 +51,12 @@ private:
         Variant key;
         Variant value;
     };
-    // Where the key's entry is; Count() when there is none.
-    std::size_t find(const Variant &key) const;
-    void index();
-
-    // Most dictionaries hold a handful of entries (a data file holds
-    // thousands of such), and a look along them is quicker than a hash and
-    // costs no room: the index is made once a dictionary grows past a few.
-    static constexpr std::size_t kIndexedFrom = 12;
     std::vector<Entry> mEntries;
-    std::unordered_map<Variant, std::size_t, KeyHash> mIndex;   // empty below kIndexedFrom
+    std::unordered_map<Variant, std::size_t, KeyHash> mIndex;
+    bool mFrozen = false;
+
+    void refuseIfFrozen() const;
+    static bool same(const Variant &a, const Variant &b) { return a.type() == b.type() && a == b; }
 };
 
 using DictionaryRef = std::shared_ptr<Dictionary>;

@@ -44,9 +44,14 @@ FolderItem::Identity identityOf(const struct statx &stx)
     return id;
 }
 
+double secondsOf(const struct statx_timestamp &t)
+{
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 Date dateOf(const struct statx_timestamp &t)
 {
-    return Date(double(t.tv_sec) + double(t.tv_nsec) / 1e9, Clock::LocalOffsetHours());
+    return Date(secondsOf(t), Clock::LocalOffsetHours());
 }
 
 // Reads the inode flags the old way, for file systems whose statx does not
@@ -488,9 +493,11 @@ FolderItem::Status FolderItem::Look() const
 {
     Status look;
     struct statx stx;
-    if (!statxOf(mNative, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_BTIME, stx))
+    if (!statxOf(mNative, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_BTIME | STATX_MTIME, stx))
         return look;
     look.Exists = true;
+    look.CreatedSeconds = secondsOf((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);
+    look.ModifiedSeconds = secondsOf(stx.stx_mtime);
     look.Mode = stx.stx_mode;
     look.Owner = stx.stx_uid;
     look.Id = identityOf(stx);

@@ -127,6 +127,9 @@ public:
         // The immutable and append-only flags, when the file system reports
         // them with the look; otherwise Locked(status) reads them apart.
         std::optional<bool> LockFlags;
+        // The TotalSeconds of CreationDate and ModificationDate.
+        double CreatedSeconds = 0;
+        double ModifiedSeconds = 0;
     };
     // One system call; two for a symbolic link, whose target decides Directory.
     Status Look() const;

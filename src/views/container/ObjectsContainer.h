@@ -89,6 +89,10 @@ public:
     // Holds the items' lock while it walks them; "kObjects" (empty when there
     // are no items) only when withObjects is true.
     DictionaryRef toDictionary(bool withObjects) override;
+    // The same with the items, as a save writes it: each item's sections
+    // that did not change since the last save are the same frozen
+    // dictionaries (DraggableObject::StoredForm). The caller only reads it.
+    DictionaryRef StoredForm();
     void RemoveSelected() override;
 
     // The reader's errors: above 0 nothing; 0 the last-resort alert and below
@@ -117,6 +121,7 @@ private:
 
     void ViewPanel_Change();
     void objList_ButtonAction(int row);
+    DictionaryRef storedForm(bool withObjects, bool asSaved);
     void AddMenuHandlers();
     void EnableMenuItems();
     bool ViewAsList_Action();

@@ -53,6 +53,16 @@ QString ObjectsContainer::InvalidDataText()
 
 DictionaryRef ObjectsContainer::toDictionary(bool withObjects)
 {
+    return storedForm(withObjects, false);
+}
+
+DictionaryRef ObjectsContainer::StoredForm()
+{
+    return storedForm(true, true);
+}
+
+DictionaryRef ObjectsContainer::storedForm(bool withObjects, bool asSaved)
+{
     auto d = NewDictionary();
     const ObjectArrayRef objs = current().Objects();
     // No addition may change the array while it is walked.
@@ -62,7 +72,8 @@ DictionaryRef ObjectsContainer::toDictionary(bool withObjects)
     if (withObjects) {
         auto items = NewCollection();
         for (std::size_t i = 0; i < objs->Items.size(); ++i) {
-            items->Add(objs->Items[i]->toDictionary());
+            const DraggableObjectRef &item = objs->Items[i];
+            items->Add(asSaved ? item->StoredForm() : item->toDictionary());
             YieldToOtherThreads();
         }
         d->SetValue(kObjects, items);

@@ -125,6 +125,10 @@ public:
     virtual void Drag(int x, int y);
 
     virtual DictionaryRef toDictionary();
+    // The stored form as a save writes it: each section that did not change
+    // since the last call is the same frozen dictionary, the record's own
+    // sections too (DragObjectInterface::StoredForm). The caller only reads it.
+    DictionaryRef StoredForm();
     // Above 0: nothing, the reading goes on. 0: the last-resort alert. Below 0:
     // the message, and the program quits without writing anything. The last
     // two reach the application as a StoredRecordError.
@@ -145,6 +149,13 @@ private:
 
     void readReference(const DictionaryRef &record);
     void readSections(const DictionaryRef &record);
+
+    // The sections StoredForm last gave, frozen.
+    struct StoredSections {
+        DictionaryRef Position, Dimension, Font, Status;
+    };
+    StoredSections mStored;
+    DictionaryRef storedForm(StoredSections *kept);
 };
 
 using DraggableObjectRef = std::shared_ptr<DraggableObject>;

@@ -2,6 +2,7 @@
 
 #include "base/Quorda_Error_Handling.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/KeptDictionary.h"
 #include "storage/StoredRecordError.h"
 #include "views/container/StoredSizes.h"
 #include "views/icons/ObjectCanvasModule.h"
@@ -87,33 +88,44 @@ void DraggableObject::readSections(const DictionaryRef &record)
 
 DictionaryRef DraggableObject::toDictionary()
 {
+    return storedForm(nullptr);
+}
+
+DictionaryRef DraggableObject::StoredForm()
+{
+    return storedForm(&mStored);
+}
+
+DictionaryRef DraggableObject::storedForm(StoredSections *kept)
+{
+    const auto slot = [kept](DictionaryRef StoredSections::*section) { return kept ? &(kept->*section) : nullptr; };
     auto record = NewDictionary();
     auto reference = NewDictionary();
     reference->SetValue(QStringLiteral("kIndex"), Index);
-    reference->SetValue(QStringLiteral("kDragObject"), DragObject->toDictionary());
+    reference->SetValue(QStringLiteral("kDragObject"), kept ? DragObject->StoredForm() : DragObject->toDictionary());
     record->SetValue(QStringLiteral("kReference"), reference);
 
-    auto position = NewDictionary();
-    position->SetValue(QStringLiteral("kLeft"), Left);
-    position->SetValue(QStringLiteral("kTop"), Top);
-    record->SetValue(QStringLiteral("kPosition"), position);
+    KeptDictionary position(slot(&StoredSections::Position));
+    position.SetValue(QStringLiteral("kLeft"), Left);
+    position.SetValue(QStringLiteral("kTop"), Top);
+    record->SetValue(QStringLiteral("kPosition"), position.Done());
 
-    auto dimension = NewDictionary();
-    dimension->SetValue(QStringLiteral("kWidth"), mWidth);
-    dimension->SetValue(QStringLiteral("kHeight"), mHeight);
-    record->SetValue(QStringLiteral("kDimension"), dimension);
+    KeptDictionary dimension(slot(&StoredSections::Dimension));
+    dimension.SetValue(QStringLiteral("kWidth"), mWidth);
+    dimension.SetValue(QStringLiteral("kHeight"), mHeight);
+    record->SetValue(QStringLiteral("kDimension"), dimension.Done());
 
-    auto font = NewDictionary();
-    font->SetValue(QStringLiteral("kFont"), mFont);
-    font->SetValue(QStringLiteral("kFontSize"), mFontSize);
-    font->SetValue(QStringLiteral("kFontColor"), mFontColor);
-    record->SetValue(QStringLiteral("kFontSettings"), font);
+    KeptDictionary font(slot(&StoredSections::Font));
+    font.SetValue(QStringLiteral("kFont"), mFont);
+    font.SetValue(QStringLiteral("kFontSize"), mFontSize);
+    font.SetValue(QStringLiteral("kFontColor"), mFontColor);
+    record->SetValue(QStringLiteral("kFontSettings"), font.Done());
 
-    auto status = NewDictionary();
-    status->SetValue(QStringLiteral("kVisible"), Visible);
-    status->SetValue(QStringLiteral("kEnabled"), Enabled);
-    status->SetValue(QStringLiteral("kSelected"), Selected);
-    record->SetValue(QStringLiteral("kStatus"), status);
+    KeptDictionary status(slot(&StoredSections::Status));
+    status.SetValue(QStringLiteral("kVisible"), Visible);
+    status.SetValue(QStringLiteral("kEnabled"), Enabled);
+    status.SetValue(QStringLiteral("kSelected"), Selected);
+    record->SetValue(QStringLiteral("kStatus"), status.Done());
     return record;
 }
 

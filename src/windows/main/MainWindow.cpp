@@ -210,7 +210,7 @@ void MainWindow::fillWinSet()
     if (!mWinSet)
         mWinSet = std::make_shared<WindowSet>();
     mWinSet->Password = mPassword;
-    mWinSet->ObjectsContainerDictionary = mFoldersContainer->toDictionary(true);
+    mWinSet->ObjectsContainerDictionary = mFoldersContainer->StoredForm();
     mWinSet->HowManyObjects = ObjectsCount();
     mWinSet->ShowInfo = mShowInfo;
     mWinSet->Left = Left();

@@ -324,6 +324,8 @@ private:
     // The target of the gear items the contextual menu shows.
     std::shared_ptr<class GearMenuTarget> mGearTarget;
     std::weak_ptr<::WatchFolders> wfRef;
+    // Where FolderChanged starts looking for the next record it is told of.
+    int mFolderChangedHint = 0;
     bool mWatchAgain = false;
     // The change generation of the last save handed to the writer, 0 when
     // none is on its way.

@@ -48,20 +48,25 @@ void MainWindow::WatchFolders()
     mItems->Refresh();
 }
 
+// The watch tells the records in the order their items changed, which for a
+// command over the list is the list's order: the search starts where the last
+// record was found, so a Hide All finds each next record at once.
 void MainWindow::FolderChanged(ManagedFolder &record)
 {
-    const std::shared_ptr<ListedItems> items = mItems->Items();
-    for (int i = 0; items && i < items->Count(); ++i) {
-        if (!items->SelectedAt(i))
-            continue;
-        if (items->RecordAt(i) == &record) {
-            items->ItemAt(i)->UpdateImage();
-            mFoldersContainer->Refresh();
-            break;
+    if (const std::shared_ptr<ListedItems> items = mItems->Items()) {
+        const int at = items->IndexOf(&record, mFolderChangedHint);
+        if (at >= 0) {
+            mFolderChangedHint = at + 1;
+            if (items->SelectedAt(at)) {
+                items->ItemAt(at)->UpdateImage();
+                mFoldersContainer->Refresh();
+            }
         }
-        YieldToOtherThreads();
     }
     UpdateInfoWindow();
+    // The reports of a whole list arrive at once: the other threads (a watch
+    // pass) take their turns between them.
+    YieldToOtherThreads();
 }
 
 void MainWindow::UpdateInfoWindow()

@@ -6,6 +6,7 @@
 #include "platform/files/FolderItem.h"
 #include "platform/files/SpecialFolder.h"
 #include "storage/StoredRecordError.h"
+#include "storage/XMLDictionary.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,23 @@ TEST_F(ContainerStorageTest, TheSectionsComeInTheirOrderAndTheItemsOnlyOnceAndWh
     ASSERT_EQ(items->Count(), 2);
     EXPECT_EQ(d->Value("kViewPanel").Int32Value(), 1);
     EXPECT_FALSE(container->toDictionary(false)->HasKey("kObjects"));
+}
+
+// What a save writes is the full form, its items' unchanged sections shared
+// with the save before.
+TEST_F(ContainerStorageTest, TheSavedFormReadsAsTheFullOneAndSharesWhatDidNotChange)
+{
+    container->AddObjects(filesAt({{"Notes", {30, 40}}, {"Taxes", {130, 40}}}), false);
+    const auto item = [](const DictionaryRef &d, int n) {
+        return d->Value("kObjects").As<Collection>()->Item(n).As<Dictionary>();
+    };
+    const DictionaryRef first = container->StoredForm();
+    container->Objects()->Items.front()->Left = 50;
+    const DictionaryRef second = container->StoredForm();
+    EXPECT_EQ(XMLDictionary::ExportText(second, false), XMLDictionary::ExportText(container->toDictionary(true), false));
+    EXPECT_NE(item(second, 1)->Value("kPosition").As<Dictionary>(), item(first, 1)->Value("kPosition").As<Dictionary>());
+    EXPECT_EQ(item(second, 2)->Value("kPosition").As<Dictionary>(), item(first, 2)->Value("kPosition").As<Dictionary>());
+    EXPECT_FALSE(item(container->toDictionary(true), 1)->Value("kPosition").As<Dictionary>()->Frozen());
 }
 
 TEST_F(ContainerStorageTest, WhatWasSavedComesBackWithItsPlacesOptionsAndPage)

@@ -4,6 +4,7 @@
 #include "platform/core/Collection.h"
 #include "platform/files/FolderItem.h"
 #include "storage/StoredRecordError.h"
+#include "storage/XMLDictionary.h"
 #include "views/icons/ObjectCanvasModule.h"
 
 #include <QDir>
@@ -130,5 +131,39 @@ TEST_F(DraggableObjectStorageTest, ErrorsAboveZeroAreIgnoredAndZeroGoesToTheLast
     } catch (const StoredRecordError &e) {
         EXPECT_FALSE(e.Fatal());
         EXPECT_FALSE(e.AlertText.isEmpty());
+    }
+}
+
+// The form a save writes keeps each section that did not change as the same
+// frozen dictionary, and always reads as the full form.
+TEST_F(DraggableObjectStorageTest, TheSavedFormKeepsTheSectionsThatDidNotChange)
+{
+    const char *sections[] = {"kPosition", "kDimension", "kFontSettings", "kStatus"};
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        const char *changed;
+    } steps[] = {
+        {"nothing", [] {}, nullptr},
+        {"a move", [&] { stored->Left += 10; }, "kPosition"},
+        {"a selection", [&] { stored->Selected = false; }, "kStatus"},
+        {"a font", [&] { stored->mFontSize = 12; }, "kFontSettings"},
+        {"a size", [&] { stored->Size(80, 48); }, "kDimension"},
+    };
+    DictionaryRef last = stored->StoredForm();
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const DictionaryRef saved = stored->StoredForm();
+        const DictionaryRef full = stored->toDictionary();
+        EXPECT_EQ(XMLDictionary::ExportText(saved, false), XMLDictionary::ExportText(full, false));
+        for (const char *name : sections) {
+            const DictionaryRef section = saved->Value(name).As<Dictionary>();
+            EXPECT_TRUE(section->Frozen()) << name;
+            EXPECT_FALSE(full->Value(name).As<Dictionary>()->Frozen()) << name;
+            const bool changed = step.changed && QByteArray(step.changed) == name;
+            EXPECT_EQ(section == last->Value(name).As<Dictionary>(), !changed) << name;
+        }
+        last = saved;
     }
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/Dictionary.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <unordered_map>
+
+// The text XMLDictionary wrote for frozen dictionaries that hold no objects
+// (a record's sections), kept from one document to the next so that a save
+// encodes again only the sections that changed: a record keeps a section that
+// did not change as the same frozen dictionary. A text is kept for the depth
+// it was written at, and only as long as the last document held its
+// dictionary. One writer uses a cache at a time.
+class XmlTextCache {
+public:
+    // Whether the text of this dictionary may be kept: it is frozen and holds
+    // no object (a container, or a file whose path may change).
+    static bool Keepable(const Dictionary &dictionary);
+
+    // Starts a document: what it does not use is forgotten at its end.
+    void BeginDocument() { ++mDocument; }
+    // Forgets the texts the document did not use; notes its length.
+    void EndDocument(qsizetype length);
+    // The length of the last document written.
+    qsizetype LastSize() const { return mLastSize; }
+    // The text kept for the dictionary at that depth, or nil.
+    const QByteArray *Find(const Dictionary *dictionary, int depth);
+    void Keep(const DictionaryRef &dictionary, int depth, QByteArray text);
+    int Count() const { return int(mTexts.size()); }
+
+private:
+    struct Text {
+        DictionaryRef Held;   // kept alive, so its address names no other
+        int Depth = 0;
+        QByteArray Bytes;
+        std::uint64_t Document = 0;   // the last that used it
+    };
+    std::unordered_map<const Dictionary *, Text> mTexts;
+    std::uint64_t mDocument = 0;
+    qsizetype mLastSize = 0;
+};

@@ -1,0 +1,119 @@
+#include "platform/core/Collection.h"
+#include "platform/core/KeptDictionary.h"
+#include "platform/core/MemoryBlock.h"
+#include "platform/files/FolderItem.h"
+#include "storage/XMLDictionary.h"
+#include "storage/XmlTextCache.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Records as the main window stores them: sections kept from one save to the
+// next, in a document of two levels above them.
+struct Record {
+    QString Title;
+    bool Visible = true;
+    QByteArray Icon;
+    DictionaryRef KeptStatus, KeptIcons;
+
+    DictionaryRef Stored()
+    {
+        KeptDictionary status(&KeptStatus);
+        status.SetValue(QStringLiteral("kFolderTitle"), Title);
+        status.SetValue(QStringLiteral("kFolderVisible"), Visible);
+        KeptDictionary icons(&KeptIcons);
+        icons.SetValue(QStringLiteral("kFolderIcon"), MemoryBlock(Icon));
+        auto stored = NewDictionary();
+        stored->SetValue(QStringLiteral("kInterfaceid"), 1);
+        stored->SetValue(QStringLiteral("kFolderStatus"), status.Done());
+        stored->SetValue(QStringLiteral("kFolderIcons"), icons.Done());
+        return stored;
+    }
+};
+
+DictionaryRef documentOf(std::vector<Record> &records)
+{
+    auto objects = NewCollection();
+    for (Record &record : records) {
+        const Variant stored(record.Stored());
+        objects->Add(stored);
+    }
+    auto container = NewDictionary();
+    container->SetValue(QStringLiteral("kObjects"), objects);
+    auto document = NewDictionary();
+    document->SetValue(QStringLiteral("kPassword"), QString());
+    document->SetValue(QStringLiteral("kWindowSet"), container);
+    return document;
+}
+
+// The text as a save with the cache writes it, beside the text written
+// without one from the same dictionaries.
+void expectSameText(const DictionaryRef &document, XmlTextCache &cache)
+{
+    const QByteArray cached = XMLDictionary::ExportTextOnWorker(document, false, &cache);
+    EXPECT_EQ(cached, XMLDictionary::ExportTextOnWorker(document, false));
+    EXPECT_EQ(cached, XMLDictionary::ExportText(document, false));
+}
+}
+
+TEST(XmlTextCache, AChangedRecordIsWrittenAnewAndTheTextIsThatOfAFullWrite)
+{
+    std::vector<Record> records;
+    for (int i = 0; i < 3; ++i)
+        records.push_back({QStringLiteral("item %1 <&>").arg(i), true, QByteArray(100 + i, char('a' + i)), {}, {}});
+    XmlTextCache cache;
+    expectSameText(documentOf(records), cache);
+    EXPECT_EQ(cache.Count(), 6) << "each record's two sections";
+    const DictionaryRef keptStatus = records[0].KeptStatus;
+    const DictionaryRef keptIcons = records[1].KeptIcons;
+
+    // A hide changes one section of one record; its new text is written,
+    // the others are repeated.
+    records[1].Visible = false;
+    records[2].Title = QStringLiteral("renamed");
+    const DictionaryRef changed = documentOf(records);
+    expectSameText(changed, cache);
+    EXPECT_EQ(records[0].KeptStatus, keptStatus) << "an unchanged section is kept";
+    EXPECT_EQ(records[1].KeptIcons, keptIcons);
+    EXPECT_EQ(cache.Count(), 6) << "the replaced sections' texts are forgotten";
+    EXPECT_TRUE(QString::fromUtf8(XMLDictionary::ExportTextOnWorker(changed, false, &cache))
+                    .contains(QStringLiteral("<string>renamed</string>")));
+
+    // A record removed takes its texts with it at the next save.
+    records.pop_back();
+    expectSameText(documentOf(records), cache);
+    EXPECT_EQ(cache.Count(), 4);
+}
+
+// A text is kept only for frozen sections without objects, and for the depth
+// it was written at.
+TEST(XmlTextCache, KeepsOnlyFrozenSectionsWithoutObjectsAtTheirDepth)
+{
+    auto plain = NewDictionary();
+    plain->SetValue("k", 1);
+    auto withFile = NewDictionary();
+    withFile->SetValue("f", Variant(FolderItem::FromPath(QStringLiteral("/tmp"))));
+    withFile->Freeze();
+    auto withContainer = NewDictionary();
+    withContainer->SetValue("d", NewDictionary());
+    withContainer->Freeze();
+    EXPECT_FALSE(XmlTextCache::Keepable(*plain)) << "not frozen";
+    EXPECT_FALSE(XmlTextCache::Keepable(*withFile)) << "a file whose path may change";
+    EXPECT_FALSE(XmlTextCache::Keepable(*withContainer));
+    plain->Freeze();
+    EXPECT_TRUE(XmlTextCache::Keepable(*plain));
+
+    // The same frozen section at two depths in one document, and then at
+    // one of them only.
+    auto inner = NewDictionary();
+    inner->SetValue("shared", plain);
+    auto document = NewDictionary();
+    document->SetValue("top", plain);
+    document->SetValue("inner", inner);
+    XmlTextCache cache;
+    expectSameText(document, cache);
+    expectSameText(document, cache);
+    document->Remove("top");
+    expectSameText(document, cache);
+    EXPECT_EQ(cache.Count(), 1);
+}
