@@ -4,7 +4,6 @@
 #include "folders/FoldersManagement.h"
 #include "folders/MyFolderNotification.h"
 
-#include <QMimeDatabase>
 #include <cerrno>
 
 namespace {
@@ -46,12 +45,13 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 // is the item's own write right, which the look answers. A rename that fails
 // changes nothing, and the operation is then made as it always was, looking
 // at the item and asking the system for each reason in turn, so a refusal is
-// answered just as before.
+// answered just as before. The place is still tested against the folder
+// that holds the item now; the item itself is the one looked at.
 bool ManagedFolder::renameAsLooked(bool hide)
 {
     if (!mLookCurrent || !mFolder || FolderMissing || !fn || fn->AttributesChanged()
         || mFolder->IsWriteable(mLook) != true
-        || FoldersManagement::Eligibility::TestPlace(mFolder) != FolderResult::Eligible)
+        || FoldersManagement::Eligibility::TestPlace(mFolder, mLook) != FolderResult::Eligible)
         return false;
     const QString before = mFolder->Name();
     if (!(hide ? mFolder->AddLeadingDot() : mFolder->RemoveLeadingDot()))
@@ -96,14 +96,7 @@ void ManagedFolder::takeRenamedItem()
 
 bool ManagedFolder::sameTypeByName(const QString &before, const QString &after)
 {
-    static const QMimeDatabase db;
-    const auto names = [](const QList<QMimeType> &types) {
-        QStringList list;
-        for (const QMimeType &type : types)
-            list << type.name();
-        return list;
-    };
-    return names(db.mimeTypesForFileName(before)) == names(db.mimeTypesForFileName(after));
+    return FolderItem::TypesByName(before) == FolderItem::TypesByName(after);
 }
 
 FolderResult ManagedFolder::Hide(bool silent)

@@ -411,41 +411,63 @@ QString FolderItem::Kind(bool directory) const
     return byName.isEmpty() ? commentOf(mimeDatabase().mimeTypeForFile(mPath)) : byName;
 }
 
+namespace {
+// What the database says of one name: its types, and the kinds of the name and
+// of its toggled name (a leading dot added or taken away) where known.
+struct NamedTypes {
+    QStringList Types;
+    FolderItem::NameKinds Kinds;
+};
+
 // The database globs the name anew at every call, which costs more than the
 // rename it follows; the answers are kept per name for the user's language
-// (up to a bound, then started afresh). Each answer also tells the answer
-// for its toggled name when that is known, so that a record made anew for a
-// name hidden or shown before finds both with one look.
-FolderItem::NameKinds FolderItem::KindsByName() const
+// (up to a bound, then started afresh). Each answer also tells the kind of
+// its toggled name when that is known, so that a record made anew for a name
+// hidden or shown before finds both with one look.
+NamedTypes namedTypes(QStringView nameView)
 {
     static QMutex mutex;
-    static QHash<QString, NameKinds> kinds;
+    static QHash<QString, NamedTypes> known;
     static QLocale language;
     static QString key;   // the name looked for, its room kept between calls
     constexpr qsizetype kMostNames = 1 << 16;
     {
         const QMutexLocker lock(&mutex);
         if (!(QLocale() == language)) {
-            kinds.clear();
+            known.clear();
             language = QLocale();
         }
-        AssignInPlace(key, NameView());
-        if (auto it = kinds.constFind(key); it != kinds.constEnd())
+        AssignInPlace(key, nameView);
+        if (auto it = known.constFind(key); it != known.constEnd())
             return *it;
     }
-    const QString name = Name();
+    const QString name = nameView.toString();
     const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(name);
-    NameKinds found{types.isEmpty() ? QString() : commentOf(types.first()), std::nullopt};
+    NamedTypes found;
+    for (const QMimeType &type : types)
+        found.Types << type.name();
+    found.Kinds.Kind = types.isEmpty() ? QString() : commentOf(types.first());
     const QString toggled = name.startsWith(QLatin1Char('.')) ? name.mid(1) : QLatin1Char('.') + name;
     const QMutexLocker lock(&mutex);
-    if (kinds.size() >= kMostNames)
-        kinds.clear();
-    if (auto it = kinds.find(toggled); it != kinds.end()) {
-        found.Toggled = it->Kind;
-        it->Toggled = found.Kind;
+    if (known.size() >= kMostNames)
+        known.clear();
+    if (auto it = known.find(toggled); it != known.end()) {
+        found.Kinds.Toggled = it->Kinds.Kind;
+        it->Kinds.Toggled = found.Kinds.Kind;
     }
-    kinds.insert(name, found);
+    known.insert(name, found);
     return found;
+}
+}
+
+FolderItem::NameKinds FolderItem::KindsByName() const
+{
+    return namedTypes(NameView()).Kinds;
+}
+
+QStringList FolderItem::TypesByName(QStringView name)
+{
+    return namedTypes(name).Types;
 }
 
 QString FolderItem::Type() const

@@ -93,6 +93,9 @@ public:
         std::optional<QString> Toggled;
     };
     NameKinds KindsByName() const;
+    // The names of the content types a file name gives, best first; kept per
+    // name with the kinds.
+    static QStringList TypesByName(QStringView name);
     // "AppType" for an application (a .desktop file, an AppImage, an executable
     // ELF file, a folder named *.app), else "AnyType".
     QString Type() const;
