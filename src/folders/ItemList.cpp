@@ -215,18 +215,35 @@ bool ItemList::AskFileManager(ManagedFolder &record, bool reveal, bool silent, c
     return false;
 }
 
-void ItemList::Refresh()
+// The records before the one a stopped pass refreshed last were refreshed
+// then; a list changed since (that record moved or gone) is gone over whole.
+int ItemList::refreshStart(const ListedItems &items)
+{
+    const int from = std::exchange(mRefreshFrom, 0);
+    const auto last = std::exchange(mRefreshedLast, {}).lock();
+    return last && from > 0 && from <= items.Count() && items.ObjectAt(from - 1) == last ? from : 0;
+}
+
+bool ItemList::Refresh()
 {
     bool changed = false;
+    bool whole = true;
     const auto items = Items();
-    for (int i = 0; items && i < items->Count(); ++i) {
+    for (int i = items ? refreshStart(*items) : 0; items && i < items->Count(); ++i) {
         ManagedFolder *record = items->RecordAt(i);
         if (record && record->RefreshFolder()) {
             changed = true;
             Q_EMIT ItemChanged(i);
         }
         YieldToOtherThreads();
+        if (CommandRunning()) {
+            mRefreshFrom = i + 1;
+            mRefreshedLast = items->ObjectAt(i);
+            whole = false;
+            break;
+        }
     }
     if (changed)
         Q_EMIT ItemsChanged(false);
+    return whole;
 }

@@ -139,8 +139,11 @@ public:
     // manager that did not answer; otherwise every code is told.
     bool AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell);
     // One pass over the records that looks for items moved, renamed, back or
-    // newly missing on disk: ItemChanged for each, then ItemsChanged.
-    void Refresh();
+    // newly missing on disk: ItemChanged for each, then ItemsChanged. A
+    // command begun meanwhile waits for the pass's lock: the pass then stops
+    // at the next record and is false, so the command starts at once; the
+    // caller's next pass goes on from that record.
+    bool Refresh();
 
 Q_SIGNALS:
     // The items changed as a whole: added, removed, or their looks after a
@@ -159,10 +162,15 @@ private:
     void finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell);
     std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
     void failed();
+    int refreshStart(const ListedItems &items);
 
     std::shared_ptr<ListedItems> mItems;
     std::function<std::shared_ptr<ListedItems>()> mSource;
     ChangeGeneration mChanges;
     int mCommandDepth = 0;
+    // Where the next watch pass starts: past the last record of a pass that
+    // stopped for a command.
+    int mRefreshFrom = 0;
+    std::weak_ptr<DragObjectInterface> mRefreshedLast;
     std::function<void(std::exception_ptr)> mFailureHandler;
 };

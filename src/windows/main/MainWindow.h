@@ -327,6 +327,8 @@ private:
     // Where FolderChanged starts looking for the next record it is told of.
     int mFolderChangedHint = 0;
     bool mWatchAgain = false;
+    // A pass stopped for a command: it runs again when the command ends.
+    bool mWatchAfterCommand = false;
     // The change generation of the last save handed to the writer, 0 when
     // none is on its way.
     std::uint64_t mSaveHandedOver = 0;

@@ -58,6 +58,8 @@ void MainWindow::TellFailure(const QString &text)
 void MainWindow::commandEnded()
 {
     RequestSave();
+    if (std::exchange(mWatchAfterCommand, false))
+        Watchit();
     const auto request = std::exchange(mCloseAfterCommand, kNoCloseAfterCommand);
     if (request == kQuitAfterCommand) {
         if (Application *app = Application::Current())

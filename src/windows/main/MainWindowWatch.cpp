@@ -45,7 +45,12 @@ void MainWindow::WatchFolders()
         SaveWinSetInBackground();
         return;
     }
-    mItems->Refresh();
+    // A pass that gave way to a command goes on once the command has ended;
+    // until then none starts.
+    if (!mItems->Refresh()) {
+        mWatchAgain = false;
+        mWatchAfterCommand = true;
+    }
 }
 
 // The watch tells the records in the order their items changed, which for a
