@@ -7,6 +7,7 @@
 #include "platform/files/Finder.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 // An entry as a view keeps it: its record, whether the user selected it, and
@@ -199,4 +200,43 @@ TEST_F(ItemListDocument, OpeningTellsOnlyWhatTheLookCannotShow)
     EXPECT_EQ(mTold[0].Context(), FolderContext::Revealing);
     EXPECT_EQ(events.Log, (std::vector<std::string>{"item 1", "items"}));
     EXPECT_FALSE(mList.Changes()) << "opening changes nothing that is saved";
+}
+
+// A watch pass stops at the next record once a command has begun, so the
+// command waits for one record only, and the next pass goes on from there;
+// a list changed meanwhile is gone over whole.
+TEST_F(ItemListDocument, AWatchPassGivesWayToACommandAndGoesOnAfterIt)
+{
+    const auto renameBehind = [this](const QString &name) {
+        ASSERT_TRUE(QFile::rename(Path(name), Path(QStringLiteral("moved ") + name)));
+    };
+    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}) {
+        Add(name, false);
+        renameBehind(name);
+    }
+    Events events(mList);
+
+    mList.BeginCommand();
+    EXPECT_FALSE(mList.Refresh());
+    EXPECT_TRUE(mList.EndCommand());
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "items"}));
+
+    // An item put first meanwhile shifts the others: the pass starts over.
+    events.Log.clear();
+    Add(QStringLiteral("new.txt"), false);
+    std::rotate(mEntries->Items.begin(), mEntries->Items.end() - 1, mEntries->Items.end());
+    renameBehind(QStringLiteral("new.txt"));
+    EXPECT_TRUE(mList.Refresh());
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "item 2", "item 3", "items"}));
+
+    // Stopped again, the unchanged list goes on past the record done last.
+    for (const QString &name : {QStringLiteral("new.txt"), QStringLiteral("a.txt"), QStringLiteral("b.txt"),
+                               QStringLiteral("c.txt")})
+        renameBehind(QStringLiteral("moved ") + name);
+    events.Log.clear();
+    mList.BeginCommand();
+    EXPECT_FALSE(mList.Refresh());
+    mList.EndCommand();
+    EXPECT_TRUE(mList.Refresh());
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "items", "item 1", "item 2", "item 3", "items"}));
 }
