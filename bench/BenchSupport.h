@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QProcess>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <pugixml.hpp>
@@ -111,6 +114,31 @@ inline std::unique_ptr<QTemporaryDir> TemporaryHome()
         throw std::runtime_error("no temporary home");
     UseTemporaryHome(home->path());
     return home;
+}
+
+// A field of this process's /proc/self/status in KiB ("VmRSS", "VmHWM");
+// -1 when it cannot be read.
+inline long long StatusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Runs a measuring child process to its end and returns the figures it
+// printed, separated by spaces; a child that fails ends the benchmark.
+inline QList<QByteArray> ChildFigures(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    child.start(program, arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error("a measuring process failed");
+    return child.readAllStandardOutput().trimmed().split(' ');
 }
 
 inline int CountArgument(int argc, char **argv, int fallback)

@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -43,19 +42,6 @@ using Bench::Median;
 using Bench::MsSince;
 constexpr int kRuns = 5;
 constexpr int kIconSize = 32;   // the icon view's middle size
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // Starts a new peak of the resident memory at the current size.
 void resetPeak()
@@ -211,11 +197,11 @@ int loadProcess(const QString &path, int count)
 {
     const FolderItemRef file = FolderItem::FromPath(path);
     std::vector<double> times;
-    long before = 0, peak = 0;
+    long long before = 0, peak = 0;
     for (int run = 0; run < kRuns; ++run) {
         std::vector<DragObjectRef> records;
         if (run == 0) {
-            before = statusKb("VmRSS");
+            before = Bench::StatusKb("VmRSS");
             resetPeak();
         }
         const auto start = Clock::now();
@@ -223,9 +209,9 @@ int loadProcess(const QString &path, int count)
             throw std::runtime_error("the load made another number of records");
         times.push_back(MsSince(start));
         if (run == 0)
-            peak = statusKb("VmHWM");
+            peak = Bench::StatusKb("VmHWM");
     }
-    std::printf("%.3f %ld %ld\n", Median(times), before, peak);
+    std::printf("%.3f %lld %lld\n", Median(times), before, peak);
     return 0;
 }
 
@@ -272,11 +258,8 @@ void measure(int count, const QString &program, bool keep)
     }
     records.clear();
 
-    QProcess child;
-    child.start(program, {QStringLiteral("--load"), path, QString::number(count)});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        throw std::runtime_error("the load process failed");
-    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    const QList<QByteArray> figures =
+        Bench::ChildFigures(program, {QStringLiteral("--load"), path, QString::number(count)});
     const double loaded = figures.value(0).toDouble();
     const long before = figures.value(1).toLong(), peak = figures.value(2).toLong();
 

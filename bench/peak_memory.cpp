@@ -18,25 +18,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 namespace {
-// The process's peak resident size in KiB.
-long long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 void settle()
 {
     for (int i = 0; i < 20; ++i)
@@ -69,7 +56,7 @@ int child(int argc, char **argv, bool withItems, int count)
         FolderItemRef catalog;
         fileSize = DataFile::Locate(catalog) ? QFileInfo(catalog->NativePath()).size() : 0;
     }
-    std::printf("%lld %lld\n", peakKiB(), static_cast<long long>(fileSize));
+    std::printf("%lld %lld\n", Bench::StatusKb("VmHWM"), static_cast<long long>(fileSize));
     app.Kill = true;
     window->Close();
     return 0;
@@ -77,11 +64,8 @@ int child(int argc, char **argv, bool withItems, int count)
 
 std::pair<long long, long long> run(const QString &mode, int count)
 {
-    QProcess process;
-    process.start(QCoreApplication::applicationFilePath(), {mode, QString::number(count)});
-    if (!process.waitForFinished(600000) || process.exitCode() != 0)
-        throw std::runtime_error("a measuring process failed");
-    const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+    const QList<QByteArray> fields =
+        Bench::ChildFigures(QCoreApplication::applicationFilePath(), {mode, QString::number(count)});
     return {fields.value(0).toLongLong(), fields.value(1).toLongLong()};
 }
 }

@@ -67,9 +67,8 @@ QString DataFile::Place()
 
 FolderItemRef DataFile::Existing()
 {
-    const FolderItemRef file =
-        FolderItem::FromPath(Place() + QLatin1Char('/') + kVendorFolder + QLatin1Char('/') + kProductFolder
-                             + QLatin1Char('/') + kFileName);
+    const FolderItemRef file = FolderItem::FromPath(Place() + QLatin1Char('/') + kVendorFolder + QLatin1Char('/')
+                                                    + kProductFolder + QLatin1Char('/') + kFileName);
     return file->Exists() ? file : nullptr;
 }
 
@@ -172,11 +171,10 @@ void DataFile::SaveInBackground(const QString &password, const WindowSet &state,
     auto stored = NewDictionary();
     stored->SetValue(kPasswordKey, password);
     stored->SetValue(kWindowSetKey, state.toDictionary());
-    writer.Write(
-        mFile->NativePath(),
-        DataFileWriter::MakeCachedText(
-            [stored](XmlTextCache &cache) { return XMLDictionary::ExportTextOnWorker(stored, false, &cache); }),
-        std::move(done));
+    writer.Write(mFile->NativePath(), DataFileWriter::MakeCachedText([stored](XmlTextCache &cache) {
+                     return XMLDictionary::ExportTextOnWorker(stored, false, &cache);
+                 }),
+                 std::move(done));
 }
 
 QByteArray DataFile::text(const QString &password, const WindowSet &state) const

@@ -431,8 +431,8 @@ TEST_F(StoredForm, TheSavedFormKeepsTheSectionsThatDidNotChange)
          [&] {
              QFile file(Path(QStringLiteral("kept.txt")));
              ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-             ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)),
-                                          QFileDevice::FileModificationTime));
+             ASSERT_TRUE(
+                 file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), QFileDevice::FileModificationTime));
          },
          "kFolderInfo"},
     };

@@ -80,9 +80,12 @@ TEST_F(ContainerStorageTest, TheSavedFormReadsAsTheFullOneAndSharesWhatDidNotCha
     const DictionaryRef first = container->StoredForm();
     container->Objects()->Items.front()->Left = 50;
     const DictionaryRef second = container->StoredForm();
-    EXPECT_EQ(XMLDictionary::ExportText(second, false), XMLDictionary::ExportText(container->toDictionary(true), false));
-    EXPECT_NE(item(second, 1)->Value("kPosition").As<Dictionary>(), item(first, 1)->Value("kPosition").As<Dictionary>());
-    EXPECT_EQ(item(second, 2)->Value("kPosition").As<Dictionary>(), item(first, 2)->Value("kPosition").As<Dictionary>());
+    EXPECT_EQ(XMLDictionary::ExportText(second, false),
+              XMLDictionary::ExportText(container->toDictionary(true), false));
+    EXPECT_NE(item(second, 1)->Value("kPosition").As<Dictionary>(),
+              item(first, 1)->Value("kPosition").As<Dictionary>());
+    EXPECT_EQ(item(second, 2)->Value("kPosition").As<Dictionary>(),
+              item(first, 2)->Value("kPosition").As<Dictionary>());
     EXPECT_FALSE(item(container->toDictionary(true), 1)->Value("kPosition").As<Dictionary>()->Frozen());
 }
 
