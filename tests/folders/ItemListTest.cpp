@@ -230,8 +230,8 @@ TEST_F(ItemListDocument, AWatchPassGivesWayToACommandAndGoesOnAfterIt)
     EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "item 2", "item 3", "items"}));
 
     // Stopped again, the unchanged list goes on past the record done last.
-    for (const QString &name : {QStringLiteral("new.txt"), QStringLiteral("a.txt"), QStringLiteral("b.txt"),
-                               QStringLiteral("c.txt")})
+    for (const QString &name :
+         {QStringLiteral("new.txt"), QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")})
         renameBehind(QStringLiteral("moved ") + name);
     events.Log.clear();
     mList.BeginCommand();
