@@ -61,7 +61,7 @@ void ManagedFolder::takeLook()
 // (RefreshFolder).
 bool ManagedFolder::lookHolds()
 {
-    return mFolder && mLookCurrent && mLook.Exists && fn && !fn->AttributesChanged();
+    return mFolder && mLookCurrent && fn && !fn->AttributesChanged();
 }
 
 void ManagedFolder::SetFolder(FolderItemRef item)

@@ -49,8 +49,7 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 // that holds the item now; the item itself is the one looked at.
 bool ManagedFolder::renameAsLooked(bool hide)
 {
-    if (!mLookCurrent || !mFolder || FolderMissing || !fn || fn->AttributesChanged()
-        || mFolder->IsWriteable(mLook) != true
+    if (FolderMissing || !lookHolds() || mFolder->IsWriteable(mLook) != true
         || FoldersManagement::Eligibility::TestPlace(mFolder, mLook) != FolderResult::Eligible)
         return false;
     const QString before = mFolder->Name();

@@ -35,7 +35,9 @@ TEST(Dictionary, MissingKeysAndIndexesRaise)
 // answer alike, also while one grows past the point and shrinks back.
 TEST(Dictionary, AnswersAlikeWhateverItsSize)
 {
-    for (const int size : {3, 11, 12, 13, 40}) {
+    // Twice as many entries as the size: 6, 8, 10, 24 and 80, on either side
+    // of the size from which a dictionary keeps an index.
+    for (const int size : {3, 4, 5, 12, 40}) {
         SCOPED_TRACE(size);
         Dictionary d;
         for (int n = 0; n < size; ++n) {
