@@ -127,7 +127,7 @@ struct MainWindowTest : ::testing::Test {
     {
         const auto &all = w->FoldersContainer()->theCanvas()->Objects()->Items;
         for (int i : which)
-            all[i]->Selected = true;
+            w->Items().Extend(all[i]->DragObject);
     }
 };
 }
