@@ -106,6 +106,20 @@ TEST_F(SharedSelectionTest, WhatTheDocumentSelectsBothViewsShow)
     EXPECT_EQ(container->SelCount(), 1);
 }
 
+// The icon view draws an item's selected look once the document selects it,
+// and its plain look again once the document lets it go.
+TEST_F(SharedSelectionTest, TheIconViewDrawsTheLookTheDocumentGives)
+{
+    const DraggableObjectRef bravo = named("Bravo");
+    const QRect box(bravo->ActualLeft() + canvas->scLeft, bravo->Top + canvas->scTop, bravo->Width(), bravo->Height());
+    const QImage plain = ControlEvents::snapshot(*canvas).copy(box);
+    document->Select(bravo->DragObject);
+    const QImage selected = ControlEvents::snapshot(*canvas).copy(box);
+    EXPECT_NE(selected, plain);
+    document->SelectNone();
+    EXPECT_EQ(ControlEvents::snapshot(*canvas).copy(box), plain);
+}
+
 // A click, a Shift-click, a band and an arrow key in the icon view, and a
 // click on a row of the list: the document has the choice, reported once, and
 // the other view shows it.
