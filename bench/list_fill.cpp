@@ -99,6 +99,14 @@ int main(int argc, char **argv)
     });
     if (list->ListCount() != count || list->SelCount() != 1)
         throw std::runtime_error("the list lost rows or its selection");
+    // Every item chosen elsewhere (the icon view's Select All): the list's
+    // rows follow the document.
+    const double selectAll = Bench::Timed([&] {
+        list->Document()->SelectAll();
+        readShownRows(*list);
+    });
+    if (list->SelCount() != count)
+        throw std::runtime_error("the list did not show the whole selection");
 
     // The plain table is filled with the list's texts, read beforehand:
     // reading them makes the texts of every row, which the list itself leaves
@@ -135,16 +143,20 @@ int main(int argc, char **argv)
         table.sortByColumn(list->ColumnCount() - 1, Qt::AscendingOrder);
     });
 
+    const double plainSelectAll = Bench::Timed([&] { table.selectAll(); });
+
     std::printf("items: %d over real files\n", count);
     std::printf("list view, first fill:              %.3f s\n", fill);
     for (std::size_t c = 0; c < sorts.size(); ++c)
         std::printf("list view, sort by \"%s\":%*s%.3f s\n", qPrintable(list->Heading(int(c))),
                     int(14 - list->Heading(int(c)).size()), "", sorts[c]);
     std::printf("list view, rebuild after selecting: %.3f s\n", rebuild);
+    std::printf("list view, all selected elsewhere:  %.3f s\n", selectAll);
     std::printf("plain table view, fill:             %.3f s\n", plainFill);
     for (std::size_t c = 0; c < plainSorts.size(); ++c)
         std::printf("plain table view, sort by column %zu: %.3f s\n", c, plainSorts[c]);
     std::printf("plain table view, rebuild:          %.3f s\n", plainRebuild);
+    std::printf("plain table view, select all:       %.3f s\n", plainSelectAll);
     std::printf("ratio fill:                         %.2f\n", fill / plainFill);
     std::printf("ratio sort by Name:                 %.2f\n", sorts[0] / plainSorts[0]);
     std::printf("ratio rebuild:                      %.2f\n", rebuild / plainRebuild);

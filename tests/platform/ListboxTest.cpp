@@ -23,6 +23,7 @@ public:
     std::vector<int> ExpandedRows;
     QStringList Dropped;
     int Closes = 0;
+    int Changes = 0;
     bool NumbersDecide = false;
     bool TagsDecide = false;
     std::vector<int> TextsAsked;   // the tags of the rows asked for their texts
@@ -35,6 +36,7 @@ protected:
             Dropped << item.FlavorFileReference(item.ItemID(n))->Name();
     }
     void Close() override { ++Closes; }
+    void Change() override { ++Changes; }
     std::vector<QString> RowTexts(int row) override
     {
         const int tag = CellTag(row, 0).Int32Value();
@@ -114,6 +116,25 @@ TEST_F(ListboxTest, ListIndexSelectsOneRowAndNothingOutsideTheList)
     EXPECT_EQ(list->SelCount(), 0);
     EXPECT_THROW(list->Cell(4, 0), OutOfBoundsException);
     EXPECT_EQ(list->Cell(0, 1), QString()) << "a cell never set is empty";
+}
+
+// Rows chosen elsewhere (a select-all in another view) are taken in one step,
+// so the list reports one change however many rows follow.
+TEST_F(ListboxTest, RowsSelectedTogetherAreOneChange)
+{
+    rows({"a", "b", "c", "d", "e", "f", "g"});
+    list->SetSelected(1, true);
+    list->Changes = 0;
+    list->SelectRows({0, 1, 2, 4, 6});
+    EXPECT_EQ(list->Changes, 1);
+    std::vector<int> selected;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Selected(r))
+            selected.push_back(r);
+    EXPECT_EQ(selected, (std::vector<int>{0, 1, 2, 4, 6}));
+    list->SelectRows({});
+    EXPECT_EQ(list->Changes, 1) << "no rows, no change";
+    EXPECT_THROW(list->SelectRows({5, 7}), OutOfBoundsException);
 }
 
 TEST_F(ListboxTest, SortingKeepsTheSelectionWithItsRows)

@@ -260,6 +260,23 @@ void Listbox::SetSelected(int row, bool value)
                                         | QItemSelectionModel::Rows);
 }
 
+void Listbox::SelectRows(const std::vector<int> &rows)
+{
+    QItemSelection chosen;
+    const auto &model = view().Model();
+    for (std::size_t i = 0; i < rows.size();) {
+        checkRow(rows[i]);
+        std::size_t last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+            ++last;
+        checkRow(rows[last]);
+        chosen.select(model.index(rows[i], 0), model.index(rows[last], 0));
+        i = last + 1;
+    }
+    if (!chosen.isEmpty())
+        view().selectionModel()->select(chosen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 int Listbox::SelCount() const
 {
     return int(view().selectionModel()->selectedRows().size());

@@ -98,6 +98,9 @@ public:
     void SetListIndex(int row);
     bool Selected(int row) const;
     void SetSelected(int row, bool value);
+    // Adds the rows (ascending) to the selection in one step: one change
+    // reported, however many rows.
+    void SelectRows(const std::vector<int> &rows);
     int SelCount() const;
     bool MultipleSelection() const;
     void SetMultipleSelection(bool value);

@@ -197,10 +197,12 @@ std::vector<QString> ObjectsList::RowTexts(int row)
 
 void ObjectsList::selectRowsOfSelectedItems()
 {
+    std::vector<int> rows;
     for (int r = 0; r < ListCount(); ++r) {
         if (const DraggableObjectRef item = RowObject(r); item && mDocument->IsSelected(item->DragObject.get()))
-            SetSelected(r, true);
+            rows.push_back(r);
     }
+    SelectRows(rows);
 }
 
 // The document's selection changed elsewhere (the icon view, a command, a
