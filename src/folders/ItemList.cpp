@@ -137,7 +137,7 @@ void ItemList::Show(bool selectedOnly, const Teller &tell)
 // items the command goes through.
 void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell)
 {
-    int at = 0;
+    std::vector<std::shared_ptr<DragObjectInterface>> changed;
     for (const auto &object : objects(selectedOnly)) {
         ManagedFolder *record = ListedItems::RecordOf(object.get());
         if (record && record->Visible() == hide) {
@@ -145,14 +145,29 @@ void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell
             // Counted right after the rename, showing as much as hiding, so
             // nothing that fails later can lose it.
             MarkChanged();
-            if (const auto items = Items(); items && (at = items->IndexOf(object.get(), at)) >= 0)
-                Q_EMIT ItemChanged(at);
+            changed.push_back(object);
         }
         YieldToOtherThreads();
     }
+    Q_EMIT ItemsChangedAt(indexesOf(changed));
     Q_EMIT ItemsChanged(false);
     if (hide)
         MarkChanged();
+}
+
+// Where the objects stand now, in their order: a message shown on the way may
+// have removed some, which are left out.
+QList<int> ItemList::indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const
+{
+    QList<int> indexes;
+    const auto items = Items();
+    int at = 0;
+    for (const auto &object : objects)
+        if (items && (at = items->IndexOf(object.get(), at)) >= 0)
+            indexes.push_back(at);
+        else
+            at = 0;
+    return indexes;
 }
 
 void ItemList::Open(const Teller &tell)

@@ -4,6 +4,7 @@
 #include "folders/FolderReport.h"
 #include "platform/threads/CriticalSection.h"
 
+#include <QList>
 #include <QObject>
 #include <cstdint>
 #include <exception>
@@ -121,7 +122,8 @@ public:
 
     // Hides or shows the selected items (every item when selectedOnly is
     // false) whose visibility differs, each counted as a change right after
-    // its rename; ItemChanged for each, ItemsChanged at the end.
+    // its rename; at the end ItemsChangedAt with every item renamed, then
+    // ItemsChanged.
     void Hide(bool selectedOnly, const Teller &tell);
     void Show(bool selectedOnly, const Teller &tell);
     // Opens or reveals the selected items in the file manager, silently: what
@@ -152,6 +154,8 @@ Q_SIGNALS:
     void ItemsChanged(bool viewsShowIt);
     // One record's look changed: its view item is to redraw.
     void ItemChanged(int index);
+    // The same for many records at once, in the order given.
+    void ItemsChangedAt(const QList<int> &indexes);
     void SelectionChanged();
     void StateSaved();
     void SaveRequested();
@@ -161,6 +165,7 @@ private:
     void askFinder(bool reveal, const Teller &tell);
     void finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell);
     std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
+    QList<int> indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const;
     void failed();
     int refreshStart(const ListedItems &items);
 

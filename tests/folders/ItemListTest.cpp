@@ -26,6 +26,11 @@ struct Events {
     explicit Events(ItemList &list)
     {
         QObject::connect(&list, &ItemList::ItemChanged, [this](int i) { Log.push_back("item " + std::to_string(i)); });
+        // A batch is logged as its items one by one.
+        QObject::connect(&list, &ItemList::ItemsChangedAt, [this](const QList<int> &indexes) {
+            for (const int i : indexes)
+                Log.push_back("item " + std::to_string(i));
+        });
         QObject::connect(&list, &ItemList::ItemsChanged,
                          [this](bool shown) { Log.push_back(shown ? "items shown" : "items"); });
         QObject::connect(&list, &ItemList::SelectionChanged, [this] { Log.push_back("selection"); });

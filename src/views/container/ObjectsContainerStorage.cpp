@@ -56,12 +56,12 @@ DictionaryRef ObjectsContainer::toDictionary(bool withObjects)
     return storedForm(withObjects, false);
 }
 
-DictionaryRef ObjectsContainer::StoredForm()
+DictionaryRef ObjectsContainer::StoredForm(const std::function<bool()> &giveWay)
 {
-    return storedForm(true, true);
+    return storedForm(true, true, giveWay);
 }
 
-DictionaryRef ObjectsContainer::storedForm(bool withObjects, bool asSaved)
+DictionaryRef ObjectsContainer::storedForm(bool withObjects, bool asSaved, const std::function<bool()> &giveWay)
 {
     auto d = NewDictionary();
     const ObjectArrayRef objs = current().Objects();
@@ -75,6 +75,8 @@ DictionaryRef ObjectsContainer::storedForm(bool withObjects, bool asSaved)
             const DraggableObjectRef &item = objs->Items[i];
             items->Add(asSaved ? item->StoredForm() : item->toDictionary());
             YieldToOtherThreads();
+            if (giveWay && giveWay())
+                return nullptr;
         }
         d->SetValue(kObjects, items);
     }
