@@ -1,6 +1,7 @@
 #include "folders/ItemList.h"
 
 #include "folders/ManagedFolder.h"
+#include "platform/files/HeldFolders.h"
 #include "platform/threads/CooperativeYield.h"
 
 ManagedFolder *ListedItems::RecordOf(DragObjectInterface *object)
@@ -138,10 +139,11 @@ void ItemList::Show(bool selectedOnly, const Teller &tell)
 void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell)
 {
     std::vector<std::shared_ptr<DragObjectInterface>> changed;
+    HeldFolders held;
     for (const auto &object : objects(selectedOnly)) {
         ManagedFolder *record = ListedItems::RecordOf(object.get());
         if (record && record->Visible() == hide) {
-            ChangeVisibility(*record, hide, tell);
+            ChangeVisibility(*record, hide, tell, &held);
             // Counted right after the rename, showing as much as hiding, so
             // nothing that fails later can lose it.
             MarkChanged();
@@ -209,10 +211,10 @@ void ItemList::finderFor(const std::shared_ptr<DragObjectInterface> &object, boo
     Q_EMIT ItemsChanged(false);
 }
 
-void ItemList::ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell)
+void ItemList::ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell, HeldFolders *held)
 {
     try {
-        const FolderResult code = hide ? record.Hide(false) : record.Show(false);
+        const FolderResult code = hide ? record.Hide(false, held) : record.Show(false, held);
         if (code != FolderResult::Done && tell)
             tell(FolderReport(code, record.FolderTitle()));
     } catch (...) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class DragObjectInterface;
+class HeldFolders;
 class ManagedFolder;
 class ViewItem;
 
@@ -135,8 +136,9 @@ public:
     // Reveals the entry at index (the container's action on an item).
     void RevealAt(int index, const Teller &tell);
     // One record hidden or shown; a code other than Done is told, a failure
-    // goes to the failure handler.
-    void ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell);
+    // goes to the failure handler. A command over many records holds their
+    // folders open for them all (held).
+    void ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell, HeldFolders *held = nullptr);
     // One record opened or revealed; true when it was. Silent tells only a file
     // manager that did not answer; otherwise every code is told.
     bool AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell);
