@@ -23,6 +23,8 @@ void MainWindow::FoldersContainer_Change(bool itemsChanged)
     mItems->NoteViewChange(itemsChanged);
     if (itemsChanged)
         Watchit();
+    else
+        UpdateInterface();
 }
 
 void MainWindow::Watchit()
@@ -89,7 +91,7 @@ void MainWindow::takeChangedFolders()
             if (at < 0)
                 continue;
             mFolderChangedHint = at + 1;
-            if (items->SelectedAt(at)) {
+            if (mItems->SelectedAt(at)) {
                 items->ItemAt(at)->UpdateImage();
                 redraw = true;
             }
