@@ -382,7 +382,7 @@ FolderItemRef FoldersManagement::Eligibility::heldItem(const FolderItem &item, c
     if (folder.isEmpty())
         return FolderItem::FromPath(item.NativePath());
     return FolderItem::FromPath(folder == QLatin1String("/") ? QLatin1Char('/') + item.Name()
-                                                            : folder + QLatin1Char('/') + item.Name());
+                                                             : folder + QLatin1Char('/') + item.Name());
 }
 
 QString FoldersManagement::UnreadableNameFolder(const FolderItemRef &item)
