@@ -2,6 +2,7 @@
 
 #include "folders/FolderResult.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/HeldFolders.h"
 
 class IdentitySet;
 
@@ -37,6 +38,10 @@ public:
     // The same for an item just looked at (FolderItem::Look), which answers
     // for the item itself unless it is a symbolic link.
     static FolderResult TestPlace(const FolderItemRef &item, const FolderItem::Status &look);
+    // The same for an item in a folder held open, which the rename will be
+    // made in: that folder is judged, not what the item's path leads to.
+    static FolderResult TestPlace(const FolderItemRef &item, const FolderItem::Status &look,
+                                  const HeldFolders::Folder &folder);
     // While one lives, the stored records read together (TestPlace with a
     // look) look once at each folder that holds some of them: records read
     // in one go are judged as of one moment.
@@ -58,7 +63,9 @@ public:
 
 private:
     struct Tables;
-    static FolderResult testPlace(const FolderItemRef &item, const FolderItem::Status *look);
+    static FolderResult testPlace(const FolderItemRef &item, const FolderItem::Status *look,
+                                  const HeldFolders::Folder *held);
+    static FolderItemRef heldItem(const FolderItem &item, const HeldFolders::Folder &held);
     std::unique_ptr<Tables> mTables;
 };
 

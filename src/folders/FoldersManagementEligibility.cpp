@@ -15,8 +15,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -217,67 +217,89 @@ namespace {
 // What a place's verdict depends on: the folder that holds the item and, for
 // a folder, the folder itself, each as the object its path leads to now
 // (links followed). A link put in place of a folder on the path leads
-// elsewhere, so it is judged anew.
+// elsewhere, so it is judged anew. An object is told by its device, inode
+// and birth time, so that a folder made later under a reused inode is not
+// taken for one judged before.
 struct PlaceKey {
-    dev_t parentDevice = 0;
-    ino_t parentInode = 0;
-    dev_t selfDevice = 0;
-    ino_t selfInode = 0;
+    using Object = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::uint32_t>;
+    Object parent;
+    Object self;
     bool folder = false;
 
     auto operator<=>(const PlaceKey &) const = default;
 };
 
-// The object a path leads to, links followed: from a look at the item itself
-// when it is no link, else from the system.
-std::optional<struct stat> followed(const QByteArray &path, const FolderItem::Status *look)
+PlaceKey::Object objectOf(const FolderItem::Identity &id)
 {
-    struct stat self {};
-    if (look && look->Exists && !S_ISLNK(look->Mode)) {
-        self.st_mode = look->Mode;
-        self.st_dev = makedev(unsigned(look->Id.Device >> 32), unsigned(look->Id.Device & 0xFFFFFFFFu));
-        self.st_ino = ino_t(look->Id.Inode);
-        return self;
-    }
-    if (::stat(path.constData(), &self) != 0)
+    return {id.Device, id.Inode, id.BirthSeconds, id.BirthNanoseconds};
+}
+
+// What a path leads to, links followed, and whether it is a folder.
+struct Followed {
+    FolderItem::Identity id;
+    bool folder = false;
+};
+
+std::optional<Followed> followedAt(const QByteArray &path)
+{
+    Followed found;
+    found.id = FolderItem(QFile::decodeName(path)).FollowedIdentity(&found.folder);
+    if (!found.id.Valid)
         return std::nullopt;
-    return self;
+    return found;
+}
+
+// The object the item's path leads to: from a look at the item itself when it
+// is no link, else from the system.
+std::optional<Followed> followed(const FolderItem &item, const FolderItem::Status *look)
+{
+    if (look && look->Exists && !S_ISLNK(look->Mode))
+        return Followed{look->Id, look->Directory};
+    bool folder = false;
+    const FolderItem::Identity id = item.FollowedIdentity(&folder);
+    if (!id.Valid)
+        return std::nullopt;
+    return Followed{id, folder};
 }
 
 // The folders that hold the records read together, by path, while
 // ReadingRecords lives.
 int gReadingRecords = 0;
-std::unordered_map<QByteArray, std::optional<struct stat>> gReadFolders;
+std::unordered_map<QByteArray, std::optional<Followed>> gReadFolders;
 
-std::optional<struct stat> folderOf(const QByteArray &path, bool reading)
+std::optional<Followed> folderOf(const QByteArray &path, bool reading)
 {
     if (reading)
         if (const auto known = gReadFolders.find(path); known != gReadFolders.end())
             return known->second;
-    std::optional<struct stat> folder;
-    if (struct stat st; ::stat(path.constData(), &st) == 0)
-        folder = st;
+    const std::optional<Followed> folder = followedAt(path);
     if (reading)
         gReadFolders.emplace(path, folder);
     return folder;
 }
 
-std::optional<PlaceKey> placeKeyOf(const FolderItem &item, const FolderItem::Status *look)
+// The folder that holds the item: the one held open where there is one, so
+// that the verdict is of the folder the rename happens in.
+std::optional<Followed> parentOf(const FolderItem &item, const FolderItem::Status *look,
+                                 const HeldFolders::Folder *held)
 {
-    QByteArray path = QFile::encodeName(item.NativePath());
-    const std::optional<struct stat> self = followed(path, look);
+    if (held)
+        return Followed{held->Id, true};
+    return folderOf(item.NativeParentPath(), look && gReadingRecords > 0);
+}
+
+std::optional<PlaceKey> placeKeyOf(const FolderItem &item, const FolderItem::Status *look,
+                                   const HeldFolders::Folder *held)
+{
+    const std::optional<Followed> self = followed(item, look);
     if (!self)
         return std::nullopt;
-    const qsizetype slash = path.lastIndexOf('/');
-    path.truncate(slash > 0 ? slash : 1);
-    const std::optional<struct stat> parent = folderOf(path, look && gReadingRecords > 0);
+    const std::optional<Followed> parent = parentOf(item, look, held);
     if (!parent)
         return std::nullopt;
-    PlaceKey key{parent->st_dev, parent->st_ino, 0, 0, S_ISDIR(self->st_mode)};
-    if (key.folder) {
-        key.selfDevice = self->st_dev;
-        key.selfInode = self->st_ino;
-    }
+    PlaceKey key{objectOf(parent->id), {}, self->folder};
+    if (key.folder)
+        key.self = objectOf(self->id);
     return key;
 }
 
@@ -313,15 +335,22 @@ FoldersManagement::Eligibility::ReadingRecords::~ReadingRecords()
 
 FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item)
 {
-    return testPlace(item, nullptr);
+    return testPlace(item, nullptr, nullptr);
 }
 
 FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item, const FolderItem::Status &look)
 {
-    return testPlace(item, &look);
+    return testPlace(item, &look, nullptr);
 }
 
-FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item, const FolderItem::Status *look)
+FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item, const FolderItem::Status &look,
+                                                       const HeldFolders::Folder &folder)
+{
+    return testPlace(item, &look, &folder);
+}
+
+FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item, const FolderItem::Status *look,
+                                                       const HeldFolders::Folder *held)
 {
     if (!item)
         throw NilObjectException();
@@ -335,13 +364,25 @@ FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item
         tables = std::make_unique<Tables>();
         verdicts.clear();
     }
-    const std::optional<PlaceKey> key = item->ParentPath().isEmpty() ? std::nullopt : placeKeyOf(*item, look);
+    const std::optional<PlaceKey> key = item->ParentPath().isEmpty() ? std::nullopt : placeKeyOf(*item, look, held);
     if (!key)
         return tables->placeRefusal(item);
     const auto known = verdicts.find(*key);
     if (known != verdicts.end())
         return known->second;
-    return verdicts[*key] = tables->placeRefusal(item);
+    return verdicts[*key] = tables->placeRefusal(held ? heldItem(*item, *held) : item);
+}
+
+// The item as it lies in the held folder, so that the verdict is of that very
+// folder, whatever the item's path leads to by now. A folder that cannot be
+// told any more is judged by the item's path.
+FolderItemRef FoldersManagement::Eligibility::heldItem(const FolderItem &item, const HeldFolders::Folder &held)
+{
+    const QString folder = HeldFolders::PathOf(held);
+    if (folder.isEmpty())
+        return FolderItem::FromPath(item.NativePath());
+    return FolderItem::FromPath(folder == QLatin1String("/") ? QLatin1Char('/') + item.Name()
+                                                             : folder + QLatin1Char('/') + item.Name());
 }
 
 QString FoldersManagement::UnreadableNameFolder(const FolderItemRef &item)

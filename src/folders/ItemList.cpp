@@ -1,6 +1,7 @@
 #include "folders/ItemList.h"
 
 #include "folders/ManagedFolder.h"
+#include "platform/files/HeldFolders.h"
 #include "platform/threads/CooperativeYield.h"
 
 #include <unordered_set>
@@ -221,22 +222,38 @@ void ItemList::Show(bool selectedOnly, const Teller &tell)
 // items the command goes through.
 void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell)
 {
-    int at = 0;
+    std::vector<std::shared_ptr<DragObjectInterface>> changed;
+    HeldFolders held;
     for (const auto &object : objects(selectedOnly)) {
         ManagedFolder *record = ListedItems::RecordOf(object.get());
         if (record && record->Visible() == hide) {
-            ChangeVisibility(*record, hide, tell);
+            ChangeVisibility(*record, hide, tell, &held);
             // Counted right after the rename, showing as much as hiding, so
             // nothing that fails later can lose it.
             MarkChanged();
-            if (const auto items = Items(); items && (at = items->IndexOf(object.get(), at)) >= 0)
-                Q_EMIT ItemChanged(at);
+            changed.push_back(object);
         }
         YieldToOtherThreads();
     }
+    Q_EMIT ItemsChangedAt(indexesOf(changed));
     Q_EMIT ItemsChanged(false);
     if (hide)
         MarkChanged();
+}
+
+// Where the objects stand now, in their order: a message shown on the way may
+// have removed some, which are left out.
+QList<int> ItemList::indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const
+{
+    QList<int> indexes;
+    const auto items = Items();
+    int at = 0;
+    for (const auto &object : objects)
+        if (items && (at = items->IndexOf(object.get(), at)) >= 0)
+            indexes.push_back(at);
+        else
+            at = 0;
+    return indexes;
 }
 
 void ItemList::Open(const Teller &tell)
@@ -278,10 +295,10 @@ void ItemList::finderFor(const std::shared_ptr<DragObjectInterface> &object, boo
     Q_EMIT ItemsChanged(false);
 }
 
-void ItemList::ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell)
+void ItemList::ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell, HeldFolders *held)
 {
     try {
-        const FolderResult code = hide ? record.Hide(false) : record.Show(false);
+        const FolderResult code = hide ? record.Hide(false, held) : record.Show(false, held);
         if (code != FolderResult::Done && tell)
             tell(FolderReport(code, record.FolderTitle()));
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "folders/SelectionSet.h"
 #include "platform/threads/CriticalSection.h"
 
+#include <QList>
 #include <QObject>
 #include <cstdint>
 #include <exception>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class DragObjectInterface;
+class HeldFolders;
 class ManagedFolder;
 class ViewItem;
 
@@ -148,7 +150,8 @@ public:
 
     // Hides or shows the selected items (every item when selectedOnly is
     // false) whose visibility differs, each counted as a change right after
-    // its rename; ItemChanged for each, ItemsChanged at the end.
+    // its rename; at the end ItemsChangedAt with every item renamed, then
+    // ItemsChanged.
     void Hide(bool selectedOnly, const Teller &tell);
     void Show(bool selectedOnly, const Teller &tell);
     // Opens or reveals the selected items in the file manager, silently: what
@@ -160,8 +163,9 @@ public:
     // Reveals the entry at index (the container's action on an item).
     void RevealAt(int index, const Teller &tell);
     // One record hidden or shown; a code other than Done is told, a failure
-    // goes to the failure handler.
-    void ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell);
+    // goes to the failure handler. A command over many records holds their
+    // folders open for them all (held).
+    void ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell, HeldFolders *held = nullptr);
     // One record opened or revealed; true when it was. Silent tells only a file
     // manager that did not answer; otherwise every code is told.
     bool AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell);
@@ -179,6 +183,8 @@ Q_SIGNALS:
     void ItemsChanged(bool viewsShowIt);
     // One record's look changed: its view item is to redraw.
     void ItemChanged(int index);
+    // The same for many records at once, in the order given.
+    void ItemsChangedAt(const QList<int> &indexes);
     void SelectionChanged();
     void StateSaved();
     void SaveRequested();
@@ -188,6 +194,7 @@ private:
     void askFinder(bool reveal, const Teller &tell);
     void finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell);
     std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
+    QList<int> indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const;
     void failed();
     int refreshStart(const ListedItems &items);
     bool selectionEdited(bool changed);

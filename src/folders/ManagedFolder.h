@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class HeldFolders;
 class ViewItem;
 class Picture;
 class RuntimeException;
@@ -113,9 +114,10 @@ public:
     // The item changed on disk.
     void Changed();
 
-    // Hiding and showing; each answers a code of FolderResult.
-    FolderResult Hide(bool silent);
-    FolderResult Show(bool silent);
+    // Hiding and showing; each answers a code of FolderResult. A command over
+    // many items holds their folders open for them all (held).
+    FolderResult Hide(bool silent, HeldFolders *held = nullptr);
+    FolderResult Show(bool silent, HeldFolders *held = nullptr);
     FolderResult ToggleVisibility();
     void UpdateFinder();
     // The part of the name before its last "." (base) or after it.
@@ -214,7 +216,7 @@ private:
     void takeFolder(FolderItemRef item, const FolderItem::Status &look);
     void leaveFolder();
     QString titleFrom(const FolderItemRef &item);
-    bool renameAsLooked(bool hide);
+    bool renameAsLooked(bool hide, HeldFolders *held);
     bool renamed(FolderItem &item, const QString &newName);
     void refreshAlias();
     FolderResult renameFailed(const FolderItemRef &item);

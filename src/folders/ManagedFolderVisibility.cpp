@@ -46,14 +46,21 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 // changes nothing, and the operation is then made as it always was, looking
 // at the item and asking the system for each reason in turn, so a refusal is
 // answered just as before. The place is still tested against the folder
-// that holds the item now; the item itself is the one looked at.
-bool ManagedFolder::renameAsLooked(bool hide)
+// that holds the item now; the item itself is the one looked at. In a folder
+// held open for the command, that folder is the one tested and the one the
+// rename is made in.
+bool ManagedFolder::renameAsLooked(bool hide, HeldFolders *held)
 {
-    if (FolderMissing || !lookHolds() || mFolder->IsWriteable(mLook) != true
-        || FoldersManagement::Eligibility::TestPlace(mFolder, mLook) != FolderResult::Eligible)
+    if (FolderMissing || !lookHolds() || mFolder->IsWriteable(mLook) != true)
+        return false;
+    const HeldFolders::Folder *folder = held ? held->Of(*mFolder) : nullptr;
+    const FolderResult place = folder ? FoldersManagement::Eligibility::TestPlace(mFolder, mLook, *folder)
+                                      : FoldersManagement::Eligibility::TestPlace(mFolder, mLook);
+    if (place != FolderResult::Eligible)
         return false;
     const QString before = mFolder->Name();
-    if (!(hide ? mFolder->AddLeadingDot() : mFolder->RemoveLeadingDot()))
+    const int fd = folder ? folder->Fd : -1;
+    if (!(hide ? mFolder->AddLeadingDot(fd) : mFolder->RemoveLeadingDot(fd)))
         return false;
     mNameBeforeRename = before;
     fn->ExpectMove();
@@ -98,10 +105,10 @@ bool ManagedFolder::sameTypeByName(const QString &before, const QString &after)
     return FolderItem::TypesByName(before) == FolderItem::TypesByName(after);
 }
 
-FolderResult ManagedFolder::Hide(bool silent)
+FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
 {
     if (mFolder && mFolder->NameBytes() <= kLongestHideableName && !mFolder->NativeName().startsWith('.')
-        && renameAsLooked(true)) {
+        && renameAsLooked(true, held)) {
         SetFolderVisible(false);
         takeRenamedItem();
         return FolderResult::Done;
@@ -145,9 +152,9 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
     return false;
 }
 
-FolderResult ManagedFolder::Show(bool silent)
+FolderResult ManagedFolder::Show(bool silent, HeldFolders *held)
 {
-    if (mFolder && mFolder->NativeName().startsWith('.') && renameAsLooked(false)) {
+    if (mFolder && mFolder->NativeName().startsWith('.') && renameAsLooked(false, held)) {
         SetFolderVisible(true);
         takeRenamedItem();
         return FolderResult::Done;

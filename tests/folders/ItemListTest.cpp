@@ -5,9 +5,13 @@
 #include "folders/ManagedFolder.h"
 #include "folders/ViewItem.h"
 #include "platform/files/Finder.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/threads/CooperativeYield.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -27,6 +31,11 @@ struct Events {
     explicit Events(ItemList &list)
     {
         QObject::connect(&list, &ItemList::ItemChanged, [this](int i) { Log.push_back("item " + std::to_string(i)); });
+        // A batch is logged as its items one by one.
+        QObject::connect(&list, &ItemList::ItemsChangedAt, [this](const QList<int> &indexes) {
+            for (const int i : indexes)
+                Log.push_back("item " + std::to_string(i));
+        });
         QObject::connect(&list, &ItemList::ItemsChanged,
                          [this](bool shown) { Log.push_back(shown ? "items shown" : "items"); });
         QObject::connect(&list, &ItemList::SelectionChanged, [this] { Log.push_back("selection"); });
@@ -247,6 +256,98 @@ TEST_F(ItemListDocument, AWatchPassGivesWayToACommandAndGoesOnAfterIt)
     EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "items", "item 1", "item 2", "item 3", "items"}));
 }
 
+// A command over many items redraws them in one batch once it is done: every
+// item it renamed, by where it stands then, in the list's order. An item
+// removed on the way (here by the message of a failure) is left out, and the
+// items after it are named where they stand now.
+TEST_F(ItemListDocument, ACommandRedrawsEveryItemItRenamedInOneBatch)
+{
+    Add(QStringLiteral("a.txt"), true);
+    Add(QStringLiteral("b.txt"), false);
+    ManagedFolder &hidden = Add(QStringLiteral("c.txt"), true);
+    Add(QStringLiteral("d.txt"), true);
+    ASSERT_EQ(hidden.Hide(false), FolderResult::Done);
+    std::vector<QList<int>> batches;
+    int single = 0;
+    QObject::connect(&mList, &ItemList::ItemsChangedAt, [&](const QList<int> &at) { batches.push_back(at); });
+    QObject::connect(&mList, &ItemList::ItemChanged, [&](int) { ++single; });
+
+    mList.Hide(false, mTeller);
+    EXPECT_EQ(batches, (std::vector<QList<int>>{{0, 1, 3}}));
+    mList.Show(true, mTeller);
+    EXPECT_EQ(batches.back(), (QList<int>{0, 2, 3}));
+
+    ManagedFolder &gone = Add(QStringLiteral("gone.txt"), true);
+    std::rotate(mEntries->Items.begin(), mEntries->Items.end() - 1, mEntries->Items.end());
+    ASSERT_TRUE(gone.FolderVisible());
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("gone.txt"))));
+    mList.Hide(true, [&](const FolderReport &report) {
+        mTold.push_back(report);
+        mEntries->Items.erase(mEntries->Items.begin());
+    });
+    ASSERT_EQ(mTold.size(), 1u);
+    EXPECT_EQ(batches.back(), (QList<int>{0, 2, 3})) << "a, c and d, after the removed item";
+    EXPECT_EQ(single, 0);
+}
+
+// The items of one folder are renamed in the very folder that was looked at
+// and judged when the command came to it. A link put in the folder's place on
+// the path, here into the user's settings, which hold an item of the same
+// name: before the command, the link is judged and its item refused; once
+// the command holds the folder, its items are renamed where they are, and
+// nothing behind the link is touched either way.
+TEST_F(ItemListDocument, ItemsAreRenamedInTheFolderJudgedWhateverItsPathLeadsToLater)
+{
+    const QString settings = SpecialFolder::Home() + QStringLiteral("/.config");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    const struct {
+        const char *folder;
+        int swapAtYield;   // 0: before the command
+        std::vector<FolderResult> told;
+        const char *hiddenInOldFolder;   // of "a" and "b"
+    } cases[] = {
+        // "a" is not behind the link: its path names nothing any more.
+        {"before", 0, {FolderResult::Missing, FolderResult::ReservedToSystem}, ""},
+        {"midway", 1, {}, "ab"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = QString::fromLatin1(c.folder);
+        const QString old = folder + QStringLiteral(".old");
+        mEntries->Items.clear();
+        mTold.clear();
+        MakeFolder(folder);
+        Add(folder + QStringLiteral("/a"), true);
+        Add(folder + QStringLiteral("/b"), true);
+        const QString behind = settings + QLatin1Char('/') + folder;
+        ASSERT_TRUE(QDir().mkpath(behind));
+        ASSERT_TRUE(QFile(behind + QStringLiteral("/b")).open(QIODevice::WriteOnly));
+        const auto swap = [&] {
+            ASSERT_TRUE(QDir(mDir.path()).rename(folder, old));
+            ASSERT_TRUE(QFile::link(behind, Path(folder)));
+        };
+        if (c.swapAtYield == 0)
+            swap();
+        int yields = 0;
+        const auto previous = SetYieldHandler([&] {
+            if (++yields == c.swapAtYield)
+                swap();
+        });
+        mList.Hide(false, mTeller);
+        SetYieldHandler(previous);
+
+        std::vector<FolderResult> told;
+        for (const FolderReport &report : mTold)
+            told.push_back(report.Code());
+        EXPECT_EQ(told, c.told);
+        for (const char *name : {"a", "b"}) {
+            const bool hidden = std::strchr(c.hiddenInOldFolder, name[0]) != nullptr;
+            EXPECT_EQ(QFile::exists(Path(old + QStringLiteral("/.") + QLatin1String(name))), hidden) << name;
+        }
+        EXPECT_TRUE(QFile::exists(behind + QStringLiteral("/b")));
+        EXPECT_FALSE(QFile::exists(behind + QStringLiteral("/.b")));
+    }
+}
 // Each edit of the selection, from a given selection: what it leaves selected,
 // and one event (and one change of the state) exactly when that differs.
 TEST_F(ItemListDocument, EachSelectionEditRaisesOneEventExactlyWhenItChangesTheSelection)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // A watch descriptor as the key of the watch table. The system numbers
@@ -91,6 +92,14 @@ public:
             mDeliveryDue = true;
             QTimer::singleShot(0, [this] { deliver(); });
         }
+    }
+
+    void AfterDelivery(std::function<void()> work)
+    {
+        if (mDelivering > 0)
+            mAfterDelivery.push_back(std::move(work));
+        else
+            Guard::Run(work);
     }
 
 private:
@@ -244,6 +253,7 @@ private:
     void deliver()
     {
         mDeliveryDue = false;
+        ++mDelivering;
         const QList<int> changed = std::exchange(mChanged, {});
         for (int wd : changed)
             if (Watch *watch = watchOf(wd))
@@ -254,6 +264,13 @@ private:
         // of them may end another's subscription while it is told.
         while (!mOrphans.isEmpty())
             call(mOrphans.takeFirst());
+        // A delivery inside a subscriber's own event loop (a message it shows)
+        // leaves the work to the one that told that subscriber. Work asked for
+        // on the way may ask for more: that runs at once.
+        if (--mDelivering > 0)
+            return;
+        for (const auto &work : std::exchange(mAfterDelivery, {}))
+            Guard::Run(work);
     }
 
     // The system ended a watch (its inode is gone): watch what the path names
@@ -300,6 +317,8 @@ private:
     QList<FolderChangedNotification *> mOrphans;
     QList<int> mChanged;         // watches to tell at the next delivery, each once
     bool mDeliveryDue = false;   // a delivery is queued on the event loop
+    int mDelivering = 0;         // deliveries telling their subscribers now
+    std::vector<std::function<void()>> mAfterDelivery;
 };
 
 FolderChangedNotification::~FolderChangedNotification()
@@ -331,6 +350,11 @@ void FolderChangedNotification::ExpectMove()
 {
     if (mWatch >= 0)
         ++mOwnMoves;
+}
+
+void FolderChangedNotification::AfterDelivery(std::function<void()> work)
+{
+    FolderChangedHub::Instance().AfterDelivery(std::move(work));
 }
 
 bool FolderChangedNotification::AttributesChanged()

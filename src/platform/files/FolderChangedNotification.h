@@ -3,6 +3,7 @@
 #include "platform/files/FolderItem.h"
 
 #include <QString>
+#include <functional>
 
 // Tells its owner when a watched file or folder changes: a file's contents, a
 // folder's entries, or the item's own name, attributes or existence. One
@@ -50,6 +51,12 @@ public:
     bool AttributesChanged();
     void ExpectMove();
     QString SubscribedPath() const { return mItem ? mItem->NativePath() : mPath; }
+
+    // Runs the work once the delivery that tells the subscribers now has told
+    // every one of them, so that an owner told of many items at once (a
+    // command renamed them all) handles them together; at once when no
+    // delivery runs.
+    static void AfterDelivery(std::function<void()> work);
 
 protected:
     // Called on the event loop after a change. The platform's message and flags

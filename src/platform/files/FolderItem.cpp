@@ -74,31 +74,32 @@ FolderItem::NoReplaceRename &noReplaceRename()
     return rename;
 }
 
-int renameNoReplace(const char *from, const char *to)
+int renameNoReplace(int folder, const char *from, const char *to)
 {
     if (noReplaceRename())
         return noReplaceRename()(from, to);
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
 }
 
 // Where the file system cannot rename without replacing (EINVAL: NFS, CIFS,
 // many FUSE mounts), the target is looked at first and a plain rename follows,
 // for this call only. Between the two another program could make the target;
-// no better is to be had there.
-bool renameWithoutReplacing(const char *from, const char *to)
+// no better is to be had there. The names are relative to the folder (paths
+// with AT_FDCWD).
+bool renameWithoutReplacing(int folder, const char *from, const char *to)
 {
-    if (renameNoReplace(from, to) == 0)
+    if (renameNoReplace(folder, from, to) == 0)
         return true;
     if (errno != EINVAL)
         return false;
     struct stat st;
-    if (::lstat(to, &st) == 0) {
+    if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
     if (errno != ENOENT)
         return false;
-    return ::rename(from, to) == 0;
+    return ::renameat(folder, from, folder, to) == 0;
 }
 
 // A path in the file system's encoding, with its closing zero, on the stack.
@@ -247,7 +248,7 @@ bool FolderItem::SetName(const QString &newName)
         return false;
     }
     QByteArray nativeTarget = QByteArrayView(mNative).first(mNativeNameStart) % encoded(newName);
-    if (!renameWithoutReplacing(mNative.constData(), nativeTarget.constData())) {
+    if (!renameWithoutReplacing(AT_FDCWD, mNative.constData(), nativeTarget.constData())) {
         mLastError = errno;
         return false;
     }
@@ -260,7 +261,7 @@ bool FolderItem::SetName(const QString &newName)
 // The dot is one byte in the file system's encoding as in the path, so both
 // paths change in place. They change before the rename, while they are at
 // hand, the old path kept on the stack for it, and change back if it fails.
-bool FolderItem::AddLeadingDot()
+bool FolderItem::AddLeadingDot(int folderFd)
 {
     if (mPath == QLatin1String("/")) {
         mLastError = EINVAL;
@@ -269,14 +270,14 @@ bool FolderItem::AddLeadingDot()
     const NativeCopy from(mNative);
     mNative.insert(mNativeNameStart, '.');
     mPath.insert(mNameStart, QLatin1Char('.'));
-    if (renamedFrom(from.constData()))
+    if (renamedFrom(from.constData(), folderFd))
         return true;
     mNative.remove(mNativeNameStart, 1);
     mPath.remove(mNameStart, 1);
     return false;
 }
 
-bool FolderItem::RemoveLeadingDot()
+bool FolderItem::RemoveLeadingDot(int folderFd)
 {
     const QByteArrayView name = NativeName();
     if (mPath == QLatin1String("/") || !name.startsWith('.') || name == "." || name == ".." || name == "...") {
@@ -286,21 +287,32 @@ bool FolderItem::RemoveLeadingDot()
     const NativeCopy from(mNative);
     mNative.remove(mNativeNameStart, 1);
     mPath.remove(mNameStart, 1);
-    if (renamedFrom(from.constData()))
+    if (renamedFrom(from.constData(), folderFd))
         return true;
     mNative.insert(mNativeNameStart, '.');
     mPath.insert(mNameStart, QLatin1Char('.'));
     return false;
 }
 
-bool FolderItem::renamedFrom(const char *nativeSource)
+// Inside a folder held open, the names alone are renamed relative to it; a
+// stand-in for the system's rename hears whole paths as always.
+bool FolderItem::renamedFrom(const char *nativeSource, int folderFd)
 {
-    if (!renameWithoutReplacing(nativeSource, mNative.constData())) {
+    const bool inFolder = folderFd >= 0 && !noReplaceRename();
+    const qsizetype nameAt = inFolder ? mNativeNameStart : 0;
+    if (!renameWithoutReplacing(inFolder ? folderFd : AT_FDCWD, nativeSource + nameAt, mNative.constData() + nameAt)) {
         mLastError = errno;
         return false;
     }
     mLastError = 0;
     return true;
+}
+
+QByteArray FolderItem::NativeParentPath() const
+{
+    if (mPath == QLatin1String("/"))
+        return {};
+    return mNativeNameStart <= 1 ? QByteArrayLiteral("/") : mNative.first(mNativeNameStart - 1);
 }
 
 void FolderItem::SetNoReplaceRenameForTesting(NoReplaceRename rename)
@@ -508,6 +520,26 @@ FolderItem::Identity FolderItem::FileIdentity() const
     struct statx stx;
     if (!statxOf(mNative, STATX_INO | STATX_BTIME, stx))
         return {};
+    return identityOf(stx);
+}
+
+FolderItem::Identity FolderItem::FollowedIdentity(bool *directory) const
+{
+    struct statx stx;
+    if (!statxOf(mNative, STATX_TYPE | STATX_INO | STATX_BTIME, stx, 0))
+        return {};
+    if (directory)
+        *directory = S_ISDIR(stx.stx_mode);
+    return identityOf(stx);
+}
+
+FolderItem::Identity FolderItem::IdentityOfOpen(int fd, bool *directory)
+{
+    struct statx stx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0)
+        return {};
+    if (directory)
+        *directory = S_ISDIR(stx.stx_mode);
     return identityOf(stx);
 }
 

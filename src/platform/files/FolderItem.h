@@ -39,6 +39,8 @@ public:
     // The containing folder; nil for "/". ParentPath is its path, empty for "/".
     FolderItemRef Parent() const;
     QString ParentPath() const;
+    // The same in the file system's encoding.
+    QByteArray NativeParentPath() const;
     // The item of that name inside this folder (existing or not).
     FolderItemRef Child(const QString &name) const;
 
@@ -50,8 +52,11 @@ public:
     bool SetName(const QString &newName);
     // Hiding and showing: SetName with the name given a leading "." or
     // without its leading ".", made on the paths held, with no new string.
-    bool AddLeadingDot();
-    bool RemoveLeadingDot();
+    // With folderFd, the folder that holds the item held open by the caller
+    // (HeldFolders), the rename is made in that very folder, by the names
+    // alone, whatever the path to it leads to by now.
+    bool AddLeadingDot(int folderFd = -1);
+    bool RemoveLeadingDot(int folderFd = -1);
     int LastErrorCode() const { return mLastError; }
     // Tests stand in for the system's rename without replacing (its result
     // and errno as renameat2 gives them); empty: the system's.
@@ -118,6 +123,10 @@ public:
         bool SameObject(const Identity &o) const;
     };
     Identity FileIdentity() const;   // of the item itself, links not followed
+    // Of what the path leads to, links followed, with whether it is a folder.
+    Identity FollowedIdentity(bool *directory = nullptr) const;
+    // Of a file or folder held open by its descriptor.
+    static Identity IdentityOfOpen(int fd, bool *directory = nullptr);
 
     // What one look at the item tells, for callers with several questions
     // about it at once: each field answers as the function of its name would.
@@ -148,7 +157,7 @@ protected:
     struct CleanPath {};
     FolderItem(QString cleanAbsolutePath, CleanPath);
     void takePath();
-    bool renamedFrom(const char *nativeSource);
+    bool renamedFrom(const char *nativeSource, int folderFd);
 
     QString mPath;
     QByteArray mNative;   // mPath in the file system's encoding

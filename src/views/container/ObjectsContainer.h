@@ -7,6 +7,7 @@
 #include "views/container/IconViewEvents.h"
 #include "views/container/ObjectsContainerInterface.h"
 
+#include <functional>
 #include <memory>
 
 class ObjectsCanvas;
@@ -96,7 +97,9 @@ public:
     // The same with the items, as a save writes it: each item's sections
     // that did not change since the last save are the same frozen
     // dictionaries (DraggableObject::StoredForm). The caller only reads it.
-    DictionaryRef StoredForm();
+    // Between two items the other threads take their turns; when giveWay then
+    // answers true, the form is left unfinished and nil is answered.
+    DictionaryRef StoredForm(const std::function<bool()> &giveWay = nullptr);
     void RemoveSelected() override;
 
     // The reader's errors: above 0 nothing; 0 the last-resort alert and below
@@ -125,7 +128,7 @@ private:
 
     void ViewPanel_Change();
     void objList_ButtonAction(int row);
-    DictionaryRef storedForm(bool withObjects, bool asSaved);
+    DictionaryRef storedForm(bool withObjects, bool asSaved, const std::function<bool()> &giveWay = nullptr);
     void AddMenuHandlers();
     void EnableMenuItems();
     bool ViewAsList_Action();

@@ -56,12 +56,12 @@ DictionaryRef ObjectsContainer::toDictionary(bool withObjects)
     return storedForm(withObjects, false);
 }
 
-DictionaryRef ObjectsContainer::StoredForm()
+DictionaryRef ObjectsContainer::StoredForm(const std::function<bool()> &giveWay)
 {
-    return storedForm(true, true);
+    return storedForm(true, true, giveWay);
 }
 
-DictionaryRef ObjectsContainer::storedForm(bool withObjects, bool asSaved)
+DictionaryRef ObjectsContainer::storedForm(bool withObjects, bool asSaved, const std::function<bool()> &giveWay)
 {
     auto d = NewDictionary();
     const ObjectArrayRef objs = current().Objects();
@@ -77,6 +77,8 @@ DictionaryRef ObjectsContainer::storedForm(bool withObjects, bool asSaved)
             const bool selected = document.IsSelected(item->DragObject.get());
             items->Add(asSaved ? item->StoredForm(selected) : item->toDictionary(selected));
             YieldToOtherThreads();
+            if (giveWay && giveWay())
+                return nullptr;
         }
         d->SetValue(kObjects, items);
     }

@@ -100,6 +100,11 @@ void MainWindow::observeItems()
         if (const auto items = mItems->Items())
             items->ItemAt(index)->UpdateImage();
     });
+    QObject::connect(mItems.get(), &ItemList::ItemsChangedAt, context, [this](const QList<int> &indexes) {
+        if (const auto items = mItems->Items())
+            for (const int index : indexes)
+                items->ItemAt(index)->UpdateImage();
+    });
     QObject::connect(mItems.get(), &ItemList::ItemsChanged, context, [this](bool viewsShowIt) {
         if (!viewsShowIt)
             mFoldersContainer->Refresh();
@@ -179,12 +184,15 @@ bool MainWindow::SaveWinSet()
     return saved;
 }
 
-void MainWindow::SaveWinSetInBackground()
+bool MainWindow::SaveWinSetInBackground()
 {
     EnteredSection busy(*mBusy);
 
     const auto generation = Dirty().Current();
-    fillWinSet();
+    // The record is built between the other threads' turns; a command begun
+    // meanwhile goes first, and the state stays unsaved until the next pass.
+    if (!fillWinSet([this] { return CommandRunning(); }))
+        return false;
     mSaveHandedOver = generation;
     const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
     try {
@@ -200,6 +208,7 @@ void MainWindow::SaveWinSetInBackground()
         Dirty() = true;
         throw;
     }
+    return true;
 }
 
 bool MainWindow::SaveHandedOver() const
@@ -207,18 +216,22 @@ bool MainWindow::SaveHandedOver() const
     return Dirty() && mSaveHandedOver == Dirty().Current();
 }
 
-void MainWindow::fillWinSet()
+bool MainWindow::fillWinSet(const std::function<bool()> &giveWay)
 {
+    DictionaryRef items = mFoldersContainer->StoredForm(giveWay);
+    if (!items)
+        return false;
     if (!mWinSet)
         mWinSet = std::make_shared<WindowSet>();
     mWinSet->Password = mPassword;
-    mWinSet->ObjectsContainerDictionary = mFoldersContainer->StoredForm();
+    mWinSet->ObjectsContainerDictionary = std::move(items);
     mWinSet->HowManyObjects = ObjectsCount();
     mWinSet->ShowInfo = mShowInfo;
     mWinSet->Left = Left();
     mWinSet->Top = Top();
     mWinSet->Width = Width();
     mWinSet->Height = Height();
+    return true;
 }
 
 void MainWindow::SetPasswordCheck(bool ticked)

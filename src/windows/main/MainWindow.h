@@ -15,8 +15,10 @@
 #include "platform/files/FolderItem.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class Canvas;
 class IdentitySet;
@@ -96,8 +98,9 @@ public:
     // The same with the data file written away from the GUI thread: the record
     // is built here under Busy, and the changes it holds are marked saved when
     // the write has succeeded. A failure is shown when it comes back and leaves
-    // the state unsaved.
-    void SaveWinSetInBackground();
+    // the state unsaved. It gives way to a command begun while the record is
+    // built: false then, with nothing handed over.
+    bool SaveWinSetInBackground();
     // A save of the present state is on its way to the file.
     bool SaveHandedOver() const;
 
@@ -324,15 +327,20 @@ private:
     // The target of the gear items the contextual menu shows.
     std::shared_ptr<class GearMenuTarget> mGearTarget;
     std::weak_ptr<::WatchFolders> wfRef;
-    // Where FolderChanged starts looking for the next record it is told of.
+    // The records the watch told of in the delivery now running, and where
+    // takeChangedFolders starts looking for the next of them.
+    std::vector<const DragObjectInterface *> mChangedRecords;
     int mFolderChangedHint = 0;
+    void takeChangedFolders();
+    void giveWayToCommand();
     bool mWatchAgain = false;
     // A pass stopped for a command: it runs again when the command ends.
     bool mWatchAfterCommand = false;
     // The change generation of the last save handed to the writer, 0 when
     // none is on its way.
     std::uint64_t mSaveHandedOver = 0;
-    void fillWinSet();
+    // False, with WinSet as it was, when giveWay stopped it.
+    bool fillWinSet(const std::function<bool()> &giveWay = nullptr);
     bool checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
                      FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
     bool mFollowingView = false;

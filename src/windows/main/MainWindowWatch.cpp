@@ -4,6 +4,7 @@
 #include "windows/main/MainWindow.h"
 
 #include "folders/ManagedFolder.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/MessageDialog.h"
 #include "views/container/ObjectsContainer.h"
@@ -42,37 +43,64 @@ void MainWindow::WatchFolders()
 {
     if (mLinks.Killed())
         return;
-    // While a save is on its way, the pass watches the items meanwhile.
+    // While a save is on its way, the pass watches the items meanwhile. A
+    // save that gave way to a command is made once the command has ended.
     if (Dirty() && !SaveHandedOver()) {
-        SaveWinSetInBackground();
+        if (!SaveWinSetInBackground())
+            giveWayToCommand();
         return;
     }
-    // A pass that gave way to a command goes on once the command has ended;
-    // until then none starts.
-    if (!mItems->Refresh()) {
-        mWatchAgain = false;
-        mWatchAfterCommand = true;
-    }
+    if (!mItems->Refresh())
+        giveWayToCommand();
+}
+
+// A pass that gave way to a command goes on once the command has ended; until
+// then none starts.
+void MainWindow::giveWayToCommand()
+{
+    mWatchAgain = false;
+    mWatchAfterCommand = true;
+}
+
+// The watch tells the records of one delivery together once it has told them
+// all: a command over the whole list is reported as one burst, redrawn and
+// followed by the information window once. A record is only noted here, by
+// its address, and found again then; one removed meanwhile is passed over.
+void MainWindow::FolderChanged(ManagedFolder &record)
+{
+    mChangedRecords.push_back(&record);
+    if (mChangedRecords.size() > 1)
+        return;
+    const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
+    FolderChangedNotification::AfterDelivery([self] {
+        if (const auto window = self.lock())
+            window->takeChangedFolders();
+    });
 }
 
 // The watch tells the records in the order their items changed, which for a
 // command over the list is the list's order: the search starts where the last
 // record was found, so a Hide All finds each next record at once.
-void MainWindow::FolderChanged(ManagedFolder &record)
+void MainWindow::takeChangedFolders()
 {
+    const std::vector<const DragObjectInterface *> records = std::exchange(mChangedRecords, {});
+    bool redraw = false;
     if (const std::shared_ptr<ListedItems> items = mItems->Items()) {
-        const int at = items->IndexOf(&record, mFolderChangedHint);
-        if (at >= 0) {
+        for (const DragObjectInterface *record : records) {
+            const int at = items->IndexOf(record, mFolderChangedHint);
+            if (at < 0)
+                continue;
             mFolderChangedHint = at + 1;
             if (mItems->SelectedAt(at)) {
                 items->ItemAt(at)->UpdateImage();
-                mFoldersContainer->Refresh();
+                redraw = true;
             }
         }
     }
+    if (redraw)
+        mFoldersContainer->Refresh();
     UpdateInfoWindow();
-    // The reports of a whole list arrive at once: the other threads (a watch
-    // pass) take their turns between them.
+    // The other threads (a watch pass) take their turn after the burst.
     YieldToOtherThreads();
 }
 

@@ -104,6 +104,28 @@ TEST_F(MainWindowCommandsTest, AChangeDuringAPassGivesOneMoreSaveWithTheNewState
     EXPECT_FALSE(w->Dirty());
 }
 
+// A save builds its record between the other threads' turns. A command begun
+// meanwhile does not wait for the rest of it: the save gives way, and the
+// state, the command's changes with it, is saved once the command has ended.
+TEST_F(MainWindowCommandsTest, ASaveGivesWayToACommandAndLandsOnceTheCommandHasEnded)
+{
+    addSaved({disk.Make("a"), disk.Make("b"), disk.Make("c")});
+    std::vector<bool> commandRunning;
+    app.DuringSave = [&] { commandRunning.push_back(w->CommandRunning()); };
+    w->FoldersContainer_Change(true);
+    Thread::Yield();   // the pass has built the first item's part of the record
+    ASSERT_NE(w->WatchThread(), nullptr);
+    ASSERT_NE(w->WatchThread()->State(), ThreadState::NotRunning);
+
+    w->HideItems(false);
+    EXPECT_TRUE(disk.dir.exists(QStringLiteral(".a")));
+    EXPECT_TRUE(disk.dir.exists(QStringLiteral(".c")));
+    ASSERT_TRUE(RunPasses(*w));
+    EXPECT_EQ(commandRunning, std::vector<bool>{false}) << "no save inside the command";
+    EXPECT_EQ(app.Saved, std::vector<int>{3});
+    EXPECT_FALSE(w->Dirty()) << "the hidden items are saved without waiting for the save timer";
+}
+
 TEST_F(MainWindowCommandsTest, AFailedSaveLeavesTheStateUnsavedAndTheCloseSavesIt)
 {
     app.Fail = true;

@@ -1,0 +1,86 @@
+#include "platform/files/FolderItem.h"
+#include "platform/files/HeldFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+class HeldFolderFiles : public ::testing::Test {
+protected:
+    QString path(const QString &relative) const { return mDir.path() + QLatin1Char('/') + relative; }
+    FolderItemRef make(const QString &relative)
+    {
+        QFile f(path(relative));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << relative.toStdString();
+        return FolderItem::FromPath(path(relative));
+    }
+    QTemporaryDir mDir;
+};
+}
+
+// Only a real folder is held, with the identity of the folder opened; a path
+// that ends in a link, or names nothing, leaves its items to their paths.
+TEST_F(HeldFolderFiles, OnlyARealFolderIsHeldAsItIs)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("box"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("box")), path(QStringLiteral("link"))));
+    const QString box = QFileInfo(path(QStringLiteral("box"))).canonicalFilePath();
+    const struct {
+        QString item;
+        QString heldFolder;   // empty: none
+    } cases[] = {
+        {path(QStringLiteral("box/a")), box},
+        {path(QStringLiteral("link/a")), {}},
+        {path(QStringLiteral("gone/a")), {}},
+        {path(QStringLiteral("box/a/b")), {}},   // in a file, not a folder
+        {QStringLiteral("/etc"), QStringLiteral("/")},
+        {QStringLiteral("/"), {}},
+    };
+    make(QStringLiteral("box/a"));
+    HeldFolders held;
+    for (int round = 0; round < 2; ++round)   // the second finds what the first held
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.item.toStdString());
+            const HeldFolders::Folder *folder = held.Of(FolderItem(c.item));
+            ASSERT_EQ(folder != nullptr, !c.heldFolder.isEmpty());
+            if (!folder)
+                continue;
+            EXPECT_TRUE(folder->Id.SameObject(FolderItem(c.heldFolder).FileIdentity()));
+            EXPECT_EQ(HeldFolders::PathOf(*folder), c.heldFolder);
+        }
+}
+
+// A rename in a held folder is made in that folder, wherever it went and
+// whatever took its place on the path; the names stay what they were.
+TEST_F(HeldFolderFiles, ARenameInAHeldFolderIsMadeThereWhateverThePathLeadsTo)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("box"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("other"))));
+    FolderItemRef a = make(QStringLiteral("box/a"));
+    make(QStringLiteral("other/a"));
+    HeldFolders held;
+    const HeldFolders::Folder *folder = held.Of(*a);
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(QDir(mDir.path()).rename(QStringLiteral("box"), QStringLiteral("box.old")));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("other")), path(QStringLiteral("box"))));
+
+    EXPECT_EQ(HeldFolders::PathOf(*folder), QFileInfo(path(QStringLiteral("box.old"))).canonicalFilePath());
+    ASSERT_TRUE(a->AddLeadingDot(folder->Fd));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("box.old/.a"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("other/a"))));
+    EXPECT_EQ(a->NativePath(), path(QStringLiteral("box/.a")));
+
+    // A taken name refuses the rename there as anywhere, and keeps the name.
+    make(QStringLiteral("box.old/a"));
+    EXPECT_FALSE(a->RemoveLeadingDot(folder->Fd));
+    EXPECT_EQ(a->LastErrorCode(), EEXIST);
+    EXPECT_EQ(a->NativePath(), path(QStringLiteral("box/.a")));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("box.old/a"))));
+    ASSERT_TRUE(a->RemoveLeadingDot(folder->Fd));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("box.old/a"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("other/.a"))));
+}
