@@ -236,7 +236,7 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
     // watch.
     if (!fn)
         fn.emplace(this);
-    fn->Subscribe(mFolder, mLook.Id);
+    fn->Subscribe(mFolder, mLook);
     mLookCurrent = fn->Watching();
     // A hide or show renames the item inside its folder, and leaves the alias
     // record to be made when it is needed.
