@@ -5,6 +5,7 @@
 #include "folders/MyFolderNotification.h"
 #include "platform/core/Console.h"
 #include "platform/files/AliasRecord.h"
+#include "platform/files/AliasResolutions.h"
 
 #include <utility>
 
@@ -119,7 +120,12 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look)
         }
         ++gAttempts;
         AliasRecord alias;
-        if (alias.SetRecord(FolderAliasRecord)) {
+        // A launch resolves its records ahead, on worker threads.
+        if (std::optional<AliasResolutions::Resolution> ahead = AliasResolutions::Take(FolderAliasRecord)) {
+            alias = std::move(ahead->Alias);
+            found = std::move(ahead->Found);
+            look = alias.FoundLook();
+        } else if (alias.SetRecord(FolderAliasRecord)) {
             found = alias.Resolve(option);
             look = alias.FoundLook();
         }
