@@ -208,8 +208,8 @@ TEST_F(Subscriptions, AChangeBeforeAHeldBackWatchIsToldOnceTheWatchIsMade)
         SCOPED_TRACE(c.what);
         const QString name = QStringLiteral("held%1").arg(++number);
         FolderItemRef item = make(name);
-        ASSERT_TRUE(QFile::setPermissions(path(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                          | QFileDevice::ReadGroup));
+        ASSERT_TRUE(QFile::setPermissions(path(name),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
         CountingNotification note;
         {
             const FolderChangedNotification::Deferral deferral;

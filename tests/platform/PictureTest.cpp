@@ -203,12 +203,14 @@ TEST(Picture, PicturesOfTheSameBytesNeverShowEachOthersChanges)
         const char *what;
         std::function<void(Picture &)> change;
     } cases[] = {
-        {"drawn into", [](Picture &p) {
+        {"drawn into",
+         [](Picture &p) {
              p.Graphics().ForeColor = Color::FromRGB(1, 2, 3);
              p.Graphics().FillRect(0, 0, p.Width(), p.Height());
          }},
         {"a pixel set", [](Picture &p) { p.RGBSurface().SetPixel(0, 0, Color::FromRGB(9, 9, 9)); }},
-        {"its mask drawn into", [](Picture &p) {
+        {"its mask drawn into",
+         [](Picture &p) {
              p.Mask()->Graphics().ForeColor = Color::FromRGB(255, 255, 255);
              p.Mask()->Graphics().FillRect(0, 0, p.Width(), p.Height());
          }},

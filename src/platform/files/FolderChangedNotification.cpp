@@ -51,8 +51,8 @@ bool sameLook(const FolderItem::Status &a, const FolderItem::Status &b)
         return true;
     const bool sameObject = a.Id.SameObject(b.Id) || (!a.Id.Valid && !b.Id.Valid);
     return sameObject && a.Directory == b.Directory && a.Mode == b.Mode && a.Owner == b.Owner
-        && a.LockFlags == b.LockFlags && a.ModifiedSeconds == b.ModifiedSeconds
-        && a.CreatedSeconds == b.CreatedSeconds && a.ChangedSeconds == b.ChangedSeconds && a.Size == b.Size;
+        && a.LockFlags == b.LockFlags && a.ModifiedSeconds == b.ModifiedSeconds && a.CreatedSeconds == b.CreatedSeconds
+        && a.ChangedSeconds == b.ChangedSeconds && a.Size == b.Size;
 }
 }
 
@@ -410,9 +410,9 @@ private:
     std::unique_ptr<QSocketNotifier> mNotifier;
     QHash<WatchNumber, Watch> mWatches;
     QList<FolderChangedNotification *> mOrphans;
-    QList<int> mChanged;         // watches to tell at the next delivery, each once
-    bool mDeliveryDue = false;   // a delivery is queued on the event loop
-    int mDeferrals = 0;          // deferrals open
+    QList<int> mChanged;                            // watches to tell at the next delivery, each once
+    bool mDeliveryDue = false;                      // a delivery is queued on the event loop
+    int mDeferrals = 0;                             // deferrals open
     QList<FolderChangedNotification *> mDeferred;   // held back, in the order subscribed
     quint64 mTurn = 0;                              // the last turn asked for
 };
