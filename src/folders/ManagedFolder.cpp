@@ -5,6 +5,7 @@
 #include "folders/MyFolderNotification.h"
 #include "platform/core/Console.h"
 #include "platform/files/AliasRecord.h"
+#include "platform/files/AliasResolutions.h"
 
 #include <utility>
 
@@ -119,7 +120,12 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look)
         }
         ++gAttempts;
         AliasRecord alias;
-        if (alias.SetRecord(FolderAliasRecord)) {
+        // A launch resolves its records ahead, on worker threads.
+        if (std::optional<AliasResolutions::Resolution> ahead = AliasResolutions::Take(FolderAliasRecord)) {
+            alias = std::move(ahead->Alias);
+            found = std::move(ahead->Found);
+            look = alias.FoundLook();
+        } else if (alias.SetRecord(FolderAliasRecord)) {
             found = alias.Resolve(option);
             look = alias.FoundLook();
         }
@@ -236,7 +242,7 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
     // watch.
     if (!fn)
         fn.emplace(this);
-    fn->Subscribe(mFolder, mLook.Id);
+    fn->Subscribe(mFolder, mLook);
     mLookCurrent = fn->Watching();
     // A hide or show renames the item inside its folder, and leaves the alias
     // record to be made when it is needed.

@@ -33,6 +33,9 @@ public:
     // form that lacks a key is read as far as it goes; a value of the wrong type
     // raises. A picture or alias record that does not decode counts as absent.
     explicit ManagedFolder(const DictionaryRef &stored);
+    // The alias record in a stored form, as the reading takes it; empty when
+    // the form holds none that reads.
+    static QByteArray StoredAlias(const DictionaryRef &stored);
     ~ManagedFolder() override;
     ManagedFolder(const ManagedFolder &) = delete;
     ManagedFolder &operator=(const ManagedFolder &) = delete;

@@ -329,6 +329,19 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
         mWritten = WrittenIcons{FolderIcon, QString(), true, iconBytes, dimmedBytes, maskBytes};
 }
 
+QByteArray ManagedFolder::StoredAlias(const DictionaryRef &stored)
+{
+    // A damaged form is told of by the reading itself.
+    try {
+        const DictionaryRef status =
+            stored ? stored->Lookup(key("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
+        const Variant alias = status ? status->Lookup(key("kFolderAliasRecord"), Variant()) : Variant();
+        return alias.IsNull() ? QByteArray() : aliasIn(alias);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 void ManagedFolder::HandleError(const RuntimeException &error)
 {
     if (error.ErrorNumber == kIncompleteSection)

@@ -5,10 +5,13 @@
 #include "LaunchSupport.h"
 
 #include "folders/ManagedFolder.h"
+#include "platform/files/FolderChangedNotification.h"
+#include "support/EventWaiting.h"
 #include "storage/QuordaPrefs.h"
 #include "storage/WindowSet.h"
 
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 using namespace LaunchSupport;
@@ -241,4 +244,39 @@ TEST_F(LaunchSafetyUnprivilegedTest, PreferencesThatCannotBeReadAreNotWrittenOve
         EXPECT_TRUE(consoleSays(QStringLiteral("cannot be read")));
         EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
     }
+}
+
+// The items read at launch are watched only after the first paint: a quit
+// before their watches are made ends as any quit does, keeps the items, and
+// leaves no watch waiting for records that are gone.
+TEST_F(LaunchSafetyTest, AQuitBeforeTheItemsAreWatchedEndsNormallyAndKeepsThem)
+{
+    const QDir home(TestEnvironment::Home());
+    std::vector<FolderItemRef> files;
+    for (int i = 0; i < 40; ++i) {
+        const QString path = home.filePath(QStringLiteral("item %1.txt").arg(i));
+        WriteBytes(path, "x");
+        files.push_back(FolderItem::FromPath(path));
+    }
+    {
+        LaunchedApp earlier;
+        earlier.WhenOpen = [&](LaunchedApp &a) {
+            a.mWin()->AddFolderItems(files, -1, -1);
+            EXPECT_TRUE(a.mWin()->SaveWinSet());
+        };
+        earlier.Run();
+    }
+    int listed = -1;
+    {
+        LaunchedApp app;
+        app.WhenOpen = [&](LaunchedApp &a) { listed = a.mWin()->ObjectsCount(); };
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_FALSE(app.Kill);
+    }
+    EXPECT_EQ(listed, 40);
+    EXPECT_EQ(FolderChangedNotification::DeferredWatches(), 0);
+    WaitFor([] { return false; }, 400);   // the turns' timers find nothing to watch
+    const DictionaryRef stored = ReadDataFile();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Value("kWindowSet").As<Dictionary>()->Value("kHowManyObjects").Int32Value(), 40);
 }

@@ -2,6 +2,7 @@
 
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
+#include "platform/files/FolderChangedNotification.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,34 @@ TEST_F(Notifications, AFileSavedAnewIsWatchedAgain)
     QFile f(Path(QStringLiteral("doc.txt")));
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("3");
+    f.close();
+    EXPECT_TRUE(WaitFor([&] { return changesOf(record.get()) > 0; }));
+}
+
+// Records read at launch are watched once the window has shown them: a rename
+// outside in between is told as the watch would have told it, and the record
+// then shows the item under its new name.
+TEST_F(Notifications, ARecordReadWhileWatchesWaitSeesARenameMadeBeforeItsWatch)
+{
+    MakeFile(QStringLiteral("Taxes.txt"));
+    const DictionaryRef stored = std::make_shared<ManagedFolder>(Item(QStringLiteral("Taxes.txt")))->toDictionary();
+    std::shared_ptr<ManagedFolder> record;
+    {
+        const FolderChangedNotification::Deferral watchesLater;
+        record = std::make_shared<ManagedFolder>(stored);
+    }
+    ASSERT_EQ(FolderChangedNotification::DeferredWatches(), 1);
+    EXPECT_EQ(record->FolderTitle(), QStringLiteral("Taxes.txt"));
+    ASSERT_TRUE(QDir().rename(Path(QStringLiteral("Taxes.txt")), Path(QStringLiteral("Taxes 2023.txt"))));
+    mWindow.Changed.clear();
+    FolderChangedNotification::StartDeferredWatches();
+    ASSERT_TRUE(WaitFor([&] { return changesOf(record.get()) > 0; }));
+    EXPECT_EQ(record->FolderTitle(), QStringLiteral("Taxes 2023.txt"));
+    settle();
+    mWindow.Changed.clear();
+    QFile f(Path(QStringLiteral("Taxes 2023.txt")));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("more");
     f.close();
     EXPECT_TRUE(WaitFor([&] { return changesOf(record.get()) > 0; }));
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include "support/EventWaiting.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +172,84 @@ TEST_F(Subscriptions, WithoutAnIdentityEverySubscriptionWatchesAfresh)
     append(QStringLiteral("plain"));
     settle();
     EXPECT_EQ(mNote.Calls, 0);
+}
+
+// While a deferral holds the watch back, the look given vouches for the item;
+// once the watch is made, whatever changed since that look is told as the
+// watch would have told it, and later changes reach the subscriber as usual.
+TEST_F(Subscriptions, AChangeBeforeAHeldBackWatchIsToldOnceTheWatchIsMade)
+{
+    const auto rename = [this](const QString &from, const QString &to) {
+        ASSERT_EQ(std::rename(QFile::encodeName(path(from)).constData(), QFile::encodeName(path(to)).constData()), 0);
+    };
+    const struct {
+        const char *what;
+        std::function<void(const QString &name)> change;
+        bool told;
+    } cases[] = {
+        {"nothing", [](const QString &) {}, false},
+        {"contents appended", [this](const QString &name) { append(name); }, true},
+        {"mode changed",
+         [this](const QString &name) {
+             ASSERT_TRUE(QFile::setPermissions(path(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+         },
+         true},
+        {"renamed away", [&](const QString &name) { rename(name, name + QStringLiteral(".moved")); }, true},
+        {"removed", [this](const QString &name) { ASSERT_TRUE(QFile::remove(path(name))); }, true},
+        {"saved anew",
+         [&](const QString &name) {
+             make(name + QStringLiteral(".new"), "x");
+             rename(name + QStringLiteral(".new"), name);
+         },
+         true},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("held%1").arg(++number);
+        FolderItemRef item = make(name);
+        ASSERT_TRUE(QFile::setPermissions(path(name),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        CountingNotification note;
+        {
+            const FolderChangedNotification::Deferral deferral;
+            note.Subscribe(item, item->Look());
+        }
+        EXPECT_TRUE(note.Watching());
+        EXPECT_FALSE(note.AttributesChanged());
+        EXPECT_FALSE(watchedInodes().contains(item->FileIdentity().Inode));
+        c.change(name);
+        FolderChangedNotification::StartDeferredWatches();
+        ASSERT_TRUE(waitFor([] { return FolderChangedNotification::DeferredWatches() == 0; }));
+        settle();
+        EXPECT_EQ(note.Calls > 0, c.told);
+        EXPECT_EQ(note.AttributesChanged(), c.told);
+        if (c.told)
+            continue;
+        EXPECT_TRUE(watchedInodes().contains(item->FileIdentity().Inode));
+        append(name);
+        EXPECT_TRUE(waitFor([&] { return note.Calls > 0; }));
+    }
+}
+
+// Without a call to start them, the held-back watches are made a moment after
+// the deferral ends; a subscriber gone meanwhile is simply left out.
+TEST_F(Subscriptions, HeldBackWatchesStartByThemselvesAndForgetSubscribersThatEnded)
+{
+    FolderItemRef kept = make(QStringLiteral("kept"));
+    FolderItemRef left = make(QStringLiteral("left"));
+    CountingNotification keeper;
+    {
+        auto leaver = std::make_unique<CountingNotification>();
+        const FolderChangedNotification::Deferral deferral;
+        keeper.Subscribe(kept, kept->Look());
+        leaver->Subscribe(left, left->Look());
+        EXPECT_EQ(FolderChangedNotification::DeferredWatches(), 2);
+    }
+    EXPECT_EQ(FolderChangedNotification::DeferredWatches(), 1);
+    ASSERT_TRUE(waitFor([] { return FolderChangedNotification::DeferredWatches() == 0; }));
+    EXPECT_TRUE(watchedInodes().contains(kept->FileIdentity().Inode));
+    EXPECT_FALSE(watchedInodes().contains(left->FileIdentity().Inode));
+    append(QStringLiteral("kept"));
+    EXPECT_TRUE(waitFor([&] { return keeper.Calls > 0; }));
 }

@@ -1,10 +1,14 @@
 #include "platform/files/AliasRecord.h"
+#include "platform/files/AliasResolutions.h"
 #include "platform/files/FolderItem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
+#include <optional>
+#include <vector>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -376,4 +380,85 @@ TEST_F(AliasRecords, SurviveTheirBytesAndRejectOthers)
         EXPECT_EQ(r.Resolve(0), nullptr);
         EXPECT_TRUE(r.GetRecord().isEmpty());
     }
+}
+
+// Records resolved ahead on worker threads come out as each record resolves
+// alone, however the workers and the taker meet; each is taken once, and
+// only while its set is current.
+TEST_F(AliasRecords, ResolvedAheadTheyAnswerAsResolvedOneByOne)
+{
+    const auto recordOf = [](const FolderItemRef &item) {
+        AliasRecord alias;
+        EXPECT_EQ(alias.Create(*item), 0);
+        return alias.GetRecord();
+    };
+    const struct {
+        const char *what;
+        std::function<void(const QString &name)> change;
+    } cases[] = {
+        {"left alone", [](const QString &) {}},
+        {"dotted", [this](const QString &name) { ASSERT_TRUE(QFile::rename(path(name), path("." + name))); }},
+        {"renamed", [this](const QString &name) { ASSERT_TRUE(QFile::rename(path(name), path(name + "-2"))); }},
+        {"removed", [this](const QString &name) { ASSERT_TRUE(QFile::remove(path(name))); }},
+        {"saved anew",
+         [this](const QString &name) {
+             ASSERT_TRUE(QFile::remove(path(name)));
+             make(name, "new");
+         }},
+    };
+    // Many records of each case, so that the workers and the taker meet in
+    // every way: some done ahead, some under way, some not started.
+    constexpr int kCopies = 40;
+    std::vector<QByteArray> records;
+    std::vector<const char *> whats;
+    for (const auto &c : cases) {
+        for (int i = 0; i < kCopies; ++i) {
+            const QString name = QStringLiteral("%1-%2").arg(QString::fromLatin1(c.what)).arg(i);
+            records.push_back(recordOf(make(name)));
+            whats.push_back(c.what);
+            c.change(name);
+        }
+    }
+    records.push_back(QByteArray("not a record"));
+    whats.push_back("not a record");
+    EXPECT_FALSE(AliasResolutions::Take(records.front()));
+    {
+        const AliasResolutions ahead(records);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(whats[i]);
+            const std::optional<AliasResolutions::Resolution> taken = AliasResolutions::Take(records[i]);
+            ASSERT_TRUE(taken);
+            AliasRecord alone;
+            EXPECT_EQ(taken->Read, alone.SetRecord(records[i]));
+            const FolderItemRef found = alone.Resolve(0);
+            ASSERT_EQ(bool(taken->Found), bool(found));
+            if (found) {
+                EXPECT_EQ(taken->Found->NativePath(), found->NativePath());
+            }
+            EXPECT_EQ(taken->Alias.NeedsUpdate(), alone.NeedsUpdate());
+            EXPECT_EQ(taken->Alias.TookAnotherObject(), alone.TookAnotherObject());
+            EXPECT_EQ(taken->Alias.FoundLook().Exists, alone.FoundLook().Exists);
+            EXPECT_FALSE(AliasResolutions::Take(records[i])) << "taken twice";
+        }
+    }
+    EXPECT_FALSE(AliasResolutions::Take(records.front()));
+}
+
+// A set that ends before its records are taken (a launch that stops at a
+// damaged record, or a quit) waits only for the records under way.
+TEST_F(AliasRecords, ResolutionsAheadEndWithoutBeingTaken)
+{
+    std::vector<QByteArray> records;
+    for (int i = 0; i < 200; ++i) {
+        AliasRecord alias;
+        ASSERT_EQ(alias.Create(*make(QStringLiteral("f%1").arg(i))), 0);
+        records.push_back(alias.GetRecord());
+    }
+    for (int round = 0; round < 8; ++round) {
+        const AliasResolutions ahead(records);
+        if (round % 2) {
+            ASSERT_TRUE(AliasResolutions::Take(records[std::size_t(round)]));
+        }
+    }
+    EXPECT_FALSE(AliasResolutions::Take(records.front()));
 }

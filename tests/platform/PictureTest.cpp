@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace PictureFixtures;
 
@@ -191,4 +193,42 @@ TEST(Picture, ADrawnPictureShowsEveryLaterChangeOfEitherPlane)
         g.DrawPicture(picture, 2, 2, 1, 1);
     }
     EXPECT_EQ(target->RGBSurface().Pixel(2, 2), Color::FromRGB(0, 255, 0));
+}
+
+// Pictures decoded from the same bytes share their pixels until one is drawn
+// into: a change to one never shows in another, made before or after it.
+TEST(Picture, PicturesOfTheSameBytesNeverShowEachOthersChanges)
+{
+    const struct {
+        const char *what;
+        std::function<void(Picture &)> change;
+    } cases[] = {
+        {"drawn into",
+         [](Picture &p) {
+             p.Graphics().ForeColor = Color::FromRGB(1, 2, 3);
+             p.Graphics().FillRect(0, 0, p.Width(), p.Height());
+         }},
+        {"a pixel set", [](Picture &p) { p.RGBSurface().SetPixel(0, 0, Color::FromRGB(9, 9, 9)); }},
+        {"its mask drawn into",
+         [](Picture &p) {
+             p.Mask()->Graphics().ForeColor = Color::FromRGB(255, 255, 255);
+             p.Mask()->Graphics().FillRect(0, 0, p.Width(), p.Height());
+         }},
+    };
+    for (const bool masked : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (masked ? ", masked" : ", opaque"));
+            const PictureRef original = masked ? maskedSample() : Filled(3, 2, Rgb(0x445566));
+            const QByteArray bytes = original->ToPNG();
+            const PictureRef changed = Picture::FromPNGWhenUsed(bytes);
+            const PictureRef before = Picture::FromPNGWhenUsed(bytes);
+            ASSERT_TRUE(changed && before);
+            EXPECT_TRUE(SamePixels(*original, *before));
+            c.change(*changed);
+            EXPECT_FALSE(SamePixels(*original, *changed));
+            const PictureRef after = Picture::FromPNGWhenUsed(bytes);
+            EXPECT_TRUE(SamePixels(*original, *before));
+            EXPECT_TRUE(SamePixels(*original, *after));
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QVarLengthArray>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -34,6 +35,26 @@ size_t qHash(WatchNumber number, size_t seed)
 
 constexpr uint32_t kMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF | IN_CREATE
     | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+
+// The held-back watches are made in turns this long at most, so that the
+// event loop stays responsive; the first turn comes this late at the latest.
+constexpr qint64 kTurnMilliseconds = 8;
+constexpr int kLatestStartMilliseconds = 300;
+
+// Whether anything a watch reports differs between two looks at an item:
+// its being there, the object, its attributes, its contents or entries
+// (modification time and size) and its name or place (status change time).
+bool sameLook(const FolderItem::Status &a, const FolderItem::Status &b)
+{
+    if (a.Exists != b.Exists)
+        return false;
+    if (!a.Exists)
+        return true;
+    const bool sameObject = a.Id.SameObject(b.Id) || (!a.Id.Valid && !b.Id.Valid);
+    return sameObject && a.Directory == b.Directory && a.Mode == b.Mode && a.Owner == b.Owner
+        && a.LockFlags == b.LockFlags && a.ModifiedSeconds == b.ModifiedSeconds && a.CreatedSeconds == b.CreatedSeconds
+        && a.ChangedSeconds == b.ChangedSeconds && a.Size == b.Size;
+}
 }
 
 // The one inotify channel behind every subscription, with the subscribers of
@@ -50,6 +71,7 @@ public:
     void Subscribe(FolderChangedNotification *n, const FolderItemRef &item, const QString &path,
                    const FolderItem::Identity &id)
     {
+        undefer(n);
         follow(n, item, path);
         // The watch belongs to the inode: a subscriber that follows the same
         // object under a new name keeps it as it is. A watch that the system
@@ -69,8 +91,43 @@ public:
             leave(n, old);
     }
 
+    // Held back while a deferral is open and the subscriber has no watch yet;
+    // the look given is what the watch is checked against when it is made.
+    void SubscribeLooked(FolderChangedNotification *n, const FolderItemRef &item, const FolderItem::Status &look)
+    {
+        if (mDeferrals == 0 || n->mWatch >= 0) {
+            Subscribe(n, item, QString(), look.Id);
+            return;
+        }
+        follow(n, item, QString());
+        if (!n->mDeferred) {
+            n->mDeferred = true;
+            mDeferred.append(n);
+        }
+        n->mLooked = look;
+        n->mAttributesChanged = false;
+        n->mOwnMoves = 0;
+    }
+
+    void Defer() { ++mDeferrals; }
+
+    void EndDeferral()
+    {
+        if (--mDeferrals == 0 && !mDeferred.isEmpty())
+            scheduleTurn(kLatestStartMilliseconds);
+    }
+
+    void StartDeferred()
+    {
+        if (mDeferrals == 0 && !mDeferred.isEmpty())
+            scheduleTurn(0);
+    }
+
+    int DeferredCount() const { return int(mDeferred.size()); }
+
     void Unsubscribe(FolderChangedNotification *n)
     {
+        undefer(n);
         mOrphans.removeAll(n);
         if (n->mWatch >= 0)
             leave(n, n->mWatch);
@@ -88,10 +145,7 @@ public:
         if (mFd < 0)
             return;
         collect();
-        if (!mDeliveryDue && (!mChanged.isEmpty() || !mOrphans.isEmpty())) {
-            mDeliveryDue = true;
-            QTimer::singleShot(0, [this] { deliver(); });
-        }
+        deliverSoon();
     }
 
     void AfterDelivery(std::function<void()> work)
@@ -140,6 +194,64 @@ private:
     }
 
     static QString pathOf(const FolderChangedNotification *n) { return n->mItem ? n->mItem->NativePath() : n->mPath; }
+
+    void deliverSoon()
+    {
+        if (!mDeliveryDue && (!mChanged.isEmpty() || !mOrphans.isEmpty())) {
+            mDeliveryDue = true;
+            QTimer::singleShot(0, [this] { deliver(); });
+        }
+    }
+
+    void undefer(FolderChangedNotification *n)
+    {
+        if (!n->mDeferred)
+            return;
+        n->mDeferred = false;
+        mDeferred.removeOne(n);
+    }
+
+    // A later request replaces an earlier one: only the last one asked takes
+    // its turn.
+    void scheduleTurn(int milliseconds)
+    {
+        const quint64 turn = ++mTurn;
+        QTimer::singleShot(milliseconds, [this, turn] {
+            if (turn == mTurn)
+                takeTurn();
+        });
+    }
+
+    void takeTurn()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (mDeferrals == 0 && !mDeferred.isEmpty() && clock.elapsed() < kTurnMilliseconds)
+            watchDeferred(mDeferred.takeFirst());
+        if (mDeferrals == 0 && !mDeferred.isEmpty())
+            scheduleTurn(0);
+        deliverSoon();
+    }
+
+    // The watch goes on first and the look comes after it, so that a change
+    // is either seen by the look or reported by the watch.
+    void watchDeferred(FolderChangedNotification *n)
+    {
+        n->mDeferred = false;
+        n->mWatch = watch(pathOf(n));
+        const FolderItem::Status now = n->mItem ? n->mItem->Look() : FolderItem(n->mPath).Look();
+        n->mWatched = n->mWatch >= 0 && now.Exists ? now.Id : FolderItem::Identity();
+        if (n->mWatch >= 0)
+            mWatches[{n->mWatch}].Subscribers.append(n);
+        if (sameLook(n->mLooked, now))
+            return;
+        n->mAttributesChanged = true;
+        n->mOwnMoves = 0;
+        if (n->mWatch >= 0)
+            noteChanged(mWatches[{n->mWatch}], n->mWatch);
+        else
+            mOrphans.append(n);
+    }
 
     int watch(const QString &path)
     {
@@ -315,10 +427,13 @@ private:
     std::unique_ptr<QSocketNotifier> mNotifier;
     QHash<WatchNumber, Watch> mWatches;
     QList<FolderChangedNotification *> mOrphans;
-    QList<int> mChanged;         // watches to tell at the next delivery, each once
-    bool mDeliveryDue = false;   // a delivery is queued on the event loop
-    int mDelivering = 0;         // deliveries telling their subscribers now
+    QList<int> mChanged;                            // watches to tell at the next delivery, each once
+    bool mDeliveryDue = false;                      // a delivery is queued on the event loop
+    int mDelivering = 0;                            // deliveries telling their subscribers now
     std::vector<std::function<void()>> mAfterDelivery;
+    int mDeferrals = 0;                             // deferrals open
+    QList<FolderChangedNotification *> mDeferred;   // held back, in the order subscribed
+    quint64 mTurn = 0;                              // the last turn asked for
 };
 
 FolderChangedNotification::~FolderChangedNotification()
@@ -341,6 +456,31 @@ void FolderChangedNotification::Subscribe(const FolderItemRef &item, const Folde
     FolderChangedHub::Instance().Subscribe(this, item, QString(), id);
 }
 
+void FolderChangedNotification::Subscribe(const FolderItemRef &item, const FolderItem::Status &look)
+{
+    FolderChangedHub::Instance().SubscribeLooked(this, item, look);
+}
+
+FolderChangedNotification::Deferral::Deferral()
+{
+    FolderChangedHub::Instance().Defer();
+}
+
+FolderChangedNotification::Deferral::~Deferral()
+{
+    FolderChangedHub::Instance().EndDeferral();
+}
+
+void FolderChangedNotification::StartDeferredWatches()
+{
+    FolderChangedHub::Instance().StartDeferred();
+}
+
+int FolderChangedNotification::DeferredWatches()
+{
+    return FolderChangedHub::Instance().DeferredCount();
+}
+
 void FolderChangedNotification::Unsubscribe()
 {
     FolderChangedHub::Instance().Unsubscribe(this);
@@ -359,6 +499,8 @@ void FolderChangedNotification::AfterDelivery(std::function<void()> work)
 
 bool FolderChangedNotification::AttributesChanged()
 {
+    if (mDeferred)
+        return mAttributesChanged;
     if (mWatch < 0)
         return true;
     FolderChangedHub::Instance().Drain();

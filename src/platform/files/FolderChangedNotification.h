@@ -30,10 +30,35 @@ public:
     // The same, following this very object through its renames: an owner
     // that renames the item itself need not tell the new path.
     void Subscribe(const FolderItemRef &item, const FolderItem::Identity &id);
+    // The same for an owner that has just looked at the item. While a
+    // Deferral is open, the watch is made later (see Deferral) and the look
+    // vouches for the item until then.
+    void Subscribe(const FolderItemRef &item, const FolderItem::Status &look);
     void Unsubscribe();
     bool Subscribed() const { return mItem || !mPath.isEmpty(); }
-    // The system watches the item: every change to it will be told.
-    bool Watching() const { return mWatch >= 0; }
+    // The system watches the item, or will with the look given vouching for
+    // it meanwhile: every change to it will be told.
+    bool Watching() const { return mWatch >= 0 || mDeferred; }
+
+    // Holds back the watches of the looked-at subscriptions made while one
+    // lives: a launch lists thousands of items, and each watch is a path
+    // lookup in the kernel. Once the last deferral ends, the held-back watches
+    // are made in short turns on the event loop, from StartDeferredWatches or,
+    // at the latest, a moment later. Each item is looked at again once its
+    // watch is on: whatever changed since the look it was subscribed with is
+    // told as the watch would have told it.
+    class Deferral {
+    public:
+        Deferral();
+        ~Deferral();
+        Deferral(const Deferral &) = delete;
+        Deferral &operator=(const Deferral &) = delete;
+    };
+    // The held-back watches are made from now on (the window that shows the
+    // items has painted them); nothing when none waits.
+    static void StartDeferredWatches();
+    // Subscriptions whose watch is still held back.
+    static int DeferredWatches();
 
     // For an owner that keeps a look at the item between changes. MarkLooked
     // says a look has just been taken; AttributesChanged reads what the system
@@ -71,4 +96,7 @@ private:
     FolderItem::Identity mWatched;   // the object under mWatch, when known
     bool mAttributesChanged = true;
     int mOwnMoves = 0;   // the owner's own renames whose report is still to come
+    // The watch is held back; mLooked is what the item was when subscribed.
+    bool mDeferred = false;
+    FolderItem::Status mLooked;
 };

@@ -547,11 +547,15 @@ FolderItem::Status FolderItem::Look() const
 {
     Status look;
     struct statx stx;
-    if (!statxOf(mNative, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_BTIME | STATX_MTIME, stx))
+    if (!statxOf(mNative,
+                 STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_BTIME | STATX_MTIME | STATX_CTIME | STATX_SIZE,
+                 stx))
         return look;
     look.Exists = true;
     look.CreatedSeconds = secondsOf((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);
     look.ModifiedSeconds = secondsOf(stx.stx_mtime);
+    look.ChangedSeconds = secondsOf(stx.stx_ctime);
+    look.Size = stx.stx_size;
     look.Mode = stx.stx_mode;
     look.Owner = stx.stx_uid;
     look.Id = identityOf(stx);

@@ -142,6 +142,10 @@ public:
         // The TotalSeconds of CreationDate and ModificationDate.
         double CreatedSeconds = 0;
         double ModifiedSeconds = 0;
+        // The last change of the item's attributes, name or contents, and
+        // its size in bytes.
+        double ChangedSeconds = 0;
+        std::uint64_t Size = 0;
     };
     // One system call; two for a symbolic link, whose target decides Directory.
     Status Look() const;

@@ -9,10 +9,12 @@
 #include "platform/graphics/RGBSurface.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <cstring>
+#include <mutex>
 
 namespace {
 constexpr int kMaskDepth = 8;
@@ -120,7 +122,38 @@ PictureRef Picture::FromPNGWhenUsed(const QByteArray &bytes)
     int width = 0, height = 0;
     if (!pngSize(bytes, width, height))
         return nullptr;
-    return WhenUsed(width, height, [bytes] { return FromPNG(bytes); });
+    return WhenUsed(width, height, [bytes] { return decodedOnce(bytes); });
+}
+
+// Many items show the same icon: the planes decoded from the same bytes are
+// kept and shared, and a picture that is drawn into copies them first (QImage
+// detaches on every write access).
+PictureRef Picture::decodedOnce(const QByteArray &bytes)
+{
+    constexpr qsizetype kMostKept = 64;
+    struct Planes {
+        QImage Colour, Mask;
+        int Depth = 32;
+    };
+    static std::mutex lock;
+    static QHash<QByteArray, Planes> kept;
+    {
+        const std::lock_guard guard(lock);
+        if (const auto found = kept.constFind(bytes); found != kept.cend()) {
+            PictureRef picture(new Picture(found->Colour, found->Depth, false, true));
+            if (!found->Mask.isNull())
+                picture->mMask = PictureRef(new Picture(found->Mask, kMaskDepth, true, true));
+            return picture;
+        }
+    }
+    const PictureRef picture = FromPNG(bytes);
+    if (!picture)
+        return nullptr;
+    const std::lock_guard guard(lock);
+    if (kept.size() >= kMostKept)
+        kept.clear();
+    kept.insert(bytes, Planes{picture->mPlane, picture->mMask ? picture->mMask->mPlane : QImage(), picture->mDepth});
+    return picture;
 }
 
 // The picture was never shared with a caller as const, so its planes may be

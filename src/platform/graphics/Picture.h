@@ -131,6 +131,7 @@ private:
             makeNow();
     }
     void makeNow() const;
+    static PictureRef decodedOnce(const QByteArray &bytes);
 
     QImage mPlane;
     int mDepth = 32;

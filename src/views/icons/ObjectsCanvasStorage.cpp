@@ -2,13 +2,16 @@
 
 #include "base/Quorda_Error_Handling.h"
 #include "folders/FoldersManagement.h"
+#include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
+#include "platform/files/AliasResolutions.h"
 #include "platform/threads/CooperativeYield.h"
 #include "storage/StoredRecordError.h"
 #include "views/container/CanvasScrollBar.h"
 #include "views/container/StoredSizes.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 const int kIncomplete = 1;
@@ -24,6 +27,21 @@ DictionaryRef section(const DictionaryRef &record, const char *name)
     if (!d)
         throw TypeMismatchException(QStringLiteral("The section %1 holds no dictionary").arg(key(name)));
     return d;
+}
+
+// The alias records of the stored items, in their order; empty for an item
+// whose record the reading will find damaged.
+std::vector<QByteArray> storedAliases(const Collection &objects)
+{
+    std::vector<QByteArray> aliases;
+    aliases.reserve(std::size_t(objects.Count()));
+    for (int n = 1; n <= objects.Count(); ++n) {
+        const auto item = objects.Item(n).As<Dictionary>();
+        const auto reference = item ? item->Lookup(key("kReference"), Variant()).As<Dictionary>() : nullptr;
+        const auto model = reference ? reference->Lookup(key("kDragObject"), Variant()).As<Dictionary>() : nullptr;
+        aliases.push_back(ManagedFolder::StoredAlias(model));
+    }
+    return aliases;
 }
 }
 
@@ -78,6 +96,7 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
         if (!objects)
             throw TypeMismatchException(QStringLiteral("The stored items are no collection"));
         const FoldersManagement::Eligibility::ReadingRecords reading;
+        const AliasResolutions ahead(storedAliases(*objects));
         std::vector<DragObjectRef> selected;
         for (int n = 1; n <= objects->Count(); ++n) {
             const DictionaryRef stored = objects->Item(n).As<Dictionary>();

@@ -4,6 +4,7 @@
 #include "base/Quorda_Error_Handling.h"
 #include "base/Settings.h"
 #include "controls/DoubleButtonClass.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/Screen.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/CheckBox.h"
@@ -142,6 +143,8 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
             // What the container reports while it restores itself is the
             // stored state, not a change of it.
             const bool dirty = Dirty();
+            // The items' watches are made once the window has shown them.
+            const FolderChangedNotification::Deferral watchesAfterFirstPaint;
             mFoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary);
             Dirty() = dirty;
         }

@@ -5,6 +5,7 @@
 #include "windows/main/MainWindow.h"
 
 #include "base/Settings.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/Application.h"
@@ -29,8 +30,10 @@ void MainWindow::Event_Activate()
 void MainWindow::Event_Paint(Graphics &g)
 {
     ContentBorderWindow::Event_Paint(g);
-    if (mInited)
-        FirstPaintProbe::Painted();
+    if (!mInited)
+        return;
+    FirstPaintProbe::Painted();
+    FolderChangedNotification::StartDeferredWatches();
 }
 
 void MainWindow::Event_Deactivate()
