@@ -427,9 +427,9 @@ private:
     std::unique_ptr<QSocketNotifier> mNotifier;
     QHash<WatchNumber, Watch> mWatches;
     QList<FolderChangedNotification *> mOrphans;
-    QList<int> mChanged;                            // watches to tell at the next delivery, each once
-    bool mDeliveryDue = false;                      // a delivery is queued on the event loop
-    int mDelivering = 0;                            // deliveries telling their subscribers now
+    QList<int> mChanged;         // watches to tell at the next delivery, each once
+    bool mDeliveryDue = false;   // a delivery is queued on the event loop
+    int mDelivering = 0;         // deliveries telling their subscribers now
     std::vector<std::function<void()>> mAfterDelivery;
     int mDeferrals = 0;                             // deferrals open
     QList<FolderChangedNotification *> mDeferred;   // held back, in the order subscribed
