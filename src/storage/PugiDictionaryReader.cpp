@@ -2,13 +2,17 @@
 
 #include "platform/core/Collection.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ParseArena.h"
 #include "platform/core/XmlDocument.h"
 #include "platform/threads/CooperativeYield.h"
 #include "storage/XMLDictionary.h"
 #include "storage/XmlDictionaryValues.h"
 
 #include <QStringDecoder>
+#include <cstdlib>
+#include <mutex>
 #include <pugixml.hpp>
+#include <utility>
 
 using namespace XmlDictionaryValues;
 
@@ -46,6 +50,53 @@ bool isText(const pugi::xml_node &node)
 {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
+
+// The parse of one text takes its memory from an arena of its own on the
+// thread that parses; everything else pugixml does takes it from the heap.
+thread_local ParseArena *tArena = nullptr;
+
+void *allocate(std::size_t size)
+{
+    if (tArena)
+        if (void *memory = tArena->Allocate(size))
+            return memory;
+    return std::malloc(size);
+}
+
+// The arena's memory goes with the arena.
+void deallocate(void *memory)
+{
+    if (!tArena || !tArena->Holds(memory))
+        std::free(memory);
+}
+
+void allocateFromArenas()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { pugi::set_memory_management_functions(allocate, deallocate); });
+}
+
+// The arena of the parses on this thread while it lives; the document parsed
+// must end before it.
+class ArenaScope {
+public:
+    explicit ArenaScope(std::size_t textSize) : mArena(kArenaPerTextByte * textSize + kArenaSpare)
+    {
+        allocateFromArenas();
+        mOuter = std::exchange(tArena, &mArena);
+    }
+    ~ArenaScope() { tArena = mOuter; }
+    ArenaScope(const ArenaScope &) = delete;
+    ArenaScope &operator=(const ArenaScope &) = delete;
+
+private:
+    // The nodes of a kept file take about as much room as its text; a text
+    // of many tiny elements takes more, from the heap once the arena is full.
+    static constexpr std::size_t kArenaPerTextByte = 2;
+    static constexpr std::size_t kArenaSpare = 1024 * 1024;
+    ParseArena mArena;
+    ParseArena *mOuter = nullptr;
+};
 }
 
 PugiDictionaryReader::PugiDictionaryReader() : mScratch(std::make_unique<XmlDocument>()) {}
@@ -55,6 +106,7 @@ PugiDictionaryReader::~PugiDictionaryReader() = default;
 bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read)
 {
     mDecoded.clear();   // texts of an earlier reading are gone
+    const ArenaScope arena(size);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
     if (!parsed)

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 class QIODevice;
@@ -61,6 +62,7 @@ bool LoadXML(Dictionary &dictionary, const XmlDocument &document);
 bool LoadText(Dictionary &dictionary, const QByteArray &xml);
 // The same, parsing the text where it lies: the text is spent.
 bool LoadText(Dictionary &dictionary, QByteArray &&xml);
+bool LoadText(Dictionary &dictionary, char *xml, std::size_t size);
 // The same read from a device a piece at a time by Qt's stream reader, which
 // knows all of XML.
 bool LoadText(Dictionary &dictionary, QIODevice &xml);
