@@ -87,7 +87,7 @@ DataFile::Parsed DataFile::Parse() const
     return Parse(mFile->NativePath(), EncryptedXmlFile::CipherKey());
 }
 
-DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key)
+DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads)
 {
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
@@ -96,7 +96,7 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key)
     FileStamp stamp;
     if (const int readError = EncryptedXmlFile::ReadText(path, key, text, stamp))
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
-    if (!XMLDictionary::LoadText(*stored, text.data(), text.size())) {
+    if (!XMLDictionary::LoadText(*stored, text.data(), text.size(), threads)) {
         text = PageBuffer();   // spent by the parse
         const qint64 faultAt = faultByte(path, key);
         if (faultAt < 0)

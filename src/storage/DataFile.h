@@ -48,9 +48,9 @@ public:
         FileStamp Read;         // the file as it was read, when it could be
     };
     Parsed Parse() const;
-    // The same for the file at `path` deciphered with `key`; touches no object
-    // of the program.
-    static Parsed Parse(const QString &path, const QByteArray &key);
+    // The same for the file at `path` deciphered with `key`, its item list read
+    // on `threads` threads; touches no object of the program.
+    static Parsed Parse(const QString &path, const QByteArray &key, int threads = 1);
     static StorageResult Take(const Parsed &parsed, QString &password, std::shared_ptr<WindowSet> &state);
     // Writes the password (already a digest) and the state record in one step;
     // "Can't save xml file" when it could not be written.

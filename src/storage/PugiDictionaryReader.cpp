@@ -9,7 +9,10 @@
 #include "storage/XmlDictionaryValues.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <future>
 #include <mutex>
 #include <pugixml.hpp>
 #include <utility>
@@ -55,6 +58,9 @@ bool isText(const pugi::xml_node &node)
 // thread that parses; everything else pugixml does takes it from the heap.
 thread_local ParseArena *tArena = nullptr;
 
+// Fewer entries are read on one thread: starting threads would cost more.
+constexpr std::size_t kEntriesAtOnce = 64;
+
 void *allocate(std::size_t size)
 {
     if (tArena)
@@ -99,7 +105,10 @@ private:
 };
 }
 
-PugiDictionaryReader::PugiDictionaryReader() : mScratch(std::make_unique<XmlDocument>()) {}
+PugiDictionaryReader::PugiDictionaryReader(int threads)
+    : mThreads(std::max(threads, 1)), mScratch(std::make_unique<XmlDocument>())
+{
+}
 
 PugiDictionaryReader::~PugiDictionaryReader() = default;
 
@@ -134,6 +143,16 @@ void PugiDictionaryReader::container(const pugi::xml_node &node, const Variant &
 {
     if (depth > XMLDictionary::kMaxDepth)
         throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
+    if (const auto collection = storage.TryAs<Collection>(); collection && mThreads > 1) {
+        std::vector<pugi::xml_node> entries;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                entries.push_back(child);
+        if (entries.size() >= kEntriesAtOnce) {
+            entriesAtOnce(entries, *collection, depth);
+            return;
+        }
+    }
     Variant pendingKey;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
@@ -150,6 +169,64 @@ void PugiDictionaryReader::container(const pugi::xml_node &node, const Variant &
         pendingKey = Variant();
         YieldToOtherThreads();
     }
+}
+
+// A collection's entries as the loop above reads them: a "key" where no key
+// is pending is read as a key and set aside (a collection keeps no keys), any
+// other element as a value. The entries are read in runs, one run on each
+// thread, by readers of their own; the values are added in order, and the
+// first failure in the order of the text is the one passed on.
+void PugiDictionaryReader::entriesAtOnce(const std::vector<pugi::xml_node> &entries, Collection &storage, int depth)
+{
+    struct Read {
+        Variant value;
+        bool known = false;
+    };
+    std::vector<Read> read(entries.size());
+    std::vector<bool> isKey(entries.size());
+    bool pending = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        isKey[i] = !pending && std::string_view(entries[i].name()) == "key";
+        pending = isKey[i];
+    }
+    const auto readRun = [&](PugiDictionaryReader &reader, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (isKey[i])
+                StringContent(reader.contents(entries[i]), isEscaped(entries[i]));
+            else
+                read[i].value = reader.element(entries[i], depth, read[i].known);
+        }
+    };
+    const std::size_t threads = std::size_t(mThreads);
+    const std::size_t run = (entries.size() + threads - 1) / threads;
+    std::vector<std::future<void>> others;
+    for (std::size_t from = run; from < entries.size(); from += run) {
+        const std::size_t to = std::min(from + run, entries.size());
+        others.push_back(std::async(std::launch::async, [&readRun, from, to] {
+            NeverYieldOnThisThread();
+            PugiDictionaryReader reader;
+            readRun(reader, from, to);
+        }));
+    }
+    std::exception_ptr failure;
+    try {
+        readRun(*this, 0, std::min(run, entries.size()));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (std::future<void> &other : others) {
+        try {
+            other.get();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!isKey[i] && read[i].known)
+            storage.Add(read[i].value);
 }
 
 // Every record repeats the same few keys: they share one copy each.

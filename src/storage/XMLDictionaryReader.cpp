@@ -369,12 +369,13 @@ bool XMLDictionary::LoadText(Dictionary &dictionary, QByteArray &&xml)
     return LoadText(dictionary, own.data(), std::size_t(own.size()));
 }
 
-bool XMLDictionary::LoadText(Dictionary &dictionary, char *xml, std::size_t size)
+bool XMLDictionary::LoadText(Dictionary &dictionary, char *xml, std::size_t size, int threads)
 {
     if (!XmlPlainText::IsPlain(std::string_view(xml, size), XmlDocument::kMaxParseDepth))
         return readStream(dictionary, QByteArray::fromRawData(xml, qsizetype(size)));
-    return ReadAside(dictionary,
-                     [xml, size](const Variant &read) { return PugiDictionaryReader().Read(xml, size, read); });
+    return ReadAside(dictionary, [xml, size, threads](const Variant &read) {
+        return PugiDictionaryReader(threads).Read(xml, size, read);
+    });
 }
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml)
