@@ -19,6 +19,11 @@ std::unique_ptr<DataFileReadAhead> ReadDataFileAhead()
     return DataFileReadAhead::OfExisting(App::DataFileKey());
 }
 
+int MainRoutine()
+{
+    return MainRoutine(nullptr);
+}
+
 int MainRoutine(std::unique_ptr<DataFileReadAhead> dataFile)
 {
     int exitCode = 1;

@@ -11,7 +11,8 @@ std::unique_ptr<DataFileReadAhead> ReadDataFileAhead();
 // The program from the declaration of its file types to the end of its event
 // loop; returns the exit code. The GUI run-time must exist. The launch takes
 // `dataFile` over when given; it reads the file itself otherwise.
-int MainRoutine(std::unique_ptr<DataFileReadAhead> dataFile = nullptr);
+int MainRoutine(std::unique_ptr<DataFileReadAhead> dataFile);
+int MainRoutine();
 
 // Binds the application object's menu commands by item name; called once the
 // application object and its menu bar exist, before the event loop runs.

@@ -5,6 +5,7 @@
 #include "LaunchSupport.h"
 
 #include "folders/ManagedFolder.h"
+#include "platform/files/FileIO.h"
 #include "platform/files/InstanceLock.h"
 #include "storage/DataFileReadAhead.h"
 #include "storage/QuordaPrefs.h"
@@ -44,6 +45,13 @@ void makeFifo(const QString &path)
 {
     QFile::remove(path);
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+// The data file replaced in one step, as a save of any copy of the program
+// replaces it.
+void saveAsTheProgramSaves(const DictionaryRef &d)
+{
+    FileIO::WriteAtomically(DataPath(), Encipher(XMLDictionary::ExportXML(d, false)->ToUtf8()));
 }
 
 bool isFifo(const QString &path)
@@ -169,12 +177,12 @@ TEST_F(LaunchSafetyTest, AReadingBegunBeforeTheLaunchIsTakenOnlyWhileItIsTheFile
         {"the file saved again by another copy", false,
          [](LaunchedApp &, DataFileReadAhead &reading) {
              reading.Wait();
-             WriteDataFile(DataDictionary(QString(), Frame(40, 60, 800, 500)));
+             saveAsTheProgramSaves(DataDictionary(QString(), Frame(40, 60, 800, 500)));
          },
          800},
         {"the password refused", false,
          [](LaunchedApp &app, DataFileReadAhead &) {
-             WriteDataFile(DataDictionary(QStringLiteral("secret"), Frame(40, 60, 700, 500)));
+             saveAsTheProgramSaves(DataDictionary(QStringLiteral("secret"), Frame(40, 60, 700, 500)));
              app.AnswerPrompt(false);
          },
          0},
