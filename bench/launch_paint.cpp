@@ -126,16 +126,18 @@ Launch timedLaunch(const QString &program, const QStringList &arguments)
         throw std::runtime_error("a launch failed: " + child.readAllStandardError().toStdString());
     const auto sinceStart = [start](const QByteArray &ns) { return double(ns.toLongLong() - start) / 1e6; };
     Launch launch;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : child.readAllStandardError().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 4 && words[0] == "span")
             launch.spans[words[1]] = {sinceStart(words[2]), sinceStart(words[3])};
-        if (words.size() == 2 && words[0] == "first-paint") {
-            launch.paint = sinceStart(words[1]);
+    }
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("first-paint ")) {
+            launch.paint = sinceStart(line.mid(12));
             return launch;
         }
     }
-    throw std::runtime_error("a launch ended without painting: " + child.readAllStandardError().toStdString());
+    throw std::runtime_error("a launch ended without painting");
 }
 
 // The median start and length of a span the launches reported; nothing when

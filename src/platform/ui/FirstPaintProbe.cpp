@@ -39,5 +39,5 @@ void FirstPaintProbe::Painted()
 void FirstPaintProbe::Span(const char *name, long long from, long long to)
 {
     if (Enabled())
-        std::printf("span %s %lld %lld\n", name, from, to);
+        std::fprintf(stderr, "span %s %lld %lld\n", name, from, to);
 }
