@@ -116,7 +116,7 @@ double floorMedian(BenchCanvas &canvas, QImage &surface)
         const auto start = Clock::now();
         for (const DraggableObjectRef &item : canvas.Objects()->Items)
             if (item->ActualLeft() < 1920 && item->Top < 1080)
-                g.DrawPicture(item->ActualImage(), item->ActualLeft(), item->Top);
+                g.DrawPicture(item->ActualImage(false), item->ActualLeft(), item->Top);
         runs.push_back(MsSince(start));
     }
     return Median(runs);

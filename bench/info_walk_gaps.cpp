@@ -73,8 +73,8 @@ Walk walkOnce(InfoWindow &window, ObjectsCanvas &view, const QString &root, Inpu
 {
     auto record = std::make_shared<ManagedFolder>(FolderItem::FromPath(root));
     auto item = std::make_shared<DraggableObject>(record);
-    item->Selected = true;
     view.Objects()->Items = {item};
+    view.Document()->Select(record);
 
     std::atomic<bool> done{false};
     std::thread typist([&] {

@@ -3,6 +3,8 @@
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
 
+#include <unordered_set>
+
 ManagedFolder *ListedItems::RecordOf(DragObjectInterface *object)
 {
     return dynamic_cast<ManagedFolder *>(object);
@@ -40,6 +42,7 @@ void ItemList::SetItems(std::shared_ptr<ListedItems> items)
 {
     mItems = std::move(items);
     mSource = nullptr;
+    pruneSelection();
 }
 
 void ItemList::SetSource(std::function<std::shared_ptr<ListedItems>()> source)
@@ -59,12 +62,93 @@ int ItemList::Count() const
     return items ? items->Count() : 0;
 }
 
+bool ItemList::SelectedAt(int index) const
+{
+    const auto items = Items();
+    return items && index >= 0 && index < items->Count() && IsSelected(items->ObjectAt(index).get());
+}
+
+std::vector<DragObjectRef> ItemList::SelectedRecords() const
+{
+    return objects(true);
+}
+
+bool ItemList::selectionEdited(bool changed)
+{
+    if (changed) {
+        MarkChanged();
+        Q_EMIT SelectionChanged();
+    }
+    return changed;
+}
+
+bool ItemList::Select(const DragObjectRef &record)
+{
+    return SetSelection({record});
+}
+
+bool ItemList::Extend(const DragObjectRef &record)
+{
+    return selectionEdited(mSelection.Add(record));
+}
+
+bool ItemList::Deselect(const DragObjectInterface *record)
+{
+    return selectionEdited(mSelection.Remove(record));
+}
+
+bool ItemList::SelectAll()
+{
+    bool changed = false;
+    const auto items = Items();
+    for (int i = 0; items && i < items->Count(); ++i)
+        changed = mSelection.Add(items->ObjectAt(i)) || changed;
+    return selectionEdited(changed);
+}
+
+bool ItemList::SelectNone()
+{
+    return selectionEdited(mSelection.Clear());
+}
+
+bool ItemList::SetSelection(const std::vector<DragObjectRef> &records)
+{
+    std::unordered_set<const DragObjectInterface *> wanted;
+    for (const DragObjectRef &record : records)
+        if (record)
+            wanted.insert(record.get());
+    bool changed =
+        mSelection.KeepOnly([&wanted](const DragObjectInterface *record) { return wanted.contains(record); });
+    for (const DragObjectRef &record : records)
+        changed = mSelection.Add(record) || changed;
+    return selectionEdited(changed);
+}
+
+void ItemList::RestoreSelection(const std::vector<DragObjectRef> &records)
+{
+    for (const DragObjectRef &record : records)
+        mSelection.Add(record);
+}
+
+// A record the views no longer list is selected no more. Silent: the change
+// of the items that removed it is reported.
+void ItemList::pruneSelection()
+{
+    if (mSelection.Empty())
+        return;
+    const auto items = Items();
+    std::unordered_set<const DragObjectInterface *> listed;
+    for (int i = 0; items && i < items->Count(); ++i)
+        listed.insert(items->ObjectAt(i).get());
+    mSelection.KeepOnly([&listed](const DragObjectInterface *record) { return listed.contains(record); });
+}
+
 ItemList::Selection ItemList::CountSelection() const
 {
     Selection selection;
     const auto items = Items();
     for (int i = 0; items && i < items->Count(); ++i) {
-        if (!items->SelectedAt(i))
+        if (!IsSelected(items->ObjectAt(i).get()))
             continue;
         ++selection.Count;
         if (const auto object = items->ObjectAt(i); object && object->Visible())
@@ -100,10 +184,10 @@ void ItemList::MarkSaved(std::uint64_t generation)
 void ItemList::NoteViewChange(bool itemsChanged)
 {
     MarkChanged();
-    if (itemsChanged)
+    if (itemsChanged) {
+        pruneSelection();
         Q_EMIT ItemsChanged(true);
-    else
-        Q_EMIT SelectionChanged();
+    }
 }
 
 std::vector<std::shared_ptr<DragObjectInterface>> ItemList::objects(bool selectedOnly) const
@@ -111,7 +195,7 @@ std::vector<std::shared_ptr<DragObjectInterface>> ItemList::objects(bool selecte
     std::vector<std::shared_ptr<DragObjectInterface>> list;
     const auto items = Items();
     for (int i = 0; items && i < items->Count(); ++i)
-        if (!selectedOnly || items->SelectedAt(i))
+        if (!selectedOnly || IsSelected(items->ObjectAt(i).get()))
             list.push_back(items->ObjectAt(i));
     return list;
 }

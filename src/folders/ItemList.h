@@ -2,6 +2,7 @@
 
 #include "folders/ChangeGeneration.h"
 #include "folders/FolderReport.h"
+#include "folders/SelectionSet.h"
 #include "platform/threads/CriticalSection.h"
 
 #include <QObject>
@@ -17,8 +18,8 @@ class ViewItem;
 
 // The records in their order (the last drawn on top) with the lock that
 // guards every edit of them, as the views keep them: each entry is drawn by a
-// view item that holds its record and whether the user selected it. The views
-// give the entries their type (ListedItemsOf).
+// view item that holds its record. The views give the entries their type
+// (ListedItemsOf).
 class ListedItems {
 public:
     virtual ~ListedItems() = default;
@@ -28,7 +29,6 @@ public:
     virtual int Count() const = 0;
     virtual ViewItem *ItemAt(int index) const = 0;
     virtual std::shared_ptr<DragObjectInterface> ObjectAt(int index) const = 0;
-    virtual bool SelectedAt(int index) const = 0;
     // The managed record of an entry; nil for an entry of another kind.
     ManagedFolder *RecordAt(int index) const;
     static ManagedFolder *RecordOf(DragObjectInterface *object);
@@ -38,7 +38,7 @@ public:
     int IndexOf(const DragObjectInterface *object, int hint) const;
 };
 
-// The entries of a view's type, which holds its DragObject and Selected.
+// The entries of a view's type, which holds its DragObject.
 template <class Item>
 class ListedItemsOf : public ListedItems {
 public:
@@ -50,12 +50,11 @@ public:
     int Count() const override { return int(Items.size()); }
     ViewItem *ItemAt(int index) const override { return Items[size_t(index)].get(); }
     std::shared_ptr<DragObjectInterface> ObjectAt(int index) const override { return Items[size_t(index)]->DragObject; }
-    bool SelectedAt(int index) const override { return Items[size_t(index)]->Selected; }
 };
 
 // The main window's list of managed items as a document, apart from the
-// widgets that show it: the records with their lock, the counts of the
-// selection, the change generation and the one save request, and the item
+// widgets that show it: the records with their lock, the selection and its
+// counts, the change generation and the one save request, and the item
 // commands with the one rule that enables them. It shows nothing: a command
 // hands each failure, as it arises, to the caller's Teller, and the document
 // raises events that the views, the status line, the information window and
@@ -90,6 +89,32 @@ public:
     std::shared_ptr<ListedItems> Items() const;
     int Count() const;
 
+    // The selection: the records the user selected, kept here for both views
+    // by record, so it follows a record through a reorder or into another
+    // array of the views. Each edit that changes it counts as a change of the
+    // state and raises SelectionChanged once; one that changes nothing raises
+    // nothing. Each answers whether it changed the selection.
+    bool IsSelected(const DragObjectInterface *record) const { return mSelection.Contains(record); }
+    bool SelectedAt(int index) const;
+    // The listed records that are selected, in list order.
+    std::vector<DragObjectRef> SelectedRecords() const;
+    // That record alone.
+    bool Select(const DragObjectRef &record);
+    // That record too.
+    bool Extend(const DragObjectRef &record);
+    bool Deselect(const DragObjectInterface *record);
+    // Every listed record.
+    bool SelectAll();
+    bool SelectNone();
+    // Exactly these records (a band, the rows of the list, the items added).
+    bool SetSelection(const std::vector<DragObjectRef> &records);
+    // These records too, as a saved window had them selected: restoring the
+    // state is no change of it and raises nothing.
+    void RestoreSelection(const std::vector<DragObjectRef> &records);
+    // A view removed the record's item: it leaves the selection without an
+    // event of its own, as the change of the items is reported.
+    void Forget(const DragObjectInterface *record) { mSelection.Remove(record); }
+
     // The selection, counted in this one place.
     Selection CountSelection() const;
     // The one rule: Add always; Hide, Open, Reveal and Remove while something
@@ -115,8 +140,10 @@ public:
     // The changes up to the generation were written: StateSaved.
     void MarkSaved(std::uint64_t generation);
 
-    // The views report a change: of the items (ItemsChanged) or of the
-    // selection (SelectionChanged). Either is a change of the state.
+    // The views report a change: of the items (ItemsChanged; the records no
+    // longer listed leave the selection without an event of their own), or of
+    // a view's own state (a position, an option, the view shown). Either is a
+    // change of the state.
     void NoteViewChange(bool itemsChanged);
 
     // Hides or shows the selected items (every item when selectedOnly is
@@ -163,9 +190,12 @@ private:
     std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
     void failed();
     int refreshStart(const ListedItems &items);
+    bool selectionEdited(bool changed);
+    void pruneSelection();
 
     std::shared_ptr<ListedItems> mItems;
     std::function<std::shared_ptr<ListedItems>()> mSource;
+    SelectionSet mSelection;
     ChangeGeneration mChanges;
     int mCommandDepth = 0;
     // Where the next watch pass starts: past the last record of a pass that

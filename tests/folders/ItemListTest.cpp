@@ -8,13 +8,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <functional>
+#include <set>
 
 namespace {
-// An entry as a view keeps it: its record, whether the user selected it, and
-// how often it was asked to redraw.
+// An entry as a view keeps it: its record, and how often it was asked to
+// redraw.
 struct Entry : ViewItem {
     DragObjectRef DragObject;
-    bool Selected = false;
     int Redraws = 0;
     void UpdateImage() override { ++Redraws; }
 };
@@ -51,8 +52,10 @@ protected:
         auto entry = std::make_shared<Entry>();
         auto record = std::make_shared<ManagedFolder>(MakeFile(name));
         entry->DragObject = record;
-        entry->Selected = selected;
         mEntries->Items.push_back(entry);
+        // As a saved window had it: no change of the state.
+        if (selected)
+            mList.RestoreSelection({record});
         return *record;
     }
     bool Exists(const QString &name) const { return QFile::exists(Path(name)); }
@@ -133,13 +136,16 @@ TEST_F(ItemListDocument, TheViewsReportTheSelectionAndTheItemsAsChanges)
 {
     Add(QStringLiteral("a.txt"), false);
     Events events(mList);
-    mEntries->Items[0]->Selected = true;
+    mList.Select(mEntries->Items[0]->DragObject);
+    EXPECT_TRUE(mList.Changes());
+    mList.MarkSaved(mList.Changes().Current());
+    // A view's own state (a position, an option) is a change without an event.
     mList.NoteViewChange(false);
     EXPECT_TRUE(mList.Changes());
     mList.MarkSaved(mList.Changes().Current());
     mList.NoteViewChange(true);
     EXPECT_TRUE(mList.Changes());
-    EXPECT_EQ(events.Log, (std::vector<std::string>{"selection", "saved", "items shown"}));
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"selection", "saved", "saved", "items shown"}));
     EXPECT_EQ(mList.CountSelection().Count, 1);
 }
 
@@ -239,4 +245,119 @@ TEST_F(ItemListDocument, AWatchPassGivesWayToACommandAndGoesOnAfterIt)
     mList.EndCommand();
     EXPECT_TRUE(mList.Refresh());
     EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "items", "item 1", "item 2", "item 3", "items"}));
+}
+
+// Each edit of the selection, from a given selection: what it leaves selected,
+// and one event (and one change of the state) exactly when that differs.
+TEST_F(ItemListDocument, EachSelectionEditRaisesOneEventExactlyWhenItChangesTheSelection)
+{
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        Add(QString::fromLatin1(name), false);
+    const auto record = [this](int i) { return mEntries->Items[size_t(i)]->DragObject; };
+    const auto records = [&](std::set<int> indices) {
+        std::vector<DragObjectRef> list;
+        for (const int i : indices)
+            list.push_back(record(i));
+        return list;
+    };
+    using Edit = std::function<bool()>;
+    struct Case {
+        const char *what;
+        std::set<int> before;
+        Edit edit;
+        std::set<int> after;
+    };
+    const Case cases[] = {
+        {"select one", {}, [&] { return mList.Select(record(1)); }, {1}},
+        {"select one instead of others", {0, 2}, [&] { return mList.Select(record(1)); }, {1}},
+        {"select the one selected alone", {1}, [&] { return mList.Select(record(1)); }, {1}},
+        {"extend", {0}, [&] { return mList.Extend(record(2)); }, {0, 2}},
+        {"extend by a selected one", {0, 2}, [&] { return mList.Extend(record(2)); }, {0, 2}},
+        {"deselect", {0, 2}, [&] { return mList.Deselect(record(0).get()); }, {2}},
+        {"deselect one not selected", {2}, [&] { return mList.Deselect(record(0).get()); }, {2}},
+        {"select all", {1}, [&] { return mList.SelectAll(); }, {0, 1, 2}},
+        {"select all when all are", {0, 1, 2}, [&] { return mList.SelectAll(); }, {0, 1, 2}},
+        {"select none", {0, 1}, [&] { return mList.SelectNone(); }, {}},
+        {"select none when none is", {}, [&] { return mList.SelectNone(); }, {}},
+        {"set exactly",
+         {0, 1},
+         [&] {
+             return mList.SetSelection(records({1, 2}));
+         },
+         {1, 2}},
+        {"set exactly what is",
+         {0, 2},
+         [&] {
+             return mList.SetSelection(records({2, 0}));
+         },
+         {0, 2}},
+    };
+    Events events(mList);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mList.SetSelection(records(c.before));
+        mList.MarkSaved(mList.Changes().Current());
+        events.Log.clear();
+
+        const bool changed = c.edit();
+
+        std::set<int> selected;
+        for (int i = 0; i < mList.Count(); ++i)
+            if (mList.SelectedAt(i))
+                selected.insert(i);
+        EXPECT_EQ(selected, c.after);
+        EXPECT_EQ(mList.CountSelection().Count, int(c.after.size()));
+        const bool differs = c.before != c.after;
+        EXPECT_EQ(changed, differs);
+        EXPECT_EQ(events.Log, differs ? std::vector<std::string>{"selection"} : std::vector<std::string>{});
+        EXPECT_EQ(bool(mList.Changes()), differs);
+    }
+}
+
+// The selection is kept by record: it follows a reorder and a new array of the
+// same records, and a record whose item was removed is no longer selected
+// when an item of it comes back.
+TEST_F(ItemListDocument, TheSelectionFollowsItsRecordsAndLeavesWithThem)
+{
+    Add(QStringLiteral("a.txt"), false);
+    Add(QStringLiteral("b.txt"), true);
+    Add(QStringLiteral("c.txt"), true);
+    auto &items = mEntries->Items;
+    const DragObjectRef a = items[0]->DragObject, b = items[1]->DragObject, c = items[2]->DragObject;
+
+    std::reverse(items.begin(), items.end());
+    EXPECT_EQ(mList.SelectedRecords(), (std::vector<DragObjectRef>{c, b}));
+    auto other = std::make_shared<Entries>(items);
+    mList.SetItems(other);
+    EXPECT_EQ(mList.SelectedRecords(), (std::vector<DragObjectRef>{c, b}));
+
+    Events events(mList);
+    const auto removed = other->Items[1];
+    other->Items.erase(other->Items.begin() + 1);
+    mList.NoteViewChange(true);
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"items shown"})) << "the items' report covers the selection";
+    other->Items.push_back(removed);
+    EXPECT_EQ(mList.SelectedRecords(), (std::vector<DragObjectRef>{c}));
+
+    // A view that removes an item tells the document at once.
+    const auto gone = other->Items.front();
+    other->Items.erase(other->Items.begin());
+    mList.Forget(c.get());
+    other->Items.push_back(gone);
+    EXPECT_TRUE(mList.SelectedRecords().empty());
+    EXPECT_FALSE(mList.IsSelected(a.get()));
+}
+
+// A record freed while selected is selected no more, even before the set is
+// pruned: its address may be another record's next.
+TEST_F(ItemListDocument, AFreedRecordLeavesTheSelectionSet)
+{
+    SelectionSet set;
+    DragObjectRef record = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("a.txt")));
+    const DragObjectInterface *address = record.get();
+    EXPECT_TRUE(set.Add(record));
+    EXPECT_FALSE(set.Add(record));
+    record.reset();
+    EXPECT_FALSE(set.Contains(address));
+    EXPECT_FALSE(set.Clear()) << "nothing selected was taken away";
 }

@@ -50,9 +50,10 @@ struct World : MainWindowScene {
     }
     void SelectOnly(std::initializer_list<int> which)
     {
-        w->FoldersContainer()->SelectNone();
+        std::vector<DragObjectRef> chosen;
         for (int i : which)
-            ItemsOf(*w).at(std::size_t(i))->Selected = true;
+            chosen.push_back(ItemsOf(*w).at(std::size_t(i))->DragObject);
+        w->Items().SetSelection(chosen);
         w->UpdateInterface();
         w->UpdateInfoWindow();
     }

@@ -5,8 +5,9 @@
 
 // The events of the icon view that its pane and the view container pass on
 // to whoever holds them, with what an event without a handler answers (false):
-// Event_Change (true: the set of items changed; false: the selection or a view
-// option), Event_AcceptDrag (may outside items be dropped at x, y of the icon
+// Event_Change (true: the set of items changed; false: a position, a view
+// option or the view shown; the views' document reports the selection),
+// Event_AcceptDrag (may outside items be dropped at x, y of the icon
 // canvas), Event_HandleDrop (they were dropped there) and Event_CancelRemove
 // (true keeps the item about to be removed).
 class IconViewEvents {

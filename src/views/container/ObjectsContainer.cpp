@@ -91,6 +91,7 @@ ObjectsContainer::ObjectsContainer(ControlHolder holder) : ContainerControl(hold
     objList = RectControl::Make<List>(ViewPanel->Page(1), *this);
     objList->SetBounds(-1, 0, kWidth + 2, kHeight);
     lockAllEdges(*objList);
+    objList->SetDocument(theCanvas()->Document());
 }
 
 ObjectsContainer::~ObjectsContainer() = default;
@@ -236,6 +237,17 @@ void ObjectsContainer::Refresh()
 int ObjectsContainer::ObjectsCount()
 {
     return mContainer ? mContainer->ObjectsCount() : 0;
+}
+
+std::shared_ptr<ItemList> ObjectsContainer::Document() const
+{
+    return theCanvas()->Document();
+}
+
+void ObjectsContainer::SetDocument(std::shared_ptr<ItemList> document)
+{
+    theCanvas()->SetDocument(document);
+    objList->SetDocument(theCanvas()->Document());
 }
 
 int ObjectsContainer::SelCount()

@@ -80,6 +80,10 @@ public:
     void SetObjects(const ObjectArrayRef &objs) override;
     void Refresh() override;
     int ObjectsCount() override;
+    // Both views show and edit the one document; they share one of their own
+    // until they are given another.
+    std::shared_ptr<ItemList> Document() const override;
+    void SetDocument(std::shared_ptr<ItemList> document) override;
     int SelCount() override;
     std::vector<DraggableObjectRef> SelObjects() override;
     bool SelectNone() override;

@@ -70,10 +70,12 @@ DictionaryRef ObjectsContainer::storedForm(bool withObjects, bool asSaved)
     d->SetValue(kObjectCanvas, viewSection(*theCanvas()));
     d->SetValue(kObjectList, viewSection(*objList));
     if (withObjects) {
+        const ItemList &document = *Document();
         auto items = NewCollection();
         for (std::size_t i = 0; i < objs->Items.size(); ++i) {
             const DraggableObjectRef &item = objs->Items[i];
-            items->Add(asSaved ? item->StoredForm() : item->toDictionary());
+            const bool selected = document.IsSelected(item->DragObject.get());
+            items->Add(asSaved ? item->StoredForm(selected) : item->toDictionary(selected));
             YieldToOtherThreads();
         }
         d->SetValue(kObjects, items);

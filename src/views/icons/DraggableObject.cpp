@@ -80,18 +80,18 @@ void DraggableObject::SetFontColor(Color color)
     UpdateImage();
 }
 
-bool DraggableObject::Hit(int x, int y)
+bool DraggableObject::Hit(int x, int y, bool selected)
 {
     const int dx = x - ActualLeft();
     const int dy = y - Top;
     if (0 < dx && dx < Width() && 0 < dy && dy < Height())
-        return CheckPixel(dx, dy);
+        return CheckPixel(dx, dy, selected);
     return false;
 }
 
-bool DraggableObject::CheckPixel(int x, int y)
+bool DraggableObject::CheckPixel(int x, int y, bool selected)
 {
-    const PictureRef look = ActualImage();
+    const PictureRef look = ActualImage(selected);
     if (!look || x < 0 || y < 0 || x >= look->Width() || y >= look->Height())
         return false;
     return look->Mask()->RGBSurface().Pixel(x, y) != kWhite;
@@ -110,12 +110,12 @@ void DraggableObject::SetIcon(const PictureRef &picture)
     UpdateImage();
 }
 
-void DraggableObject::Draw(Graphics &g, int x, int y)
+void DraggableObject::Draw(Graphics &g, int x, int y, bool selected)
 {
     const int px = x + ActualLeft();
     const int py = y + Top;
     if (px + Width() > 0 && px < g.Width() && py + Height() > 0 && py < g.Height())
-        g.DrawPicture(ActualImage(), px, py);
+        g.DrawPicture(ActualImage(selected), px, py);
 }
 
 void DraggableObject::DoubleClick()

@@ -18,8 +18,10 @@ class Graphics;
 // One item of the icon view and the list view: a model (the managed item
 // behind it) with what a view adds on top of it: a place in the icon view's
 // content, an icon size, the label's font, size and colour, the label laid out
-// in at most two lines, the selection, its index in the view's array and two
-// looks rendered ahead, plain and selected, each with a mask.
+// in at most two lines, its index in the view's array and two looks rendered
+// ahead, plain and selected, each with a mask. Whether the item is selected is
+// the document's (ItemList): the view that draws, hit-tests or stores the
+// item says which look counts.
 //
 // Geometry: the icon box is ImageWidth x ImageHeight (the icon size enlarged by
 // a tenth and 2 pixels) with its top-left corner at (Left, Top) in content
@@ -45,7 +47,6 @@ public:
     int mHeight = 32;
     bool Enabled = false;   // kept and stored; nothing reads it
     bool Visible = false;   // kept and stored; nothing reads it
-    bool Selected = false;
     PictureRef PlainImage;
     QString mFont = QStringLiteral("System");
     int mFontSize = 13;
@@ -62,7 +63,9 @@ public:
     int LabelHeight = 0;
     int LabelSecondLineW = 0;
     int Index = 0;
-    bool SelectStatus = false;
+    // The selection the stored record was read with: the view that takes the
+    // item hands it to its document.
+    bool StoredSelected = false;
     Color mFontColor = Color::FromRGB(0, 0, 0);
 
     int Width() const;
@@ -77,7 +80,7 @@ public:
     void SetImage(const PictureRef &picture);
     QString Name() const;
     void SetName(const QString &name);
-    PictureRef ActualImage() const { return Selected ? SelectedImage : PlainImage; }
+    PictureRef ActualImage(bool selected) const { return selected ? SelectedImage : PlainImage; }
     int ActualLeft() const;
     QString Font() const { return mFont; }
     void SetFont(const QString &font);
@@ -87,20 +90,18 @@ public:
     void SetFontColor(Color color);
 
     // (x, y) in content coordinates: on the picture, its first row and column
-    // excepted, where the look's mask is not white.
-    virtual bool Hit(int x, int y);
+    // excepted, where the mask of the look (selected or plain) is not white.
+    virtual bool Hit(int x, int y, bool selected);
     virtual void Size(int width, int height);
-    virtual void SelectObject(bool selected) { Selected = selected; }
     virtual void SetIcon(const PictureRef &picture);
     // Draws the current look offset by (x, y), unless it lies wholly outside g.
-    virtual void Draw(Graphics &g, int x, int y);
+    virtual void Draw(Graphics &g, int x, int y, bool selected);
     void UpdateImage() override;
     virtual void UpdateBackground(const PictureRef &picture, bool selected);
     virtual PictureRef BuildImage(bool selected);
     virtual void SetUpLabel();
     // (x, y) relative to the picture's top-left corner.
-    virtual bool CheckPixel(int x, int y);
-    virtual void SaveSelectStatus() { SelectStatus = Selected; }
+    virtual bool CheckPixel(int x, int y, bool selected);
     virtual void DoubleClick();
     // The model's value, or Top for a key it has none for.
     virtual Variant SortData(int key);
@@ -122,13 +123,14 @@ public:
     void SetDragData(DragPictItem &drag, int id);
     // A drag of the desktop of the item's picture; (x, y) is the screen
     // position of the view's content origin.
-    virtual void Drag(int x, int y);
+    virtual void Drag(int x, int y, bool selected);
 
-    virtual DictionaryRef toDictionary();
+    // The item's record, "kSelected" as the caller's document has it.
+    virtual DictionaryRef toDictionary(bool selected);
     // The stored form as a save writes it: each section that did not change
     // since the last call is the same frozen dictionary, the record's own
     // sections too (DragObjectInterface::StoredForm). The caller only reads it.
-    DictionaryRef StoredForm();
+    DictionaryRef StoredForm(bool selected);
     // Above 0: nothing, the reading goes on. 0: the last-resort alert. Below 0:
     // the message, and the program quits without writing anything. The last
     // two reach the application as a StoredRecordError.
@@ -155,7 +157,7 @@ private:
         DictionaryRef Position, Dimension, Font, Status;
     };
     StoredSections mStored;
-    DictionaryRef storedForm(StoredSections *kept);
+    DictionaryRef storedForm(StoredSections *kept, bool selected);
 };
 
 using DraggableObjectRef = std::shared_ptr<DraggableObject>;

@@ -45,10 +45,10 @@ void DraggableObject::SetDragData(DragPictItem &drag, int id)
     }
 }
 
-void DraggableObject::Drag(int x, int y)
+void DraggableObject::Drag(int x, int y, bool selected)
 {
     const int mx = System::MouseX(), my = System::MouseY();
-    const PictureRef picture = ActualImage();
+    const PictureRef picture = ActualImage(selected);
     DragPictItem drag(picture, picture ? picture->ExistingMask() : nullptr, x + ActualLeft() - mx, y + Top - my);
     if (drag.Lasterror != 0)
         return;

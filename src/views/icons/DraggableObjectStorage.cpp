@@ -82,21 +82,21 @@ void DraggableObject::readSections(const DictionaryRef &record)
         const DictionaryRef d = section(record, "kStatus");
         Visible = value(d, "kVisible").BooleanValue();
         Enabled = value(d, "kEnabled").BooleanValue();
-        Selected = value(d, "kSelected").BooleanValue();
+        StoredSelected = value(d, "kSelected").BooleanValue();
     });
 }
 
-DictionaryRef DraggableObject::toDictionary()
+DictionaryRef DraggableObject::toDictionary(bool selected)
 {
-    return storedForm(nullptr);
+    return storedForm(nullptr, selected);
 }
 
-DictionaryRef DraggableObject::StoredForm()
+DictionaryRef DraggableObject::StoredForm(bool selected)
 {
-    return storedForm(&mStored);
+    return storedForm(&mStored, selected);
 }
 
-DictionaryRef DraggableObject::storedForm(StoredSections *kept)
+DictionaryRef DraggableObject::storedForm(StoredSections *kept, bool selected)
 {
     const auto slot = [kept](DictionaryRef StoredSections::*section) { return kept ? &(kept->*section) : nullptr; };
     auto record = NewDictionary();
@@ -124,7 +124,7 @@ DictionaryRef DraggableObject::storedForm(StoredSections *kept)
     KeptDictionary status(slot(&StoredSections::Status));
     status.SetValue(QStringLiteral("kVisible"), Visible);
     status.SetValue(QStringLiteral("kEnabled"), Enabled);
-    status.SetValue(QStringLiteral("kSelected"), Selected);
+    status.SetValue(QStringLiteral("kSelected"), selected);
     record->SetValue(QStringLiteral("kStatus"), status.Done());
     return record;
 }

@@ -20,6 +20,7 @@ const Color kGridColor = Color::FromInteger(0xC4C4C4);
 ObjectsCanvas::ObjectsCanvas(ControlHolder holder) : DragTrackCanvas(holder)
 {
     SetAcceptFocus(true);
+    mDocument.Follow(mObjects);
 }
 
 ObjectsCanvas::~ObjectsCanvas() = default;
@@ -47,7 +48,7 @@ void ObjectsCanvas::Event_Paint(Graphics &g)
         paintGrid(g);
     // Nothing yields here: the array must not change under the brush.
     for (const DraggableObjectRef &item : mObjects->Items)
-        item->Draw(g, scLeft, scTop);
+        item->Draw(g, scLeft, scTop, IsSelected(*item));
     if (DragSelecting) {
         g.ForeColor = Color::FromRGB(0, 0, 0);
         GraphicModule::DimRect(g, StartDragX + scLeft, StartDragY + scTop, mSelW, mSelH);

@@ -8,9 +8,11 @@
 #include "views/icons/FindInitialsTimer.h"
 #include "views/icons/InternalDragItem.h"
 #include "views/icons/ObjectArray.h"
+#include "views/icons/ViewDocument.h"
 
 #include <QString>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class IndexedMenu;
@@ -34,10 +36,14 @@ class IndexedMenu;
 // releasing them outside the window (each removed one vanishes in a poof),
 // walks them with the arrow keys and finds one by typing the start of its
 // name. The last item of the array is on top: a newly selected item moves
-// there, a deselected one to the bottom.
+// there, a deselected one to the bottom. The selection is the document's
+// (Document): the view draws it and hands each click, key and select-all to
+// it at once, and a rubber band's result once the band is released (the band
+// shows its own meanwhile).
 //
 // Events for the holder: Event_Change(true) when the set of items changed,
-// (false) when the selection, a position or an option changed; Event_Open at
+// (false) when a position or an option changed (the document reports the
+// selection); Event_Open at
 // the end of the view's own opening; Event_CancelRemove before an item is
 // removed; Event_AcceptDrag and Event_HandleDrop (content point) for drags of
 // the desktop; Event_Hit, Event_MouseMove, Event_Delete and Event_keyDown.
@@ -146,7 +152,11 @@ public:
     void SelectObject(int index, bool scroll);
     void SelectByDrag();
     static bool CheckIn(int x, int y, int width, int height);
+    // Notes the selection a rubber band starts from.
     void SaveObjectsSelectStatus();
+    // Whether the item shows selected: the band's choice while one is
+    // dragged, else the document's.
+    bool IsSelected(const DraggableObject &item) const;
 
     // Moves: the overlay of the selection or of one item, (originX, originY)
     // the screen position of the content origin.
@@ -181,6 +191,8 @@ public:
     // calls made meanwhile are one.
     void UpdateRenamedLabelsSoon();
     int ObjectsCount() override;
+    std::shared_ptr<ItemList> Document() const override { return mDocument.Get(); }
+    void SetDocument(std::shared_ptr<ItemList> document) override;
     int SelCount() override;
     std::vector<DraggableObjectRef> SelObjects() override;
     bool SelectNone() override;
@@ -255,6 +267,7 @@ private:
     void scrollIntoView(const DraggableObject &item);
     void startBand(int x, int y);
     void updateBand(int x, int y);
+    void endBand();
     void startMove(int x, int y);
     void updateMove(int x, int y);
     void endMove(int x, int y);
@@ -264,4 +277,9 @@ private:
     int mPreviousDragX = 0;   // the canvas point of the move's last drag event
     int mPreviousDragY = 0;
     bool mLabelsCheckPending = false;
+    ViewDocument mDocument{[this] { Refresh(); }};
+    // The rubber band: the records selected as it started, and those it
+    // selects now.
+    std::unordered_set<const DragObjectInterface *> mBandStart, mBandSelection;
+    bool mBanding = false;
 };

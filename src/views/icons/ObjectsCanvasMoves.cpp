@@ -55,7 +55,7 @@ void ObjectsCanvas::DragSelection(int originX, int originY)
     idi->lOff = left;
     idi->tOff = top;
     for (const DraggableObjectRef &item : list) {
-        if (const PictureRef image = item->ActualImage())
+        if (const PictureRef image = item->ActualImage(IsSelected(*item)))
             GraphicModule::Copy(picture, image, item->ActualLeft() - left, item->Top - top);
         idi->Objects.push_back(item);
     }
@@ -65,8 +65,8 @@ void ObjectsCanvas::DragSelection(int originX, int originY)
 
 void ObjectsCanvas::DragObject(const DraggableObjectRef &item, int originX, int originY)
 {
-    idi = std::make_shared<InternalDragItem>(item->ActualImage(), nullptr, originX + item->ActualLeft(),
-                                             originY + item->Top, pWindow());
+    idi = std::make_shared<InternalDragItem>(item->ActualImage(IsSelected(*item)), nullptr,
+                                             originX + item->ActualLeft(), originY + item->Top, pWindow());
     idi->Objects.push_back(item);
 }
 

@@ -149,6 +149,7 @@ void ObjectsCanvas::SetObjects(const ObjectArrayRef &objs)
         const ObjectArrayRef array = mObjects;
         EnteredSection lock(array->Busy);
         mObjects = objs;
+        mDocument.Follow(objs);
         arrangeOrSnap(objs->Items);
         AdjustSize(false, false);
     }
@@ -157,14 +158,5 @@ void ObjectsCanvas::SetObjects(const ObjectArrayRef &objs)
 
 void ObjectsCanvas::SelectAll()
 {
-    {
-        const ObjectArrayRef array = mObjects;
-        EnteredSection lock(array->Busy);
-        for (size_t i = 0; i < array->Items.size(); ++i) {
-            array->Items[i]->Selected = true;
-            YieldToOtherThreads();
-        }
-    }
-    Event_Change(false);
-    Refresh();
+    mDocument->SelectAll();
 }

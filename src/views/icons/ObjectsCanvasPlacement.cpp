@@ -147,19 +147,29 @@ bool ObjectsCanvas::ObjectsInSpot(int x, int y, int w, int h, bool selecting)
     const auto list = items();
     for (const DraggableObjectRef &item : list) {
         const QRect common = spot.intersected(QRect(item->ActualLeft(), item->Top, item->Width(), item->Height()));
+        const DragObjectInterface *record = item->DragObject.get();
+        const bool before = mBandStart.contains(record);
+        bool selected = false;
         if (common.isEmpty()) {
-            if (selecting)
-                item->Selected = shift && item->SelectStatus;
+            selected = shift && before;
         } else {
             found = true;
             if (selecting) {
+                const bool look = IsSelected(*item);
                 bool visible = false;
                 for (int i = 0; i < common.width() && !visible; ++i)
                     for (int j = 0; j < common.height() && !visible; ++j)
-                        visible = item->CheckPixel(common.x() + i - item->ActualLeft(), common.y() + j - item->Top);
+                        visible =
+                            item->CheckPixel(common.x() + i - item->ActualLeft(), common.y() + j - item->Top, look);
                 // With Shift, an item none of whose pixels lies under the band keeps its saved selection.
-                item->Selected = shift ? (visible ? !item->SelectStatus : item->SelectStatus) : visible;
+                selected = shift ? (visible ? !before : before) : visible;
             }
+        }
+        if (selecting) {
+            if (selected)
+                mBandSelection.insert(record);
+            else
+                mBandSelection.erase(record);
         }
         YieldToOtherThreads();
     }
@@ -203,6 +213,7 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
         EnteredSection lock(array->Busy);
         if (replace) {
             mObjects = objs;
+            mDocument.Follow(objs);
         } else {
             const Color colour = FontColor();
             for (const DraggableObjectRef &item : objs->Items) {

@@ -13,30 +13,33 @@ int ObjectsCanvas::SelCount()
     return int(SelObjects().size());
 }
 
-// A short loop over flags that never yields: the array cannot change under
-// it, and a thread that asks for the selection of each item it reports on
-// (a watch pass after a Hide All) is not held up by a turn per item.
+void ObjectsCanvas::SetDocument(std::shared_ptr<ItemList> document)
+{
+    mDocument.Set(std::move(document), mObjects);
+    Refresh();
+}
+
+bool ObjectsCanvas::IsSelected(const DraggableObject &item) const
+{
+    const DragObjectInterface *record = item.DragObject.get();
+    return mBanding ? mBandSelection.contains(record) : mDocument->IsSelected(record);
+}
+
+// A short loop that never yields: the array cannot change under it, and a
+// thread that asks for the selection of each item it reports on (a watch pass
+// after a Hide All) is not held up by a turn per item.
 std::vector<DraggableObjectRef> ObjectsCanvas::SelObjects()
 {
     std::vector<DraggableObjectRef> selected;
     for (const DraggableObjectRef &item : mObjects->Items)
-        if (item->Selected)
+        if (IsSelected(*item))
             selected.push_back(item);
     return selected;
 }
 
 bool ObjectsCanvas::SelectNone()
 {
-    const ObjectArrayRef array = mObjects;
-    EnteredSection lock(array->Busy);
-    bool any = false;
-    for (size_t i = 0; i < array->Items.size(); ++i) {
-        DraggableObject &item = *array->Items[i];
-        any = any || item.Selected;
-        item.Selected = false;
-        YieldToOtherThreads();
-    }
-    return any;
+    return mDocument->SelectNone();
 }
 
 bool ObjectsCanvas::RemoveObject(const DraggableObjectRef &item, bool notify)
@@ -54,8 +57,10 @@ bool ObjectsCanvas::RemoveObject(const DraggableObjectRef &item, bool notify)
         OverObject = -1;
     auto &list = array->Items;
     const auto at = std::find(list.begin(), list.end(), item);
-    if (at != list.end())
+    if (at != list.end()) {
         list.erase(at);
+        mDocument->Forget(item->DragObject.get());
+    }
     UpdateObjectsIndex();
     if (notify) {
         Event_Change(true);
@@ -88,7 +93,8 @@ int ObjectsCanvas::TrackMouse(int x, int y)
 {
     // From the top of the stack down: the topmost item whose visible pixels take the point.
     for (int i = int(mObjects->Items.size()) - 1; i >= 0; --i) {
-        if (i < int(mObjects->Items.size()) && mObjects->Items[size_t(i)]->Hit(x, y))
+        if (i < int(mObjects->Items.size())
+            && mObjects->Items[size_t(i)]->Hit(x, y, IsSelected(*mObjects->Items[size_t(i)])))
             return i;
         YieldToOtherThreads();
     }
@@ -116,34 +122,35 @@ bool ObjectsCanvas::Event_MouseDown(int x, int y)
     return !IsContextualClick();
 }
 
+// The item is restacked before the document hears of the change, so that
+// what follows the selection finds the new order.
 void ObjectsCanvas::SelectObject(int index, bool scroll)
 {
     const ObjectArrayRef array = mObjects;
     const bool shift = KeyboardModule::ExtendsSelection();
-    bool changed = false;
     if (index < 0 || index >= int(array->Items.size())) {
-        changed = !shift && SelectNone();
-    } else {
-        const DraggableObjectRef item = array->Items[size_t(index)];
-        if (!item->Selected) {
-            if (SelectionType == 0 || !shift)
-                SelectNone();
+        if (!shift)
+            mDocument->SelectNone();
+        return;
+    }
+    const DraggableObjectRef item = array->Items[size_t(index)];
+    if (!IsSelected(*item)) {
+        {
             EnteredSection lock(array->Busy);
-            item->Selected = true;
             if (scroll)
                 scrollIntoView(*item);
             restack(item, true);
-            changed = true;
-        } else if (SelectionType == 1 && shift) {
-            EnteredSection lock(array->Busy);
-            item->Selected = false;
-            restack(item, false);
-            changed = true;
         }
-    }
-    if (changed) {
-        Event_Change(false);
-        Refresh();
+        if (SelectionType == 0 || !shift)
+            mDocument->Select(item->DragObject);
+        else
+            mDocument->Extend(item->DragObject);
+    } else if (SelectionType == 1 && shift) {
+        {
+            EnteredSection lock(array->Busy);
+            restack(item, false);
+        }
+        mDocument->Deselect(item->DragObject.get());
     }
 }
 
@@ -227,18 +234,33 @@ bool ObjectsCanvas::CheckIn(int x, int y, int width, int height)
 
 void ObjectsCanvas::SaveObjectsSelectStatus()
 {
-    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
-        mObjects->Items[i]->SaveSelectStatus();
-        YieldToOtherThreads();
-    }
+    mBandStart.clear();
+    for (const DraggableObjectRef &item : mObjects->Items)
+        if (mDocument->IsSelected(item->DragObject.get()))
+            mBandStart.insert(item->DragObject.get());
+    mBandSelection = mBandStart;
+    mBanding = true;
+}
+
+// The band's choice goes to the document as one change.
+void ObjectsCanvas::endBand()
+{
+    std::vector<DragObjectRef> chosen;
+    for (const DraggableObjectRef &item : mObjects->Items)
+        if (mBandSelection.contains(item->DragObject.get()))
+            chosen.push_back(item->DragObject);
+    mBanding = false;
+    mBandStart.clear();
+    mBandSelection.clear();
+    mDocument->SetSelection(chosen);
+    Refresh();
 }
 
 void ObjectsCanvas::Event_MouseUp(int x, int y)
 {
     if (DragSelecting) {
         DragSelecting = false;
-        Event_Change(false);
-        Refresh();
+        endBand();
     } else if (InternalDragging)
         endMove(x, y);
 }

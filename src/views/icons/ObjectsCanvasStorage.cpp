@@ -49,7 +49,7 @@ DictionaryRef ObjectsCanvas::toDictionary(bool withObjects)
         // neither write an item twice nor leave one out.
         const std::vector<DraggableObjectRef> items = mObjects->Items;
         for (const DraggableObjectRef &item : items) {
-            objects->Add(item->toDictionary());
+            objects->Add(item->toDictionary(IsSelected(*item)));
             YieldToOtherThreads();
         }
         record->SetValue(key("kObjects"), objects);
@@ -78,13 +78,18 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
         if (!objects)
             throw TypeMismatchException(QStringLiteral("The stored items are no collection"));
         const FoldersManagement::Eligibility::ReadingRecords reading;
+        std::vector<DragObjectRef> selected;
         for (int n = 1; n <= objects->Count(); ++n) {
             const DictionaryRef stored = objects->Item(n).As<Dictionary>();
             if (!stored)
                 throw TypeMismatchException(QStringLiteral("A stored item is no dictionary"));
-            mObjects->Items.push_back(std::make_shared<DraggableObject>(stored));
+            const auto item = std::make_shared<DraggableObject>(stored);
+            mObjects->Items.push_back(item);
+            if (item->StoredSelected)
+                selected.push_back(item->DragObject);
             YieldToOtherThreads();
         }
+        mDocument->RestoreSelection(selected);
         // The array's positions are the items' indices from now on.
         UpdateObjectsIndex();
     }

@@ -23,11 +23,12 @@ int sign(double a, double b)
 // Leaves Initing false again, also when a rebuild fails.
 class InitingScope {
 public:
-    explicit InitingScope(bool &flag) : mFlag(flag) { mFlag = true; }
-    ~InitingScope() { mFlag = false; }
+    explicit InitingScope(bool &flag) : mFlag(flag), mBefore(std::exchange(flag, true)) {}
+    ~InitingScope() { mFlag = mBefore; }
 
 private:
     bool &mFlag;
+    bool mBefore;
 };
 }
 
@@ -38,6 +39,13 @@ ObjectsList::ObjectsList(ControlHolder holder) : ButtonList(holder)
     SetTextFont(QStringLiteral("System"));
     ButtonList::SetTextSize(kTextSize);
     SetMultipleSelection(true);
+    mDocument.Follow(mObjects);
+}
+
+void ObjectsList::SetDocument(std::shared_ptr<ItemList> document)
+{
+    mDocument.Set(std::move(document), mObjects);
+    showDocumentSelection();
 }
 
 // The array's lock is made with the array, so the list has its lock from the
@@ -75,6 +83,7 @@ void ObjectsList::SetObjects(const ObjectArrayRef &items)
     EnteredSection current(former->Busy);
     EnteredSection taken(items->Busy);
     mObjects = items;
+    mDocument.Follow(items);
     UpdateList(false);
 }
 
@@ -114,7 +123,7 @@ std::vector<DraggableObjectRef> ObjectsList::SelObjects()
     std::vector<DraggableObjectRef> selected;
     for (int i = 0; i < ObjectsCount(); ++i) {
         const DraggableObjectRef item = mObjects->Items[std::size_t(i)];
-        if (item->Selected)
+        if (mDocument->IsSelected(item->DragObject.get()))
             selected.push_back(item);
         YieldToOtherThreads();
     }
@@ -123,14 +132,7 @@ std::vector<DraggableObjectRef> ObjectsList::SelObjects()
 
 bool ObjectsList::SelectNone()
 {
-    const std::vector<DraggableObjectRef> selected = SelObjects();
-    const ObjectArrayRef array = mObjects;
-    EnteredSection lock(array->Busy);
-    for (const DraggableObjectRef &item : selected) {
-        item->Selected = false;
-        YieldToOtherThreads();
-    }
-    return !selected.empty();
+    return mDocument->SelectNone();
 }
 
 // ---- Rows ------------------------------------------------------------------
@@ -165,7 +167,6 @@ void ObjectsList::rebuild(bool itemsChanged)
         selectRowsOfSelectedItems();
     }
     SetScrollPosition(top);
-    HandleChange();
     Event_ObjectsChange(itemsChanged);
 }
 
@@ -197,9 +198,20 @@ std::vector<QString> ObjectsList::RowTexts(int row)
 void ObjectsList::selectRowsOfSelectedItems()
 {
     for (int r = 0; r < ListCount(); ++r) {
-        if (const DraggableObjectRef item = RowObject(r); item && item->Selected)
+        if (const DraggableObjectRef item = RowObject(r); item && mDocument->IsSelected(item->DragObject.get()))
             SetSelected(r, true);
     }
+}
+
+// The document's selection changed elsewhere (the icon view, a command, a
+// select-all): the rows follow it without reporting it back.
+void ObjectsList::showDocumentSelection()
+{
+    if (mHanding || ListCount() == 0)
+        return;
+    InitingScope initing(Initing);
+    SetListIndex(-1);
+    selectRowsOfSelectedItems();
 }
 
 namespace {
@@ -295,34 +307,30 @@ bool ObjectsList::CompareRows(int row1, int row2, int column, int &result)
 
 void ObjectsList::Event_Change()
 {
-    if (ListCount() > 0 && !Initing) {
+    if (ListCount() > 0 && !Initing)
         HandleChange();
-        Event_ObjectsChange(false);
-    }
 }
 
 void ObjectsList::HandleChange()
 {
-    SelectNone();
-    const ObjectArrayRef array = mObjects;
-    EnteredSection lock(array->Busy);
-    const int selected = SelCount();
-    if (selected < 2) {
-        if (const int row = ListIndex(); row >= 0)
-            if (const DraggableObjectRef item = RowObject(row))
-                item->Selected = true;
-        return;
-    }
-    int found = 0;
-    for (int r = ListIndex(); r < ListCount(); ++r) {
-        if (Selected(r)) {
-            if (const DraggableObjectRef item = RowObject(r))
-                item->Selected = true;
-            if (++found == selected)
-                break;
+    std::vector<DragObjectRef> chosen;
+    {
+        const ObjectArrayRef array = mObjects;
+        EnteredSection lock(array->Busy);
+        const int selected = SelCount();
+        int found = 0;
+        for (int r = ListIndex(); r >= 0 && r < ListCount() && found < selected; ++r) {
+            if (Selected(r)) {
+                if (const DraggableObjectRef item = RowObject(r))
+                    chosen.push_back(item->DragObject);
+                ++found;
+            }
+            if (selected > 1)
+                YieldToOtherThreads();
         }
-        YieldToOtherThreads();
     }
+    InitingScope handing(mHanding);
+    mDocument->SetSelection(chosen);
 }
 
 // ---- Removing and opening --------------------------------------------------
@@ -338,6 +346,7 @@ bool ObjectsList::RemoveObject(const DraggableObjectRef &item, bool rebuild)
         return false;
     EnteredSection lock(array->Busy);
     items.erase(at);
+    mDocument->Forget(item->DragObject.get());
     UpdateObjectsIndex();
     if (rebuild)
         UpdateList(true);

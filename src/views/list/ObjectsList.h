@@ -6,6 +6,7 @@
 #include "platform/threads/CriticalSection.h"
 #include "views/container/ObjectsContainerInterface.h"
 #include "views/icons/ObjectArray.h"
+#include "views/icons/ViewDocument.h"
 #include "views/list/ButtonList.h"
 
 #include <QCollatorSortKey>
@@ -17,14 +18,15 @@
 // with the icon view, the item's icon and name in the first column and its
 // status with a reveal button (visible items only) in the last, sortable by a
 // click on a heading. A row asks its item for its texts when it is first
-// shown or read, once per rebuild. The items' Selected flags are the one
-// selection of both views: the list copies its row selection into them, and
-// selects its rows from them at every rebuild. Removing asks the item's model
-// and then Event_CancelRemove; a double click opens the selected items.
+// shown or read, once per rebuild. The selection is the document's
+// (Document), the one of both views: the list hands the user's row selection
+// to it, and selects its rows from it at every rebuild and whenever it
+// changes otherwise. Removing asks the item's model and then
+// Event_CancelRemove; a double click opens the selected items.
 //
 // Locking: the array's lock (Busy, the lock of the array object that the icon
 // view holds too) is taken by SetObjects, AddObjects, AddObject, the removal
-// step of RemoveObject, SelectNone and HandleChange, always through a scope, so
+// step of RemoveObject and HandleChange, always through a scope, so
 // a failure never leaves it held. UpdateList and Refresh take no lock
 // themselves.
 //
@@ -32,8 +34,8 @@
 // before an item is removed (true keeps it); Event_ObjectsDelete when the user
 // asks to delete the selection (true: handled, else the list removes it);
 // Event_ObjectsChange(itemsChanged) after a rebuild, with true when items were
-// added or removed, and with false after a change of the selection or of the
-// text size. The reveal button's Event_ButtonAction and the files dropped
+// added or removed, and with false after a change of the text size (the
+// document reports the selection). The reveal button's Event_ButtonAction and the files dropped
 // (DropObject) are left to the list's owner.
 //
 // The saved state (toDictionary, LoadDictionary) holds the display options,
@@ -65,6 +67,9 @@ public:
     int ObjectsCount() override { return int(mObjects->Items.size()); }
     // The number of selected rows.
     int SelCount() override { return ButtonList::SelCount(); }
+    std::shared_ptr<ItemList> Document() const override { return mDocument.Get(); }
+    void SetDocument(std::shared_ptr<ItemList> document) override;
+    // Hands the selected rows' records to the document.
     void HandleChange();
     bool SelectNone() override;
     // Appends the items, or with replace takes their array (SetObjects); then
@@ -112,6 +117,7 @@ private:
     void rebuild(bool itemsChanged);
     void fillRows();
     void selectRowsOfSelectedItems();
+    void showDocumentSelection();
     void readOptions(const DictionaryRef &d);
     void readObjects(const DictionaryRef &d);
     void readScroll(const DictionaryRef &d);
@@ -121,4 +127,7 @@ private:
     bool mSorting = false;
     CoalescedRun mRebuild;
     bool mItemsChangedAgain = false;
+    // The list hands its rows to the document: the change it hears back is its own.
+    bool mHanding = false;
+    ViewDocument mDocument{[this] { showDocumentSelection(); }};
 };

@@ -46,7 +46,7 @@ DictionaryRef ObjectsList::toDictionary(bool withItems)
         // A copy taken in one step, as the icon view's.
         const std::vector<DraggableObjectRef> objects = mObjects->Items;
         for (const DraggableObjectRef &item : objects) {
-            items->Add(item->toDictionary());
+            items->Add(item->toDictionary(mDocument->IsSelected(item->DragObject.get())));
             YieldToOtherThreads();
         }
         d->SetValue(key("kObjects"), items);
@@ -102,13 +102,18 @@ void ObjectsList::readObjects(const DictionaryRef &d)
     const CollectionRef stored = d->Value(key("kObjects")).As<Collection>();
     if (!stored)
         throw TypeMismatchException(QStringLiteral("kObjects is not a collection"));
+    std::vector<DragObjectRef> selected;
     for (int i = 1; i <= stored->Count(); ++i) {
         const DictionaryRef record = stored->Item(i).As<Dictionary>();
         if (!record)
             throw TypeMismatchException(QStringLiteral("An element of kObjects is not a dictionary"));
-        mObjects->Items.push_back(std::make_shared<DraggableObject>(record));
+        const auto item = std::make_shared<DraggableObject>(record);
+        mObjects->Items.push_back(item);
+        if (item->StoredSelected)
+            selected.push_back(item->DragObject);
         YieldToOtherThreads();
     }
+    mDocument->RestoreSelection(selected);
 }
 
 void ObjectsList::readScroll(const DictionaryRef &d)

@@ -92,6 +92,7 @@ void MainWindow::observeItems()
         const auto canvas = mFoldersContainer ? mFoldersContainer->theCanvas() : nullptr;
         return canvas ? canvas->Objects() : nullptr;
     });
+    mFoldersContainer->SetDocument(mItems);
     mItems->SetFailureHandler(
         [](std::exception_ptr failure) { Quorda_Error_Handling::CatchAndHandleTheError(failure); });
     const QObject *context = mItemsContext.get();
@@ -113,6 +114,7 @@ MainWindow::~MainWindow()
     // The list may outlive the window: nothing of the window stays with it.
     mItemsContext.reset();
     mItems->SetSource(nullptr);
+    mFoldersContainer->SetDocument(mItems);
     mItems->SetFailureHandler(nullptr);
     if (MainWindowServices::Current() == this)
         MainWindowServices::SetCurrent(nullptr);

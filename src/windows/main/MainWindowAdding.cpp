@@ -74,7 +74,6 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
         return;
     const auto canvas = mFoldersContainer->theCanvas();
     const bool selectNew = canvas->SelectionType == 1;
-    mFoldersContainer->SelectNone();
 
     int originX = kAddOriginX - canvas->scLeft;
     int originY = kAddOriginY - canvas->scTop;
@@ -98,12 +97,17 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
             auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f));
             item->Left = originX + kAddStep * k;
             item->Top = originY + kAddStep * k;
-            item->Selected = selectNew;
             added->Items.push_back(item);
             accepted.Add(id);
         }
         YieldToOtherThreads();
     }
+    // The items added, when the view selects several, are the selection.
+    std::vector<DragObjectRef> chosen;
+    for (const DraggableObjectRef &item : added->Items)
+        if (selectNew)
+            chosen.push_back(item->DragObject);
+    mItems->SetSelection(chosen);
     if (!added->Items.empty())
         mFoldersContainer->AddObjects(added, false);
     RequestSave();

@@ -22,6 +22,8 @@ void MainWindow::FoldersContainer_Change(bool itemsChanged)
     mItems->NoteViewChange(itemsChanged);
     if (itemsChanged)
         Watchit();
+    else
+        UpdateInterface();
 }
 
 void MainWindow::Watchit()
@@ -62,7 +64,7 @@ void MainWindow::FolderChanged(ManagedFolder &record)
         const int at = items->IndexOf(&record, mFolderChangedHint);
         if (at >= 0) {
             mFolderChangedHint = at + 1;
-            if (items->SelectedAt(at)) {
+            if (mItems->SelectedAt(at)) {
                 items->ItemAt(at)->UpdateImage();
                 mFoldersContainer->Refresh();
             }

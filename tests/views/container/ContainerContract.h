@@ -21,7 +21,7 @@ inline void CheckContainerContract(ObjectsContainerInterface &view,
     EXPECT_FALSE(view.SelectNone());
     EXPECT_FALSE(view.toDictionary(true)->HasKey(QStringLiteral("kObjects")));
 
-    // Appending keeps the array object; the selection lives on the items.
+    // Appending keeps the array object; the selection is the document's.
     const ObjectArrayRef array = view.Objects();
     auto added = std::make_shared<ObjectArray>(std::vector<DraggableObjectRef>{makeItem(QStringLiteral("one")),
                                                                                makeItem(QStringLiteral("two")),
@@ -29,8 +29,7 @@ inline void CheckContainerContract(ObjectsContainerInterface &view,
     view.AddObjects(added, false);
     EXPECT_EQ(view.Objects(), array);
     EXPECT_EQ(view.ObjectsCount(), 3);
-    array->Items[0]->Selected = true;
-    array->Items[2]->Selected = true;
+    view.Document()->SetSelection({array->Items[0]->DragObject, array->Items[2]->DragObject});
     EXPECT_EQ(view.SelCount(), 2);
     const auto selected = view.SelObjects();
     ASSERT_EQ(selected.size(), 2u);
@@ -46,7 +45,7 @@ inline void CheckContainerContract(ObjectsContainerInterface &view,
     EXPECT_EQ(objects->Count(), 3);
 
     // Removing the selection; replacing the array by reference.
-    array->Items[1]->Selected = true;
+    view.Document()->Select(array->Items[1]->DragObject);
     view.RemoveSelected();
     EXPECT_EQ(view.ObjectsCount(), 2);
     auto replacement = std::make_shared<ObjectArray>(std::vector<DraggableObjectRef>{makeItem(QStringLiteral("four"))});

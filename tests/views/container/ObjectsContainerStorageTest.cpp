@@ -224,3 +224,44 @@ TEST_F(ContainerStorageTest, AStoredSizeOutsideWhatThePaletteOffersEndsTheLaunch
         }
     }
 }
+
+// The selection is saved with the items ("kSelected") and comes back into the
+// document of the views that read it, as it was: neither a change of the
+// state nor an event.
+TEST_F(ContainerStorageTest, TheSelectionComesBackAsItWasSaved)
+{
+    container->AddObjects(filesAt({{"Notes", {30, 40}}, {"Taxes", {130, 40}}, {"Photos", {230, 40}}}), false);
+    const auto &items = container->Objects()->Items;
+    container->Document()->SetSelection({items[0]->DragObject, items[2]->DragObject});
+    const auto selectedFlags = [](const DictionaryRef &d) {
+        std::vector<bool> flags;
+        const auto stored = d->Value("kObjects").As<Collection>();
+        for (int n = 1; n <= stored->Count(); ++n)
+            flags.push_back(
+                stored->Item(n).As<Dictionary>()->Value("kStatus").As<Dictionary>()->Value("kSelected").BooleanValue());
+        return flags;
+    };
+    const DictionaryRef saved = container->StoredForm();
+    EXPECT_EQ(selectedFlags(saved), (std::vector<bool>{true, false, true}));
+
+    auto restored = fresh();
+    auto document = std::make_shared<ItemList>();
+    document->SetSource([&restored] { return restored->Objects(); });
+    restored->SetDocument(document);
+    int events = 0;
+    QObject context;
+    QObject::connect(document.get(), &ItemList::SelectionChanged, &context, [&] { ++events; });
+    restored->LoadDictionary(saved);
+
+    const auto names = [](const std::vector<DraggableObjectRef> &list) {
+        QStringList out;
+        for (const DraggableObjectRef &item : list)
+            out << item->Name();
+        return out;
+    };
+    EXPECT_EQ(names(restored->SelObjects()), (QStringList{"Notes", "Photos"}));
+    EXPECT_EQ(names(restored->objList->SelObjects()), (QStringList{"Notes", "Photos"}));
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(document->Changes());
+    EXPECT_EQ(selectedFlags(restored->StoredForm()), (std::vector<bool>{true, false, true}));
+}

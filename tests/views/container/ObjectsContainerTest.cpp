@@ -32,7 +32,7 @@ TEST_F(ContainerFixture, ItemsAddedInTheIconViewShowOnTheListPageWithTheirSelect
 {
     container->AddObjects(itemsNamed({"Notes", "Taxes", "Photos"}), false);
     const ObjectArrayRef array = container->Objects();
-    array->Items[1]->Selected = true;
+    container->Document()->Select(array->Items[1]->DragObject);
     container->SetView(1);
     EXPECT_EQ(container->mContainer, container->objList);
     EXPECT_FALSE(container->objCanvas->Visible());
@@ -44,7 +44,7 @@ TEST_F(ContainerFixture, ItemsAddedInTheIconViewShowOnTheListPageWithTheirSelect
 
     container->SetView(0);
     EXPECT_TRUE(container->objCanvas->Visible());
-    EXPECT_TRUE(array->Items[1]->Selected);
+    EXPECT_TRUE(container->theCanvas()->IsSelected(*array->Items[1]));
     EXPECT_EQ(container->Objects(), array);
 }
 

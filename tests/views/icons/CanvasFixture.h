@@ -1,7 +1,8 @@
 #pragma once
 
 // An icon view on a window, 404 x 404 at (0, 0) with its two bars, recording
-// its Change events; font size 13 and icon size 32 unless a test changes them.
+// its Change events and its document's SelectionChanged ("selection"); font
+// size 13 and icon size 32 unless a test changes them.
 
 #include "ItemFixtures.h"
 #include "platform/ui/Window.h"
@@ -19,6 +20,7 @@ public:
         : ObjectsCanvas(holder), mH(std::move(h)), mV(std::move(v))
     {
         SetBounds(0, 0, 404, 404);
+        QObject::connect(Document().get(), &ItemList::SelectionChanged, &mContext, [this] { changes << "selection"; });
     }
     QStringList changes;
     QStringList refused;   // names whose removal the holder refuses
@@ -34,6 +36,7 @@ protected:
 
 private:
     std::shared_ptr<CanvasScrollBar> mH, mV;
+    QObject mContext;
 };
 
 class CanvasFixture : public ::testing::Test {

@@ -45,7 +45,7 @@ TEST_F(DragDataTest, TheItemsDragCarriesItsIndexAndItsName)
         const auto item = add("Report", 50, 60);
         item->Index = index;
         System::SetMousePositionForTesting(QPoint(170, 185));
-        item->Drag(100, 100);
+        item->Drag(100, 100, false);
         ASSERT_EQ(catcher.count, 1);
         EXPECT_EQ(catcher.received(true).FlavorDataAsString(1, "DOIT"), QString::number(index));
         EXPECT_EQ(catcher.data->text(), "Report");

@@ -32,13 +32,12 @@ protected:
         stored->mFontSize = 15;
         stored->mFontColor = Color::FromRGB(255, 255, 255);
         stored->Visible = true;
-        stored->Selected = true;
     }
 
     // The stored form with one section changed by `edit`.
     DictionaryRef storedWith(const std::function<void(Dictionary &)> &edit)
     {
-        DictionaryRef record = stored->toDictionary();
+        DictionaryRef record = stored->toDictionary(selected);
         edit(*record);
         return record;
     }
@@ -46,12 +45,13 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<ManagedFolder> model;
     std::shared_ptr<DraggableObject> stored;
+    bool selected = true;   // as the view's document has it
 };
 }
 
 TEST_F(DraggableObjectStorageTest, AnItemComesBackAsItWasStored)
 {
-    const DictionaryRef record = stored->toDictionary();
+    const DictionaryRef record = stored->toDictionary(selected);
     EXPECT_EQ(KeysOf(record), (QStringList{"kReference", "kPosition", "kDimension", "kFontSettings", "kStatus"}));
     EXPECT_EQ(KeysOf(record->Value("kFontSettings").As<Dictionary>()),
               (QStringList{"kFont", "kFontSize", "kFontColor"}));
@@ -67,7 +67,7 @@ TEST_F(DraggableObjectStorageTest, AnItemComesBackAsItWasStored)
     EXPECT_EQ(back.mFontColor, Color::FromRGB(255, 255, 255));
     EXPECT_TRUE(back.Visible);
     EXPECT_FALSE(back.Enabled);
-    EXPECT_TRUE(back.Selected);
+    EXPECT_TRUE(back.StoredSelected);
     ASSERT_TRUE(back.PlainImage && back.SelectedImage);
     EXPECT_EQ(back.PlainImage->Width(), back.Width());
 }
@@ -80,7 +80,7 @@ TEST_F(DraggableObjectStorageTest, MissingSectionsOtherThanTheReferenceKeepTheDe
         storedWith([](Dictionary &d) { d.Value("kDimension").As<Dictionary>()->Remove("kHeight"); }));
     EXPECT_EQ(QSize(noHeight.mWidth, noHeight.mHeight), QSize(64, 32));
     DraggableObject noStatus(storedWith([](Dictionary &d) { d.Remove("kStatus"); }));
-    EXPECT_FALSE(noStatus.Selected);
+    EXPECT_FALSE(noStatus.StoredSelected);
     // A model record without a kind is a managed item.
     DraggableObject noKind(storedWith([](Dictionary &d) {
         d.Value("kReference").As<Dictionary>()->Value("kDragObject").As<Dictionary>()->Remove("kInterfaceid");
@@ -146,16 +146,16 @@ TEST_F(DraggableObjectStorageTest, TheSavedFormKeepsTheSectionsThatDidNotChange)
     } steps[] = {
         {"nothing", [] {}, nullptr},
         {"a move", [&] { stored->Left += 10; }, "kPosition"},
-        {"a selection", [&] { stored->Selected = false; }, "kStatus"},
+        {"a selection", [&] { selected = false; }, "kStatus"},
         {"a font", [&] { stored->mFontSize = 12; }, "kFontSettings"},
         {"a size", [&] { stored->Size(80, 48); }, "kDimension"},
     };
-    DictionaryRef last = stored->StoredForm();
+    DictionaryRef last = stored->StoredForm(selected);
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
-        const DictionaryRef saved = stored->StoredForm();
-        const DictionaryRef full = stored->toDictionary();
+        const DictionaryRef saved = stored->StoredForm(selected);
+        const DictionaryRef full = stored->toDictionary(selected);
         EXPECT_EQ(XMLDictionary::ExportText(saved, false), XMLDictionary::ExportText(full, false));
         for (const char *name : sections) {
             const DictionaryRef section = saved->Value(name).As<Dictionary>();

@@ -172,9 +172,9 @@ TEST(DraggableObjectTest, TheHitTestReadsTheMaskAndSkipsTheFirstRowAndColumn)
         {it->ActualLeft() + it->Width(), gapY, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(it->Hit(c.x, c.y), c.hit) << c.x << "," << c.y;
-    it->Selected = true;   // the selected look's highlight counts
-    EXPECT_TRUE(it->Hit(iconX + 28, iconY + 10));
+        EXPECT_EQ(it->Hit(c.x, c.y, false), c.hit) << c.x << "," << c.y;
+    // The selected look's highlight counts.
+    EXPECT_TRUE(it->Hit(iconX + 28, iconY + 10, true));
 }
 
 TEST(DraggableObjectTest, WithoutAPictureTheGlobeShowsAndAColouredLabelIsBoldWithAShadow)
@@ -215,7 +215,7 @@ TEST(DraggableObjectTest, DrawingSkipsAnItemWhollyOutsideTheTarget)
         target->Graphics().FillRect(0, 0, 100, 100);
         it->Left = x;
         it->Top = y;
-        it->Draw(target->Graphics(), -10, -10);
+        it->Draw(target->Graphics(), -10, -10, false);
         for (int py = 0; py < 100; ++py)
             for (int px = 0; px < 100; ++px)
                 if (target->RGBSurface().Pixel(px, py) != white)
@@ -244,11 +244,8 @@ TEST(DraggableObjectTest, OperationsPassToTheModelWithTheirFallbacks)
     EXPECT_EQ(model->calls, (QStringList{"sort 3", "sort 0", "cancel", "double", "open"}));
     EXPECT_EQ(model->lastItem, it.get());
     EXPECT_EQ(it->SortIndex(QStringLiteral("Kind")), 4);
-    it->Selected = true;
-    it->SaveSelectStatus();
-    it->SelectObject(false);
-    EXPECT_TRUE(it->SelectStatus);
-    EXPECT_EQ(it->ActualImage(), it->PlainImage);
+    EXPECT_EQ(it->ActualImage(false), it->PlainImage);
+    EXPECT_EQ(it->ActualImage(true), it->SelectedImage);
 }
 
 TEST(DraggableObjectTest, TruncStringShortensOnlyWhatDoesNotFit)

@@ -104,8 +104,11 @@ protected:
     }
     void select(const QStringList &list)
     {
+        std::vector<DragObjectRef> chosen;
         for (const DraggableObjectRef &item : canvas->Objects()->Items)
-            item->Selected = list.contains(item->Name());
+            if (list.contains(item->Name()))
+                chosen.push_back(item->DragObject);
+        canvas->Document()->SetSelection(chosen);
     }
 
     long long ticks = 1000;

@@ -111,6 +111,7 @@ TEST_F(ObjectsCanvasKeyboardTest, BackspaceLeavesRefusedItems)
     row();
     select({"Alpha", "Kilo"});
     canvas->refused << "Kilo";
+    canvas->changes.clear();
     type(Qt::Key_Backspace);
     EXPECT_EQ(names(), QStringList({"Kilo", "Zulu"}));
     EXPECT_EQ(canvas->changes, QStringList({"items"}));
@@ -131,7 +132,7 @@ TEST_F(ObjectsCanvasKeyboardTest, LettersTypedInABurstAreSearchedOnceTogether)
     canvas->changes.clear();
     ASSERT_TRUE(RunLoopUntil([&] { return canvas->KeysTyped.isEmpty(); }, 3000));
     EXPECT_EQ(selectedNames(), QStringList({"Abacus"}));
-    EXPECT_EQ(canvas->changes, QStringList({"options"}));
+    EXPECT_EQ(canvas->changes, QStringList({"selection"}));
     EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
 }
 

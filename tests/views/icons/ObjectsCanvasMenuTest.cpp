@@ -52,7 +52,7 @@ TEST_F(ObjectsCanvasMenuTest, CleanUpNamesTheSelectionAndIsOffWhileKeptArranged)
     bar->EnableMenuItems();
     EXPECT_EQ(cleanup->Text(), QStringLiteral("Clean Up"));
     EXPECT_TRUE(cleanup->Enabled() && arrange->Enabled());
-    canvas->Objects()->Items[0]->Selected = true;
+    canvas->Document()->Select(canvas->Objects()->Items[0]->DragObject);
     bar->EnableMenuItems();
     EXPECT_EQ(cleanup->Text(), QStringLiteral("Clean Up Selection"));
     canvas->SetKeepArranged(0);

@@ -185,8 +185,8 @@ TEST_F(ObjectsCanvasPlacementTest, KeepingArrangedSortsAtEveryAdditionAndResize)
 TEST_F(ObjectsCanvasPlacementTest, CleanUpMovesOnlyTheSelectionIntoFreeCells)
 {
     canvas->AddObjects(arrayOf({MakeItem("A", 95, 12), MakeItem("B", 95, 100), MakeItem("C", 60, 30)}), false);
-    canvas->Objects()->Items[1]->Selected = true;
-    canvas->Objects()->Items[2]->Selected = true;
+    canvas->Document()->SetSelection(
+        {canvas->Objects()->Items[1]->DragObject, canvas->Objects()->Items[2]->DragObject});
     canvas->CleanupSelection();
     // B snaps to its own cell; C's cell is A's, so it goes on to the next one;
     // then all move down to the free placement's margin.
@@ -210,7 +210,7 @@ TEST_F(ObjectsCanvasPlacementTest, ASpotTouchingABoxOnlyAtItsEdgeIsFree)
     for (const Case &c : cases)
         EXPECT_EQ(canvas->ObjectsInSpot(c.spot.x(), c.spot.y(), c.spot.width(), c.spot.height(), false), c.taken)
             << c.spot.x() << "," << c.spot.y();
-    EXPECT_FALSE(item->Selected);
+    EXPECT_FALSE(canvas->IsSelected(*item));
 }
 
 TEST_F(ObjectsCanvasPlacementTest, TheBandSelectsOnlyItemsWithAVisiblePixelUnderIt)
@@ -222,17 +222,20 @@ TEST_F(ObjectsCanvasPlacementTest, TheBandSelectsOnlyItemsWithAVisiblePixelUnder
     item->Top = 100;
     canvas->Objects()->Items.push_back(item);
     const int iconX = item->ActualLeft() + (item->Width() - 32) / 2, iconY = 100 + (item->ImageHeight() - 32) / 2;
+    // The band starts from the document's selection: none.
+    canvas->SaveObjectsSelectStatus();
     // Over the transparent half only: the box is crossed, nothing visible is.
     EXPECT_TRUE(canvas->ObjectsInSpot(iconX + 20, iconY + 2, 8, 8, true));
-    EXPECT_FALSE(item->Selected);
+    EXPECT_FALSE(canvas->IsSelected(*item));
     // Dragged up and left over the opaque half.
     EXPECT_TRUE(canvas->ObjectsInSpot(iconX + 10, iconY + 10, -6, -6, true));
-    EXPECT_TRUE(item->Selected);
+    EXPECT_TRUE(canvas->IsSelected(*item));
     // With Shift, items under the band take the opposite of their saved selection.
-    item->SaveSelectStatus();
+    canvas->Document()->Select(item->DragObject);
+    canvas->SaveObjectsSelectStatus();
     HeldModifiers shift(Qt::NoModifier, Qt::ShiftModifier);
     canvas->ObjectsInSpot(iconX + 10, iconY + 10, -6, -6, true);
-    EXPECT_FALSE(item->Selected);
+    EXPECT_FALSE(canvas->IsSelected(*item));
     canvas->ObjectsInSpot(0, 0, 5, 5, true);   // away from it: the saved selection
-    EXPECT_TRUE(item->Selected);
+    EXPECT_TRUE(canvas->IsSelected(*item));
 }

@@ -119,7 +119,7 @@ TEST_F(ObjectsCanvasSelectionTest, HitsFallThroughTransparentPixelsAndTheBoxEdge
     // The icon sits centred in the box: find its opaque left half.
     int opaqueX = -1;
     for (int x = 1; x < above->Width() && opaqueX < 0; ++x)
-        if (above->CheckPixel(x, 10))
+        if (above->CheckPixel(x, 10, false))
             opaqueX = above->ActualLeft() + x;
     ASSERT_GE(opaqueX, 0);
     const struct {
@@ -138,7 +138,7 @@ TEST_F(ObjectsCanvasSelectionTest, HitsFallThroughTransparentPixelsAndTheBoxEdge
     (void)below;
 }
 
-TEST_F(ObjectsCanvasSelectionTest, ABandStartsBeyondOnePixelAtThePointerAndEndsWithAChange)
+TEST_F(ObjectsCanvasSelectionTest, ABandStartsBeyondOnePixelAtThePointerAndReportsOnlyAChange)
 {
     canvas->SelectionType = 1;
     add("A", 10, 10);
@@ -151,7 +151,7 @@ TEST_F(ObjectsCanvasSelectionTest, ABandStartsBeyondOnePixelAtThePointerAndEndsW
     EXPECT_EQ(QPoint(canvas->StartDragX, canvas->StartDragY), QPoint(302, 300));
     ControlEvents::release(*canvas, 302, 300);
     EXPECT_FALSE(canvas->DragSelecting);
-    EXPECT_EQ(canvas->changes, QStringList({"options"}));   // also when nothing changed
+    EXPECT_TRUE(canvas->changes.isEmpty()) << "the band selected nothing";
 }
 
 TEST_F(ObjectsCanvasSelectionTest, ABandSelectsTheSameItemsWhicheverWayItIsDragged)
@@ -172,7 +172,7 @@ TEST_F(ObjectsCanvasSelectionTest, ABandSelectsTheSameItemsWhicheverWayItIsDragg
         ControlEvents::drag(*canvas, band.to.x(), band.to.y());
         ControlEvents::release(*canvas, band.to.x(), band.to.y());
         EXPECT_EQ(selectedNames(), QStringList({"A", "B"}));
-        EXPECT_EQ(canvas->changes, QStringList({"options"}));
+        EXPECT_EQ(canvas->changes, QStringList({"selection"})) << "one report for the whole band";
     }
 }
 

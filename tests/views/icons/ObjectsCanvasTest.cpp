@@ -353,10 +353,14 @@ TEST_F(ObjectsCanvasTest, KeepsTheContractOfTheViews)
 TEST_F(ObjectsCanvasTest, SelectAllSelectsEveryItemAndReportsIt)
 {
     canvas->SelectAll();
-    EXPECT_EQ(canvas->changes, QStringList{"options"});
+    EXPECT_TRUE(canvas->changes.isEmpty()) << "nothing to select";
     EXPECT_EQ(canvas->SelCount(), 0);
     placed(*canvas, "A", 20, 20);
     placed(*canvas, "B", 20, 20);
+    canvas->changes.clear();
     canvas->SelectAll();
     EXPECT_EQ(canvas->SelCount(), 2);
+    EXPECT_EQ(canvas->changes, QStringList{"selection"}) << "one report for every item";
+    canvas->SelectAll();
+    EXPECT_EQ(canvas->changes, QStringList{"selection"}) << "all were selected";
 }

@@ -81,7 +81,7 @@ public:
     explicit RowItem(std::shared_ptr<RowModel> model) : DraggableObject(model), Model(std::move(model)) {}
     std::shared_ptr<RowModel> Model;
     void UpdateImage() override {}
-    DictionaryRef toDictionary() override
+    DictionaryRef toDictionary(bool) override
     {
         DictionaryRef d = NewDictionary();
         d->SetValue(QStringLiteral("kName"), Name());

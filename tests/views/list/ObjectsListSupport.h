@@ -4,6 +4,7 @@
 
 #include "views/list/ObjectsList.h"
 
+#include <functional>
 #include <set>
 
 // The list view as the main window sets it up ("Name" and "Status" columns,
@@ -15,6 +16,7 @@ public:
     using ObjectsList::Event_RowIcon;
     std::vector<bool> Changes;
     std::set<DraggableObject *> Keep;
+    std::function<void()> OnChange;   // run as each change is reported
 
     static std::shared_ptr<RecordingList> Make(int width = 300, int height = 300)
     {
@@ -39,7 +41,12 @@ public:
     }
 
 protected:
-    void Event_ObjectsChange(bool itemsChanged) override { Changes.push_back(itemsChanged); }
+    void Event_ObjectsChange(bool itemsChanged) override
+    {
+        Changes.push_back(itemsChanged);
+        if (OnChange)
+            OnChange();
+    }
     bool Event_CancelRemove(const DraggableObjectRef &item) override { return Keep.count(item.get()) > 0; }
 };
 

@@ -1,6 +1,5 @@
 #include "ObjectsListSupport.h"
 
-#include "platform/threads/CooperativeYield.h"
 #include "support/ControlEvents.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@ protected:
     {
         std::vector<bool> flags;
         for (const DraggableObjectRef &item : list->Objects()->Items)
-            flags.push_back(item->Selected);
+            flags.push_back(list->Document()->IsSelected(item->DragObject.get()));
         return flags;
     }
 
@@ -46,19 +45,19 @@ TEST_F(ObjectsListTest, AnEmptyArrayGivesNoRowsAndStillReportsTheChange)
     EXPECT_FALSE(list->SelectNone());
 }
 
-// A refresh asked for at a turn the rebuild gives (or from the change it
-// reports) runs after it, never into the same rows.
+// A refresh asked for from the change a rebuild reports (or at a turn it
+// gives) runs after it, never into the same rows.
 TEST_F(ObjectsListTest, ARebuildAskedForDuringOneRunsOnceAfterItWithOneRowPerItem)
 {
     list->SetObjects(itemsNamed({"a", "b", "c"}));
     list->Changes.clear();
     bool asked = false;
-    auto old = SetYieldHandler([&] {
+    list->OnChange = [&] {
         if (!std::exchange(asked, true))
             list->Refresh();
-    });
+    };
     list->UpdateList(true);
-    SetYieldHandler(old);
+    list->OnChange = nullptr;
     ASSERT_TRUE(asked);
     EXPECT_EQ(list->Rows(), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(list->Changes, (std::vector<bool>{true, false})) << "each rebuild reports once, in turn";
@@ -154,26 +153,31 @@ TEST_F(ObjectsListTest, AClickOnAHeadingSortsAndASecondTurnsTheDirection)
     EXPECT_EQ(list->Rows(), (QStringList{"c", "b", "a"}));
 }
 
-TEST_F(ObjectsListTest, TheRowSelectionAndTheItemsFlagsFollowEachOther)
+TEST_F(ObjectsListTest, TheRowSelectionAndTheDocumentsFollowEachOther)
 {
     const ObjectArrayRef array = itemsNamed({"a", "b", "c", "d"});
-    array->Items[1]->Selected = true;
+    list->Document()->Select(array->Items[1]->DragObject);
     list->SetObjects(array);
-    EXPECT_EQ(list->ListIndex(), 1) << "rows selected from the flags";
+    EXPECT_EQ(list->ListIndex(), 1) << "rows selected from the document";
 
+    int reported = 0;
+    QObject context;
+    QObject::connect(list->Document().get(), &ItemList::SelectionChanged, &context, [&] { ++reported; });
     list->Changes.clear();
     ListEvents::click(*list, 20, list->HeadingHeight() + 2 * 45 + 10);
     EXPECT_EQ(selectedFlags(), (std::vector<bool>{false, false, true, false}));
-    EXPECT_EQ(list->Changes, std::vector<bool>{false});
+    EXPECT_EQ(reported, 1) << "the document reports the user's choice, once";
+    EXPECT_TRUE(list->Changes.empty());
 
     list->SetSelected(3, true);
     EXPECT_EQ(selectedFlags(), (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(list->SelObjects().size(), 2u);
 
-    // The icon view changes the flags; switching back rebuilds and reselects.
-    array->Items[2]->Selected = false;
-    array->Items[3]->Selected = false;
-    array->Items[0]->Selected = true;
+    // The icon view changes the document's selection: the rows follow at once,
+    // and a rebuild keeps them.
+    list->Document()->Select(array->Items[0]->DragObject);
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_EQ(list->SelCount(), 1);
     list->Refresh();
     EXPECT_EQ(list->ListIndex(), 0);
     EXPECT_EQ(list->SelCount(), 1);
@@ -185,8 +189,8 @@ TEST_F(ObjectsListTest, TheRowSelectionAndTheItemsFlagsFollowEachOther)
 TEST_F(ObjectsListTest, RemovingTheSelectionHonoursEachVetoAndRebuildsOnce)
 {
     const ObjectArrayRef array = itemsNamed({"a", "b", "c", "d"});
-    for (const DraggableObjectRef &item : array->Items)
-        item->Selected = true;
+    list->SetObjects(array);
+    list->Document()->SelectAll();
     fake(array, 1)->Model->Veto = true;
     list->Keep.insert(array->Items[3].get());
     list->SetObjects(array);
@@ -208,8 +212,8 @@ TEST_F(ObjectsListTest, RemovingTheSelectionHonoursEachVetoAndRebuildsOnce)
 TEST_F(ObjectsListTest, RowIconsButtonsAndDoubleClicksComeFromTheItems)
 {
     const ObjectArrayRef array = itemsNamed({"shown", "hidden-"});
-    array->Items[0]->Selected = true;
     list->SetObjects(array);
+    list->Document()->Select(array->Items[0]->DragObject);
     EXPECT_EQ(list->Event_RowIcon(0), fake(array, 0)->Model->Big);
     EXPECT_TRUE(list->Event_DrawButton(0));
     EXPECT_FALSE(list->Event_DrawButton(1)) << "hidden items have no reveal button";

@@ -89,11 +89,9 @@ protected:
     void SetSelection(const std::vector<ManagedFolderRef> &records)
     {
         selection->Objects()->Items.clear();
-        for (const ManagedFolderRef &r : records) {
-            auto item = std::make_shared<DraggableObject>(r);
-            item->Selected = true;
-            selection->Objects()->Items.push_back(item);
-        }
+        for (const ManagedFolderRef &r : records)
+            selection->Objects()->Items.push_back(std::make_shared<DraggableObject>(r));
+        selection->Document()->SelectAll();
     }
 
     QStringList Keys() const

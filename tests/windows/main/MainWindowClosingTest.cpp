@@ -78,8 +78,7 @@ TEST_F(MainWindowClosingTest, TheCloseTimerAndAKillInsideACommandCloseOnlyAfterI
         w = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
         AddSaved({disk.Make(QStringLiteral("shown-") + c.name), disk.Make(QStringLiteral("gone-") + c.name)});
         disk.dir.rmdir(QStringLiteral("gone-") + c.name);
-        for (const DraggableObjectRef &item : ItemsOf(*w))
-            item->Selected = true;
+        w->Items().SelectAll();
         bool openInside = false;
         dialogs.OnShow = [&] {
             c.close(*this);
@@ -98,8 +97,7 @@ TEST_F(MainWindowClosingTest, TheShowAllTimerInsideACommandTriesAgainAfterItsPer
 {
     AddSaved({disk.Make("shown"), disk.Make("gone")});
     disk.dir.rmdir(QStringLiteral("gone"));
-    for (const DraggableObjectRef &item : ItemsOf(*w))
-        item->Selected = true;
+    w->Items().SelectAll();
     bool shownInside = true;
     dialogs.OnShow = [&] {
         w->OpenTimer_Action();

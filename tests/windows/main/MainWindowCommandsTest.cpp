@@ -31,9 +31,10 @@ protected:
 
     void select(std::initializer_list<int> which)
     {
-        w->FoldersContainer()->SelectNone();
+        std::vector<DragObjectRef> chosen;
         for (int i : which)
-            ItemsOf(*w).at(std::size_t(i))->Selected = true;
+            chosen.push_back(ItemsOf(*w).at(std::size_t(i))->DragObject);
+        w->Items().SetSelection(chosen);
         w->UpdateInterface();
     }
     // Adds the items and saves, so that the state starts out saved.
@@ -58,8 +59,8 @@ TEST_F(MainWindowCommandsTest, AddedItemsGoDiagonallyFromTheDropPointSelectedAnd
     EXPECT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(QPoint(ItemsOf(*w)[1]->Left, ItemsOf(*w)[1]->Top), QPoint(168, 118));
     EXPECT_EQ(QPoint(ItemsOf(*w)[2]->Left, ItemsOf(*w)[2]->Top), QPoint(193, 143));
-    EXPECT_FALSE(ItemsOf(*w)[0]->Selected);
-    EXPECT_TRUE(ItemsOf(*w)[1]->Selected && ItemsOf(*w)[2]->Selected);
+    EXPECT_FALSE(w->Items().SelectedAt(0));
+    EXPECT_TRUE(w->Items().SelectedAt(1) && w->Items().SelectedAt(2));
     EXPECT_EQ(beeps.Count, 0);
 }
 

@@ -127,7 +127,7 @@ struct MainWindowTest : ::testing::Test {
     {
         const auto &all = w->FoldersContainer()->theCanvas()->Objects()->Items;
         for (int i : which)
-            all[i]->Selected = true;
+            w->Items().Extend(all[i]->DragObject);
     }
 };
 }
@@ -210,6 +210,30 @@ TEST_F(MainWindowTest, AStoredListViewAndANarrowFrameComeBack)
     EXPECT_EQ(w->Width(), 515);
     EXPECT_EQ(w->FoldersContainer()->View(), 1);
     EXPECT_EQ(w->ViewButton()->Value(), 1);
+}
+
+// A saved window comes back with the items it had selected: the status line
+// and the commands show them from the start.
+TEST_F(MainWindowTest, ASavedSelectionComesBackWithTheWindow)
+{
+    addItems(3);
+    select({0, 2});
+    auto ws = std::make_shared<WindowSet>();
+    ws->Left = 40;
+    ws->Top = 60;
+    ws->Width = 600;
+    ws->Height = 420;
+    ws->ObjectsContainerDictionary = w->FoldersContainer()->StoredForm();
+    TearDown();
+    SetUp();
+    w->InitWin(ws);
+    ASSERT_EQ(w->ObjectsCount(), 3);
+    EXPECT_TRUE(w->Items().SelectedAt(0));
+    EXPECT_FALSE(w->Items().SelectedAt(1));
+    EXPECT_TRUE(w->Items().SelectedAt(2));
+    EXPECT_EQ(w->InfoText()->Text(), QStringLiteral("2 of 3 selected"));
+    EXPECT_TRUE(w->HideButton()->Enabled());
+    EXPECT_EQ(w->FoldersContainer()->SelCount(), 2);
 }
 
 TEST_F(MainWindowTest, ArrangeByHasOneItemForEachSortLabel)

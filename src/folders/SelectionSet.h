@@ -1,0 +1,25 @@
+#pragma once
+
+#include "folders/DragObjectInterface.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+// Records the user selected, known by the record itself whichever view item
+// draws it. A record that was freed is no longer in the set, even when
+// another is made at its address. Each edit answers whether the set changed.
+class SelectionSet {
+public:
+    bool Contains(const DragObjectInterface *record) const;
+    bool Empty() const { return mRecords.empty(); }
+
+    bool Add(const DragObjectRef &record);
+    bool Remove(const DragObjectInterface *record);
+    bool Clear();
+    // Keeps the records keep answers true for, and drops any record freed meanwhile.
+    bool KeepOnly(const std::function<bool(const DragObjectInterface *)> &keep);
+
+private:
+    std::unordered_map<const DragObjectInterface *, std::weak_ptr<DragObjectInterface>> mRecords;
+};
