@@ -36,7 +36,9 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,8 +105,14 @@ double dataFileFloor(const QString &path)
     return double(FirstPaintProbe::MonotonicNanoseconds() - start) / 1e6;
 }
 
-// One launch: the milliseconds from its start to the end of its first paint.
-double timedLaunch(const QString &program, const QStringList &arguments)
+// One launch: the milliseconds from its start to the end of its first paint,
+// and the spans it reported, in milliseconds from its start.
+struct Launch {
+    double paint = 0;
+    std::map<QByteArray, std::pair<double, double>> spans;
+};
+
+Launch timedLaunch(const QString &program, const QStringList &arguments)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -116,10 +124,35 @@ double timedLaunch(const QString &program, const QStringList &arguments)
     child.start(program, arguments);
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw std::runtime_error("a launch failed: " + child.readAllStandardError().toStdString());
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("first-paint "))
-            return double(line.mid(12).toLongLong() - start) / 1e6;
-    throw std::runtime_error("a launch ended without painting: " + child.readAllStandardError().toStdString());
+    const auto sinceStart = [start](const QByteArray &ns) { return double(ns.toLongLong() - start) / 1e6; };
+    Launch launch;
+    for (const QByteArray &line : child.readAllStandardError().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 4 && words[0] == "span")
+            launch.spans[words[1]] = {sinceStart(words[2]), sinceStart(words[3])};
+    }
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("first-paint ")) {
+            launch.paint = sinceStart(line.mid(12));
+            return launch;
+        }
+    }
+    throw std::runtime_error("a launch ended without painting");
+}
+
+// The median start and length of a span the launches reported; nothing when
+// none did.
+void printSpan(const std::vector<Launch> &launches, const QByteArray &name, const char *what)
+{
+    std::vector<double> starts, lengths;
+    for (const Launch &launch : launches) {
+        if (const auto span = launch.spans.find(name); span != launch.spans.end()) {
+            starts.push_back(span->second.first);
+            lengths.push_back(span->second.second - span->second.first);
+        }
+    }
+    if (!starts.empty())
+        std::printf("  %s: from %.1f ms, %.1f ms long\n", what, Bench::Median(starts), Bench::Median(lengths));
 }
 
 struct Options {
@@ -163,9 +196,11 @@ int measure(int argc, char **argv)
 
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<double> launches, floors, reads;
+    std::vector<Launch> programLaunches;
     for (int run = 0; run < options.runs; ++run) {
-        floors.push_back(timedLaunch(self, {QStringLiteral("--floor")}));
-        launches.push_back(timedLaunch(options.program, {}));
+        floors.push_back(timedLaunch(self, {QStringLiteral("--floor")}).paint);
+        programLaunches.push_back(timedLaunch(options.program, {}));
+        launches.push_back(programLaunches.back().paint);
         reads.push_back(dataFileFloor(dataFile));
     }
     const auto [fastest, slowest] = std::minmax_element(launches.begin(), launches.end());
@@ -180,6 +215,8 @@ int measure(int argc, char **argv)
     std::printf("  ratio launch %d: %.2f  (against the empty window and the data file's read)\n", options.count,
                 Bench::Median(launches) / (Bench::Median(floors) + Bench::Median(reads)));
     std::printf("  against the empty window alone: %.2f\n", Bench::Median(launches) / Bench::Median(floors));
+    printSpan(programLaunches, "data-file-read", "the data file read on its thread");
+    printSpan(programLaunches, "data-file-wait", "the launch waiting for that reading");
     if (options.keep)
         std::printf("  kept: HOME=%s\n", qPrintable(home));
     return 0;

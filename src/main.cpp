@@ -1,6 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/MainRoutine.h"
 #include "platform/ui/Runtime.h"
+#include "storage/DataFileReadAhead.h"
+
+#include <memory>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -8,6 +12,9 @@ int main(int argc, char **argv)
     const CommandLine::Reading reading = CommandLine::Read(argc, argv);
     if (reading.outcome != CommandLine::Outcome::Run)
         return CommandLine::Answer(reading);
+    // The data file is read while the GUI starts. The launch takes the reading
+    // over; a run that ends before waits for its thread here.
+    std::unique_ptr<DataFileReadAhead> dataFile = ReadDataFileAhead();
     Runtime runtime(argc, argv);
-    return MainRoutine();
+    return MainRoutine(std::move(dataFile));
 }

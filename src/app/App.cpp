@@ -76,6 +76,7 @@ void App::InitApp()
 {
     DBCModule::LogExceptionsToConsole = true;
     if (!TakeInstance()) {
+        mReadAhead.reset();   // another copy runs: its file is not ours to read
         Quit();
         return;
     }
@@ -95,6 +96,7 @@ void App::InitApp()
     mLaunching = true;
     const bool launched = LoadPrefs();
     mLaunching = false;
+    mReadAhead.reset();   // a reading the launch ended before taking
     if (!launched) {
         // A launcher or a script learns that the program did not start.
         SetExitCode(1);

@@ -155,6 +155,9 @@ public:
     static QByteArray DataFileKey();
     // Start-up of the storage: the data file's key.
     void InitStorage();
+    // A reading of the data file begun before the application started, for
+    // the launch to take instead of beginning its own.
+    void TakeDataFileReading(std::unique_ptr<DataFileReadAhead> reading);
     // Shows a stored record's failure: a fatal one's message, after which the
     // launch is abandoned (Kill) and the program quits; else the last-resort
     // alert. Failures that reach the application unhandled come here.
@@ -245,7 +248,8 @@ private:
 
     FolderItemRef dataFileToSave(MainWindow &window);
     // The data file is read on a thread of its own while the main window is
-    // built; ReadData takes what it read.
+    // built, unless a reading was begun already; ReadData takes what it read.
+    // A launch that ends before ReadData drops it.
     void readDataFileAhead();
     std::unique_ptr<DataFileReadAhead> mReadAhead;
     // Clears or reports a save's failure, as one run of failures is reported.

@@ -7,6 +7,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
+#include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
 #include "storage/DataFile.h"
 #include "storage/DataFileReadAhead.h"
@@ -56,8 +57,13 @@ void App::InitStorage()
 // left to ReadData, which tells the user.
 void App::readDataFileAhead()
 {
-    if (const FolderItemRef existing = DataFile::Existing())
-        mReadAhead = std::make_unique<DataFileReadAhead>(existing);
+    if (!mReadAhead)
+        mReadAhead = DataFileReadAhead::OfExisting(EncryptedXmlFile::CipherKey());
+}
+
+void App::TakeDataFileReading(std::unique_ptr<DataFileReadAhead> reading)
+{
+    mReadAhead = std::move(reading);
 }
 
 void App::ReadData()
@@ -81,8 +87,13 @@ void App::ReadData()
     }
     if (catalog && catalog->Exists()) {
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
-        const StorageResult read =
-            DataFile::Take(ahead ? ahead->Take(catalog) : DataFile(catalog).Parse(), Password, windowSet);
+        const long long waited = FirstPaintProbe::MonotonicNanoseconds();
+        const DataFile::Parsed parsed = ahead ? ahead->Take(catalog) : DataFile(catalog).Parse();
+        if (ahead) {
+            FirstPaintProbe::Span("data-file-read", ahead->Begun(), ahead->Ended());
+            FirstPaintProbe::Span("data-file-wait", waited, FirstPaintProbe::MonotonicNanoseconds());
+        }
+        const StorageResult read = DataFile::Take(parsed, Password, windowSet);
         if (!read) {
             RefuseLaunch(read.Message(), catalog->NativePath(), read.Cause());
             return;

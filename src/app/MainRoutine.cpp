@@ -7,12 +7,24 @@
 #include "base/Product.h"
 #include "platform/core/Guard.h"
 #include "platform/core/QuitSignals.h"
+#include "storage/DataFileReadAhead.h"
 
 #include <csignal>
 
 #include <memory>
+#include <utility>
+
+std::unique_ptr<DataFileReadAhead> ReadDataFileAhead()
+{
+    return DataFileReadAhead::OfExisting(App::DataFileKey());
+}
 
 int MainRoutine()
+{
+    return MainRoutine(nullptr);
+}
+
+int MainRoutine(std::unique_ptr<DataFileReadAhead> dataFile)
 {
     int exitCode = 1;
     std::unique_ptr<App> app;
@@ -22,6 +34,7 @@ int MainRoutine()
     Guard::Run([&] {
         InitFileTypes();
         app = std::make_unique<App>();
+        app->TakeDataFileReading(std::move(dataFile));
         app->SetMenuBar(MainMenu::Instance(), QString::fromLatin1(Product::kName));
         AddApplicationMenuHandlers();
         // Asked to end from outside, the program quits as from its menu.

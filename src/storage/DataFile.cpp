@@ -2,6 +2,7 @@
 
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/PageBuffer.h"
 #include "platform/files/SpecialFolder.h"
 #include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
@@ -81,21 +82,30 @@ StorageResult DataFile::Read(QString &password, std::shared_ptr<WindowSet> &stat
 
 DataFile::Parsed DataFile::Parse() const
 {
+    if (!mFile)
+        return {StorageResult::Failed(QStringLiteral("Invalid xml data"), SystemErrorText(EIO)), nullptr, {}};
+    return Parse(mFile->NativePath(), EncryptedXmlFile::CipherKey());
+}
+
+DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads)
+{
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
     // The text is deciphered whole and parsed where it lies.
-    int readError = 0;
-    QByteArray text = EncryptedXmlFile(mFile).GetText(&readError);
-    if (readError)
-        return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr};
-    if (!XMLDictionary::LoadText(*stored, std::move(text))) {
-        const qint64 faultAt = faultByte();
+    PageBuffer text;
+    FileStamp stamp;
+    if (const int readError = EncryptedXmlFile::ReadText(path, key, text, stamp))
+        return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
+    if (!XMLDictionary::LoadText(*stored, text.data(), text.size(), threads)) {
+        text = PageBuffer();   // spent by the parse
+        const qint64 faultAt = faultByte(path, key);
         if (faultAt < 0)
-            return {StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings")), nullptr};
+            return {StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings")), nullptr,
+                    stamp};
         return {StorageResult::Failed(invalidXml, QStringLiteral("the file is damaged at byte %1").arg(faultAt)),
-                nullptr};
+                nullptr, stamp};
     }
-    return {StorageResult::Done(), stored};
+    return {StorageResult::Done(), stored, stamp};
 }
 
 StorageResult DataFile::Take(const Parsed &parsed, QString &password, std::shared_ptr<WindowSet> &state)
@@ -131,9 +141,13 @@ StorageResult DataFile::Take(const Parsed &parsed, QString &password, std::share
 // The fast reader only refuses a text; the stream reader, run again over it,
 // counts the characters it decoded before the fault, and the user is told the
 // byte of the deciphered file that the count leads to.
-qint64 DataFile::faultByte() const
+qint64 DataFile::faultByte(const QString &path, const QByteArray &key)
 {
-    const QByteArray bytes = EncryptedXmlFile(mFile).GetText();
+    PageBuffer read;
+    FileStamp stamp;
+    if (EncryptedXmlFile::ReadText(path, key, read, stamp) != 0)
+        read = PageBuffer();
+    const QByteArray bytes = QByteArray::fromRawData(read.data(), qsizetype(read.size()));
     QBuffer text;
     text.setData(bytes);
     text.open(QIODevice::ReadOnly);

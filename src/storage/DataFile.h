@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/core/Dictionary.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/FolderItem.h"
 #include "storage/StorageResult.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -43,8 +45,12 @@ public:
     struct Parsed {
         StorageResult Result;
         DictionaryRef Stored;   // the file's dictionary when Result is Done
+        FileStamp Read;         // the file as it was read, when it could be
     };
     Parsed Parse() const;
+    // The same for the file at `path` deciphered with `key`, its item list read
+    // on `threads` threads; touches no object of the program.
+    static Parsed Parse(const QString &path, const QByteArray &key, int threads = 1);
     static StorageResult Take(const Parsed &parsed, QString &password, std::shared_ptr<WindowSet> &state);
     // Writes the password (already a digest) and the state record in one step;
     // "Can't save xml file" when it could not be written.
@@ -57,7 +63,7 @@ public:
 private:
     // Where the text is damaged, in bytes of the deciphered file; -1 when no
     // place can be named.
-    qint64 faultByte() const;
+    static qint64 faultByte(const QString &path, const QByteArray &key);
     QByteArray text(const QString &password, const WindowSet &state) const;
 
     FolderItemRef mFile;

@@ -1,27 +1,77 @@
 #include "storage/DataFileReadAhead.h"
 
 #include "platform/threads/CooperativeYield.h"
+#include "storage/EncryptedXmlFile.h"
 
-DataFileReadAhead::DataFileReadAhead(const FolderItemRef &file)
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+// The launch waits for the reading: a few cores of the machine share it.
+int readingThreads()
 {
-    if (!file)
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+}
+
+long long monotonicNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}
+
+DataFileReadAhead::DataFileReadAhead(const QString &path, const QByteArray &key) : mPath(path), mKey(key)
+{
+    if (mPath.isEmpty())
         return;
-    mPath = file->NativePath();
-    mParsed = std::async(std::launch::async, [file] {
+    mBegun = monotonicNow();
+    mParsed = std::async(std::launch::async, [this, path, key] {
         NeverYieldOnThisThread();
-        return DataFile(file).Parse();
+        DataFile::Parsed parsed = DataFile::Parse(path, key, readingThreads());
+        mEnded = monotonicNow();
+        return parsed;
     });
 }
 
+DataFileReadAhead::DataFileReadAhead(const FolderItemRef &file)
+    : DataFileReadAhead(file ? file->NativePath() : QString(), EncryptedXmlFile::CipherKey())
+{
+}
+
+std::unique_ptr<DataFileReadAhead> DataFileReadAhead::OfExisting(const QByteArray &key)
+{
+    const FolderItemRef existing = DataFile::Existing();
+    if (!existing)
+        return nullptr;
+    return std::make_unique<DataFileReadAhead>(existing->NativePath(), key);
+}
+
 DataFileReadAhead::~DataFileReadAhead()
+{
+    Wait();
+}
+
+void DataFileReadAhead::Wait() const
 {
     if (mParsed.valid())
         mParsed.wait();
 }
 
+long long DataFileReadAhead::Ended() const
+{
+    Wait();
+    return mEnded;
+}
+
 DataFile::Parsed DataFileReadAhead::Take(const FolderItemRef &file)
 {
-    if (file && mParsed.valid() && file->NativePath() == mPath)
-        return mParsed.get();
+    if (file && mParsed.valid() && file->NativePath() == mPath) {
+        DataFile::Parsed parsed = mParsed.get();
+        // Another copy of the program may have saved the file since it was
+        // read: then it is read again, as it is now.
+        if (mKey == EncryptedXmlFile::CipherKey() && parsed.Read.Known() && parsed.Read == FileStamp::Of(mPath))
+            return parsed;
+    }
     return DataFile(file).Parse();
 }

@@ -2,27 +2,44 @@
 
 #include "storage/DataFile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <future>
+#include <memory>
 
 // The data file read, deciphered and parsed on a thread of its own while the
-// launch goes on building the main window; the launch takes the outcome when
-// it comes to read the file. The thread touches nothing but the file and the
-// dictionary it makes.
+// launch goes on; the launch takes the outcome when it comes to read the
+// file. The thread touches nothing but the file and the dictionary it makes,
+// so that it may start before anything else of the program is set up.
 class DataFileReadAhead {
 public:
-    // Starts reading the file.
+    // Starts reading the file at `path`, deciphered with `key`.
+    DataFileReadAhead(const QString &path, const QByteArray &key);
     explicit DataFileReadAhead(const FolderItemRef &file);
+    // The reading of the data file where the program finds it, when it is
+    // there already; nil otherwise. Nothing is made or changed.
+    static std::unique_ptr<DataFileReadAhead> OfExisting(const QByteArray &key);
     // Waits for a reading whose outcome was not taken.
     ~DataFileReadAhead();
+    // Waits until the reading has ended (Take waits for it as well).
+    void Wait() const;
     DataFileReadAhead(const DataFileReadAhead &) = delete;
     DataFileReadAhead &operator=(const DataFileReadAhead &) = delete;
 
-    // The outcome of the reading, when it read the file at the same path and
-    // was not taken yet; otherwise the file is parsed now, on this thread.
+    // The outcome of the reading, when it read the file at the same path with
+    // the key of the program's files, the file has not changed since, and it
+    // was not taken yet; otherwise the file is parsed now, on this thread, as
+    // it is now.
     DataFile::Parsed Take(const FolderItemRef &file);
+    // When the reading began and ended, on the monotonic clock in nanoseconds
+    // (the end is waited for).
+    long long Begun() const { return mBegun; }
+    long long Ended() const;
 
 private:
     QString mPath;
+    QByteArray mKey;
+    long long mBegun = 0;
+    long long mEnded = 0;   // written by the reading's thread before its end
     std::future<DataFile::Parsed> mParsed;
 };

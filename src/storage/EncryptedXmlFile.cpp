@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
+#include "platform/core/PageBuffer.h"
 #include "platform/core/Rc4.h"
 
 #include <cerrno>
@@ -13,11 +14,22 @@ QByteArray &cipherKey()
     return key;
 }
 
-void crypt(QByteArray &bytes)
+void crypt(char *bytes, qsizetype size, const QByteArray &key)
 {
     Rc4 rc4;
-    rc4.Init(cipherKey());
-    rc4.Crypt(bytes.data(), bytes.size());
+    rc4.Init(key);
+    rc4.Crypt(bytes, size);
+}
+
+void crypt(QByteArray &bytes)
+{
+    crypt(bytes.data(), bytes.size(), cipherKey());
+}
+
+int readError(const std::exception &e)
+{
+    const auto *io = dynamic_cast<const IOException *>(&e);
+    return io && io->ErrorNumber ? io->ErrorNumber : EIO;
 }
 
 StorageResult saveFailed(const QString &cause = {})
@@ -56,14 +68,22 @@ QByteArray EncryptedXmlFile::GetText(int *error) const
         QByteArray bytes = FileIO::ReadAll(File->NativePath(), kMaxFileSize);
         crypt(bytes);
         return bytes;
-    } catch (const IOException &e) {
+    } catch (const std::exception &e) {
         if (error)
-            *error = e.ErrorNumber ? e.ErrorNumber : EIO;
+            *error = readError(e);
         return QByteArray();
-    } catch (const std::exception &) {
-        if (error)
-            *error = EIO;
-        return QByteArray();
+    }
+}
+
+int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp)
+{
+    try {
+        stamp = FileIO::ReadInto(path, kMaxFileSize, text);
+        crypt(text.data(), qsizetype(text.size()), key);
+        return 0;
+    } catch (const std::exception &e) {
+        stamp = {};
+        return readError(e);
     }
 }
 

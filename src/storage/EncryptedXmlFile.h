@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/files/FileStamp.h"
 #include "platform/files/FolderItem.h"
 #include "platform/core/XmlDocument.h"
 #include "storage/StorageResult.h"
 
 #include <QByteArray>
 #include <memory>
+
+class PageBuffer;
 
 // The data file: the UTF-8 XML text of one document passed whole through RC4,
 // with no header, length or checksum. The cipher keeps the text from casual
@@ -32,6 +35,11 @@ public:
     // The deciphered text of File, read in one piece; empty when the file is
     // missing or unreadable (the errno goes to error when given).
     QByteArray GetText(int *error = nullptr) const;
+    // The deciphered text of the file at `path` read with `key` into `text`,
+    // deciphered where it lies; the errno when it could not be read, 0 when it
+    // was (and then `stamp` is the file's as it was read). Touches no object of
+    // the program, so that it may run on any thread.
+    static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp);
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
     // with the system's reason for the caller to show.

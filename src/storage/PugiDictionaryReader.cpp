@@ -2,13 +2,20 @@
 
 #include "platform/core/Collection.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ParseArena.h"
 #include "platform/core/XmlDocument.h"
 #include "platform/threads/CooperativeYield.h"
 #include "storage/XMLDictionary.h"
 #include "storage/XmlDictionaryValues.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <future>
+#include <mutex>
 #include <pugixml.hpp>
+#include <utility>
 
 using namespace XmlDictionaryValues;
 
@@ -46,15 +53,69 @@ bool isText(const pugi::xml_node &node)
 {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
+
+// The parse of one text takes its memory from an arena of its own on the
+// thread that parses; everything else pugixml does takes it from the heap.
+thread_local ParseArena *tArena = nullptr;
+
+// Fewer entries are read on one thread: starting threads would cost more.
+constexpr std::size_t kEntriesAtOnce = 64;
+
+void *allocate(std::size_t size)
+{
+    if (tArena)
+        if (void *memory = tArena->Allocate(size))
+            return memory;
+    return std::malloc(size);
 }
 
-PugiDictionaryReader::PugiDictionaryReader() : mScratch(std::make_unique<XmlDocument>()) {}
+// The arena's memory goes with the arena.
+void deallocate(void *memory)
+{
+    if (!tArena || !tArena->Holds(memory))
+        std::free(memory);
+}
+
+void allocateFromArenas()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { pugi::set_memory_management_functions(allocate, deallocate); });
+}
+
+// The arena of the parses on this thread while it lives; the document parsed
+// must end before it.
+class ArenaScope {
+public:
+    explicit ArenaScope(std::size_t textSize) : mArena(kArenaPerTextByte * textSize + kArenaSpare)
+    {
+        allocateFromArenas();
+        mOuter = std::exchange(tArena, &mArena);
+    }
+    ~ArenaScope() { tArena = mOuter; }
+    ArenaScope(const ArenaScope &) = delete;
+    ArenaScope &operator=(const ArenaScope &) = delete;
+
+private:
+    // The nodes of a kept file take about as much room as its text; a text
+    // of many tiny elements takes more, from the heap once the arena is full.
+    static constexpr std::size_t kArenaPerTextByte = 2;
+    static constexpr std::size_t kArenaSpare = 1024 * 1024;
+    ParseArena mArena;
+    ParseArena *mOuter = nullptr;
+};
+}
+
+PugiDictionaryReader::PugiDictionaryReader(int threads)
+    : mThreads(std::max(threads, 1)), mScratch(std::make_unique<XmlDocument>())
+{
+}
 
 PugiDictionaryReader::~PugiDictionaryReader() = default;
 
 bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read)
 {
     mDecoded.clear();   // texts of an earlier reading are gone
+    const ArenaScope arena(size);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
     if (!parsed)
@@ -82,6 +143,16 @@ void PugiDictionaryReader::container(const pugi::xml_node &node, const Variant &
 {
     if (depth > XMLDictionary::kMaxDepth)
         throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
+    if (const auto collection = storage.TryAs<Collection>(); collection && mThreads > 1) {
+        std::vector<pugi::xml_node> entries;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                entries.push_back(child);
+        if (entries.size() >= kEntriesAtOnce) {
+            entriesAtOnce(entries, *collection, depth);
+            return;
+        }
+    }
     Variant pendingKey;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
@@ -98,6 +169,64 @@ void PugiDictionaryReader::container(const pugi::xml_node &node, const Variant &
         pendingKey = Variant();
         YieldToOtherThreads();
     }
+}
+
+// A collection's entries as the loop above reads them: a "key" where no key
+// is pending is read as a key and set aside (a collection keeps no keys), any
+// other element as a value. The entries are read in runs, one run on each
+// thread, by readers of their own; the values are added in order, and the
+// first failure in the order of the text is the one passed on.
+void PugiDictionaryReader::entriesAtOnce(const std::vector<pugi::xml_node> &entries, Collection &storage, int depth)
+{
+    struct Read {
+        Variant value;
+        bool known = false;
+    };
+    std::vector<Read> read(entries.size());
+    std::vector<bool> isKey(entries.size());
+    bool pending = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        isKey[i] = !pending && std::string_view(entries[i].name()) == "key";
+        pending = isKey[i];
+    }
+    const auto readRun = [&](PugiDictionaryReader &reader, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (isKey[i])
+                StringContent(reader.contents(entries[i]), isEscaped(entries[i]));
+            else
+                read[i].value = reader.element(entries[i], depth, read[i].known);
+        }
+    };
+    const std::size_t threads = std::size_t(mThreads);
+    const std::size_t run = (entries.size() + threads - 1) / threads;
+    std::vector<std::future<void>> others;
+    for (std::size_t from = run; from < entries.size(); from += run) {
+        const std::size_t to = std::min(from + run, entries.size());
+        others.push_back(std::async(std::launch::async, [&readRun, from, to] {
+            NeverYieldOnThisThread();
+            PugiDictionaryReader reader;
+            readRun(reader, from, to);
+        }));
+    }
+    std::exception_ptr failure;
+    try {
+        readRun(*this, 0, std::min(run, entries.size()));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (std::future<void> &other : others) {
+        try {
+            other.get();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!isKey[i] && read[i].known)
+            storage.Add(read[i].value);
 }
 
 // Every record repeats the same few keys: they share one copy each.

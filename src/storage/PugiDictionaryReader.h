@@ -7,10 +7,12 @@
 #include <QSet>
 #include <QString>
 #include <cstddef>
+#include <vector>
 
 namespace pugi {
 class xml_node;
 }
+class Collection;
 class XmlDocument;
 class XmlNode;
 
@@ -19,7 +21,10 @@ class XmlNode;
 // reading. It answers as the stream reader answers for the same text.
 class PugiDictionaryReader {
 public:
-    PugiDictionaryReader();
+    // Collections of many entries (an item list) are read on `threads`
+    // threads at once, this one among them, their entries kept in order; the
+    // other threads never yield to the cooperative ones.
+    explicit PugiDictionaryReader(int threads = 1);
     ~PugiDictionaryReader();
 
     // The top-level entries into `read`; False for a root that is not
@@ -28,12 +33,14 @@ public:
 
 private:
     void container(const pugi::xml_node &element, const Variant &storage, int depth);
+    void entriesAtOnce(const std::vector<pugi::xml_node> &entries, Collection &storage, int depth);
     Variant element(const pugi::xml_node &element, int depth, bool &known);
     Variant data(const pugi::xml_node &element);
     QString contents(const pugi::xml_node &element);
     std::unique_ptr<XmlNode> subtree(const pugi::xml_node &element);
     QString sharedKey(const QString &key);
 
+    int mThreads;
     std::unique_ptr<XmlDocument> mScratch;
     QSet<QString> mKeys;
     // Records of one look store the same pictures: a text decoded once is

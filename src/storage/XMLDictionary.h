@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 class QIODevice;
@@ -61,6 +62,8 @@ bool LoadXML(Dictionary &dictionary, const XmlDocument &document);
 bool LoadText(Dictionary &dictionary, const QByteArray &xml);
 // The same, parsing the text where it lies: the text is spent.
 bool LoadText(Dictionary &dictionary, QByteArray &&xml);
+// Plain text read by pugixml reads its larger collections on `threads` threads.
+bool LoadText(Dictionary &dictionary, char *xml, std::size_t size, int threads = 1);
 // The same read from a device a piece at a time by Qt's stream reader, which
 // knows all of XML.
 bool LoadText(Dictionary &dictionary, QIODevice &xml);

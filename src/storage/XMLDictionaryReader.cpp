@@ -349,25 +349,12 @@ private:
 }
 
 namespace {
-bool isPlain(const QByteArray &xml)
-{
-    return XmlPlainText::IsPlain(std::string_view(xml.constData(), std::size_t(xml.size())),
-                                 XmlDocument::kMaxParseDepth);
-}
-
 bool readStream(Dictionary &dictionary, const QByteArray &xml)
 {
     QBuffer text;
     text.setData(xml);
     text.open(QIODevice::ReadOnly);
     return XMLDictionary::LoadText(dictionary, text);
-}
-
-bool readInPlace(Dictionary &dictionary, QByteArray &xml)
-{
-    return ReadAside(dictionary, [&xml](const Variant &read) {
-        return PugiDictionaryReader().Read(xml.data(), std::size_t(xml.size()), read);
-    });
 }
 }
 
@@ -378,10 +365,17 @@ bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, QByteArray &&xml)
 {
-    if (!isPlain(xml))
-        return readStream(dictionary, xml);
     QByteArray own = std::move(xml);
-    return readInPlace(dictionary, own);
+    return LoadText(dictionary, own.data(), std::size_t(own.size()));
+}
+
+bool XMLDictionary::LoadText(Dictionary &dictionary, char *xml, std::size_t size, int threads)
+{
+    if (!XmlPlainText::IsPlain(std::string_view(xml, size), XmlDocument::kMaxParseDepth))
+        return readStream(dictionary, QByteArray::fromRawData(xml, qsizetype(size)));
+    return ReadAside(dictionary, [xml, size, threads](const Variant &read) {
+        return PugiDictionaryReader(threads).Read(xml, size, read);
+    });
 }
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml)

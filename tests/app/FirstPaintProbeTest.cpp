@@ -41,6 +41,15 @@ TEST_F(LaunchTest, AMeasuredLaunchEndsAtTheFirstPaintOfTheMainWindowWritingNothi
     const long long painted = out.mid(12).toLongLong();
     EXPECT_GT(painted, started);
     EXPECT_LT(painted, ended);
+    // Standard error tells when the data file was read, within the launch.
+    QList<QByteArray> read;
+    for (const QByteArray &line : program.readAllStandardError().split('\n'))
+        if (line.startsWith("span data-file-read "))
+            read = line.split(' ');
+    ASSERT_EQ(read.size(), 4);
+    EXPECT_GT(read[2].toLongLong(), started);
+    EXPECT_GE(read[3].toLongLong(), read[2].toLongLong());
+    EXPECT_LT(read[3].toLongLong(), painted);
     // No quit sequence ran: the data file is as it was, no settings were written.
     EXPECT_EQ(ReadBytes(DataPath()), stored);
     EXPECT_FALSE(QFileInfo::exists(PrefsPath()));

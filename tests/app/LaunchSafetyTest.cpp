@@ -5,11 +5,15 @@
 #include "LaunchSupport.h"
 
 #include "folders/ManagedFolder.h"
+#include "platform/files/FileIO.h"
 #include "platform/files/FolderChangedNotification.h"
+#include "platform/files/InstanceLock.h"
+#include "storage/DataFileReadAhead.h"
 #include "support/EventWaiting.h"
 #include "storage/QuordaPrefs.h"
 #include "storage/WindowSet.h"
 
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 #include <unistd.h>
@@ -44,6 +48,13 @@ void makeFifo(const QString &path)
 {
     QFile::remove(path);
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+// The data file replaced in one step, as a save of any copy of the program
+// replaces it.
+void saveAsTheProgramSaves(const DictionaryRef &d)
+{
+    FileIO::WriteAtomically(DataPath(), Encipher(XMLDictionary::ExportXML(d, false)->ToUtf8()));
 }
 
 bool isFifo(const QString &path)
@@ -152,6 +163,58 @@ TEST_F(LaunchSafetyTest, AQuitDuringTheLaunchAbandonsItAndWritesNothing)
         EXPECT_FALSE(app.ShownAtOpen);
         EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
         EXPECT_EQ(ReadBytes(DataPath()), data);
+    }
+}
+
+// The data file is read from before the application starts: the launch takes
+// that reading when it is still the file's, and drops it wherever it ends.
+TEST_F(LaunchSafetyTest, AReadingBegunBeforeTheLaunchIsTakenOnlyWhileItIsTheFilesAndDroppedWhereverItEnds)
+{
+    const struct {
+        const char *what;
+        bool otherCopyRuns;
+        std::function<void(LaunchedApp &, DataFileReadAhead &)> meanwhile;
+        int width;   // of the window shown; 0 when the launch ends
+    } cases[] = {
+        {"a launch that goes on", false, [](LaunchedApp &, DataFileReadAhead &) {}, 700},
+        {"the file saved again by another copy", false,
+         [](LaunchedApp &, DataFileReadAhead &reading) {
+             reading.Wait();
+             saveAsTheProgramSaves(DataDictionary(QString(), Frame(40, 60, 800, 500)));
+         },
+         800},
+        {"the password refused", false,
+         [](LaunchedApp &app, DataFileReadAhead &) {
+             saveAsTheProgramSaves(DataDictionary(QStringLiteral("secret"), Frame(40, 60, 700, 500)));
+             app.AnswerPrompt(false);
+         },
+         0},
+        {"another copy running", true, [](LaunchedApp &, DataFileReadAhead &) {}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::ResetFolders();
+        earlierRun();
+        std::optional<InstanceLock> held;
+        if (c.otherCopyRuns)
+            held.emplace(LockPath());
+        LaunchedApp app;
+        auto reading = DataFileReadAhead::OfExisting(App::DataFileKey());
+        ASSERT_NE(reading, nullptr);
+        c.meanwhile(app, *reading);
+        const QByteArray data = ReadBytes(DataPath());
+        app.TakeDataFileReading(std::move(reading));
+        const int status = app.Run();
+
+        EXPECT_FALSE(watchdog.Fired);
+        EXPECT_EQ(app.ShownAtOpen, c.width > 0);
+        if (c.width > 0) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(app.mWin()->Width(), c.width);
+        } else {
+            EXPECT_TRUE(app.Kill);
+            EXPECT_EQ(ReadBytes(DataPath()), data);
+        }
     }
 }
 

@@ -64,6 +64,12 @@ inline QString DataPath()
     return SpecialFolder::ApplicationSupport() + QStringLiteral("/Tessary/Shadebox/Application Settings");
 }
 
+// The lock that the running copy holds, beside the data file.
+inline QString LockPath()
+{
+    return QFileInfo(DataPath()).path() + QStringLiteral("/Instance.lock");
+}
+
 inline QString PrefsPath()
 {
     return SpecialFolder::Preferences() + QStringLiteral("/Tessary/Shadebox/Preferences");

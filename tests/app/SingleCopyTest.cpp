@@ -17,11 +17,6 @@
 using namespace LaunchSupport;
 
 namespace {
-QString lockPath()
-{
-    return QFileInfo(DataPath()).path() + QStringLiteral("/Instance.lock");
-}
-
 // Whether the running copy's socket is there: it is named after the data folder.
 bool socketListed()
 {
@@ -42,7 +37,7 @@ QString readerListing()
 // The process holds the lock on the data folder, as the kernel lists it.
 bool holdsLock(const QProcess &program)
 {
-    const FolderItem::Identity lock = FolderItem(lockPath()).FileIdentity();
+    const FolderItem::Identity lock = FolderItem(LockPath()).FileIdentity();
     QFile locks(QStringLiteral("/proc/locks"));
     if (!lock.Valid || !locks.open(QIODevice::ReadOnly))
         return false;
@@ -129,7 +124,7 @@ TEST_F(SingleCopyTest, ACopyThatGetsNoAnswerSaysTheProgramIsRunningEndsWithOneAn
     const QByteArray data = ReadBytes(DataPath());
     const QByteArray prefs = ReadBytes(PrefsPath());
     // A running copy that cannot answer: the lock is held, nobody listens.
-    const InstanceLock held(lockPath());
+    const InstanceLock held(LockPath());
     ASSERT_TRUE(held.Held());
     // A save of that copy under way: its temporary file is not swept.
     const QString saving = QFileInfo(DataPath()).path() + QStringLiteral("/.Application Settings.a1B2c3");
@@ -140,7 +135,7 @@ TEST_F(SingleCopyTest, ACopyThatGetsNoAnswerSaysTheProgramIsRunningEndsWithOneAn
     EXPECT_EQ(program->exitCode(), 1);
     const QString errors = QString::fromUtf8(program->readAllStandardError());
     EXPECT_TRUE(errors.contains(QStringLiteral("Shadebox is already running"))) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(lockPath())) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(LockPath())) << errors.toStdString();
     EXPECT_EQ(ReadBytes(DataPath()), data);
     EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
     EXPECT_EQ(ReadBytes(saving), "half-written");
@@ -177,11 +172,11 @@ TEST_F(LaunchTest, TheLockOfTheDataFolderIsTakenOnceAndLetGoWithTheApplication)
     {
         LaunchedApp app;
         app.WhenOpen = [](LaunchedApp &) {
-            const InstanceLock other(lockPath());
+            const InstanceLock other(LockPath());
             EXPECT_EQ(other.Outcome(), InstanceLock::State::HeldByOther);
         };
         EXPECT_EQ(app.Run(), 0);
     }
-    const InstanceLock after(lockPath());
+    const InstanceLock after(LockPath());
     EXPECT_TRUE(after.Held());
 }

@@ -1,4 +1,5 @@
 #include "platform/core/Exceptions.h"
+#include "platform/core/PageBuffer.h"
 #include "platform/files/FileIO.h"
 #include "support/FileSizeLimit.h"
 
@@ -27,14 +28,23 @@ struct FileIOFiles : ::testing::Test {
     }
 };
 
+// Both ways of reading a whole file refuse the same files.
 int errorOfReading(const QString &path)
 {
+    int errors[2] = {0, 0};
     try {
         FileIO::ReadAll(path, 1024);
     } catch (const IOException &e) {
-        return e.ErrorNumber;
+        errors[0] = e.ErrorNumber;
     }
-    return 0;
+    try {
+        PageBuffer bytes;
+        FileIO::ReadInto(path, 1024, bytes);
+    } catch (const IOException &e) {
+        errors[1] = e.ErrorNumber;
+    }
+    EXPECT_EQ(errors[0], errors[1]) << path.toStdString();
+    return errors[0];
 }
 
 }
@@ -53,6 +63,33 @@ TEST_F(FileIOFiles, WhatIsNoRegularFileIsRefusedWithoutWaitingForIt)
     EXPECT_EQ(errorOfReading(path("none")), ENOENT);
     ::alarm(0);
     EXPECT_EQ(FileIO::ReadAll(path("file"), 1024), QByteArray("bytes"));
+}
+
+TEST_F(FileIOFiles, AFileReadIntoPagesHoldsItsBytesAndTheStampItWasReadWith)
+{
+    const struct {
+        const char *name;
+        qsizetype size;
+    } files[] = {{"empty", 0}, {"small", 5}, {"one page", 4096}, {"beyond huge pages", 5 * 1024 * 1024 + 3}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        QByteArray bytes(f.size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < f.size; ++i)
+            bytes[i] = char(i * 131 + 7);
+        write(f.name, bytes);
+        PageBuffer read;
+        const FileStamp stamp = FileIO::ReadInto(path(f.name), 64 << 20, read);
+        EXPECT_EQ(QByteArray(read.data(), qsizetype(read.size())), bytes);
+        EXPECT_EQ(stamp.Size, f.size);
+        EXPECT_EQ(stamp, FileStamp::Of(path(f.name)));
+    }
+    // A file put in its place by a rename is another file, whatever it holds.
+    PageBuffer read;
+    const FileStamp before = FileIO::ReadInto(path("small"), 1024, read);
+    FileIO::WriteAtomically(path("small"), QByteArray(read.data(), qsizetype(read.size())));
+    EXPECT_NE(FileStamp::Of(path("small")), before);
+    EXPECT_FALSE(FileStamp::Of(path("none")).Known());
+    EXPECT_THROW(FileIO::ReadInto(path("beyond huge pages"), 1024 * 1024, read), IOException);
 }
 
 TEST_F(FileIOFiles, ASaveThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile)

@@ -8,7 +8,9 @@
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -45,6 +47,23 @@ protected:
         return f;
     }
 
+    // What was taken from a reading is what a read of the file now answers.
+    static void expectAsReadNow(const DataFile::Parsed &taken, const FolderItemRef &f)
+    {
+        QString password, takenPassword;
+        std::shared_ptr<WindowSet> state, takenState;
+        const StorageResult fromTaken = DataFile::Take(taken, takenPassword, takenState);
+        const StorageResult now = DataFile(f).Read(password, state);
+        EXPECT_EQ(fromTaken.Ok(), now.Ok());
+        EXPECT_EQ(fromTaken.Message(), now.Message());
+        EXPECT_EQ(fromTaken.Cause(), now.Cause());
+        EXPECT_EQ(takenPassword, password);
+        ASSERT_EQ(takenState == nullptr, state == nullptr);
+        if (state) {
+            EXPECT_EQ(takenState->Width, state->Width);
+        }
+    }
+
     bool yieldedOffThisThread()
     {
         const std::lock_guard guard(mLock);
@@ -76,19 +95,8 @@ TEST_F(DataFileReadAheadTest, AnswersAsAReadOnThisThread)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QString password, aheadPassword;
-        std::shared_ptr<WindowSet> state, aheadState;
-        const StorageResult read = DataFile(c.file).Read(password, state);
         DataFileReadAhead ahead(c.file);
-        const StorageResult taken = DataFile::Take(ahead.Take(c.file), aheadPassword, aheadState);
-        EXPECT_EQ(taken.Ok(), read.Ok());
-        EXPECT_EQ(taken.Message(), read.Message());
-        EXPECT_EQ(taken.Cause(), read.Cause());
-        EXPECT_EQ(aheadPassword, password);
-        ASSERT_EQ(aheadState == nullptr, state == nullptr);
-        if (state) {
-            EXPECT_EQ(aheadState->Width, state->Width);
-        }
+        expectAsReadNow(ahead.Take(c.file), c.file);
     }
     EXPECT_FALSE(yieldedOffThisThread());
 }
@@ -105,4 +113,29 @@ TEST_F(DataFileReadAheadTest, AnotherFileIsReadWhenAskedFor)
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->Width, 400);
     // The reading of the first file is waited for when the object goes.
+}
+
+// What the reading found is given only while it is still what a read now
+// would find: another copy of the program may save the file meanwhile.
+TEST_F(DataFileReadAheadTest, AFileChangedSinceItsReadingIsReadAgainAsItIsNow)
+{
+    const QByteArray programKey = EncryptedXmlFile::CipherKey();
+    const struct {
+        const char *what;
+        QByteArray key;
+        std::function<void()> after;
+    } cases[] = {
+        {"saved again", programKey, [this] { saved(QStringLiteral("f"), QStringLiteral("two"), 500); }},
+        {"removed", programKey, [this] { QFile::remove(file(QStringLiteral("f"))->NativePath()); }},
+        {"damaged", programKey, [this] { enciphered(QStringLiteral("f"), "<xmldict><key>kPassword</key>"); }},
+        {"read with another key", QByteArray("another key"), [] {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FolderItemRef f = saved(QStringLiteral("f"), QStringLiteral("one"), 300);
+        DataFileReadAhead ahead(f->NativePath(), c.key);
+        ahead.Wait();
+        c.after();
+        expectAsReadNow(ahead.Take(f), f);
+    }
 }

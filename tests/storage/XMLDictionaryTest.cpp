@@ -592,3 +592,54 @@ TEST(XMLDictionaryText, BytesSharedByManyEntriesAreWrittenAsSeparateCopiesAre)
     EXPECT_EQ(second->Value("deeper").As<Dictionary>()->Value("icon").MemoryBlockValue().Bytes(), picture);
     EXPECT_EQ(back.Value("other").MemoryBlockValue().Bytes(), picture.left(100));
 }
+
+// A long list is read on several threads at once: it reads as on one thread,
+// its entries in order, keys among them set aside as one thread sets them
+// aside, and a fault in a late entry refuses the whole text.
+TEST(XMLDictionaryReader, ALongListReadOnSeveralThreadsReadsAsOnOne)
+{
+    QByteArray records = "<xmldict><key>list</key><array>";
+    QByteArray keysAmongEntries = records;
+    for (int i = 0; i < 150; ++i) {
+        records += "<dict><key>name</key><string>item " + QByteArray::number(i) + "</string><key>size</key><integer>"
+            + QByteArray::number(i * 7) + "</integer><key>look</key><data>QUJD" + QByteArray::number(i % 3)
+            + "</data><key>kinds</key><array><string>a</string><true/></array></dict>";
+        keysAmongEntries += "<key>k</key><string>" + QByteArray::number(i)
+            + "</string><key>a</key><key>b</key><integer>" + QByteArray::number(i)
+            + "</integer><unknown/><real>1.5</real>";
+    }
+    QByteArray tooDeep = records;
+    for (int i = 0; i <= XMLDictionary::kMaxDepth; ++i)
+        tooDeep += "<array>";
+    for (int i = 0; i <= XMLDictionary::kMaxDepth; ++i)
+        tooDeep += "</array>";
+    const QByteArray end = "</array></xmldict>";
+    const struct {
+        const char *what;
+        QByteArray text;
+        bool read;
+    } cases[] = {
+        {"records", records + end, true},
+        {"keys among the entries", keysAmongEntries + end, true},
+        {"a late entry nested too deeply", tooDeep + end, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Dictionary one, several;
+        QByteArray forOne = c.text, forSeveral = c.text;
+        EXPECT_EQ(XMLDictionary::LoadText(one, forOne.data(), std::size_t(forOne.size()), 1), c.read);
+        EXPECT_EQ(XMLDictionary::LoadText(several, forSeveral.data(), std::size_t(forSeveral.size()), 3), c.read);
+        const auto asText = [](const Dictionary &d) {
+            auto copy = NewDictionary();
+            for (int i = 0; i < d.Count(); ++i)
+                copy->SetValue(d.Key(i), d.ValueAt(i));
+            return XMLDictionary::ExportText(copy, false);
+        };
+        EXPECT_EQ(asText(several), asText(one));
+        if (c.read) {
+            const auto list = one.Value(QStringLiteral("list")).As<Collection>();
+            ASSERT_NE(list, nullptr);
+            EXPECT_GE(list->Count(), 150);
+        }
+    }
+}

@@ -1,10 +1,12 @@
 #include "platform/files/FileIO.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/PageBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -79,22 +81,19 @@ int FileIO::OpenToRead(const QString &path, qint64 maxSize)
     return fd.release();
 }
 
-QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
+namespace {
+// The open file to its end into `bytes`, sized at first as the file is; a
+// file that grows meanwhile is read on to its end all the same.
+template <typename Bytes>
+void readToEnd(int fd, const struct stat &st, const QString &path, qint64 maxSize, Bytes &bytes)
 {
-    Fd fd(OpenToRead(path, maxSize));
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        fail(QStringLiteral("Can't read"), path, errno);
-
-    // One allocation of the size the file has; a file that grows meanwhile is
-    // read on to its end all the same.
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
+    bytes.resize(decltype(bytes.size())(st.st_size));
+    qint64 got = 0;
     for (;;) {
         char more[4096];
-        const bool full = got == bytes.size();
-        const ssize_t n = full ? ::read(fd.get(), more, sizeof more)
-                               : ::read(fd.get(), bytes.data() + got, std::size_t(bytes.size() - got));
+        const bool full = got == qint64(bytes.size());
+        const ssize_t n = full ? ::read(fd, more, sizeof more)
+                               : ::read(fd, bytes.data() + got, std::size_t(qint64(bytes.size()) - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -104,12 +103,37 @@ QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
             break;
         if (got + n > maxSize)
             fail(QStringLiteral("Too large:"), path, EFBIG);
-        if (full)
-            bytes.append(more, n);
+        if (full) {
+            bytes.resize(decltype(bytes.size())(got + n));
+            std::memcpy(bytes.data() + got, more, std::size_t(n));
+        }
         got += n;
     }
-    bytes.truncate(got);
+    bytes.resize(decltype(bytes.size())(got));
+}
+
+template <typename Bytes>
+FileStamp readFile(const QString &path, qint64 maxSize, Bytes &bytes)
+{
+    Fd fd(FileIO::OpenToRead(path, maxSize));
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        fail(QStringLiteral("Can't read"), path, errno);
+    readToEnd(fd.get(), st, path, maxSize, bytes);
+    return FileStamp::Of(st);
+}
+}
+
+QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
+{
+    QByteArray bytes;
+    readFile(path, maxSize, bytes);
     return bytes;
+}
+
+FileStamp FileIO::ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes)
+{
+    return readFile(path, maxSize, bytes);
 }
 
 void FileIO::MakeFolders(const QString &path)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/files/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
+
+class PageBuffer;
 
 // Whole-file reading and writing for the program's own stored files. Failures
 // raise IOException with the system's reason.
@@ -10,6 +14,9 @@ namespace FileIO {
 // larger than maxSize bytes (EFBIG), or when it is no regular file (EINVAL: a
 // folder, a pipe or a device, refused without waiting for it).
 QByteArray ReadAll(const QString &path, qint64 maxSize);
+// The same into `bytes`, for a text worked on where it lies; answers the stamp
+// the file had when it was opened.
+FileStamp ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes);
 // The file opened for reading after ReadAll's checks (the same failures); the
 // caller reads it and closes the descriptor.
 int OpenToRead(const QString &path, qint64 maxSize);

@@ -35,3 +35,9 @@ void FirstPaintProbe::Painted()
         std::_Exit(0);
     });
 }
+
+void FirstPaintProbe::Span(const char *name, long long from, long long to)
+{
+    if (Enabled())
+        std::fprintf(stderr, "span %s %lld %lld\n", name, from, to);
+}

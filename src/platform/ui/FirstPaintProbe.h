@@ -12,4 +12,7 @@ bool Enabled();
 long long MonotonicNanoseconds();
 // Called by a window at the end of a paint that shows what is measured.
 void Painted();
+// Enabled, writes a span of the launch on the same clock as "span NAME FROM TO"
+// on standard error, for whoever times the launch to tell where its time went.
+void Span(const char *name, long long from, long long to);
 }

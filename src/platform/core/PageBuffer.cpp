@@ -1,0 +1,100 @@
+#include "platform/core/PageBuffer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
+#include <utility>
+
+namespace {
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+
+std::size_t roundUp(std::size_t size, std::size_t unit)
+{
+    return (size + unit - 1) / unit * unit;
+}
+
+// Anonymous pages (zero until written). From two huge pages on, the mapping
+// starts on a huge page's edge and asks for huge pages; without them it still
+// works, in small pages.
+char *map(std::size_t length)
+{
+    const bool huge = length >= 2 * kHugePage;
+    const std::size_t asked = huge ? length + kHugePage : length;
+    void *at = ::mmap(nullptr, asked, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED)
+        throw std::bad_alloc();
+    if (!huge)
+        return static_cast<char *>(at);
+    const auto start = reinterpret_cast<std::uintptr_t>(at);
+    const std::uintptr_t aligned = roundUp(start, kHugePage);
+    if (aligned > start)
+        ::munmap(at, aligned - start);
+    if (const std::size_t tail = asked - (aligned - start) - length; tail > 0)
+        ::munmap(reinterpret_cast<void *>(aligned + length), tail);
+    ::madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<char *>(aligned);
+}
+}
+
+PageBuffer::~PageBuffer()
+{
+    release();
+}
+
+PageBuffer::PageBuffer(PageBuffer &&other) noexcept
+    : mData(std::exchange(other.mData, nullptr)), mSize(std::exchange(other.mSize, 0)),
+      mTouched(std::exchange(other.mTouched, 0)), mMapped(std::exchange(other.mMapped, 0))
+{
+}
+
+PageBuffer &PageBuffer::operator=(PageBuffer &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        mData = std::exchange(other.mData, nullptr);
+        mSize = std::exchange(other.mSize, 0);
+        mTouched = std::exchange(other.mTouched, 0);
+        mMapped = std::exchange(other.mMapped, 0);
+    }
+    return *this;
+}
+
+void PageBuffer::resize(std::size_t size)
+{
+    reserve(size);
+    // Bytes given up and taken again read as zero, as the pages never
+    // written to are.
+    if (size > mSize && mTouched > mSize)
+        std::memset(mData + mSize, 0, std::min(size, mTouched) - mSize);
+    mSize = size;
+    mTouched = std::max(mTouched, size);
+}
+
+void PageBuffer::reserve(std::size_t capacity)
+{
+    if (capacity <= mMapped)
+        return;
+    const std::size_t length = roundUp(capacity, kPage);
+    char *grown = map(length);
+    if (mSize > 0)
+        std::memcpy(grown, mData, mSize);
+    const std::size_t size = mSize;
+    release();
+    mData = grown;
+    mSize = size;
+    mTouched = size;
+    mMapped = length;
+}
+
+void PageBuffer::release()
+{
+    if (mData)
+        ::munmap(mData, mMapped);
+    mData = nullptr;
+    mSize = 0;
+    mTouched = 0;
+    mMapped = 0;
+}

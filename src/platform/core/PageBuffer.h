@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+
+// Plain bytes in pages of their own, for a large text read, worked on and
+// parsed where it lies. A large buffer asks for huge pages, so that filling
+// it costs a few page faults rather than one for every 4 KiB.
+class PageBuffer {
+public:
+    PageBuffer() = default;
+    ~PageBuffer();
+    PageBuffer(PageBuffer &&other) noexcept;
+    PageBuffer &operator=(PageBuffer &&other) noexcept;
+    PageBuffer(const PageBuffer &) = delete;
+    PageBuffer &operator=(const PageBuffer &) = delete;
+
+    char *data() { return mData; }
+    const char *data() const { return mData; }
+    std::size_t size() const { return mSize; }
+    // The bytes that the buffer can hold without moving.
+    std::size_t capacity() const { return mMapped; }
+    // Keeps the bytes up to the smaller size; the new bytes are zero.
+    // std::bad_alloc when the memory cannot be had.
+    void resize(std::size_t size);
+    // Makes room for `capacity` bytes in all (pages are taken from the system
+    // only as they are first written). std::bad_alloc when it cannot be had.
+    void reserve(std::size_t capacity);
+
+private:
+    void release();
+
+    char *mData = nullptr;
+    std::size_t mSize = 0;
+    std::size_t mTouched = 0;   // bytes below this may have been written
+    std::size_t mMapped = 0;
+};

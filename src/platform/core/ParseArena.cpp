@@ -1,0 +1,34 @@
+#include "platform/core/ParseArena.h"
+
+#include <cstdint>
+#include <new>
+
+namespace {
+constexpr std::size_t kAlignment = alignof(std::max_align_t);
+}
+
+ParseArena::ParseArena(std::size_t capacity)
+{
+    try {
+        mPages.resize(capacity);   // untouched pages cost nothing until written
+    } catch (const std::bad_alloc &) {
+        // Without the room every piece comes from the heap.
+    }
+}
+
+void *ParseArena::Allocate(std::size_t size)
+{
+    const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
+    if (rounded < size || rounded > mPages.size() - mUsed)
+        return nullptr;
+    void *memory = mPages.data() + mUsed;
+    mUsed += rounded;
+    return memory;
+}
+
+bool ParseArena::Holds(const void *memory) const
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(memory);
+    const auto start = reinterpret_cast<std::uintptr_t>(mPages.data());
+    return mPages.size() > 0 && at >= start && at < start + mPages.size();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/PageBuffer.h"
+
+#include <cstddef>
+
+// Memory handed out in order from one mapping and given back all at once, for
+// the many small pieces of a parse that all end with it: they cost a few page
+// faults on huge pages instead of one for every page of a growing heap.
+class ParseArena {
+public:
+    // Room for `capacity` bytes; none when it cannot be had.
+    explicit ParseArena(std::size_t capacity);
+
+    // `size` bytes aligned as malloc aligns them; nil when the room is spent.
+    void *Allocate(std::size_t size);
+    bool Holds(const void *memory) const;
+
+private:
+    PageBuffer mPages;
+    std::size_t mUsed = 0;
+};
