@@ -68,3 +68,31 @@ TEST(PageBuffer, AMovedBufferTakesItsBytesAlong)
     EXPECT_EQ(second.data(), nullptr);
     EXPECT_TRUE(holdsFilled(first, 5 * 1024 * 1024));
 }
+
+// A large buffer given up leaves its pages for the next one: the next large
+// buffer takes them, and still reads as zero wherever it was not written.
+TEST(PageBuffer, ALargeBufferTakesTheLastOnesPagesAndReadsAsNew)
+{
+    // Larger than any buffer before it in this process, so that the pages
+    // kept are these.
+    constexpr std::size_t kSize = 24 * 1024 * 1024;
+    const char *given = nullptr;
+    {
+        PageBuffer first;
+        first.resize(kSize);
+        fill(first);
+        given = first.data();
+    }
+    PageBuffer second;
+    second.resize(kSize - 4096);
+    EXPECT_EQ(second.data(), given) << "the pages given up are taken again";
+    EXPECT_TRUE(holdsFilled(second, 0));
+    fill(second);
+    second.resize(kSize / 2);
+    second.resize(kSize);
+    EXPECT_TRUE(holdsFilled(second, kSize / 2));
+
+    PageBuffer small;
+    small.resize(100);
+    EXPECT_TRUE(holdsFilled(small, 0));
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <utility>
@@ -37,6 +38,59 @@ char *map(std::size_t length)
     ::madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
     return reinterpret_cast<char *>(aligned);
 }
+
+// Large mappings given up are kept, a few, for the next large buffer: their
+// pages stay in place unless the system needs them (MADV_FREE), so a second
+// read of a large file does not fault them in again. Their bytes are stale.
+class Spares {
+public:
+    static Spares &Instance()
+    {
+        static Spares spares;
+        return spares;
+    }
+
+    // A kept mapping of at least `length` bytes, the smallest that fits;
+    // nil when none does. `length` becomes the mapping's length.
+    char *Take(std::size_t &length)
+    {
+        const std::lock_guard lock(mMutex);
+        Kept *best = nullptr;
+        for (Kept &kept : mKept)
+            if (kept.data && kept.length >= length && (!best || kept.length < best->length))
+                best = &kept;
+        if (!best)
+            return nullptr;
+        length = best->length;
+        return std::exchange(best->data, nullptr);
+    }
+
+    // Keeps the mapping in place of the smallest kept one, or unmaps it.
+    void Give(char *data, std::size_t length)
+    {
+        ::madvise(data, length, MADV_FREE);
+        const std::lock_guard lock(mMutex);
+        Kept *smallest = &mKept[0];
+        for (Kept &kept : mKept)
+            if (!kept.data || kept.length < smallest->length)
+                smallest = &kept;
+        if (smallest->data && smallest->length >= length) {
+            ::munmap(data, length);
+            return;
+        }
+        if (smallest->data)
+            ::munmap(smallest->data, smallest->length);
+        *smallest = {data, length};
+    }
+
+private:
+    struct Kept {
+        char *data = nullptr;
+        std::size_t length = 0;
+    };
+    std::mutex mMutex;
+    Kept mKept[2];
+};
 }
 
 PageBuffer::~PageBuffer()
@@ -77,21 +131,26 @@ void PageBuffer::reserve(std::size_t capacity)
 {
     if (capacity <= mMapped)
         return;
-    const std::size_t length = roundUp(capacity, kPage);
-    char *grown = map(length);
+    std::size_t length = roundUp(capacity, kPage);
+    char *grown = length >= 2 * kHugePage ? Spares::Instance().Take(length) : nullptr;
+    const bool stale = grown != nullptr;
+    if (!grown)
+        grown = map(length);
     if (mSize > 0)
         std::memcpy(grown, mData, mSize);
     const std::size_t size = mSize;
     release();
     mData = grown;
     mSize = size;
-    mTouched = size;
+    mTouched = stale ? length : size;
     mMapped = length;
 }
 
 void PageBuffer::release()
 {
-    if (mData)
+    if (mData && mMapped >= 2 * kHugePage)
+        Spares::Instance().Give(mData, mMapped);
+    else if (mData)
         ::munmap(mData, mMapped);
     mData = nullptr;
     mSize = 0;

@@ -10,7 +10,7 @@ constexpr std::size_t kAlignment = alignof(std::max_align_t);
 ParseArena::ParseArena(std::size_t capacity)
 {
     try {
-        mPages.resize(capacity);   // untouched pages cost nothing until written
+        mPages.reserve(capacity);   // untouched pages cost nothing until written
     } catch (const std::bad_alloc &) {
         // Without the room every piece comes from the heap.
     }
@@ -19,7 +19,7 @@ ParseArena::ParseArena(std::size_t capacity)
 void *ParseArena::Allocate(std::size_t size)
 {
     const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
-    if (rounded < size || rounded > mPages.size() - mUsed)
+    if (rounded < size || rounded > mPages.capacity() - mUsed)
         return nullptr;
     void *memory = mPages.data() + mUsed;
     mUsed += rounded;
@@ -30,5 +30,5 @@ bool ParseArena::Holds(const void *memory) const
 {
     const auto at = reinterpret_cast<std::uintptr_t>(memory);
     const auto start = reinterpret_cast<std::uintptr_t>(mPages.data());
-    return mPages.size() > 0 && at >= start && at < start + mPages.size();
+    return mPages.capacity() > 0 && at >= start && at < start + mPages.capacity();
 }
