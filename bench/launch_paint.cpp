@@ -217,6 +217,9 @@ int measure(int argc, char **argv)
     std::printf("  against the empty window alone: %.2f\n", Bench::Median(launches) / Bench::Median(floors));
     printSpan(programLaunches, "data-file-read", "the data file read on its thread");
     printSpan(programLaunches, "data-file-wait", "the launch waiting for that reading");
+    printSpan(programLaunches, "items-built", "the items built from the data");
+    printSpan(programLaunches, "window-filled", "the window filled with the items");
+    printSpan(programLaunches, "shown-to-paint", "the window shown to its first paint");
     if (options.keep)
         std::printf("  kept: HOME=%s\n", qPrintable(home));
     return 0;

@@ -18,6 +18,7 @@
 #include "platform/files/FileIO.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/net/InstanceChannel.h"
+#include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
@@ -145,8 +146,10 @@ bool App::LoadPrefs()
     if (LaunchEnded())
         return false;
     InternalCall = true;
-    if (MainWindow *w = mWin())
+    if (MainWindow *w = mWin()) {
+        FirstPaintProbe::ShownAt(FirstPaintProbe::MonotonicNanoseconds());
         w->Show();
+    }
     return true;
 }
 

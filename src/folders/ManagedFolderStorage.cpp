@@ -342,6 +342,18 @@ QByteArray ManagedFolder::StoredAlias(const DictionaryRef &stored)
     }
 }
 
+QString ManagedFolder::StoredTitle(const DictionaryRef &stored)
+{
+    try {
+        const DictionaryRef status =
+            stored ? stored->Lookup(key("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
+        const Variant title = status ? status->Lookup(key("kFolderTitle"), Variant()) : Variant();
+        return title.type() == Variant::Type::String ? title.StringValue() : QString();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 void ManagedFolder::HandleError(const RuntimeException &error)
 {
     if (error.ErrorNumber == kIncompleteSection)
