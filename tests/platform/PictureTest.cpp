@@ -232,3 +232,44 @@ TEST(Picture, PicturesOfTheSameBytesNeverShowEachOthersChanges)
         }
     }
 }
+
+// Pictures that share their planes (decoded from the same bytes) draw alike,
+// from one composite; a change to one (at an opaque pixel) shows in its own
+// drawing only, however it was made, and also when both were drawn before.
+TEST(Picture, PicturesSharingTheirPlanesDrawTheirOwnChangesOnly)
+{
+    const struct {
+        const char *what;
+        std::function<void(Picture &)> change;
+    } cases[] = {
+        {"drawn into",
+         [](Picture &p) {
+             p.Graphics().ForeColor = Color::FromRGB(1, 2, 3);
+             p.Graphics().FillRect(1, 0, 1, 1);
+         }},
+        {"a pixel set", [](Picture &p) { p.RGBSurface().SetPixel(1, 0, Color::FromRGB(9, 9, 9)); }},
+        {"its mask drawn into",
+         [](Picture &p) {
+             p.Mask()->Graphics().ForeColor = Color::FromRGB(255, 255, 255);
+             p.Mask()->Graphics().FillRect(1, 0, 1, 1);
+         }},
+    };
+    const auto drawn = [](const PictureRef &picture) {
+        auto target = Filled(picture->Width(), picture->Height(), Rgb(0x102030));
+        target->Graphics().DrawPicture(picture, 0, 0);
+        return target;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = maskedSample()->ToPNG();
+        const PictureRef changed = Picture::FromPNGWhenUsed(bytes);
+        const PictureRef kept = Picture::FromPNGWhenUsed(bytes);
+        ASSERT_TRUE(changed && kept);
+        const PictureRef before = drawn(kept);
+        EXPECT_TRUE(SamePixels(*before, *drawn(changed)));
+        c.change(*changed);
+        EXPECT_FALSE(SamePixels(*before, *drawn(changed)));
+        EXPECT_TRUE(SamePixels(*before, *drawn(kept)));
+        EXPECT_TRUE(SamePixels(*before, *drawn(Picture::FromPNGWhenUsed(bytes))));
+    }
+}
