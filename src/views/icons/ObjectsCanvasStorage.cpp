@@ -51,18 +51,18 @@ Ahead storedAhead(const Collection &objects)
     std::map<std::pair<QString, int>, QFont> fonts;
     for (int n = 1; n <= objects.Count(); ++n) {
         const auto item = objects.Item(n).As<Dictionary>();
-        const auto reference = item ? item->Lookup(key("kReference"), Variant()).As<Dictionary>() : nullptr;
-        const auto model = reference ? reference->Lookup(key("kDragObject"), Variant()).As<Dictionary>() : nullptr;
+        const auto reference = item ? item->Lookup(QStringLiteral("kReference"), Variant()).As<Dictionary>() : nullptr;
+        const auto model = reference ? reference->Lookup(QStringLiteral("kDragObject"), Variant()).As<Dictionary>() : nullptr;
         ahead.Aliases.push_back(ManagedFolder::StoredAlias(model));
         const QString title = ManagedFolder::StoredTitle(model);
-        const auto settings = item ? item->Lookup(key("kFontSettings"), Variant()).As<Dictionary>() : nullptr;
+        const auto settings = item ? item->Lookup(QStringLiteral("kFontSettings"), Variant()).As<Dictionary>() : nullptr;
         if (title.isEmpty() || !settings)
             continue;
         // A damaged section is told of by the reading itself.
         try {
             // Measured bold, as DraggableObject lays out its label.
-            const std::pair<QString, int> face{settings->Value(key("kFont")).StringValue(),
-                                               settings->Value(key("kFontSize")).Int32Value()};
+            const std::pair<QString, int> face{settings->Value(QStringLiteral("kFont")).StringValue(),
+                                               settings->Value(QStringLiteral("kFontSize")).Int32Value()};
             auto found = fonts.find(face);
             if (found == fonts.end())
                 found = fonts.emplace(face, Graphics::ResolveFont(face.first, face.second, true, false, false)).first;
