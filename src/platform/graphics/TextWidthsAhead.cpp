@@ -1,7 +1,6 @@
 #include "platform/graphics/TextWidthsAhead.h"
 
 #include <QFontMetricsF>
-#include <algorithm>
 
 namespace {
 // The set this thread reads now.
@@ -14,23 +13,19 @@ constexpr std::size_t kFewestPerWorker = 32;
 }
 
 TextWidthsAhead::TextWidthsAhead(std::vector<Text> texts)
-    : mEntries(std::make_unique<Entry[]>(texts.size())), mCount(texts.size()), mOuter(tCurrent)
+    : mTexts(std::move(texts)),
+      mWidths(
+          mTexts.size(), [this](std::size_t i) { return Measure(mTexts[i].Font, mTexts[i].String); }, kMostWorkers,
+          kFewestPerWorker),
+      mOuter(tCurrent)
 {
-    for (std::size_t i = 0; i < mCount; ++i) {
-        mEntries[i].Source = std::move(texts[i]);
-        mIndex.insert(mEntries[i].Source.String, i);
-    }
+    for (std::size_t i = 0; i < mTexts.size(); ++i)
+        mIndex.insert(mTexts[i].String, i);
     tCurrent = this;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto workers = std::min<std::size_t>({kMostWorkers, cores > 1 ? cores - 1 : 0, mCount / kFewestPerWorker});
-    for (std::size_t i = 0; i < workers; ++i)
-        mWorkers.emplace_back([this] { work(); });
 }
 
 TextWidthsAhead::~TextWidthsAhead()
 {
-    mStop = true;
-    mWorkers.clear();   // joins
     tCurrent = mOuter;
 }
 
@@ -43,41 +38,8 @@ std::optional<double> TextWidthsAhead::Take(const QFont &font, const QString &te
 {
     if (!tCurrent)
         return std::nullopt;
-    for (auto it = tCurrent->mIndex.constFind(text); it != tCurrent->mIndex.cend() && it.key() == text; ++it) {
-        Entry &entry = tCurrent->mEntries[*it];
-        if (entry.Source.Font == font)
-            return tCurrent->take(entry);
-    }
+    for (auto it = tCurrent->mIndex.constFind(text); it != tCurrent->mIndex.cend() && it.key() == text; ++it)
+        if (tCurrent->mTexts[*it].Font == font)
+            return tCurrent->mWidths.Take(*it);
     return std::nullopt;
-}
-
-// Each worker takes the next text no one has claimed, in the order the GUI
-// thread will ask for them.
-void TextWidthsAhead::work()
-{
-    while (!mStop) {
-        const std::size_t i = mNext.fetch_add(1);
-        if (i >= mCount)
-            return;
-        Entry &entry = mEntries[i];
-        int waiting = kWaiting;
-        if (!entry.State.compare_exchange_strong(waiting, kClaimed))
-            continue;
-        entry.Width = Measure(entry.Source.Font, entry.Source.String);
-        entry.State.store(kDone, std::memory_order_release);
-        entry.State.notify_all();
-    }
-}
-
-double TextWidthsAhead::take(Entry &entry)
-{
-    int state = kWaiting;
-    if (entry.State.compare_exchange_strong(state, kClaimed)) {
-        entry.Width = Measure(entry.Source.Font, entry.Source.String);
-        entry.State.store(kDone, std::memory_order_release);
-        return entry.Width;
-    }
-    while ((state = entry.State.load(std::memory_order_acquire)) == kClaimed)
-        entry.State.wait(kClaimed, std::memory_order_acquire);
-    return entry.Width;
 }

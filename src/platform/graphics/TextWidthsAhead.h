@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/threads/WorkAhead.h"
+
 #include <QFont>
 #include <QHash>
 #include <QString>
-#include <atomic>
-#include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 // The widths of many texts worked out ahead, as a launch lays out the labels
@@ -39,23 +38,8 @@ public:
     static double Measure(const QFont &font, const QString &text);
 
 private:
-    struct Entry {
-        Text Source;
-        double Width = 0;
-        std::atomic<int> State{0};   // kWaiting, kClaimed, kDone
-    };
-    static constexpr int kWaiting = 0;
-    static constexpr int kClaimed = 1;
-    static constexpr int kDone = 2;
-
-    void work();
-    double take(Entry &entry);
-
-    std::unique_ptr<Entry[]> mEntries;
-    std::size_t mCount = 0;
+    std::vector<Text> mTexts;
     QMultiHash<QString, std::size_t> mIndex;
-    std::atomic<std::size_t> mNext{0};
-    std::atomic<bool> mStop{false};
-    std::vector<std::jthread> mWorkers;
+    WorkAhead<double> mWidths;
     TextWidthsAhead *mOuter = nullptr;
 };

@@ -52,10 +52,12 @@ Ahead storedAhead(const Collection &objects)
     for (int n = 1; n <= objects.Count(); ++n) {
         const auto item = objects.Item(n).As<Dictionary>();
         const auto reference = item ? item->Lookup(QStringLiteral("kReference"), Variant()).As<Dictionary>() : nullptr;
-        const auto model = reference ? reference->Lookup(QStringLiteral("kDragObject"), Variant()).As<Dictionary>() : nullptr;
+        const auto model =
+            reference ? reference->Lookup(QStringLiteral("kDragObject"), Variant()).As<Dictionary>() : nullptr;
         ahead.Aliases.push_back(ManagedFolder::StoredAlias(model));
         const QString title = ManagedFolder::StoredTitle(model);
-        const auto settings = item ? item->Lookup(QStringLiteral("kFontSettings"), Variant()).As<Dictionary>() : nullptr;
+        const auto settings =
+            item ? item->Lookup(QStringLiteral("kFontSettings"), Variant()).As<Dictionary>() : nullptr;
         if (title.isEmpty() || !settings)
             continue;
         // A damaged section is told of by the reading itself.
