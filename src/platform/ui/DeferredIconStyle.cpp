@@ -54,21 +54,23 @@ private:
     std::function<QIcon()> mMake;
     std::optional<QIcon> mIcon;
 };
+
+bool deferred(QStyle::StandardPixmap icon)
+{
+    return icon == QStyle::SP_ToolBarHorizontalExtensionButton || icon == QStyle::SP_ToolBarVerticalExtensionButton;
+}
 }
 
 DeferredIconStyle::DeferredIconStyle(QStyle *style) : QProxyStyle(style) {}
 
-bool DeferredIconStyle::Defers(StandardPixmap icon)
-{
-    return icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton;
-}
-
 QIcon DeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
 {
-    if (!Defers(icon) || option)
+    // An option lives only as long as this call: an icon asked for with one is
+    // read now.
+    if (!deferred(icon) || option)
         return QProxyStyle::standardIcon(icon, option, widget);
-    // The widget may be gone by the time the icon is drawn; the base style
-    // only reads its layout direction, which is the application's by default.
+    // The widget may be gone by the time the icon is first drawn: it is passed
+    // on only while it lives.
     const QPointer<QWidget> asker(const_cast<QWidget *>(widget));
     const QPointer<QStyle> base(baseStyle());
     return QIcon(new DeferredIconEngine(

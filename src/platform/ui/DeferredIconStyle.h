@@ -15,7 +15,4 @@ public:
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
-
-    // Whether the style puts off reading the icon.
-    static bool Defers(StandardPixmap icon);
 };
