@@ -85,11 +85,12 @@ void App::InitApp()
     readDataFileAhead();
 
     mItemList = std::make_shared<ItemList>();
+    const long long building = FirstPaintProbe::MonotonicNanoseconds();
     auto window = Window::Make<MainWindow>(Links(), mItemList);
+    FirstPaintProbe::Span("main-window", building, FirstPaintProbe::MonotonicNanoseconds());
     mWins.push_back(window);
     window->Hide();
 
-    Icon = CopyAppIcon();
     lastupdatecheck = Date(0.0);
     checktimer = std::make_shared<Cron>(Link());
     checktimer->SetPeriod(kCheckPeriod);
@@ -103,6 +104,13 @@ void App::InitApp()
         SetExitCode(1);
         Quit();
     }
+}
+
+PictureRef App::ApplicationIcon() const
+{
+    if (!Icon)
+        Icon = CopyAppIcon();
+    return Icon;
 }
 
 std::shared_ptr<Picture> App::CopyAppIcon()
