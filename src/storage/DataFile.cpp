@@ -12,7 +12,9 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace {
 const QString kVendorFolder = QStringLiteral("Tessary");
@@ -84,20 +86,27 @@ DataFile::Parsed DataFile::Parse() const
 {
     if (!mFile)
         return {StorageResult::Failed(QStringLiteral("Invalid xml data"), SystemErrorText(EIO)), nullptr, {}};
-    return Parse(mFile->NativePath(), EncryptedXmlFile::CipherKey());
+    return Parse(mFile->NativePath(), EncryptedXmlFile::CipherKey(), ReadingThreads());
+}
+
+int DataFile::ReadingThreads()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
 }
 
 DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads)
 {
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
-    // The text is deciphered whole and parsed where it lies.
-    PageBuffer text;
+    // The text is deciphered whole and parsed where it lies, while a copy of
+    // it is told to be plain XML.
+    PageBuffer text, copy;
     FileStamp stamp;
-    if (const int readError = EncryptedXmlFile::ReadText(path, key, text, stamp))
+    if (const int readError = EncryptedXmlFile::ReadText(path, key, text, copy, stamp))
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
-    if (!XMLDictionary::LoadText(*stored, text.data(), text.size(), threads)) {
+    if (!XMLDictionary::LoadText(*stored, text.data(), copy.data(), text.size(), threads)) {
         text = PageBuffer();   // spent by the parse
+        copy = PageBuffer();
         const qint64 faultAt = faultByte(path, key);
         if (faultAt < 0)
             return {StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings")), nullptr,

@@ -58,6 +58,18 @@ bool isText(const pugi::xml_node &node)
 // thread that parses; everything else pugixml does takes it from the heap.
 thread_local ParseArena *tArena = nullptr;
 
+// A new dictionary with room for the entries of the element: a key and a
+// value each, as the program writes them.
+DictionaryRef dictionaryFor(const pugi::xml_node &element)
+{
+    int elements = 0;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        elements += child.type() == pugi::node_element;
+    auto dictionary = NewDictionary();
+    dictionary->Reserve((elements + 1) / 2);
+    return dictionary;
+}
+
 // Fewer entries are read on one thread: starting threads would cost more.
 constexpr std::size_t kEntriesAtOnce = 64;
 
@@ -114,10 +126,18 @@ PugiDictionaryReader::~PugiDictionaryReader() = default;
 
 bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read)
 {
+    return *Read(text, size, read, [] { return true; });
+}
+
+std::optional<bool> PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read,
+                                               const std::function<bool()> &plain)
+{
     mDecoded.clear();   // texts of an earlier reading are gone
     const ArenaScope arena(size);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
+    if (!plain())
+        return std::nullopt;
     if (!parsed)
         throw XmlException(QString::fromUtf8(parsed.description()));
     const pugi::xml_node root = document.document_element();
@@ -243,7 +263,7 @@ Variant PugiDictionaryReader::element(const pugi::xml_node &node, int depth, boo
     const QString name = nameOf(node);
     if (IsContainerName(name)) {
         known = true;
-        auto storage = name == QLatin1String("dict") ? Variant(NewDictionary()) : Variant(NewCollection());
+        auto storage = name == QLatin1String("dict") ? Variant(dictionaryFor(node)) : Variant(NewCollection());
         container(node, storage, depth + 1);
         if (auto d = storage.TryAs<Dictionary>())
             d->Compact();

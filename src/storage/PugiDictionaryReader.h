@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace pugi {
@@ -30,6 +32,10 @@ public:
     // The top-level entries into `read`; False for a root that is not
     // accepted. XmlException when the text does not parse.
     bool Read(char *text, std::size_t size, const Variant &read);
+    // The same for a text that is told to be plain XML while it is parsed:
+    // `plain` is asked once the parse has ended, and when it answers false
+    // nothing is read and nothing thrown (nullopt), whatever the parse found.
+    std::optional<bool> Read(char *text, std::size_t size, const Variant &read, const std::function<bool()> &plain);
 
 private:
     void container(const pugi::xml_node &element, const Variant &storage, int depth);

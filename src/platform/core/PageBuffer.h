@@ -19,7 +19,8 @@ public:
     std::size_t size() const { return mSize; }
     // The bytes that the buffer can hold without moving.
     std::size_t capacity() const { return mMapped; }
-    // Keeps the bytes up to the smaller size; the new bytes are zero.
+    // Keeps the bytes up to the smaller size; the new bytes are zero. The
+    // pages of a large buffer's new bytes are faulted in at once.
     // std::bad_alloc when the memory cannot be had.
     void resize(std::size_t size);
     // Makes room for `capacity` bytes in all (pages are taken from the system
