@@ -6,6 +6,7 @@
 #include "platform/files/SpecialFolder.h"
 #include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
+#include "storage/PugiDictionaryReader.h"
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
@@ -14,12 +15,15 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <thread>
 
 namespace {
 const QString kVendorFolder = QStringLiteral("Tessary");
 const QString kProductFolder = QStringLiteral("Shadebox");
 const QString kFileName = QStringLiteral("Application Settings");
+// From this size on, the room of a parse is made ready beside the reading.
+constexpr qint64 kRoomMadeAhead = 1024 * 1024;
 const QString kPasswordKey = QStringLiteral("kPassword");
 const QString kWindowSetKey = QStringLiteral("kWindowSet");
 
@@ -99,10 +103,16 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
     // The text is deciphered whole and parsed where it lies, while a copy of
-    // it is told to be plain XML.
+    // it is told to be plain XML. The parse's room is made ready meanwhile.
+    std::future<void> room;
+    if (const qint64 expected = QFileInfo(path).size(); expected >= kRoomMadeAhead)
+        room = std::async(std::launch::async, [expected] { PugiDictionaryReader::PrepareFor(std::size_t(expected)); });
     PageBuffer text, copy;
     FileStamp stamp;
-    if (const int readError = EncryptedXmlFile::ReadText(path, key, text, copy, stamp))
+    const int readError = EncryptedXmlFile::ReadText(path, key, text, copy, stamp);
+    if (room.valid())
+        room.wait();
+    if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
     if (!XMLDictionary::LoadText(*stored, text.data(), copy.data(), text.size(), threads)) {
         text = PageBuffer();   // spent by the parse

@@ -2,7 +2,9 @@
 
 #include "platform/core/Collection.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/PageBuffer.h"
 #include "platform/core/ParseArena.h"
+#include "platform/core/WarmHeap.h"
 #include "platform/core/XmlDocument.h"
 #include "platform/threads/CooperativeYield.h"
 #include "storage/XMLDictionary.h"
@@ -107,11 +109,12 @@ public:
     ArenaScope(const ArenaScope &) = delete;
     ArenaScope &operator=(const ArenaScope &) = delete;
 
-private:
     // The nodes of a kept file take about as much room as its text; a text
     // of many tiny elements takes more, from the heap once the arena is full.
     static constexpr std::size_t kArenaPerTextByte = 2;
     static constexpr std::size_t kArenaSpare = 1024 * 1024;
+
+private:
     ParseArena mArena;
     ParseArena *mOuter = nullptr;
 };
@@ -124,6 +127,11 @@ PugiDictionaryReader::PugiDictionaryReader(int threads)
 
 PugiDictionaryReader::~PugiDictionaryReader() = default;
 
+void PugiDictionaryReader::PrepareFor(std::size_t size)
+{
+    PageBuffer::Prepare(ArenaScope::kArenaPerTextByte * size + ArenaScope::kArenaSpare, size);
+}
+
 bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read)
 {
     return *Read(text, size, read, [] { return true; });
@@ -133,6 +141,7 @@ std::optional<bool> PugiDictionaryReader::Read(char *text, std::size_t size, con
                                                const std::function<bool()> &plain)
 {
     mDecoded.clear();   // texts of an earlier reading are gone
+    mTextSize = size;
     const ArenaScope arena(size);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
@@ -219,17 +228,22 @@ void PugiDictionaryReader::entriesAtOnce(const std::vector<pugi::xml_node> &entr
     };
     const std::size_t threads = std::size_t(mThreads);
     const std::size_t run = (entries.size() + threads - 1) / threads;
+    // Each thread's share of what the values take in the heap: a little
+    // less than their text (the pictures of one look are decoded once).
+    const std::size_t share = mTextSize / threads * 3 / 4;
     std::vector<std::future<void>> others;
     for (std::size_t from = run; from < entries.size(); from += run) {
         const std::size_t to = std::min(from + run, entries.size());
-        others.push_back(std::async(std::launch::async, [&readRun, from, to] {
+        others.push_back(std::async(std::launch::async, [&readRun, from, to, share] {
             NeverYieldOnThisThread();
+            const WarmHeap heap(share);
             PugiDictionaryReader reader;
             readRun(reader, from, to);
         }));
     }
     std::exception_ptr failure;
     try {
+        const WarmHeap heap(share);
         readRun(*this, 0, std::min(run, entries.size()));
     } catch (...) {
         failure = std::current_exception();

@@ -28,6 +28,10 @@ public:
     // other threads never yield to the cooperative ones.
     explicit PugiDictionaryReader(int threads = 1);
     ~PugiDictionaryReader();
+    // Makes the room that the parse of a text of `size` bytes takes ready
+    // beforehand, its pages faulted in, while the text is still being read:
+    // it may run on any thread.
+    static void PrepareFor(std::size_t size);
 
     // The top-level entries into `read`; False for a root that is not
     // accepted. XmlException when the text does not parse.
@@ -47,6 +51,7 @@ private:
     QString sharedKey(const QString &key);
 
     int mThreads;
+    std::size_t mTextSize = 0;
     std::unique_ptr<XmlDocument> mScratch;
     QSet<QString> mKeys;
     // Records of one look store the same pictures: a text decoded once is

@@ -82,9 +82,12 @@ public:
     }
 
     // Keeps the mapping in place of the smallest kept one, or unmaps it.
-    void Give(char *data, std::size_t length)
+    // Pages given up may go back to the system when it needs them; pages
+    // made ready stay.
+    void Give(char *data, std::size_t length, bool givenUp = true)
     {
-        ::madvise(data, length, MADV_FREE);
+        if (givenUp)
+            ::madvise(data, length, MADV_FREE);
         const std::lock_guard lock(mMutex);
         Kept *smallest = &mKept[0];
         for (Kept &kept : mKept)
@@ -145,11 +148,33 @@ void PageBuffer::resize(std::size_t size)
     mTouched = std::max(mTouched, size);
 }
 
+namespace {
+std::size_t mappedLength(std::size_t capacity)
+{
+    return roundUp(capacity, capacity >= kHugePage ? kHugePage : kPage);
+}
+}
+
+void PageBuffer::Prepare(std::size_t capacity, std::size_t faulted)
+{
+    const std::size_t length = mappedLength(capacity);
+    if (length < 2 * kHugePage)
+        return;
+    char *data = nullptr;
+    try {
+        data = map(length);
+    } catch (const std::bad_alloc &) {
+        return;   // made when it is needed, then
+    }
+    populate(data, 0, std::min(faulted, length));
+    Spares::Instance().Give(data, length, false);
+}
+
 void PageBuffer::reserve(std::size_t capacity)
 {
     if (capacity <= mMapped)
         return;
-    std::size_t length = roundUp(capacity, capacity >= kHugePage ? kHugePage : kPage);
+    std::size_t length = mappedLength(capacity);
     char *grown = length >= 2 * kHugePage ? Spares::Instance().Take(length) : nullptr;
     const bool stale = grown != nullptr;
     if (!grown)

@@ -26,6 +26,10 @@ public:
     // Makes room for `capacity` bytes in all (pages are taken from the system
     // only as they are first written). std::bad_alloc when it cannot be had.
     void reserve(std::size_t capacity);
+    // Makes the pages of a large buffer to come ready beforehand, on another
+    // thread: a mapping of room for `capacity` bytes, its first `faulted`
+    // bytes faulted in, which the next buffer of that size takes.
+    static void Prepare(std::size_t capacity, std::size_t faulted);
 
 private:
     void release();
