@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -105,8 +106,14 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
     // The text is deciphered whole and parsed where it lies, while a copy of
     // it is told to be plain XML. The parse's room is made ready meanwhile.
     std::future<void> room;
-    if (const qint64 expected = QFileInfo(path).size(); expected >= kRoomMadeAhead)
-        room = std::async(std::launch::async, [expected] { PugiDictionaryReader::PrepareFor(std::size_t(expected)); });
+    if (const qint64 expected = QFileInfo(path).size(); expected >= kRoomMadeAhead) {
+        try {
+            room =
+                std::async(std::launch::async, [expected] { PugiDictionaryReader::PrepareFor(std::size_t(expected)); });
+        } catch (const std::system_error &) {
+            // no thread to be had: the room is made when the parse needs it
+        }
+    }
     PageBuffer text, copy;
     FileStamp stamp;
     const int readError = EncryptedXmlFile::ReadText(path, key, text, copy, stamp);

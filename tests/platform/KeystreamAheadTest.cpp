@@ -45,6 +45,7 @@ TEST(KeystreamAhead, DeciphersAsRc4AndLeavesACopy)
         {"a file that shrank", kMiB, 300000},
         {"a file that was emptied", kMiB, 0},
         {"a file that was small and grew large", 100, 3 * kMiB},
+        {"more than the address space holds ahead", std::size_t(1) << 47, 100000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

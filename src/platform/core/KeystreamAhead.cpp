@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string.h>
 #include <new>
 #include <system_error>
 
@@ -11,6 +12,8 @@ constexpr std::size_t kMadeAhead = 64 * 1024;
 // The keystream is made, and followed by the XOR, in pieces of this size, so
 // that the XOR finds each piece still in the cache.
 constexpr std::size_t kPiece = 64 * 1024;
+// What the thread makes known when it could not make the stream at all.
+constexpr std::size_t kNothingMade = ~std::size_t(0);
 
 // plain = data ^ stream, into both: the loop is vectorised.
 void xorInto(char *__restrict data, char *__restrict stream, std::size_t size)
@@ -50,7 +53,7 @@ void KeystreamAhead::make()
         mStream.resize(mExpected);
     } catch (const std::bad_alloc &) {
         mStream = PageBuffer();
-        mFailed = true;
+        mMade.store(kNothingMade, std::memory_order_release);
         mMade.notify_all();
         return;
     }
@@ -72,7 +75,7 @@ void KeystreamAhead::stop()
 void KeystreamAhead::wipe()
 {
     if (mStream.size() > 0)
-        std::fill_n(static_cast<volatile char *>(mStream.data()), mStream.size(), 0);
+        ::explicit_bzero(mStream.data(), mStream.size());
     mStream = PageBuffer();
 }
 
@@ -82,7 +85,7 @@ void KeystreamAhead::Decipher(char *data, std::size_t size, PageBuffer &copy)
     std::size_t done = 0;
     while (done < ahead) {
         mMade.wait(done, std::memory_order_acquire);
-        if (mFailed) {
+        if (mMade.load(std::memory_order_acquire) == kNothingMade) {
             ahead = 0;   // the thread made nothing: the stream starts here
             break;
         }
@@ -94,7 +97,7 @@ void KeystreamAhead::Decipher(char *data, std::size_t size, PageBuffer &copy)
     // What the stream made beyond a file that shrank is wiped; the rest of
     // the bytes goes on with the stream where it stopped.
     if (mStream.size() > ahead)
-        std::fill_n(static_cast<volatile char *>(mStream.data() + ahead), mStream.size() - ahead, 0);
+        ::explicit_bzero(mStream.data() + ahead, mStream.size() - ahead);
     if (size > ahead)
         mRc4.Crypt(data + ahead, qsizetype(size - ahead));
     mStream.resize(size);

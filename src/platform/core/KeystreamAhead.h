@@ -39,6 +39,5 @@ private:
     std::size_t mExpected = 0;
     std::atomic<std::size_t> mMade{0};
     std::atomic<bool> mStopped{false};
-    std::atomic<bool> mFailed{false};   // set before mMade is notified
     std::thread mThread;
 };
