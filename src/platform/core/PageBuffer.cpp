@@ -81,6 +81,16 @@ public:
         return std::exchange(best->data, nullptr);
     }
 
+    // Whether a kept mapping of at least `length` bytes is there.
+    bool Holds(std::size_t length)
+    {
+        const std::lock_guard lock(mMutex);
+        for (const Kept &kept : mKept)
+            if (kept.data && kept.length >= length)
+                return true;
+        return false;
+    }
+
     // Keeps the mapping in place of the smallest kept one, or unmaps it.
     // Pages given up may go back to the system when it needs them; pages
     // made ready stay.
@@ -158,8 +168,8 @@ std::size_t mappedLength(std::size_t capacity)
 void PageBuffer::Prepare(std::size_t capacity, std::size_t faulted)
 {
     const std::size_t length = mappedLength(capacity);
-    if (length < 2 * kHugePage)
-        return;
+    if (length < 2 * kHugePage || Spares::Instance().Holds(length))
+        return;   // too small to keep, or pages given up are there already
     char *data = nullptr;
     try {
         data = map(length);
