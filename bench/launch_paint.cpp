@@ -215,6 +215,8 @@ int measure(int argc, char **argv)
     std::printf("  ratio launch %d: %.2f  (against the empty window and the data file's read)\n", options.count,
                 Bench::Median(launches) / (Bench::Median(floors) + Bench::Median(reads)));
     std::printf("  against the empty window alone: %.2f\n", Bench::Median(launches) / Bench::Median(floors));
+    printSpan(programLaunches, "runtime", "from main() to the GUI's run-time made");
+    printSpan(programLaunches, "main-window", "the main window built");
     printSpan(programLaunches, "data-file-read", "the data file read on its thread");
     printSpan(programLaunches, "data-file-wait", "the launch waiting for that reading");
     if (options.keep)

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/MainRoutine.h"
+#include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/Runtime.h"
 #include "storage/DataFileReadAhead.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    const long long entered = FirstPaintProbe::MonotonicNanoseconds();
     // Answered before the GUI starts: no window, and no display needed.
     const CommandLine::Reading reading = CommandLine::Read(argc, argv);
     if (reading.outcome != CommandLine::Outcome::Run)
@@ -16,5 +18,6 @@ int main(int argc, char **argv)
     // over; a run that ends before waits for its thread here.
     std::unique_ptr<DataFileReadAhead> dataFile = ReadDataFileAhead();
     Runtime runtime(argc, argv);
+    FirstPaintProbe::Span("runtime", entered, FirstPaintProbe::MonotonicNanoseconds());
     return MainRoutine(std::move(dataFile));
 }

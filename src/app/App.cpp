@@ -18,6 +18,7 @@
 #include "platform/files/FileIO.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/net/InstanceChannel.h"
+#include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/System.h"
@@ -84,11 +85,12 @@ void App::InitApp()
     readDataFileAhead();
 
     mItemList = std::make_shared<ItemList>();
+    const long long building = FirstPaintProbe::MonotonicNanoseconds();
     auto window = Window::Make<MainWindow>(Links(), mItemList);
+    FirstPaintProbe::Span("main-window", building, FirstPaintProbe::MonotonicNanoseconds());
     mWins.push_back(window);
     window->Hide();
 
-    Icon = CopyAppIcon();
     lastupdatecheck = Date(0.0);
     checktimer = std::make_shared<Cron>(Link());
     checktimer->SetPeriod(kCheckPeriod);
@@ -102,6 +104,13 @@ void App::InitApp()
         SetExitCode(1);
         Quit();
     }
+}
+
+PictureRef App::ApplicationIcon() const
+{
+    if (!Icon)
+        Icon = CopyAppIcon();
+    return Icon;
 }
 
 std::shared_ptr<Picture> App::CopyAppIcon()

@@ -65,7 +65,10 @@ public:
 
     std::shared_ptr<Cron> checktimer;   // the weekly check's five-minute timer
     std::vector<std::shared_ptr<MainWindow>> mWins;
-    std::shared_ptr<Picture> Icon;
+    // The application's icon as alerts show it; made when one first asks for it
+    // (ApplicationIcon): its picture is one that only Qt's image plug-ins read,
+    // and loading them has no place in the launch.
+    mutable std::shared_ptr<Picture> Icon;
     QString Password;
     bool InternalCall = false;
     bool updateCheckinProgress = false;
@@ -185,7 +188,7 @@ public:
 
     // Opens the maker's home page in the browser.
     void GoHome(bool support) override;
-    PictureRef ApplicationIcon() const override { return Icon; }
+    PictureRef ApplicationIcon() const override;
 
     // Opens the preferences window on a pane (below 0: the pane shown last), or
     // selects the pane of the open one; either way brings it to the front.

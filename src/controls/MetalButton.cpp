@@ -110,6 +110,10 @@ void MetalButton::cutBorders(const PictureRef &tpl, const PictureRef &pressed, c
 
 void MetalButton::MakeButton()
 {
+    // The looks are made for the size the button has now: a paint at this size
+    // shows them as they are.
+    LastWidth = Width();
+    LastHeight = Height();
     const SkinPictures skin = skinPictures(Skin, DrawMenuArrow);
     const PictureRef tpl = picture(skin.tpl), pr = picture(skin.pressed), msk = picture(skin.mask);
     LeftBorderWidth = skin.left;
@@ -160,8 +164,6 @@ void MetalButton::MakeButton()
 
 void MetalButton::Resized()
 {
-    LastWidth = Width();
-    LastHeight = Height();
     MakeButton();
 }
 

@@ -1,6 +1,7 @@
 #include "folders/ItemList.h"
 
 #include "folders/ManagedFolder.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "platform/files/HeldFolders.h"
 #include "platform/threads/CooperativeYield.h"
 
@@ -219,10 +220,12 @@ void ItemList::Show(bool selectedOnly, const Teller &tell)
 }
 
 // The list is taken first: a message shown on the way cannot change which
-// items the command goes through.
+// items the command goes through. The command tells the views of every item
+// it renamed, so the watches' reports of those renames are not delivered.
 void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell)
 {
     std::vector<std::shared_ptr<DragObjectInterface>> changed;
+    const FolderChangedNotification::Batch batch(FolderChangedNotification::Batch::Renames::Told);
     HeldFolders held;
     for (const auto &object : objects(selectedOnly)) {
         ManagedFolder *record = ListedItems::RecordOf(object.get());

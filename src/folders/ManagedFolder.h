@@ -234,6 +234,9 @@ private:
     void takeRenamedItem();
     // Two names give a file of unchanged content the same type.
     static bool sameTypeByName(const QString &before, const QString &after);
+    // sameTypeByName of the names before and after the last rename; kept for
+    // a name and its toggled name (see mToggledType).
+    bool renameKeptType();
     FolderResult askFinder(bool reveal);
 
     int folderIconWidth() const;
@@ -281,6 +284,14 @@ private:
         QString Kind;
     };
     NamedKind mNamedKinds[2];
+    // Whether the name without its leading dot and the name with it give the
+    // same type: hiding and showing ask it at every turn, and the type
+    // database answers by comparing lists of names.
+    struct ToggledType {
+        QString Plain;   // the name without the dot; empty: nothing known
+        bool Same = false;
+    };
+    ToggledType mToggledType;
     // Kept in the record itself, beside what it reads.
     std::optional<MyFolderNotification> fn;
     std::shared_ptr<::Picture> mBigIcon;

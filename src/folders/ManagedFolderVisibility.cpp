@@ -89,11 +89,15 @@ bool ManagedFolder::renamed(FolderItem &item, const QString &newName)
 // under the new name.
 void ManagedFolder::takeRenamedItem()
 {
+    // What the information window shows of the item is taken anew, as when
+    // its watch reports the rename (a command over many items tells of its
+    // renames itself, and that report is not delivered then).
+    SetInfoProcessed(false);
     updateFolder(mLook, false);
     UpdateFinder();
     mBigIcon.reset();
     mSmallIcon.reset();
-    const bool sameType = FolderDirectory || (mFolder && sameTypeByName(mNameBeforeRename, mFolder->Name()));
+    const bool sameType = FolderDirectory || (mFolder && renameKeptType());
     // An icon read from the data file shows what it showed then: it is drawn
     // anew from the item.
     if (!sameType || mIconLook.isEmpty())
@@ -103,6 +107,23 @@ void ManagedFolder::takeRenamedItem()
 bool ManagedFolder::sameTypeByName(const QString &before, const QString &after)
 {
     return FolderItem::TypesByName(before) == FolderItem::TypesByName(after);
+}
+
+bool ManagedFolder::renameKeptType()
+{
+    const QStringView after = mFolder->NameView();
+    const QStringView before = mNameBeforeRename;
+    const auto dotted = [](QStringView longer, QStringView shorter) {
+        return longer.size() == shorter.size() + 1 && longer.startsWith(QLatin1Char('.'))
+            && longer.sliced(1) == shorter;
+    };
+    const bool hidden = dotted(after, before);
+    if (!hidden && !dotted(before, after))
+        return sameTypeByName(mNameBeforeRename, after.toString());
+    const QStringView plain = hidden ? before : after;
+    if (mToggledType.Plain != plain)
+        mToggledType = {plain.toString(), sameTypeByName(mNameBeforeRename, after.toString())};
+    return mToggledType.Same;
 }
 
 FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)

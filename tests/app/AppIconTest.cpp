@@ -18,3 +18,16 @@ TEST(AppIcon, TheCopyCarriesTheIconAndItsMask)
     EXPECT_EQ(icon->Mask()->RGBSurface().Pixel(32, 32), Color::FromRGB(0, 0, 0));
     EXPECT_EQ(icon->RGBSurface().Pixel(32, 45), original->RGBSurface().Pixel(32, 45));
 }
+
+// The alerts' icon is made when first asked for, not at the launch; made late,
+// it is still the copy, mask and all.
+TEST(AppIcon, TheApplicationGivesItsAlertsTheCopy)
+{
+    App app;
+    const PictureRef shown = app.ApplicationIcon();
+    ASSERT_NE(shown, nullptr);
+    const PictureRef copy = App::CopyAppIcon();
+    EXPECT_TRUE(Picture::PixelsEqual(*shown, *copy));
+    ASSERT_TRUE(shown->HasMask());
+    EXPECT_TRUE(Picture::PixelsEqual(*shown->Mask(), *copy->Mask()));
+}

@@ -339,6 +339,23 @@ TEST_F(ButtonTest, ANarrowOrEmptyButtonBuildsNothingUntilItIsWidened)
     EXPECT_EQ(narrow->Button->Width(), 8);
 }
 
+// The looks built as the button opens are the ones its first paint shows; a
+// paint after a change of size builds them again for the new size.
+TEST_F(ButtonTest, APaintRebuildsTheLooksOnlyAfterAChangeOfSize)
+{
+    auto button = make(3, 90, 24, QStringLiteral("Hide"));
+    const PictureRef opened = button->Button;
+    ASSERT_NE(opened, nullptr);
+    snapshot(*button);
+    EXPECT_EQ(button->Button, opened);
+
+    button->SetWidth(120);
+    const QImage wider = snapshot(*button);
+    EXPECT_NE(button->Button, opened);
+    EXPECT_EQ(button->Button->Width(), 120);
+    EXPECT_NE(qAlpha(wider.pixel(110, 12)), 0);
+}
+
 TEST_F(ButtonTest, ATopLevelButtonComposites)
 {
     auto button = RectControl::Make<TestButton>();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -461,4 +462,34 @@ TEST_F(ItemListDocument, AFreedRecordLeavesTheSelectionSet)
     record.reset();
     EXPECT_FALSE(set.Contains(address));
     EXPECT_FALSE(set.Clear()) << "nothing selected was taken away";
+}
+
+// A command redraws the items it renamed itself, so the window is not told
+// of those renames once more by their watches; a change someone else makes
+// to a renamed item is still told, and the information is taken anew as
+// after any rename.
+TEST_F(ItemListDocument, TheWindowHearsOnlyOfChangesTheCommandDidNotMake)
+{
+    RecordingMainWindow window;
+    MainWindowServices::SetCurrent(&window);
+    const auto unregister = qScopeGuard([] { MainWindowServices::SetCurrent(nullptr); });
+    ManagedFolder &quiet = Add(QStringLiteral("quiet.txt"), true);
+    ManagedFolder &written = Add(QStringLiteral("written.txt"), true);
+    for (ManagedFolder *record : {&quiet, &written})
+        record->SetInfoProcessed(true);
+    // Earlier reports (of the files' making) are gone before the command.
+    WaitFor([] { return false; }, 150);
+    window.Changed.clear();
+
+    mList.Hide(false, mTeller);
+    for (ManagedFolder *record : {&quiet, &written})
+        EXPECT_FALSE(record->FolderVisible());
+    EXPECT_FALSE(quiet.InfoProcessed()) << "the information of a renamed item was kept";
+    QFile file(Path(QStringLiteral(".written.txt")));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("more");
+    file.close();
+    EXPECT_TRUE(WaitFor([&] { return !window.Changed.empty(); }, 3000));
+    WaitFor([] { return false; }, 150);
+    EXPECT_EQ(window.Changed, (std::vector<ManagedFolder *>{&written}));
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include "support/EventWaiting.h"
 
 #include <gtest/gtest.h>
@@ -252,4 +253,63 @@ TEST_F(Subscriptions, HeldBackWatchesStartByThemselvesAndForgetSubscribersThatEn
     EXPECT_FALSE(watchedInodes().contains(left->FileIdentity().Inode));
     append(QStringLiteral("kept"));
     EXPECT_TRUE(waitFor([&] { return keeper.Calls > 0; }));
+}
+
+// An owner that tells of its own renames itself (a command over many items)
+// is not told of them again; a report it did not make, or a rename made
+// outside such a batch, still reaches it.
+TEST_F(Subscriptions, OnlyRenamesToldByTheirOwnerGoUndelivered)
+{
+    using Renames = FolderChangedNotification::Batch::Renames;
+    enum class Open { None, Reported, Told };
+    const struct {
+        const char *what;
+        Open batch;
+        bool appended;   // the file is also written to while the batch lives
+        bool delivered;
+    } cases[] = {
+        {"no batch", Open::None, false, true},
+        {"a batch whose renames are reported", Open::Reported, false, true},
+        {"a batch whose renames are told", Open::Told, false, false},
+        {"a told rename and a write", Open::Told, true, true},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("told%1").arg(++number);
+        FolderItemRef item = make(name);
+        CountingNotification note;
+        note.Subscribe(item, item->Look());
+        ASSERT_TRUE(note.Watching());
+        note.MarkLooked();
+        {
+            std::optional<FolderChangedNotification::Batch> batch;
+            if (c.batch != Open::None)
+                batch.emplace(c.batch == Open::Told ? Renames::Told : Renames::Reported);
+            ASSERT_TRUE(item->AddLeadingDot());
+            note.ExpectMove();
+            if (c.appended)
+                append(QLatin1Char('.') + name);
+        }
+        settle();
+        EXPECT_EQ(note.Calls > 0, c.delivered);
+        EXPECT_EQ(note.AttributesChanged(), false) << "the owner's own rename counted as a change";
+    }
+}
+
+// A batch reads what was reported before it opened, so a change made just
+// before a command is not taken for the item as it was looked at.
+TEST_F(Subscriptions, ABatchSeesAChangeMadeBeforeItOpened)
+{
+    FolderItemRef item = make(QStringLiteral("before"));
+    CountingNotification note;
+    note.Subscribe(item, item->Look());
+    note.MarkLooked();
+    {
+        const FolderChangedNotification::Batch first;
+        EXPECT_FALSE(note.AttributesChanged());
+    }
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("before")), QFileDevice::ReadOwner));
+    const FolderChangedNotification::Batch batch;
+    EXPECT_TRUE(note.AttributesChanged());
 }

@@ -40,6 +40,8 @@ constexpr uint32_t kMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF
 // event loop stays responsive; the first turn comes this late at the latest.
 constexpr qint64 kTurnMilliseconds = 8;
 constexpr int kLatestStartMilliseconds = 300;
+// While a batch lives, the reports are read at most this often.
+constexpr qint64 kBatchReadMilliseconds = 2;
 
 // Whether anything a watch reports differs between two looks at an item:
 // its being there, the object, its attributes, its contents or entries
@@ -80,7 +82,7 @@ public:
             return;
         const int old = n->mWatch;
         n->mAttributesChanged = true;   // a look taken before the watch is not vouched for
-        n->mOwnMoves = 0;
+        forgetOwnMoves(n);
         n->mWatch = watch(pathOf(n));
         n->mWatched = n->mWatch >= 0 ? id : FolderItem::Identity();
         if (n->mWatch >= 0)
@@ -106,7 +108,7 @@ public:
         }
         n->mLooked = look;
         n->mAttributesChanged = false;
-        n->mOwnMoves = 0;
+        forgetOwnMoves(n);
     }
 
     void Defer() { ++mDeferrals; }
@@ -145,8 +147,33 @@ public:
         if (mFd < 0)
             return;
         collect();
+        mLastRead.start();
         deliverSoon();
     }
+
+    // Within a batch, a read made a moment ago still answers.
+    void DrainUnlessBatched()
+    {
+        if (mBatches == 0 || !mLastRead.isValid() || mLastRead.hasExpired(kBatchReadMilliseconds))
+            Drain();
+    }
+
+    void OpenBatch(bool renamesTold)
+    {
+        if (mBatches++ == 0)
+            Drain();
+        if (renamesTold)
+            ++mTellingBatches;
+    }
+
+    void CloseBatch(bool renamesTold)
+    {
+        --mBatches;
+        if (renamesTold)
+            --mTellingBatches;
+    }
+
+    bool RenamesTold() const { return mTellingBatches > 0; }
 
     void AfterDelivery(std::function<void()> work)
     {
@@ -246,7 +273,7 @@ private:
         if (sameLook(n->mLooked, now))
             return;
         n->mAttributesChanged = true;
-        n->mOwnMoves = 0;
+        forgetOwnMoves(n);
         if (n->mWatch >= 0)
             noteChanged(mWatches[{n->mWatch}], n->mWatch);
         else
@@ -317,8 +344,8 @@ private:
                     continue;
                 if ((event->mask & (IN_ATTRIB | IN_DELETE_SELF | IN_UNMOUNT)) && event->len == 0)
                     markChanged(*watch);
-                if ((event->mask & IN_MOVE_SELF) && event->len == 0)
-                    markMoved(*watch);
+                if ((event->mask & IN_MOVE_SELF) && event->len == 0 && markMoved(*watch))
+                    continue;
                 noteChanged(*watch, event->wd);
             }
             // A read that did not fill the buffer has emptied the queue.
@@ -346,20 +373,35 @@ private:
     {
         for (FolderChangedNotification *n : watch.Subscribers) {
             n->mAttributesChanged = true;
-            n->mOwnMoves = 0;
+            forgetOwnMoves(n);
         }
     }
 
     // A move is each subscriber's own rename while it expects one; for the
-    // others the item has moved under them.
-    void markMoved(const Watch &watch)
+    // others the item has moved under them. True when every subscriber has
+    // told of it already (Batch), so that nobody needs to hear of it.
+    static bool markMoved(const Watch &watch)
     {
+        bool told = true;
         for (FolderChangedNotification *n : watch.Subscribers) {
-            if (n->mOwnMoves > 0)
-                --n->mOwnMoves;
-            else
+            if (n->mOwnMoves == 0) {
                 n->mAttributesChanged = true;
+                told = false;
+                continue;
+            }
+            --n->mOwnMoves;
+            if (n->mToldMoves > 0)
+                --n->mToldMoves;
+            else
+                told = false;
         }
+        return told;
+    }
+
+    static void forgetOwnMoves(FolderChangedNotification *n)
+    {
+        n->mOwnMoves = 0;
+        n->mToldMoves = 0;
     }
 
     void deliver()
@@ -392,7 +434,7 @@ private:
         const Watch ended = mWatches.take({wd});
         for (FolderChangedNotification *n : ended.Subscribers) {
             n->mAttributesChanged = true;
-            n->mOwnMoves = 0;
+            forgetOwnMoves(n);
             n->mWatch = watch(pathOf(n));
             n->mWatched = FolderItem::Identity();
             if (n->mWatch < 0) {
@@ -434,6 +476,9 @@ private:
     int mDeferrals = 0;                             // deferrals open
     QList<FolderChangedNotification *> mDeferred;   // held back, in the order subscribed
     quint64 mTurn = 0;                              // the last turn asked for
+    int mBatches = 0;                               // batches open
+    int mTellingBatches = 0;                        // of them, those whose renames are told
+    QElapsedTimer mLastRead;                        // since the last Drain
 };
 
 FolderChangedNotification::~FolderChangedNotification()
@@ -481,6 +526,16 @@ int FolderChangedNotification::DeferredWatches()
     return FolderChangedHub::Instance().DeferredCount();
 }
 
+FolderChangedNotification::Batch::Batch(Renames renames) : mRenames(renames)
+{
+    FolderChangedHub::Instance().OpenBatch(mRenames == Renames::Told);
+}
+
+FolderChangedNotification::Batch::~Batch()
+{
+    FolderChangedHub::Instance().CloseBatch(mRenames == Renames::Told);
+}
+
 void FolderChangedNotification::Unsubscribe()
 {
     FolderChangedHub::Instance().Unsubscribe(this);
@@ -488,8 +543,11 @@ void FolderChangedNotification::Unsubscribe()
 
 void FolderChangedNotification::ExpectMove()
 {
-    if (mWatch >= 0)
-        ++mOwnMoves;
+    if (mWatch < 0)
+        return;
+    ++mOwnMoves;
+    if (FolderChangedHub::Instance().RenamesTold())
+        ++mToldMoves;
 }
 
 void FolderChangedNotification::AfterDelivery(std::function<void()> work)
@@ -503,6 +561,6 @@ bool FolderChangedNotification::AttributesChanged()
         return mAttributesChanged;
     if (mWatch < 0)
         return true;
-    FolderChangedHub::Instance().Drain();
+    FolderChangedHub::Instance().DrainUnlessBatched();
     return mAttributesChanged;
 }

@@ -60,6 +60,27 @@ public:
     // Subscriptions whose watch is still held back.
     static int DeferredWatches();
 
+    // While one lives, what the system has reported is read when the first
+    // opens and then every few milliseconds at most, not at each
+    // AttributesChanged: a command or a pass over thousands of items asks each
+    // of them, and each read is a system call that mostly brings back the
+    // reports of the command's own renames. A change made meanwhile by someone
+    // else is told as ever, at the latest by the delivery after the batch.
+    // With Renames::Told, the owner tells everyone itself of the renames it
+    // makes while the batch lives (ExpectMove), so their reports are not
+    // delivered.
+    class Batch {
+    public:
+        enum class Renames { Reported, Told };
+        explicit Batch(Renames renames = Renames::Reported);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Renames mRenames;
+    };
+
     // For an owner that keeps a look at the item between changes. MarkLooked
     // says a look has just been taken; AttributesChanged reads what the system
     // has reported so far (one system call, no waiting; the owner is still told
@@ -72,6 +93,7 @@ public:
     {
         mAttributesChanged = false;
         mOwnMoves = 0;
+        mToldMoves = 0;
     }
     bool AttributesChanged();
     void ExpectMove();
@@ -95,7 +117,8 @@ private:
     int mWatch = -1;                 // the inotify watch descriptor, -1 while none
     FolderItem::Identity mWatched;   // the object under mWatch, when known
     bool mAttributesChanged = true;
-    int mOwnMoves = 0;   // the owner's own renames whose report is still to come
+    int mOwnMoves = 0;    // the owner's own renames whose report is still to come
+    int mToldMoves = 0;   // of them, those the owner told of itself (Batch)
     // The watch is held back; mLooked is what the item was when subscribed.
     bool mDeferred = false;
     FolderItem::Status mLooked;

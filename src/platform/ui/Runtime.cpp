@@ -1,5 +1,7 @@
 #include "platform/ui/Runtime.h"
 
+#include "platform/ui/DeferredIconStyle.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +37,9 @@ Runtime::Runtime(int &argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tessary.Shadebox"));
     mQt = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The style Qt chose (the desktop's, or the one asked for with -style or
+    // QT_STYLE_OVERRIDE), with the overflow arrows read when first shown.
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()));
     ConfigureIconTheme();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/GraphicModule.h"
 #include "base/MenuItemNames.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/graphics/Screen.h"
@@ -214,6 +215,9 @@ void ObjectsCanvas::Refresh()
 
 bool ObjectsCanvas::UpdateRenamedLabels()
 {
+    // Each name read asks whether its item's watch reported a change; what the
+    // watches reported is read once for all of them.
+    const FolderChangedNotification::Batch batch;
     // A copy: laying out a label yields.
     const auto list = items();
     bool changed = false;

@@ -24,12 +24,19 @@
 #include <functional>
 
 namespace {
+// The toolbar's buttons take their place and looks as they open: a button
+// builds its pictures when it opens, for its size then, and again for every
+// later change of size, caption or font.
 class GearMenu : public MetalMenu {
 public:
     GearMenu(::Window *holder, MainWindow &owner) : MetalMenu(holder), mOwner(owner) {}
 
 protected:
-    void Event_Open() override { mOwner.ActionMenu_Open(*this); }
+    void Event_Open() override
+    {
+        SetBounds(10, 4, 48, 24);
+        mOwner.ActionMenu_Open(*this);
+    }
     bool Event_Hit(IndexedMenu &item) override { return mOwner.ActionMenu_Hit(item); }
     void Event_EnableMenu(IndexedMenu &item) override { mOwner.ActionMenu_EnableMenu(item); }
 
@@ -40,14 +47,25 @@ private:
 // Hide and Show of the toolbar: each runs its command on the selection.
 class CommandButton : public MetalButton {
 public:
-    CommandButton(::Window *holder, std::function<void()> command) : MetalButton(holder), mCommand(std::move(command))
+    CommandButton(::Window *holder, int left, QString caption, std::function<void()> command)
+        : MetalButton(holder), mLeft(left), mOpeningCaption(std::move(caption)), mCommand(std::move(command))
     {
     }
 
 protected:
+    void Event_Open() override
+    {
+        SetBounds(mLeft, 4, 90, 24);
+        Skin = 3;
+        DrawMenuArrow = false;
+        SetTextFont(QStringLiteral("SmallSystem"));
+        SetCaption(mOpeningCaption);
+    }
     void Event_Action() override { mCommand(); }
 
 private:
+    int mLeft;
+    QString mOpeningCaption;
     std::function<void()> mCommand;
 };
 
@@ -79,24 +97,16 @@ private:
 void MainWindow::makeToolbar()
 {
     mActionMenu = RectControl::Make<GearMenu>(this, *this);
-    mActionMenu->SetBounds(10, 4, 48, 24);
 
     mViewButton = RectControl::Make<ViewSwitch>(this, *this);
     mViewButton->Skin = 1;
     mViewButton->Sticky = true;
     mViewButton->SetBounds(78, 4, 52, 24);
 
-    mHideButton = RectControl::Make<CommandButton>(this, [this] { mCommands->Trigger(QStringLiteral("Hide")); });
-    mHideButton->SetBounds(150, 4, 90, 24);
-    mShowButton = RectControl::Make<CommandButton>(this, [this] { mCommands->Trigger(QStringLiteral("Show")); });
-    mShowButton->SetBounds(250, 4, 90, 24);
-    for (const auto &button : {mHideButton, mShowButton}) {
-        button->Skin = 3;
-        button->DrawMenuArrow = false;
-        button->SetTextFont(QStringLiteral("SmallSystem"));
-    }
-    mHideButton->SetCaption(MainWindowTexts::kHide());
-    mShowButton->SetCaption(MainWindowTexts::kShow());
+    mHideButton = RectControl::Make<CommandButton>(this, 150, MainWindowTexts::kHide(),
+                                                   [this] { mCommands->Trigger(QStringLiteral("Hide")); });
+    mShowButton = RectControl::Make<CommandButton>(this, 250, MainWindowTexts::kShow(),
+                                                   [this] { mCommands->Trigger(QStringLiteral("Show")); });
 
     mPasswordCheckBox = RectControl::Make<PasswordBox>(this, *this);
     mPasswordCheckBox->SetBounds(360, 4, 143, 24);

@@ -159,6 +159,15 @@ TEST_F(MainWindowTest, AFirstLaunchOpensAsBuiltWithTheToolbarAndTheIconView)
     EXPECT_EQ(w->PasswordCheckBox()->Caption(), "Require password");
     EXPECT_EQ(w->HideButton()->Caption(), "Hide");
     EXPECT_EQ(w->ShowButton()->Caption(), "Show");
+    // Hide and Show wear the toolbar skin, with no arrow, their captions in the
+    // small system font, in looks built for their own width.
+    for (const auto &button : {w->HideButton(), w->ShowButton()}) {
+        EXPECT_EQ(button->Skin, 3);
+        EXPECT_FALSE(button->DrawMenuArrow);
+        EXPECT_EQ(button->TextFont(), QStringLiteral("SmallSystem"));
+        ASSERT_NE(button->Button, nullptr);
+        EXPECT_EQ(button->Button->Width(), 90);
+    }
     EXPECT_EQ(w->CloseTimer()->Period(), 200);
     EXPECT_EQ(w->OpenTimer()->Period(), 500);
 }
