@@ -6,18 +6,25 @@
 #include "platform/files/SpecialFolder.h"
 #include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
+#include "storage/PugiDictionaryReader.h"
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <future>
+#include <system_error>
+#include <thread>
 
 namespace {
 const QString kVendorFolder = QStringLiteral("Tessary");
 const QString kProductFolder = QStringLiteral("Shadebox");
 const QString kFileName = QStringLiteral("Application Settings");
+// From this size on, the room of a parse is made ready beside the reading.
+constexpr qint64 kRoomMadeAhead = 1024 * 1024;
 const QString kPasswordKey = QStringLiteral("kPassword");
 const QString kWindowSetKey = QStringLiteral("kWindowSet");
 
@@ -84,20 +91,39 @@ DataFile::Parsed DataFile::Parse() const
 {
     if (!mFile)
         return {StorageResult::Failed(QStringLiteral("Invalid xml data"), SystemErrorText(EIO)), nullptr, {}};
-    return Parse(mFile->NativePath(), EncryptedXmlFile::CipherKey());
+    return Parse(mFile->NativePath(), EncryptedXmlFile::CipherKey(), ReadingThreads());
+}
+
+int DataFile::ReadingThreads()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
 }
 
 DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads)
 {
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
-    // The text is deciphered whole and parsed where it lies.
-    PageBuffer text;
+    // The text is deciphered whole and parsed where it lies, while a copy of
+    // it is told to be plain XML. The parse's room is made ready meanwhile.
+    std::future<void> room;
+    if (const qint64 expected = QFileInfo(path).size(); expected >= kRoomMadeAhead) {
+        try {
+            room =
+                std::async(std::launch::async, [expected] { PugiDictionaryReader::PrepareFor(std::size_t(expected)); });
+        } catch (const std::system_error &) {
+            // no thread to be had: the room is made when the parse needs it
+        }
+    }
+    PageBuffer text, copy;
     FileStamp stamp;
-    if (const int readError = EncryptedXmlFile::ReadText(path, key, text, stamp))
+    const int readError = EncryptedXmlFile::ReadText(path, key, text, copy, stamp);
+    if (room.valid())
+        room.wait();
+    if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
-    if (!XMLDictionary::LoadText(*stored, text.data(), text.size(), threads)) {
+    if (!XMLDictionary::LoadText(*stored, text.data(), copy.data(), text.size(), threads)) {
         text = PageBuffer();   // spent by the parse
+        copy = PageBuffer();
         const qint64 faultAt = faultByte(path, key);
         if (faultAt < 0)
             return {StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings")), nullptr,

@@ -51,6 +51,8 @@ public:
     // The same for the file at `path` deciphered with `key`, its item list read
     // on `threads` threads; touches no object of the program.
     static Parsed Parse(const QString &path, const QByteArray &key, int threads = 1);
+    // The threads that a large item list is read on: a few cores share it.
+    static int ReadingThreads();
     static StorageResult Take(const Parsed &parsed, QString &password, std::shared_ptr<WindowSet> &state);
     // Writes the password (already a digest) and the state record in one step;
     // "Can't save xml file" when it could not be written.

@@ -3,17 +3,9 @@
 #include "platform/threads/CooperativeYield.h"
 #include "storage/EncryptedXmlFile.h"
 
-#include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace {
-// The launch waits for the reading: a few cores of the machine share it.
-int readingThreads()
-{
-    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
-}
-
 long long monotonicNow()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -28,7 +20,7 @@ DataFileReadAhead::DataFileReadAhead(const QString &path, const QByteArray &key)
     mBegun = monotonicNow();
     mParsed = std::async(std::launch::async, [this, path, key] {
         NeverYieldOnThisThread();
-        DataFile::Parsed parsed = DataFile::Parse(path, key, readingThreads());
+        DataFile::Parsed parsed = DataFile::Parse(path, key, DataFile::ReadingThreads());
         mEnded = monotonicNow();
         return parsed;
     });

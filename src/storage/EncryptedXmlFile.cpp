@@ -2,9 +2,12 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
+#include "platform/core/KeystreamAhead.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/Rc4.h"
 
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -77,9 +80,20 @@ QByteArray EncryptedXmlFile::GetText(int *error) const
 
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp)
 {
+    PageBuffer copy;
+    return ReadText(path, key, text, copy, stamp);
+}
+
+// The keystream is made while the file is read: deciphering is then little
+// more than an XOR. The size known beforehand is only a guess at how much of
+// it to make ahead; the file is read to its end as it is.
+int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
+                               FileStamp &stamp)
+{
     try {
+        KeystreamAhead keystream(key, std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize)));
         stamp = FileIO::ReadInto(path, kMaxFileSize, text);
-        crypt(text.data(), qsizetype(text.size()), key);
+        keystream.Decipher(text.data(), text.size(), copy);
         return 0;
     } catch (const std::exception &e) {
         stamp = {};

@@ -40,6 +40,9 @@ public:
     // was (and then `stamp` is the file's as it was read). Touches no object of
     // the program, so that it may run on any thread.
     static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp);
+    // The same, with a second copy of the deciphered text in `copy`.
+    static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
+                        FileStamp &stamp);
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
     // with the system's reason for the caller to show.

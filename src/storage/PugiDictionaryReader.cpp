@@ -2,7 +2,9 @@
 
 #include "platform/core/Collection.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/PageBuffer.h"
 #include "platform/core/ParseArena.h"
+#include "platform/core/WarmHeap.h"
 #include "platform/core/XmlDocument.h"
 #include "platform/threads/CooperativeYield.h"
 #include "storage/XMLDictionary.h"
@@ -58,6 +60,18 @@ bool isText(const pugi::xml_node &node)
 // thread that parses; everything else pugixml does takes it from the heap.
 thread_local ParseArena *tArena = nullptr;
 
+// A new dictionary with room for the entries of the element: a key and a
+// value each, as the program writes them.
+DictionaryRef dictionaryFor(const pugi::xml_node &element)
+{
+    int elements = 0;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        elements += child.type() == pugi::node_element;
+    auto dictionary = NewDictionary();
+    dictionary->Reserve((elements + 1) / 2);
+    return dictionary;
+}
+
 // Fewer entries are read on one thread: starting threads would cost more.
 constexpr std::size_t kEntriesAtOnce = 64;
 
@@ -95,11 +109,12 @@ public:
     ArenaScope(const ArenaScope &) = delete;
     ArenaScope &operator=(const ArenaScope &) = delete;
 
-private:
     // The nodes of a kept file take about as much room as its text; a text
     // of many tiny elements takes more, from the heap once the arena is full.
     static constexpr std::size_t kArenaPerTextByte = 2;
     static constexpr std::size_t kArenaSpare = 1024 * 1024;
+
+private:
     ParseArena mArena;
     ParseArena *mOuter = nullptr;
 };
@@ -112,12 +127,26 @@ PugiDictionaryReader::PugiDictionaryReader(int threads)
 
 PugiDictionaryReader::~PugiDictionaryReader() = default;
 
+void PugiDictionaryReader::PrepareFor(std::size_t size)
+{
+    PageBuffer::Prepare(ArenaScope::kArenaPerTextByte * size + ArenaScope::kArenaSpare, size);
+}
+
 bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read)
 {
+    return *Read(text, size, read, [] { return true; });
+}
+
+std::optional<bool> PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read,
+                                               const std::function<bool()> &plain)
+{
     mDecoded.clear();   // texts of an earlier reading are gone
+    mTextSize = size;
     const ArenaScope arena(size);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
+    if (!plain())
+        return std::nullopt;
     if (!parsed)
         throw XmlException(QString::fromUtf8(parsed.description()));
     const pugi::xml_node root = document.document_element();
@@ -199,17 +228,22 @@ void PugiDictionaryReader::entriesAtOnce(const std::vector<pugi::xml_node> &entr
     };
     const std::size_t threads = std::size_t(mThreads);
     const std::size_t run = (entries.size() + threads - 1) / threads;
+    // Each thread's share of what the values take in the heap: a little
+    // less than their text (the pictures of one look are decoded once).
+    const std::size_t share = mTextSize / threads * 3 / 4;
     std::vector<std::future<void>> others;
     for (std::size_t from = run; from < entries.size(); from += run) {
         const std::size_t to = std::min(from + run, entries.size());
-        others.push_back(std::async(std::launch::async, [&readRun, from, to] {
+        others.push_back(std::async(std::launch::async, [&readRun, from, to, share] {
             NeverYieldOnThisThread();
+            const WarmHeap heap(share);
             PugiDictionaryReader reader;
             readRun(reader, from, to);
         }));
     }
     std::exception_ptr failure;
     try {
+        const WarmHeap heap(share);
         readRun(*this, 0, std::min(run, entries.size()));
     } catch (...) {
         failure = std::current_exception();
@@ -243,7 +277,7 @@ Variant PugiDictionaryReader::element(const pugi::xml_node &node, int depth, boo
     const QString name = nameOf(node);
     if (IsContainerName(name)) {
         known = true;
-        auto storage = name == QLatin1String("dict") ? Variant(NewDictionary()) : Variant(NewCollection());
+        auto storage = name == QLatin1String("dict") ? Variant(dictionaryFor(node)) : Variant(NewCollection());
         container(node, storage, depth + 1);
         if (auto d = storage.TryAs<Dictionary>())
             d->Compact();

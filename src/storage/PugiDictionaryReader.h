@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace pugi {
@@ -26,10 +28,18 @@ public:
     // other threads never yield to the cooperative ones.
     explicit PugiDictionaryReader(int threads = 1);
     ~PugiDictionaryReader();
+    // Makes the room that the parse of a text of `size` bytes takes ready
+    // beforehand, its pages faulted in, while the text is still being read:
+    // it may run on any thread.
+    static void PrepareFor(std::size_t size);
 
     // The top-level entries into `read`; False for a root that is not
     // accepted. XmlException when the text does not parse.
     bool Read(char *text, std::size_t size, const Variant &read);
+    // The same for a text that is told to be plain XML while it is parsed:
+    // `plain` is asked once the parse has ended, and when it answers false
+    // nothing is read and nothing thrown (nullopt), whatever the parse found.
+    std::optional<bool> Read(char *text, std::size_t size, const Variant &read, const std::function<bool()> &plain);
 
 private:
     void container(const pugi::xml_node &element, const Variant &storage, int depth);
@@ -41,6 +51,7 @@ private:
     QString sharedKey(const QString &key);
 
     int mThreads;
+    std::size_t mTextSize = 0;
     std::unique_ptr<XmlDocument> mScratch;
     QSet<QString> mKeys;
     // Records of one look store the same pictures: a text decoded once is

@@ -5,6 +5,8 @@
 #include "platform/core/PageBuffer.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -95,4 +97,41 @@ TEST(PageBuffer, ALargeBufferTakesTheLastOnesPagesAndReadsAsNew)
     PageBuffer small;
     small.resize(100);
     EXPECT_TRUE(holdsFilled(small, 0));
+}
+
+namespace {
+// The share of the bytes whose pages are in memory.
+double resident(const char *data, std::size_t size)
+{
+    std::vector<unsigned char> pages((size + 4095) / 4096);
+    if (::mincore(const_cast<char *>(data), size, pages.data()) != 0)
+        return -1;
+    std::size_t in = 0;
+    for (unsigned char page : pages)
+        in += page & 1;
+    return double(in) / double(pages.size());
+}
+
+bool systemFaultsInAtOnce()
+{
+    void *probe = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const bool refused = ::madvise(probe, 4096, 23 /* MADV_POPULATE_WRITE */) != 0;
+    ::munmap(probe, 4096);
+    return !refused;
+}
+}
+
+// Pages made ready beforehand are those the next buffer of their size takes,
+// in memory already and reading as new.
+TEST(PageBuffer, ABufferTakesThePagesMadeReadyForIt)
+{
+    if (!systemFaultsInAtOnce())
+        GTEST_SKIP() << "the system faults pages in only as they are touched";
+    constexpr std::size_t kSize = 26 * 1024 * 1024;   // larger than any buffer before it
+    PageBuffer::Prepare(kSize, kSize / 2);
+    PageBuffer buffer;
+    buffer.reserve(kSize);
+    EXPECT_EQ(resident(buffer.data(), kSize / 2), 1.0);
+    buffer.resize(kSize);
+    EXPECT_TRUE(holdsFilled(buffer, 0));
 }

@@ -33,6 +33,13 @@ TEST(Rc4, KeystreamOfRfc6229StartsAtFirstByte)
     // RFC 6229, 40-bit key 0x0102030405, keystream at offset 0.
     const QByteArray key = QByteArray::fromHex("0102030405");
     EXPECT_EQ(rc4Crypt(key, QByteArray(16, '\0')).toHex(), QByteArray("b2396305f03dc027ccc3524a0a1118a8"));
+    // The keystream given on its own, in two calls that go on from each other.
+    Rc4 rc4;
+    rc4.Init(key);
+    QByteArray stream(16, 'x');
+    rc4.Keystream(stream.data(), 5);
+    rc4.Keystream(stream.data() + 5, 11);
+    EXPECT_EQ(stream.toHex(), QByteArray("b2396305f03dc027ccc3524a0a1118a8"));
 }
 
 TEST(Rc4, DecipheringIsEncipheringAndStreamContinues)
@@ -52,6 +59,8 @@ TEST(Rc4, RefusesUnusableKeysAndUseBeforeInit)
 {
     Rc4 rc4;
     EXPECT_THROW(rc4.Crypt("x"), UnsupportedOperationException);
+    char stream[4];
+    EXPECT_THROW(rc4.Keystream(stream, 4), UnsupportedOperationException);
     EXPECT_THROW(rc4.Init(QByteArray()), InvalidArgumentException);
     EXPECT_THROW(rc4.Init(QByteArray(257, 'k')), InvalidArgumentException);
 }

@@ -165,11 +165,22 @@ Answer readByText(const QByteArray &text)
     return readWith([&text](Dictionary &d) { return XMLDictionary::LoadText(d, text); });
 }
 
+// The text parsed where it lies while a copy of it is told to be plain.
+Answer readBesideCopy(const QByteArray &text)
+{
+    return readWith([&text](Dictionary &d) {
+        QByteArray parsed = text;
+        return XMLDictionary::LoadText(d, parsed.data(), text.constData(), std::size_t(text.size()));
+    });
+}
+
 void expectAlike(const QByteArray &text)
 {
-    const Answer stream = readByStream(text), parsed = readByText(text);
+    const Answer stream = readByStream(text), parsed = readByText(text), beside = readBesideCopy(text);
     ASSERT_EQ(parsed.Read, stream.Read) << text.toStdString();
     ASSERT_EQ(parsed.Text, stream.Text) << text.toStdString();
+    ASSERT_EQ(beside.Read, stream.Read) << text.toStdString();
+    ASSERT_EQ(beside.Text, stream.Text) << text.toStdString();
 }
 }
 
@@ -194,11 +205,35 @@ TEST(ReaderDifferential, MutatedTextsReadAlike)
         const QByteArray text = mutator.Mutate(seeds);
         plain += XmlPlainText::IsPlain(std::string_view(text.constData(), std::size_t(text.size())),
                                        XmlDocument::kMaxParseDepth);
-        const Answer stream = readByStream(text), parsed = readByText(text);
+        const Answer stream = readByStream(text), parsed = readByText(text), beside = readBesideCopy(text);
         read += stream.Read;
         ASSERT_EQ(parsed.Read, stream.Read) << "input " << n << ": " << text.toStdString();
         ASSERT_EQ(parsed.Text, stream.Text) << "input " << n << ": " << text.toStdString();
+        ASSERT_EQ(beside.Read, stream.Read) << "input " << n << ": " << text.toStdString();
+        ASSERT_EQ(beside.Text, stream.Text) << "input " << n << ": " << text.toStdString();
     }
     std::cout << inputs << " inputs (seed " << seed << "): " << plain << " read by pugixml, " << read
               << " accepted, no difference\n";
+}
+
+// Large texts are told to be plain on a thread of their own while they are
+// parsed: plain or not, whole or broken, they read as the stream reads them.
+TEST(ReaderDifferential, LargeTextsReadAlike)
+{
+    const QByteArray padding(100 * 1024, 'p');
+    const struct {
+        const char *what;
+        QByteArray tail;
+    } cases[] = {
+        {"plain, a long comment after the root", "<!--" + padding + "-->\n"},
+        {"not plain, a carriage return in the comment", "<!--" + padding + "\r-->\n"},
+        {"not plain, a processing instruction", "<?pi " + padding + "?>"},
+        {"broken, the comment never ends", "<!--" + padding},
+        {"broken, text after the root", padding},
+    };
+    for (const QByteArray &seed : seedTexts())
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            expectAlike(seed + c.tail);
+        }
 }

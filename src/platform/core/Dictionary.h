@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Variant.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     // Gives back the room kept for keys yet to come, once a dictionary is
     // complete (as one read from a file is).
     void Compact() { mEntries.shrink_to_fit(); }
+    // Makes room for `count` entries in all, when the number is known
+    // beforehand (as it is for one read from a file).
+    void Reserve(int count) { mEntries.reserve(std::size_t(std::max(count, 0))); }
     // Makes the dictionary read-only for good: SetValue, Remove and Clear
     // raise from now on. A frozen dictionary can be shared between saves and
     // threads, and its written text kept with it (XmlTextCache).

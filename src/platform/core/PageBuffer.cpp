@@ -11,18 +11,20 @@
 namespace {
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+// From this many new bytes on, their pages are faulted in at once.
+constexpr std::size_t kPopulated = 64 * 1024;
 
 std::size_t roundUp(std::size_t size, std::size_t unit)
 {
     return (size + unit - 1) / unit * unit;
 }
 
-// Anonymous pages (zero until written). From two huge pages on, the mapping
-// starts on a huge page's edge and asks for huge pages; without them it still
-// works, in small pages.
+// Anonymous pages (zero until written). From a huge page on, the mapping
+// starts on a huge page's edge and asks for huge pages (the caller rounds its
+// length to whole huge pages); without them it still works, in small pages.
 char *map(std::size_t length)
 {
-    const bool huge = length >= 2 * kHugePage;
+    const bool huge = length >= kHugePage;
     const std::size_t asked = huge ? length + kHugePage : length;
     void *at = ::mmap(nullptr, asked, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED)
@@ -37,6 +39,20 @@ char *map(std::size_t length)
         ::munmap(reinterpret_cast<void *>(aligned + length), tail);
     ::madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
     return reinterpret_cast<char *>(aligned);
+}
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+// Faults in the pages of bytes about to be written, in one call: far cheaper
+// than a fault at every page as they are written. A system that refuses it
+// faults them one by one as before.
+void populate(char *data, std::size_t from, std::size_t to)
+{
+    const std::size_t start = from / kPage * kPage;
+    if (to > start)
+        ::madvise(data + start, roundUp(to, kPage) - start, MADV_POPULATE_WRITE);
 }
 
 // Large mappings given up are kept, a few, for the next large buffer: their
@@ -65,10 +81,23 @@ public:
         return std::exchange(best->data, nullptr);
     }
 
-    // Keeps the mapping in place of the smallest kept one, or unmaps it.
-    void Give(char *data, std::size_t length)
+    // Whether a kept mapping of at least `length` bytes is there.
+    bool Holds(std::size_t length)
     {
-        ::madvise(data, length, MADV_FREE);
+        const std::lock_guard lock(mMutex);
+        for (const Kept &kept : mKept)
+            if (kept.data && kept.length >= length)
+                return true;
+        return false;
+    }
+
+    // Keeps the mapping in place of the smallest kept one, or unmaps it.
+    // Pages given up may go back to the system when it needs them; pages
+    // made ready stay.
+    void Give(char *data, std::size_t length, bool givenUp = true)
+    {
+        if (givenUp)
+            ::madvise(data, length, MADV_FREE);
         const std::lock_guard lock(mMutex);
         Kept *smallest = &mKept[0];
         for (Kept &kept : mKept)
@@ -89,7 +118,7 @@ private:
         std::size_t length = 0;
     };
     std::mutex mMutex;
-    Kept mKept[2];
+    Kept mKept[3];
 };
 }
 
@@ -123,15 +152,39 @@ void PageBuffer::resize(std::size_t size)
     // written to are.
     if (size > mSize && mTouched > mSize)
         std::memset(mData + mSize, 0, std::min(size, mTouched) - mSize);
+    if (size > mTouched && size - mTouched >= kPopulated)
+        populate(mData, mTouched, size);
     mSize = size;
     mTouched = std::max(mTouched, size);
+}
+
+namespace {
+std::size_t mappedLength(std::size_t capacity)
+{
+    return roundUp(capacity, capacity >= kHugePage ? kHugePage : kPage);
+}
+}
+
+void PageBuffer::Prepare(std::size_t capacity, std::size_t faulted)
+{
+    const std::size_t length = mappedLength(capacity);
+    if (length < 2 * kHugePage || Spares::Instance().Holds(length))
+        return;   // too small to keep, or pages given up are there already
+    char *data = nullptr;
+    try {
+        data = map(length);
+    } catch (const std::bad_alloc &) {
+        return;   // made when it is needed, then
+    }
+    populate(data, 0, std::min(faulted, length));
+    Spares::Instance().Give(data, length, false);
 }
 
 void PageBuffer::reserve(std::size_t capacity)
 {
     if (capacity <= mMapped)
         return;
-    std::size_t length = roundUp(capacity, kPage);
+    std::size_t length = mappedLength(capacity);
     char *grown = length >= 2 * kHugePage ? Spares::Instance().Take(length) : nullptr;
     const bool stale = grown != nullptr;
     if (!grown)

@@ -19,12 +19,17 @@ public:
     std::size_t size() const { return mSize; }
     // The bytes that the buffer can hold without moving.
     std::size_t capacity() const { return mMapped; }
-    // Keeps the bytes up to the smaller size; the new bytes are zero.
+    // Keeps the bytes up to the smaller size; the new bytes are zero. The
+    // pages of a large buffer's new bytes are faulted in at once.
     // std::bad_alloc when the memory cannot be had.
     void resize(std::size_t size);
     // Makes room for `capacity` bytes in all (pages are taken from the system
     // only as they are first written). std::bad_alloc when it cannot be had.
     void reserve(std::size_t capacity);
+    // Makes the pages of a large buffer to come ready beforehand, on another
+    // thread: a mapping of room for `capacity` bytes, its first `faulted`
+    // bytes faulted in, which the next buffer of that size takes.
+    static void Prepare(std::size_t capacity, std::size_t faulted);
 
 private:
     void release();

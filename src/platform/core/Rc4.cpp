@@ -28,14 +28,14 @@ QByteArray Rc4::Crypt(const QByteArray &data)
 }
 
 // The state is worked on in locals, so that the loop runs in registers rather
-// than through the members.
-void Rc4::Crypt(char *data, qsizetype size)
+// than through the members. `put` takes each keystream byte at its place.
+template <typename Put>
+void Rc4::run(qsizetype size, Put put)
 {
     if (!mReady)
-        throw UnsupportedOperationException(QStringLiteral("Rc4.Crypt before Init"));
+        throw UnsupportedOperationException(QStringLiteral("Rc4 used before Init"));
     std::uint8_t *s = mS.data();
     std::uint8_t i = mI, j = mJ;
-    auto *p = reinterpret_cast<std::uint8_t *>(data);
     for (qsizetype n = 0; n < size; ++n) {
         i = std::uint8_t(i + 1);
         const std::uint8_t si = s[i];
@@ -43,8 +43,20 @@ void Rc4::Crypt(char *data, qsizetype size)
         const std::uint8_t sj = s[j];
         s[i] = sj;
         s[j] = si;
-        p[n] ^= s[std::uint8_t(si + sj)];
+        put(n, s[std::uint8_t(si + sj)]);
     }
     mI = i;
     mJ = j;
+}
+
+void Rc4::Crypt(char *data, qsizetype size)
+{
+    auto *p = reinterpret_cast<std::uint8_t *>(data);
+    run(size, [p](qsizetype n, std::uint8_t k) { p[n] ^= k; });
+}
+
+void Rc4::Keystream(char *out, qsizetype size)
+{
+    auto *p = reinterpret_cast<std::uint8_t *>(out);
+    run(size, [p](qsizetype n, std::uint8_t k) { p[n] = k; });
 }

@@ -17,8 +17,15 @@ public:
     QByteArray Crypt(const QByteArray &data);
     // The same in place, over a plain buffer of bytes.
     void Crypt(char *data, qsizetype size);
+    // The next `size` bytes of the keystream itself, which depends on the key
+    // alone: what Crypt would XOR with the data. Deciphering is then an XOR
+    // that may come later, or on another thread.
+    void Keystream(char *out, qsizetype size);
 
 private:
+    template <typename Put>
+    void run(qsizetype size, Put put);
+
     std::array<std::uint8_t, 256> mS{};
     std::uint8_t mI = 0;
     std::uint8_t mJ = 0;

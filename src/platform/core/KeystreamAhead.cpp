@@ -1,0 +1,109 @@
+#include "platform/core/KeystreamAhead.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string.h>
+#include <new>
+#include <system_error>
+
+namespace {
+// Below this the thread would cost more than it saves.
+constexpr std::size_t kMadeAhead = 64 * 1024;
+// The keystream is made, and followed by the XOR, in pieces of this size, so
+// that the XOR finds each piece still in the cache.
+constexpr std::size_t kPiece = 64 * 1024;
+// What the thread makes known when it could not make the stream at all.
+constexpr std::size_t kNothingMade = ~std::size_t(0);
+
+// plain = data ^ stream, into both: the loop is vectorised.
+void xorInto(char *__restrict data, char *__restrict stream, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const char plain = char(data[i] ^ stream[i]);
+        data[i] = plain;
+        stream[i] = plain;
+    }
+}
+}
+
+KeystreamAhead::KeystreamAhead(const QByteArray &key, std::size_t expected)
+{
+    mRc4.Init(key);
+    if (expected < kMadeAhead)
+        return;
+    mExpected = expected;
+    try {
+        mThread = std::thread([this] { make(); });
+    } catch (const std::system_error &) {
+        mExpected = 0;   // made while deciphering, then
+    }
+}
+
+KeystreamAhead::~KeystreamAhead()
+{
+    stop();
+    wipe();
+}
+
+// The room is taken here too, its pages faulted in on this thread. Without
+// it nothing is made, and the whole stream is made while deciphering.
+void KeystreamAhead::make()
+{
+    try {
+        mStream.resize(mExpected);
+    } catch (const std::bad_alloc &) {
+        mStream = PageBuffer();
+        mMade.store(kNothingMade, std::memory_order_release);
+        mMade.notify_all();
+        return;
+    }
+    for (std::size_t at = 0; at < mExpected && !mStopped.load(std::memory_order_relaxed); at += kPiece) {
+        const std::size_t piece = std::min(kPiece, mExpected - at);
+        mRc4.Keystream(mStream.data() + at, qsizetype(piece));
+        mMade.store(at + piece, std::memory_order_release);
+        mMade.notify_all();
+    }
+}
+
+void KeystreamAhead::stop()
+{
+    mStopped = true;
+    if (mThread.joinable())
+        mThread.join();
+}
+
+void KeystreamAhead::wipe()
+{
+    if (mStream.size() > 0)
+        ::explicit_bzero(mStream.data(), mStream.size());
+    mStream = PageBuffer();
+}
+
+void KeystreamAhead::Decipher(char *data, std::size_t size, PageBuffer &copy)
+{
+    std::size_t ahead = std::min(size, mExpected);
+    std::size_t done = 0;
+    while (done < ahead) {
+        mMade.wait(done, std::memory_order_acquire);
+        if (mMade.load(std::memory_order_acquire) == kNothingMade) {
+            ahead = 0;   // the thread made nothing: the stream starts here
+            break;
+        }
+        const std::size_t to = std::min(mMade.load(std::memory_order_acquire), ahead);
+        xorInto(data + done, mStream.data() + done, to - done);
+        done = to;
+    }
+    stop();   // the thread has made all that is used; its state is ours now
+    // What the stream made beyond a file that shrank is wiped; the rest of
+    // the bytes goes on with the stream where it stopped.
+    if (mStream.size() > ahead)
+        ::explicit_bzero(mStream.data() + ahead, mStream.size() - ahead);
+    if (size > ahead)
+        mRc4.Crypt(data + ahead, qsizetype(size - ahead));
+    mStream.resize(size);
+    if (size > ahead)
+        std::memcpy(mStream.data() + ahead, data + ahead, size - ahead);
+    copy = std::move(mStream);
+    mStream = PageBuffer();
+    mExpected = 0;
+}

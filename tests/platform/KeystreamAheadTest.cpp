@@ -1,0 +1,72 @@
+// The keystream made ahead on its own thread deciphers as RC4 does, however
+// the data read differs from the size that was expected, and a reading given
+// up before it was deciphered ends its thread.
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/KeystreamAhead.h"
+#include "platform/core/Rc4.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+const QByteArray kKey("rQzVmkeHtL");
+
+QByteArray randomBytes(std::size_t size)
+{
+    std::mt19937 random{std::uint32_t(size)};
+    QByteArray bytes(qsizetype(size), '\0');
+    for (char &c : bytes)
+        c = char(random());
+    return bytes;
+}
+
+QByteArray rc4Crypt(const QByteArray &data)
+{
+    Rc4 rc4;
+    rc4.Init(kKey);
+    return rc4.Crypt(data);
+}
+}
+
+TEST(KeystreamAhead, DeciphersAsRc4AndLeavesACopy)
+{
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const struct {
+        const char *what;
+        std::size_t expected, read;
+    } cases[] = {
+        {"nothing", 0, 0},
+        {"a few bytes, made while deciphering", 10, 10},
+        {"just too little to make ahead", 64 * 1024 - 1, 64 * 1024 - 1},
+        {"made ahead", 64 * 1024, 64 * 1024},
+        {"several pieces, the last one short", 5 * kMiB + 7, 5 * kMiB + 7},
+        {"a file that grew after its size was taken", kMiB, kMiB + 12345},
+        {"a file that shrank", kMiB, 300000},
+        {"a file that was emptied", kMiB, 0},
+        {"a file that was small and grew large", 100, 3 * kMiB},
+        {"more than the address space holds ahead", std::size_t(1) << 47, 100000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray cipher = randomBytes(c.read);
+        QByteArray data = cipher;
+        PageBuffer copy;
+        KeystreamAhead keystream(kKey, c.expected);
+        keystream.Decipher(data.data(), std::size_t(data.size()), copy);
+        const QByteArray plain = rc4Crypt(cipher);
+        EXPECT_TRUE(data == plain);
+        ASSERT_EQ(copy.size(), c.read);
+        EXPECT_TRUE(QByteArray::fromRawData(copy.data(), qsizetype(copy.size())) == plain);
+    }
+}
+
+TEST(KeystreamAhead, AReadingGivenUpEndsItsThread)
+{
+    // Destroyed at once, and after the stream was made in full: neither waits
+    // for anything but the thread.
+    for (const std::size_t expected : {std::size_t(64 * 1024), std::size_t(64 * 1024 * 1024)}) {
+        KeystreamAhead keystream(kKey, expected);
+    }
+    EXPECT_THROW(KeystreamAhead(QByteArray(), 1024 * 1024), InvalidArgumentException);
+}
