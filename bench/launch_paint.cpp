@@ -219,6 +219,9 @@ int measure(int argc, char **argv)
     printSpan(programLaunches, "main-window", "the main window built");
     printSpan(programLaunches, "data-file-read", "the data file read on its thread");
     printSpan(programLaunches, "data-file-wait", "the launch waiting for that reading");
+    printSpan(programLaunches, "items-built", "the items built from the data");
+    printSpan(programLaunches, "window-filled", "the window filled with the items");
+    printSpan(programLaunches, "shown-to-paint", "the window shown to its first paint");
     if (options.keep)
         std::printf("  kept: HOME=%s\n", qPrintable(home));
     return 0;

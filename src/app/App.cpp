@@ -154,8 +154,10 @@ bool App::LoadPrefs()
     if (LaunchEnded())
         return false;
     InternalCall = true;
-    if (MainWindow *w = mWin())
+    if (MainWindow *w = mWin()) {
+        FirstPaintProbe::ShownAt(FirstPaintProbe::MonotonicNanoseconds());
         w->Show();
+    }
     return true;
 }
 

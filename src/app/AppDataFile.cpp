@@ -6,6 +6,7 @@
 #include "base/Quorda_Error_Handling.h"
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/HeapRoom.h"
 #include "platform/files/FileIO.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
@@ -19,7 +20,10 @@
 #include "windows/main/MainWindow.h"
 #include "windows/password/Passwordwindow.h"
 
+#include <QThreadPool>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -45,6 +49,28 @@ FolderItemRef locateDataFile()
     if (const StorageResult located = DataFile::Locate(file); !located)
         MsgBox(located.Message());
     return file;
+}
+
+// What is left of the data once the window holds its items is a large tree
+// of small blocks, most of them made on the reading's threads: a worker of
+// the pool frees it, so that the first paint does not wait for that. The
+// tree is plain data and nothing else holds it.
+void dropElsewhere(std::shared_ptr<WindowSet> state)
+{
+    if (state.use_count() != 1)
+        return;
+    QThreadPool::globalInstance()->start([state = std::move(state)]() mutable { state.reset(); });
+}
+
+// The records built from the data and the first paint of them take many
+// small blocks of memory on this thread: their pages are put in place while
+// the reading still runs, in one go (HeapRoom). The records take a little
+// over half of the file's size.
+void makeHeapRoomForRecords(const FolderItem &catalog)
+{
+    constexpr std::uint64_t kPaint = 2 << 20;
+    const std::uint64_t bytes = catalog.Look().Size / 8 * 5 + kPaint;
+    HeapRoom::Prepare(std::size_t(std::min<std::uint64_t>(bytes, SIZE_MAX)));
 }
 }
 
@@ -87,6 +113,7 @@ void App::ReadData()
     }
     if (catalog && catalog->Exists()) {
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
+        makeHeapRoomForRecords(*catalog);
         const long long waited = FirstPaintProbe::MonotonicNanoseconds();
         const DataFile::Parsed parsed = ahead ? ahead->Take(catalog) : DataFile(catalog).Parse();
         if (ahead) {
@@ -116,7 +143,10 @@ void App::ReadData()
         window->SetPasswordCheck(true);
     }
 
+    const long long filling = FirstPaintProbe::MonotonicNanoseconds();
     window->InitWin(windowSet);
+    FirstPaintProbe::Span("window-filled", filling, FirstPaintProbe::MonotonicNanoseconds());
+    dropElsewhere(std::move(windowSet));
     if (!catalog)
         MsgBox(QStringLiteral("Can't read from data file."));
 }

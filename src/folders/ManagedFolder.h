@@ -36,6 +36,8 @@ public:
     // The alias record in a stored form, as the reading takes it; empty when
     // the form holds none that reads.
     static QByteArray StoredAlias(const DictionaryRef &stored);
+    // The title in a stored form; empty when it holds none that reads.
+    static QString StoredTitle(const DictionaryRef &stored);
     ~ManagedFolder() override;
     ManagedFolder(const ManagedFolder &) = delete;
     ManagedFolder &operator=(const ManagedFolder &) = delete;

@@ -24,18 +24,13 @@ namespace {
 constexpr int kInterfaceId = 1;
 constexpr int kIncompleteSection = 1;
 
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // The section under name; a section that is there but empty of an object is a
 // fault of the stored form, not a missing key.
-DictionaryRef sectionOf(const DictionaryRef &stored, const char *name)
+DictionaryRef sectionOf(const DictionaryRef &stored, const QString &name)
 {
-    DictionaryRef section = stored->Value(key(name)).As<Dictionary>();
+    DictionaryRef section = stored->Value(name).As<Dictionary>();
     if (!section)
-        throw NilObjectException(QStringLiteral("The stored section %1 is empty").arg(key(name)));
+        throw NilObjectException(QStringLiteral("The stored section %1 is empty").arg(name));
     return section;
 }
 
@@ -229,10 +224,10 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
     if (!placeRefused())
         takeFolder(found, look);
     mDragData = NewDictionary();
-    mDragData->SetValue(key("Text"), titleFrom(FolderMissing ? nullptr : mFolder));
+    mDragData->SetValue(QStringLiteral("Text"), titleFrom(FolderMissing ? nullptr : mFolder));
     // An item gone since the last run shows missing from the first paint.
     NoticeIfMissing();
-    mDragData->SetValue(key("FolderItem"), mFolder);
+    mDragData->SetValue(QStringLiteral("FolderItem"), mFolder);
 }
 
 // A data file may have been restored, copied or written by hand: its records
@@ -266,36 +261,36 @@ void ManagedFolder::readSection(const DictionaryRef &stored, void (ManagedFolder
 
 void ManagedFolder::readStatus(const DictionaryRef &stored)
 {
-    const DictionaryRef d = sectionOf(stored, "kFolderStatus");
-    FolderKind = d->Value(key("kFolderKind")).StringValue();
-    FolderDirectory = d->Lookup(key("kFolderDirectory"), false).BooleanValue();
-    FolderPath = d->Value(key("kFolderPath")).StringValue();
-    FolderAliasRecord = aliasIn(d->Value(key("kFolderAliasRecord")));
-    Password = d->Value(key("kPassword")).StringValue();
-    SetFolderTitle(d->Value(key("kFolderTitle")).StringValue());
-    SetFolderVisible(d->Value(key("kFolderVisible")).BooleanValue());
+    const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderStatus"));
+    FolderKind = d->Value(QStringLiteral("kFolderKind")).StringValue();
+    FolderDirectory = d->Lookup(QStringLiteral("kFolderDirectory"), false).BooleanValue();
+    FolderPath = d->Value(QStringLiteral("kFolderPath")).StringValue();
+    FolderAliasRecord = aliasIn(d->Value(QStringLiteral("kFolderAliasRecord")));
+    Password = d->Value(QStringLiteral("kPassword")).StringValue();
+    SetFolderTitle(d->Value(QStringLiteral("kFolderTitle")).StringValue());
+    SetFolderVisible(d->Value(QStringLiteral("kFolderVisible")).BooleanValue());
 }
 
 void ManagedFolder::readUIElements(const DictionaryRef &stored)
 {
-    const DictionaryRef d = sectionOf(stored, "kUIElements");
-    StatusText = d->Value(key("kStatusText")).StringValue();
-    ActionButtonCaption = d->Value(key("kActionButtonCaption")).StringValue();
-    ActionButtonEnabled = d->Value(key("kActionButtonEnabled")).BooleanValue();
+    const DictionaryRef d = sectionOf(stored, QStringLiteral("kUIElements"));
+    StatusText = d->Value(QStringLiteral("kStatusText")).StringValue();
+    ActionButtonCaption = d->Value(QStringLiteral("kActionButtonCaption")).StringValue();
+    ActionButtonEnabled = d->Value(QStringLiteral("kActionButtonEnabled")).BooleanValue();
 }
 
 void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
 {
-    const DictionaryRef d = sectionOf(stored, "kFolderInfo");
-    CreationDate = d->Value(key("kCreationDate")).StringValue();
-    ModificationDate = d->Value(key("kModificationDate")).StringValue();
-    SetFolderCreationDate(dateIn(d->Value(key("kFolderCreationDate"))));
-    SetFolderModificationDate(dateIn(d->Value(key("kFolderModificationDate"))));
-    FoldersText = d->Value(key("kFoldersText")).StringValue();
-    FoldersLongText = d->Value(key("kFoldersLongText")).StringValue();
-    FilesText = d->Value(key("kFilesText")).StringValue();
-    FilesLongText = d->Value(key("kFilesLongText")).StringValue();
-    FolderSize = d->Value(key("kFolderSize")).DoubleValue();
+    const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderInfo"));
+    CreationDate = d->Value(QStringLiteral("kCreationDate")).StringValue();
+    ModificationDate = d->Value(QStringLiteral("kModificationDate")).StringValue();
+    SetFolderCreationDate(dateIn(d->Value(QStringLiteral("kFolderCreationDate"))));
+    SetFolderModificationDate(dateIn(d->Value(QStringLiteral("kFolderModificationDate"))));
+    FoldersText = d->Value(QStringLiteral("kFoldersText")).StringValue();
+    FoldersLongText = d->Value(QStringLiteral("kFoldersLongText")).StringValue();
+    FilesText = d->Value(QStringLiteral("kFilesText")).StringValue();
+    FilesLongText = d->Value(QStringLiteral("kFilesLongText")).StringValue();
+    FolderSize = d->Value(QStringLiteral("kFolderSize")).DoubleValue();
 }
 
 // The mask is kept apart and laid into the icon, and the translucent look is
@@ -307,15 +302,15 @@ void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
 // first drawn or asked for, so a long list costs its PNG bytes until shown.
 void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
 {
-    const DictionaryRef d = sectionOf(stored, "kFolderIcons");
+    const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderIcons"));
     // A picture whose bytes do not begin as a PNG's is no picture. The pixels
     // are decoded the first time the picture is drawn or asked for.
-    const QByteArray maskBytes = sharedBytes(bytesIn(d->Value(key("kFolderIconMask"))));
+    const QByteArray maskBytes = sharedBytes(bytesIn(d->Value(QStringLiteral("kFolderIconMask"))));
     FolderIconMask = Picture::FromPNGWhenUsed(maskBytes);
-    const QByteArray iconBytes = sharedBytes(bytesIn(d->Value(key("kFolderIcon"))));
+    const QByteArray iconBytes = sharedBytes(bytesIn(d->Value(QStringLiteral("kFolderIcon"))));
     FolderIcon = iconWithMask(Picture::FromPNGWhenUsed(iconBytes), FolderIconMask);
     const QByteArray dimmedBytes =
-        sharedBytes(bytesIn(d->Value(key("kFolderIconDimmed"))));   // a required entry of its kind
+        sharedBytes(bytesIn(d->Value(QStringLiteral("kFolderIconDimmed"))));   // a required entry of its kind
     if (!FolderIcon) {
         SetFolderIcon(folderIconWidth());
         return;
@@ -334,9 +329,21 @@ QByteArray ManagedFolder::StoredAlias(const DictionaryRef &stored)
     // A damaged form is told of by the reading itself.
     try {
         const DictionaryRef status =
-            stored ? stored->Lookup(key("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
-        const Variant alias = status ? status->Lookup(key("kFolderAliasRecord"), Variant()) : Variant();
+            stored ? stored->Lookup(QStringLiteral("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
+        const Variant alias = status ? status->Lookup(QStringLiteral("kFolderAliasRecord"), Variant()) : Variant();
         return alias.IsNull() ? QByteArray() : aliasIn(alias);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+QString ManagedFolder::StoredTitle(const DictionaryRef &stored)
+{
+    try {
+        const DictionaryRef status =
+            stored ? stored->Lookup(QStringLiteral("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
+        const Variant title = status ? status->Lookup(QStringLiteral("kFolderTitle"), Variant()) : Variant();
+        return title.type() == Variant::Type::String ? title.StringValue() : QString();
     } catch (const std::exception &) {
         return {};
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace PictureFixtures;
 
@@ -195,28 +196,39 @@ TEST(Picture, ADrawnPictureShowsEveryLaterChangeOfEitherPlane)
     EXPECT_EQ(target->RGBSurface().Pixel(2, 2), Color::FromRGB(0, 255, 0));
 }
 
-// Pictures decoded from the same bytes share their pixels until one is drawn
-// into: a change to one never shows in another, made before or after it.
-TEST(Picture, PicturesOfTheSameBytesNeverShowEachOthersChanges)
+namespace {
+// The ways a picture changes, each visible at an opaque pixel of
+// maskedSample.
+struct Change {
+    const char *what;
+    std::function<void(Picture &)> change;
+};
+
+const std::vector<Change> &changes()
 {
-    const struct {
-        const char *what;
-        std::function<void(Picture &)> change;
-    } cases[] = {
+    static const std::vector<Change> all = {
         {"drawn into",
          [](Picture &p) {
              p.Graphics().ForeColor = Color::FromRGB(1, 2, 3);
              p.Graphics().FillRect(0, 0, p.Width(), p.Height());
          }},
-        {"a pixel set", [](Picture &p) { p.RGBSurface().SetPixel(0, 0, Color::FromRGB(9, 9, 9)); }},
+        {"a pixel set", [](Picture &p) { p.RGBSurface().SetPixel(1, 0, Color::FromRGB(9, 9, 9)); }},
         {"its mask drawn into",
          [](Picture &p) {
              p.Mask()->Graphics().ForeColor = Color::FromRGB(255, 255, 255);
              p.Mask()->Graphics().FillRect(0, 0, p.Width(), p.Height());
          }},
     };
+    return all;
+}
+}
+
+// Pictures decoded from the same bytes share their pixels until one is drawn
+// into: a change to one never shows in another, made before or after it.
+TEST(Picture, PicturesOfTheSameBytesNeverShowEachOthersChanges)
+{
     for (const bool masked : {true, false}) {
-        for (const auto &c : cases) {
+        for (const Change &c : changes()) {
             SCOPED_TRACE(std::string(c.what) + (masked ? ", masked" : ", opaque"));
             const PictureRef original = masked ? maskedSample() : Filled(3, 2, Rgb(0x445566));
             const QByteArray bytes = original->ToPNG();
@@ -230,5 +242,30 @@ TEST(Picture, PicturesOfTheSameBytesNeverShowEachOthersChanges)
             EXPECT_TRUE(SamePixels(*original, *before));
             EXPECT_TRUE(SamePixels(*original, *after));
         }
+    }
+}
+
+// Pictures that share their planes (decoded from the same bytes) draw alike,
+// from one composite; a change to one (at an opaque pixel) shows in its own
+// drawing only, however it was made, and also when both were drawn before.
+TEST(Picture, PicturesSharingTheirPlanesDrawTheirOwnChangesOnly)
+{
+    const auto drawn = [](const PictureRef &picture) {
+        auto target = Filled(picture->Width(), picture->Height(), Rgb(0x102030));
+        target->Graphics().DrawPicture(picture, 0, 0);
+        return target;
+    };
+    for (const Change &c : changes()) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = maskedSample()->ToPNG();
+        const PictureRef changed = Picture::FromPNGWhenUsed(bytes);
+        const PictureRef kept = Picture::FromPNGWhenUsed(bytes);
+        ASSERT_TRUE(changed && kept);
+        const PictureRef before = drawn(kept);
+        EXPECT_TRUE(SamePixels(*before, *drawn(changed)));
+        c.change(*changed);
+        EXPECT_FALSE(SamePixels(*before, *drawn(changed)));
+        EXPECT_TRUE(SamePixels(*before, *drawn(kept)));
+        EXPECT_TRUE(SamePixels(*before, *drawn(Picture::FromPNGWhenUsed(bytes))));
     }
 }

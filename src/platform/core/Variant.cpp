@@ -160,6 +160,11 @@ ObjectRef Variant::ObjectValue() const
 
 bool Variant::operator==(const Variant &o) const
 {
+    // Dictionary keys are texts: compared first, without the numeric tests.
+    if (const auto *text = std::get_if<QString>(&mValue)) {
+        const auto *other = std::get_if<QString>(&o.mValue);
+        return other && *text == *other;
+    }
     if (IsNumeric() && o.IsNumeric()) {
         if (type() != Type::Double && o.type() != Type::Double)
             return Int64Value() == o.Int64Value();

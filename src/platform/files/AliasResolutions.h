@@ -1,13 +1,11 @@
 #pragma once
 
 #include "platform/files/AliasRecord.h"
+#include "platform/threads/WorkAhead.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <atomic>
-#include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 // Resolves many alias records at once, as a launch reads its stored records:
@@ -40,25 +38,13 @@ public:
     static std::optional<Resolution> Take(const QByteArray &record);
 
 private:
-    struct Entry {
-        QByteArray Record;
-        Resolution Result;
-        std::atomic<int> State{0};   // kWaiting, kClaimed, kDone
-        bool Taken = false;
-    };
-    static constexpr int kWaiting = 0;
-    static constexpr int kClaimed = 1;
-    static constexpr int kDone = 2;
-
     static Resolution resolve(const QByteArray &record);
-    void work();
     std::optional<Resolution> take(const QByteArray &record);
 
-    std::unique_ptr<Entry[]> mEntries;
-    std::size_t mCount = 0;
+    // The records that are not empty, in their order, and where each is.
+    std::vector<QByteArray> mRecords;
+    std::vector<bool> mTaken;
     QMultiHash<QByteArray, std::size_t> mIndex;
-    std::atomic<std::size_t> mNext{0};
-    std::atomic<bool> mStop{false};
-    std::vector<std::jthread> mWorkers;
+    WorkAhead<Resolution> mResolutions;
     AliasResolutions *mOuter = nullptr;
 };

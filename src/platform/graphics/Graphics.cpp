@@ -1,6 +1,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/TextWidthsAhead.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -238,7 +239,10 @@ QFont Graphics::CurrentFont() const
 
 double Graphics::StringWidth(const QString &text) const
 {
-    return QFontMetricsF(CurrentFont()).horizontalAdvance(text);
+    const QFont font = CurrentFont();
+    if (const std::optional<double> ahead = TextWidthsAhead::Take(font, text))
+        return *ahead;
+    return TextWidthsAhead::Measure(font, text);
 }
 
 int Graphics::TextHeight() const

@@ -13,8 +13,10 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 constexpr int kMaskDepth = 8;
@@ -73,6 +75,39 @@ bool pngSize(const QByteArray &bytes, int &width, int &height)
     width = int(w);
     height = int(h);
     return true;
+}
+
+// Pictures made from the same planes (the icons of many items, decoded once)
+// compose to the same image: a small one is composed once and shared. An
+// image's cache key names its contents and changes with every write access,
+// so a kept composite is never stale.
+QImage composedOnce(qint64 planeKey, qint64 maskKey, QSize size, const std::function<QImage()> &compose)
+{
+    constexpr qsizetype kMostKept = 16;
+    constexpr qint64 kLargestShared = 128 * 128;
+    if (qint64(size.width()) * size.height() > kLargestShared)
+        return compose();
+    struct Kept {
+        qint64 Plane = 0, Mask = 0;
+        QImage Composite;
+    };
+    static std::mutex lock;
+    static std::vector<Kept> kept;   // the most recently used last
+    {
+        const std::lock_guard guard(lock);
+        const auto found = std::find_if(kept.begin(), kept.end(),
+                                        [&](const Kept &k) { return k.Plane == planeKey && k.Mask == maskKey; });
+        if (found != kept.end()) {
+            std::rotate(found, found + 1, kept.end());
+            return kept.back().Composite;
+        }
+    }
+    QImage composite = compose();
+    const std::lock_guard guard(lock);
+    if (qsizetype(kept.size()) >= kMostKept)
+        kept.erase(kept.begin());
+    kept.push_back({planeKey, maskKey, composite});
+    return composite;
 }
 
 QRgb pixelAt(const QImage &plane, int x, int y)
@@ -163,12 +198,13 @@ void Picture::makeNow() const
     auto *self = const_cast<Picture *>(this);
     const auto make = std::move(mMake);
     mMake = nullptr;
-    self->mPlane = newPlane(mMadeWidth, mMadeHeight, qRgb(255, 255, 255));
     if (const PictureRef source = make(); source && source->Width() == mMadeWidth && source->Height() == mMadeHeight) {
         source->made();
         self->mPlane = source->mPlane;
         self->mMask = source->mMask;
         self->mDepth = source->mDepth;
+    } else {
+        self->mPlane = newPlane(mMadeWidth, mMadeHeight, qRgb(255, 255, 255));
     }
     self->mGraphics = std::make_unique<::Graphics>(self->mPlane);
     self->mSurface = std::make_unique<::RGBSurface>(self->mPlane);
@@ -209,17 +245,7 @@ QImage Picture::CompositeImage(const QRect &source) const
     const qint64 planeKey = mPlane.cacheKey();
     const qint64 maskKey = mMask ? mMask->mPlane.cacheKey() : 0;
     if (mComposite.isNull() || planeKey != mCompositePlaneKey || maskKey != mCompositeMaskKey) {
-        QImage out(mPlane.size(), QImage::Format_ARGB32);
-        for (int y = 0; y < mPlane.height(); ++y) {
-            auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
-            const auto *colour = reinterpret_cast<const QRgb *>(mPlane.constScanLine(y));
-            const auto *mask = mMask ? reinterpret_cast<const QRgb *>(mMask->mPlane.constScanLine(y)) : nullptr;
-            for (int x = 0; x < mPlane.width(); ++x) {
-                const int alpha = mask ? opacityOfMask(mask[x]) : 255;
-                row[x] = qRgba(qRed(colour[x]), qGreen(colour[x]), qBlue(colour[x]), alpha);
-            }
-        }
-        mComposite = out;
+        mComposite = composedOnce(planeKey, maskKey, mPlane.size(), [this] { return compose(); });
         mCompositePlaneKey = planeKey;
         mCompositeMaskKey = maskKey;
     }
@@ -227,6 +253,21 @@ QImage Picture::CompositeImage(const QRect &source) const
         return mComposite;
     // Outside the picture the copy is transparent.
     return mComposite.copy(source);
+}
+
+QImage Picture::compose() const
+{
+    QImage out(mPlane.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < mPlane.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const auto *colour = reinterpret_cast<const QRgb *>(mPlane.constScanLine(y));
+        const auto *mask = mMask ? reinterpret_cast<const QRgb *>(mMask->mPlane.constScanLine(y)) : nullptr;
+        for (int x = 0; x < mPlane.width(); ++x) {
+            const int alpha = mask ? opacityOfMask(mask[x]) : 255;
+            row[x] = qRgba(qRed(colour[x]), qGreen(colour[x]), qBlue(colour[x]), alpha);
+        }
+    }
+    return out;
 }
 
 QImage Picture::ToQImage() const

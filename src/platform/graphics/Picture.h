@@ -118,7 +118,8 @@ public:
         return mPlane;
     }
     // The whole composite is kept until either plane changes (QImage counts
-    // every write access), so a picture drawn again and again is composed once.
+    // every write access), so a picture drawn again and again is composed once;
+    // small pictures that share their planes share it too.
     QImage CompositeImage(const QRect &source) const;
 
 private:
@@ -132,6 +133,7 @@ private:
     }
     void makeNow() const;
     static PictureRef decodedOnce(const QByteArray &bytes);
+    QImage compose() const;
 
     QImage mPlane;
     int mDepth = 32;

@@ -7,6 +7,7 @@
 
 namespace {
 bool gReported = false;
+long long gShown = 0;
 }
 
 long long FirstPaintProbe::MonotonicNanoseconds()
@@ -30,6 +31,8 @@ void FirstPaintProbe::Painted()
     // The paint of the children and the flush follow this call in the same
     // event; the timer fires once they are done.
     QTimer::singleShot(0, [] {
+        if (gShown > 0)
+            Span("shown-to-paint", gShown, MonotonicNanoseconds());
         std::printf("first-paint %lld\n", MonotonicNanoseconds());
         std::fflush(stdout);
         std::_Exit(0);
@@ -40,4 +43,9 @@ void FirstPaintProbe::Span(const char *name, long long from, long long to)
 {
     if (Enabled())
         std::fprintf(stderr, "span %s %lld %lld\n", name, from, to);
+}
+
+void FirstPaintProbe::ShownAt(long long when)
+{
+    gShown = when;
 }

@@ -15,4 +15,7 @@ void Painted();
 // Enabled, writes a span of the launch on the same clock as "span NAME FROM TO"
 // on standard error, for whoever times the launch to tell where its time went.
 void Span(const char *name, long long from, long long to);
+// The moment the measured window was shown: the report of the first paint
+// then adds the span "shown-to-paint" from it.
+void ShownAt(long long when);
 }

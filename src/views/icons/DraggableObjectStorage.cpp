@@ -13,17 +13,18 @@ namespace {
 const int kFatal = StoredSizes::kDamaged;
 const int kIncomplete = 1;
 
-DictionaryRef section(const DictionaryRef &record, const char *name)
+// Keys are literals: every stored item is read at each launch.
+DictionaryRef section(const DictionaryRef &record, const QString &name)
 {
-    DictionaryRef d = record->Value(QString::fromLatin1(name)).As<Dictionary>();
+    DictionaryRef d = record->Value(name).As<Dictionary>();
     if (!d)
-        throw TypeMismatchException(QStringLiteral("The section %1 holds no dictionary").arg(QLatin1String(name)));
+        throw TypeMismatchException(QStringLiteral("The section %1 holds no dictionary").arg(name));
     return d;
 }
 
-Variant value(const DictionaryRef &d, const char *name)
+Variant value(const DictionaryRef &d, const QString &name)
 {
-    return d->Value(QString::fromLatin1(name));
+    return d->Value(name);
 }
 }
 
@@ -39,9 +40,9 @@ void DraggableObject::readReference(const DictionaryRef &record)
     // Without its model an item cannot be shown, sorted or stored: a reference
     // that cannot be read is as fatal as a missing one.
     try {
-        const DictionaryRef reference = section(record, "kReference");
-        Index = value(reference, "kIndex").Int32Value();
-        DragObject = ObjectCanvasModule::CreateDragObject(section(reference, "kDragObject"));
+        const DictionaryRef reference = section(record, QStringLiteral("kReference"));
+        Index = value(reference, QStringLiteral("kIndex")).Int32Value();
+        DragObject = ObjectCanvasModule::CreateDragObject(section(reference, QStringLiteral("kDragObject")));
     } catch (const KeyNotFoundException &) {
     } catch (const TypeMismatchException &) {
     }
@@ -59,30 +60,30 @@ void DraggableObject::readSections(const DictionaryRef &record)
         }
     };
     guarded("Invalid Position info", [&] {
-        const DictionaryRef d = section(record, "kPosition");
-        Left = value(d, "kLeft").Int32Value();
-        Top = value(d, "kTop").Int32Value();
+        const DictionaryRef d = section(record, QStringLiteral("kPosition"));
+        Left = value(d, QStringLiteral("kLeft")).Int32Value();
+        Top = value(d, QStringLiteral("kTop")).Int32Value();
     });
     guarded("Invalid Dimension info", [&] {
-        const DictionaryRef d = section(record, "kDimension");
-        mWidth = value(d, "kWidth").Int32Value();
-        mHeight = value(d, "kHeight").Int32Value();
+        const DictionaryRef d = section(record, QStringLiteral("kDimension"));
+        mWidth = value(d, QStringLiteral("kWidth")).Int32Value();
+        mHeight = value(d, QStringLiteral("kHeight")).Int32Value();
         if (!StoredSizes::IconSizeFits(mWidth) || !StoredSizes::IconSizeFits(mHeight))
             HandleError(RuntimeException(QStringLiteral("Invalid Dimension info"), StoredSizes::kDamaged));
     });
     guarded("Invalid Font Settings", [&] {
-        const DictionaryRef d = section(record, "kFontSettings");
-        mFont = value(d, "kFont").StringValue();
-        mFontSize = value(d, "kFontSize").Int32Value();
+        const DictionaryRef d = section(record, QStringLiteral("kFontSettings"));
+        mFont = value(d, QStringLiteral("kFont")).StringValue();
+        mFontSize = value(d, QStringLiteral("kFontSize")).Int32Value();
         if (!StoredSizes::TextSizeFits(mFontSize))
             HandleError(RuntimeException(QStringLiteral("Invalid Font Settings"), StoredSizes::kDamaged));
-        mFontColor = value(d, "kFontColor").ColorValue();
+        mFontColor = value(d, QStringLiteral("kFontColor")).ColorValue();
     });
     guarded("Invalid Status info", [&] {
-        const DictionaryRef d = section(record, "kStatus");
-        Visible = value(d, "kVisible").BooleanValue();
-        Enabled = value(d, "kEnabled").BooleanValue();
-        StoredSelected = value(d, "kSelected").BooleanValue();
+        const DictionaryRef d = section(record, QStringLiteral("kStatus"));
+        Visible = value(d, QStringLiteral("kVisible")).BooleanValue();
+        Enabled = value(d, QStringLiteral("kEnabled")).BooleanValue();
+        StoredSelected = value(d, QStringLiteral("kSelected")).BooleanValue();
     });
 }
 

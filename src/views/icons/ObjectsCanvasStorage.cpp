@@ -5,12 +5,17 @@
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/files/AliasResolutions.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/TextWidthsAhead.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/ui/FirstPaintProbe.h"
 #include "storage/StoredRecordError.h"
 #include "views/container/CanvasScrollBar.h"
 #include "views/container/StoredSizes.h"
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,19 +34,45 @@ DictionaryRef section(const DictionaryRef &record, const char *name)
     return d;
 }
 
-// The alias records of the stored items, in their order; empty for an item
-// whose record the reading will find damaged.
-std::vector<QByteArray> storedAliases(const Collection &objects)
+// What the reading of the stored items can have worked out ahead, in their
+// order: the alias records (empty for an item whose record the reading will
+// find damaged) and the widths of the labels as stored, in their fonts.
+struct Ahead {
+    std::vector<QByteArray> Aliases;
+    std::vector<TextWidthsAhead::Text> Labels;
+};
+
+Ahead storedAhead(const Collection &objects)
 {
-    std::vector<QByteArray> aliases;
-    aliases.reserve(std::size_t(objects.Count()));
+    Ahead ahead;
+    ahead.Aliases.reserve(std::size_t(objects.Count()));
+    ahead.Labels.reserve(std::size_t(objects.Count()));
+    // Items mostly share one font.
+    std::map<std::pair<QString, int>, QFont> fonts;
     for (int n = 1; n <= objects.Count(); ++n) {
         const auto item = objects.Item(n).As<Dictionary>();
-        const auto reference = item ? item->Lookup(key("kReference"), Variant()).As<Dictionary>() : nullptr;
-        const auto model = reference ? reference->Lookup(key("kDragObject"), Variant()).As<Dictionary>() : nullptr;
-        aliases.push_back(ManagedFolder::StoredAlias(model));
+        const auto reference = item ? item->Lookup(QStringLiteral("kReference"), Variant()).As<Dictionary>() : nullptr;
+        const auto model =
+            reference ? reference->Lookup(QStringLiteral("kDragObject"), Variant()).As<Dictionary>() : nullptr;
+        ahead.Aliases.push_back(ManagedFolder::StoredAlias(model));
+        const QString title = ManagedFolder::StoredTitle(model);
+        const auto settings =
+            item ? item->Lookup(QStringLiteral("kFontSettings"), Variant()).As<Dictionary>() : nullptr;
+        if (title.isEmpty() || !settings)
+            continue;
+        // A damaged section is told of by the reading itself.
+        try {
+            // Measured bold, as DraggableObject lays out its label.
+            const std::pair<QString, int> face{settings->Value(QStringLiteral("kFont")).StringValue(),
+                                               settings->Value(QStringLiteral("kFontSize")).Int32Value()};
+            auto found = fonts.find(face);
+            if (found == fonts.end())
+                found = fonts.emplace(face, Graphics::ResolveFont(face.first, face.second, true, false, false)).first;
+            ahead.Labels.push_back({found->second, title});
+        } catch (const std::exception &) {
+        }
     }
-    return aliases;
+    return ahead;
 }
 }
 
@@ -95,8 +126,11 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
         const auto objects = d->Value(key("kObjects")).As<Collection>();
         if (!objects)
             throw TypeMismatchException(QStringLiteral("The stored items are no collection"));
+        const long long building = FirstPaintProbe::MonotonicNanoseconds();
         const FoldersManagement::Eligibility::ReadingRecords reading;
-        const AliasResolutions ahead(storedAliases(*objects));
+        Ahead stored = storedAhead(*objects);
+        const AliasResolutions aliases(std::move(stored.Aliases));
+        const TextWidthsAhead labels(std::move(stored.Labels));
         std::vector<DragObjectRef> selected;
         for (int n = 1; n <= objects->Count(); ++n) {
             const DictionaryRef stored = objects->Item(n).As<Dictionary>();
@@ -108,6 +142,7 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
                 selected.push_back(item->DragObject);
             YieldToOtherThreads();
         }
+        FirstPaintProbe::Span("items-built", building, FirstPaintProbe::MonotonicNanoseconds());
         mDocument->RestoreSelection(selected);
         // The array's positions are the items' indices from now on.
         UpdateObjectsIndex();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+// Room on the calling thread's heap, its pages put in place ahead of a burst
+// of small allocations. Each page a heap grows into costs a fault when it is
+// first written, and each small page an entry in the processor's translation
+// cache; on a virtual machine both can cost more than the work that writes
+// the page. A launch that builds thousands of small objects pays that on
+// every page it grows into.
+//
+// Prepare grows the heap by about `bytes` in one block and has the block's
+// pages put in place at once, in huge pages where the system gives them, then
+// frees the block: the allocations that follow on this thread are carved out
+// of pages that are there already. It follows malloc's own rules: a block
+// that large once freed raises the size from which malloc maps blocks apart
+// and the free room it keeps at the heap's top, as any large block freed
+// would. Nothing but where memory comes from changes; it does nothing when
+// malloc would map the block apart all the same.
+namespace HeapRoom {
+void Prepare(std::size_t bytes);
+}

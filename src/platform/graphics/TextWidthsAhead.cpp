@@ -1,0 +1,45 @@
+#include "platform/graphics/TextWidthsAhead.h"
+
+#include <QFontMetricsF>
+
+namespace {
+// The set this thread reads now.
+thread_local TextWidthsAhead *tCurrent = nullptr;
+
+// Few threads: the machine is shared with the GUI thread's own work and with
+// the other work of a launch.
+constexpr unsigned kMostWorkers = 2;
+constexpr std::size_t kFewestPerWorker = 32;
+}
+
+TextWidthsAhead::TextWidthsAhead(std::vector<Text> texts)
+    : mTexts(std::move(texts)),
+      mWidths(
+          mTexts.size(), [this](std::size_t i) { return Measure(mTexts[i].Font, mTexts[i].String); }, kMostWorkers,
+          kFewestPerWorker),
+      mOuter(tCurrent)
+{
+    for (std::size_t i = 0; i < mTexts.size(); ++i)
+        mIndex.insert(mTexts[i].String, i);
+    tCurrent = this;
+}
+
+TextWidthsAhead::~TextWidthsAhead()
+{
+    tCurrent = mOuter;
+}
+
+double TextWidthsAhead::Measure(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+std::optional<double> TextWidthsAhead::Take(const QFont &font, const QString &text)
+{
+    if (!tCurrent)
+        return std::nullopt;
+    for (auto it = tCurrent->mIndex.constFind(text); it != tCurrent->mIndex.cend() && it.key() == text; ++it)
+        if (tCurrent->mTexts[*it].Font == font)
+            return tCurrent->mWidths.Take(*it);
+    return std::nullopt;
+}

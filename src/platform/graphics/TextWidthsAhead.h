@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/threads/WorkAhead.h"
+
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The widths of many texts worked out ahead, as a launch lays out the labels
+// of its items: each width is a shaping of the text, independent of the
+// others, so a few worker threads measure them while the GUI thread builds the
+// items in order. Graphics::StringWidth takes a width from here when the
+// current set holds its text in its font: measured ahead, waited for while a
+// worker is at it, or measured there and then when no worker has come to it.
+// A width is the same wherever it is measured (Measure).
+//
+// One set is current at a time on the thread that made it, from its
+// construction to its end; its end stops the workers after the text each is
+// at, and waits for them.
+class TextWidthsAhead {
+public:
+    struct Text {
+        QFont Font;
+        QString String;
+    };
+
+    explicit TextWidthsAhead(std::vector<Text> texts);
+    ~TextWidthsAhead();
+    TextWidthsAhead(const TextWidthsAhead &) = delete;
+    TextWidthsAhead &operator=(const TextWidthsAhead &) = delete;
+
+    // The width of the text in the font from the set current on this thread;
+    // nothing without one, or for a text it does not hold.
+    static std::optional<double> Take(const QFont &font, const QString &text);
+    // The width of the text in the font, in pixels.
+    static double Measure(const QFont &font, const QString &text);
+
+private:
+    std::vector<Text> mTexts;
+    QMultiHash<QString, std::size_t> mIndex;
+    WorkAhead<double> mWidths;
+    TextWidthsAhead *mOuter = nullptr;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Independent pieces of plain work done ahead by a few worker threads, in the
+// order one thread (the GUI thread) will take their results. That thread
+// takes each piece when it reaches it: done ahead, waited for while a worker
+// is at it, or done there and then when no worker has come to it yet. A piece
+// whose work fails on a worker is done again by the taker, which meets the
+// failure itself. The end stops the workers after the piece each is at, and
+// waits for them.
+template <typename Result>
+class WorkAhead {
+public:
+    using Work = std::function<Result(std::size_t)>;
+
+    // At most `mostWorkers` workers, one for every `fewestPerWorker` pieces,
+    // and none that would leave the machine's last core to the taker.
+    WorkAhead(std::size_t count, Work job, unsigned mostWorkers, std::size_t fewestPerWorker)
+        : mPieces(std::make_unique<Piece[]>(count)), mCount(count), mWork(std::move(job))
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const auto workers = std::min<std::size_t>({mostWorkers, cores > 1 ? cores - 1 : 0, count / fewestPerWorker});
+        for (std::size_t i = 0; i < workers; ++i)
+            mWorkers.emplace_back([this] { work(); });
+    }
+    ~WorkAhead()
+    {
+        mStop = true;
+        mWorkers.clear();   // joins
+    }
+    WorkAhead(const WorkAhead &) = delete;
+    WorkAhead &operator=(const WorkAhead &) = delete;
+
+    std::size_t Count() const { return mCount; }
+
+    // The result of piece i, for the taking thread only; it stays while the
+    // set lives.
+    Result &Take(std::size_t i)
+    {
+        Piece &piece = mPieces[i];
+        int state = kWaiting;
+        if (piece.State.compare_exchange_strong(state, kClaimed)) {
+            piece.Value = mWork(i);
+            piece.State.store(kDone, std::memory_order_release);
+            return *piece.Value;
+        }
+        while ((state = piece.State.load(std::memory_order_acquire)) == kClaimed)
+            piece.State.wait(kClaimed, std::memory_order_acquire);
+        if (state == kWaiting) {   // failed on the worker
+            piece.State.store(kClaimed);
+            piece.Value = mWork(i);
+            piece.State.store(kDone, std::memory_order_release);
+        }
+        return *piece.Value;
+    }
+
+private:
+    struct Piece {
+        std::optional<Result> Value;
+        std::atomic<int> State{kWaiting};
+    };
+    static constexpr int kWaiting = 0;
+    static constexpr int kClaimed = 1;
+    static constexpr int kDone = 2;
+
+    // Each worker takes the next piece no one has claimed.
+    void work()
+    {
+        while (!mStop) {
+            const std::size_t i = mNext.fetch_add(1);
+            if (i >= mCount)
+                return;
+            Piece &piece = mPieces[i];
+            int waiting = kWaiting;
+            if (!piece.State.compare_exchange_strong(waiting, kClaimed))
+                continue;
+            try {
+                piece.Value = mWork(i);
+                piece.State.store(kDone, std::memory_order_release);
+            } catch (...) {
+                piece.State.store(kWaiting, std::memory_order_release);
+            }
+            piece.State.notify_all();
+        }
+    }
+
+    std::unique_ptr<Piece[]> mPieces;
+    std::size_t mCount = 0;
+    Work mWork;
+    std::atomic<std::size_t> mNext{0};
+    std::atomic<bool> mStop{false};
+    std::vector<std::jthread> mWorkers;   // last: they end before the rest goes
+};

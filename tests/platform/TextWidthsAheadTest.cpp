@@ -1,0 +1,102 @@
+// Widths measured ahead on worker threads are the widths the GUI thread
+// would have measured itself, whatever the text, and only the thread that
+// made the set sees it.
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/TextWidthsAhead.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+QFont labelFont(int size)
+{
+    return Graphics::ResolveFont(QStringLiteral("System"), size, true, false, false);
+}
+
+// Enough texts for the workers to start, the interesting ones among them.
+std::vector<TextWidthsAhead::Text> texts(const std::vector<QString> &interesting, const QFont &font)
+{
+    std::vector<TextWidthsAhead::Text> all;
+    for (int i = 0; i < 200; ++i)
+        all.push_back({font, QStringLiteral("item-%1.txt").arg(i, 5, 10, QLatin1Char('0'))});
+    for (const QString &text : interesting)
+        all.push_back({font, text});
+    return all;
+}
+}
+
+TEST(TextWidthsAhead, GivesTheWidthsGraphicsMeasuresWithoutIt)
+{
+    const std::vector<QString> cases = {
+        QStringLiteral("Taxes 2023"),
+        QStringLiteral("AVAWAV kerning pairs"),
+        QStringLiteral("A name long enough to need a second line under the icon, and more"),
+        QString::fromUtf8("Fichiers \xc3\xa9t\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x93\x81 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"),
+        QStringLiteral(" "),
+    };
+    const auto scratch = Picture::Create(1, 1);
+    Graphics &g = scratch->Graphics();
+    g.Bold = true;
+    for (const int size : {10, 13, 24}) {
+        g.TextSize = size;
+        std::vector<double> alone;
+        for (const QString &text : cases)
+            alone.push_back(g.StringWidth(text));
+        const TextWidthsAhead ahead(texts(cases, labelFont(size)));
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].toStdString() + " at " + std::to_string(size));
+            const std::optional<double> taken = TextWidthsAhead::Take(labelFont(size), cases[i]);
+            ASSERT_TRUE(taken);
+            EXPECT_EQ(*taken, alone[i]);
+            EXPECT_EQ(g.StringWidth(cases[i]), alone[i]);
+            // Asked again, the same width.
+            EXPECT_EQ(TextWidthsAhead::Take(labelFont(size), cases[i]), taken);
+        }
+    }
+}
+
+TEST(TextWidthsAhead, HoldsOnlyItsTextsInTheirFontsOnTheThreadThatMadeIt)
+{
+    EXPECT_FALSE(TextWidthsAhead::Take(labelFont(13), QStringLiteral("Taxes")));
+    std::optional<double> elsewhere;
+    {
+        const TextWidthsAhead ahead(texts({QStringLiteral("Taxes")}, labelFont(13)));
+        EXPECT_TRUE(TextWidthsAhead::Take(labelFont(13), QStringLiteral("Taxes")));
+        EXPECT_FALSE(TextWidthsAhead::Take(labelFont(13), QStringLiteral("Taxes 2")));
+        EXPECT_FALSE(TextWidthsAhead::Take(labelFont(14), QStringLiteral("Taxes")));
+        std::thread([&] { elsewhere = TextWidthsAhead::Take(labelFont(13), QStringLiteral("Taxes")); }).join();
+        {
+            // A set made inside another holds only its own texts, until it ends.
+            const TextWidthsAhead inner(texts({QStringLiteral("Inner")}, labelFont(13)));
+            EXPECT_FALSE(TextWidthsAhead::Take(labelFont(13), QStringLiteral("Taxes")));
+            EXPECT_TRUE(TextWidthsAhead::Take(labelFont(13), QStringLiteral("Inner")));
+        }
+        EXPECT_TRUE(TextWidthsAhead::Take(labelFont(13), QStringLiteral("Taxes")));
+    }
+    EXPECT_FALSE(elsewhere);
+    EXPECT_FALSE(TextWidthsAhead::Take(labelFont(13), QStringLiteral("Taxes")));
+}
+
+// The same text in two fonts is two widths; a set ended while its workers
+// are still measuring waits for them and no more.
+TEST(TextWidthsAhead, TellsFontsApartAndEndsWhileMeasuring)
+{
+    std::vector<TextWidthsAhead::Text> both = texts({}, labelFont(10));
+    for (const auto &text : texts({}, labelFont(30)))
+        both.push_back(text);
+    {
+        const TextWidthsAhead ahead(both);
+        const auto small = TextWidthsAhead::Take(labelFont(10), QStringLiteral("item-00007.txt"));
+        const auto large = TextWidthsAhead::Take(labelFont(30), QStringLiteral("item-00007.txt"));
+        ASSERT_TRUE(small && large);
+        EXPECT_LT(*small, *large);
+        EXPECT_EQ(*large, TextWidthsAhead::Measure(labelFont(30), QStringLiteral("item-00007.txt")));
+    }
+    for (int round = 0; round < 20; ++round)
+        const TextWidthsAhead ended(both);
+}
