@@ -4,7 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/ParseArena.h"
-#include "platform/core/WarmHeap.h"
+#include "platform/core/HeapRoom.h"
 #include "platform/core/XmlDocument.h"
 #include "platform/threads/CooperativeYield.h"
 #include "storage/XMLDictionary.h"
@@ -236,14 +236,14 @@ void PugiDictionaryReader::entriesAtOnce(const std::vector<pugi::xml_node> &entr
         const std::size_t to = std::min(from + run, entries.size());
         others.push_back(std::async(std::launch::async, [&readRun, from, to, share] {
             NeverYieldOnThisThread();
-            const WarmHeap heap(share);
+            HeapRoom::Prepare(share);
             PugiDictionaryReader reader;
             readRun(reader, from, to);
         }));
     }
     std::exception_ptr failure;
     try {
-        const WarmHeap heap(share);
+        HeapRoom::Prepare(share);
         readRun(*this, 0, std::min(run, entries.size()));
     } catch (...) {
         failure = std::current_exception();
