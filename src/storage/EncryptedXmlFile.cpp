@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace {
 QByteArray &cipherKey()
@@ -78,10 +79,30 @@ QByteArray EncryptedXmlFile::GetText(int *error) const
     }
 }
 
+namespace {
+// The file read whole into `text` after `before`, and deciphered there by
+// `decipher`; the errno when it could not be, 0 when it was.
+template <typename Before, typename Decipher>
+int readDeciphered(const QString &path, PageBuffer &text, FileStamp &stamp, Before before, Decipher decipher)
+{
+    try {
+        before();
+        stamp = FileIO::ReadInto(path, EncryptedXmlFile::kMaxFileSize, text);
+        decipher();
+        return 0;
+    } catch (const std::exception &e) {
+        stamp = {};
+        return readError(e);
+    }
+}
+}
+
+// Without a copy there is nothing for a keystream made ahead to become: the
+// text is deciphered in place, in one buffer, on this thread.
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp)
 {
-    PageBuffer copy;
-    return ReadText(path, key, text, copy, stamp);
+    return readDeciphered(
+        path, text, stamp, [] {}, [&] { crypt(text.data(), qsizetype(text.size()), key); });
 }
 
 // The keystream is made while the file is read: deciphering is then little
@@ -90,15 +111,11 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
                                FileStamp &stamp)
 {
-    try {
-        KeystreamAhead keystream(key, std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize)));
-        stamp = FileIO::ReadInto(path, kMaxFileSize, text);
-        keystream.Decipher(text.data(), text.size(), copy);
-        return 0;
-    } catch (const std::exception &e) {
-        stamp = {};
-        return readError(e);
-    }
+    std::optional<KeystreamAhead> keystream;
+    return readDeciphered(
+        path, text, stamp,
+        [&] { keystream.emplace(key, std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize))); },
+        [&] { keystream->Decipher(text.data(), text.size(), copy); });
 }
 
 StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)

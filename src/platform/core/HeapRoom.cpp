@@ -1,14 +1,12 @@
 #include "platform/core/HeapRoom.h"
 
+#include "platform/core/PageBuffer.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <sys/mman.h>
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
 namespace {
 constexpr std::uintptr_t kPage = 4096;
@@ -30,8 +28,7 @@ void populate(std::uintptr_t from, std::uintptr_t to)
         return;
     void *start = reinterpret_cast<void *>(from);
     ::madvise(start, to - from, MADV_HUGEPAGE);
-    // An older kernel knows no populating: the pages then come as written.
-    ::madvise(start, to - from, MADV_POPULATE_WRITE);
+    PageBuffer::FaultIn(start, to - from);
 }
 }
 

@@ -45,14 +45,11 @@ char *map(std::size_t length)
 #define MADV_POPULATE_WRITE 23
 #endif
 
-// Faults in the pages of bytes about to be written, in one call: far cheaper
-// than a fault at every page as they are written. A system that refuses it
-// faults them one by one as before.
+// The pages of bytes [from, to) about to be written, faulted in at once.
 void populate(char *data, std::size_t from, std::size_t to)
 {
-    const std::size_t start = from / kPage * kPage;
-    if (to > start)
-        ::madvise(data + start, roundUp(to, kPage) - start, MADV_POPULATE_WRITE);
+    if (to > from)
+        PageBuffer::FaultIn(data + from, to - from);
 }
 
 // Large mappings given up are kept, a few, for the next large buffer: their
@@ -156,6 +153,14 @@ void PageBuffer::resize(std::size_t size)
         populate(mData, mTouched, size);
     mSize = size;
     mTouched = std::max(mTouched, size);
+}
+
+void PageBuffer::FaultIn(void *from, std::size_t length)
+{
+    const auto first = reinterpret_cast<std::uintptr_t>(from) / kPage * kPage;
+    const std::uintptr_t end = roundUp(reinterpret_cast<std::uintptr_t>(from) + length, kPage);
+    // A system that refuses it faults the pages one by one as they are written.
+    ::madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 namespace {
