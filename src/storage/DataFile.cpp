@@ -8,6 +8,7 @@
 #include "storage/EncryptedXmlFile.h"
 #include "storage/PugiDictionaryReader.h"
 #include "storage/StoredRecordError.h"
+#include "storage/StreamedDictionaryRead.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 
@@ -15,16 +16,15 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <future>
-#include <system_error>
+#include <optional>
 #include <thread>
 
 namespace {
 const QString kVendorFolder = QStringLiteral("Tessary");
 const QString kProductFolder = QStringLiteral("Shadebox");
 const QString kFileName = QStringLiteral("Application Settings");
-// From this size on, the room of a parse is made ready beside the reading.
-constexpr qint64 kRoomMadeAhead = 1024 * 1024;
+// From this size on, the text is read as it is deciphered.
+constexpr qint64 kReadAsDeciphered = 1024 * 1024;
 const QString kPasswordKey = QStringLiteral("kPassword");
 const QString kWindowSetKey = QStringLiteral("kWindowSet");
 
@@ -103,25 +103,24 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
 {
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
-    // The text is deciphered whole and parsed where it lies, while a copy of
-    // it is told to be plain XML. The parse's room is made ready meanwhile.
-    std::future<void> room;
-    if (const qint64 expected = QFileInfo(path).size(); expected >= kRoomMadeAhead) {
-        try {
-            room =
-                std::async(std::launch::async, [expected] { PugiDictionaryReader::PrepareFor(std::size_t(expected)); });
-        } catch (const std::system_error &) {
-            // no thread to be had: the room is made when the parse needs it
-        }
-    }
+    // A large text is read into the dictionaries as it is deciphered, its
+    // item list on `threads` workers, which start now and make their room
+    // ready while the file is read.
+    std::optional<StreamedDictionaryRead> streamed;
+    if (const qint64 expected = QFileInfo(path).size(); expected >= kReadAsDeciphered)
+        streamed.emplace(threads, std::size_t(expected));
     PageBuffer text, copy;
     FileStamp stamp;
-    const int readError = EncryptedXmlFile::ReadText(path, key, text, copy, stamp);
-    if (room.valid())
-        room.wait();
+    const int readError = EncryptedXmlFile::ReadText(path, key, text, copy, stamp, [&](std::size_t plain) {
+        if (streamed)
+            streamed->Follow(text.data(), text.size(), plain);
+    });
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
-    if (!XMLDictionary::LoadText(*stored, text.data(), copy.data(), text.size(), threads)) {
+    const bool loaded = streamed ? streamed->Load(*stored, text.data(), copy.data(), text.size())
+                                 : XMLDictionary::LoadText(*stored, text.data(), copy.data(), text.size(), threads);
+    if (!loaded) {
+        streamed.reset();
         text = PageBuffer();   // spent by the parse
         copy = PageBuffer();
         const qint64 faultAt = faultByte(path, key);
