@@ -104,17 +104,21 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
     // A large text is read into the dictionaries as it is deciphered, its
-    // item list on `threads` workers, which start now and make their room
-    // ready while the file is read.
-    std::optional<StreamedDictionaryRead> streamed;
-    if (const qint64 expected = QFileInfo(path).size(); expected >= kReadAsDeciphered)
-        streamed.emplace(threads, std::size_t(expected));
+    // item list on `threads` workers, which start once the keystream is
+    // under way and make their room ready while the file is read.
     PageBuffer text, copy;
     FileStamp stamp;
-    const int readError = EncryptedXmlFile::ReadText(path, key, text, copy, stamp, [&](std::size_t plain) {
-        if (streamed)
-            streamed->Follow(text.data(), text.size(), plain);
-    });
+    std::optional<StreamedDictionaryRead> streamed;   // ends before the text it reads
+    const int readError = EncryptedXmlFile::ReadText(
+        path, key, text, copy, stamp,
+        [&](std::size_t plain) {
+            if (streamed)
+                streamed->Follow(text.data(), text.size(), plain);
+        },
+        [&] {
+            if (const qint64 expected = QFileInfo(path).size(); expected >= kReadAsDeciphered)
+                streamed.emplace(threads, std::size_t(expected));
+        });
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
     const bool loaded = streamed ? streamed->Load(*stored, text.data(), copy.data(), text.size())

@@ -109,12 +109,17 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
 // more than an XOR. The size known beforehand is only a guess at how much of
 // it to make ahead; the file is read to its end as it is.
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
-                               FileStamp &stamp, const std::function<void(std::size_t)> &plain)
+                               FileStamp &stamp, const std::function<void(std::size_t)> &plain,
+                               const std::function<void()> &started)
 {
     std::optional<KeystreamAhead> keystream;
     return readDeciphered(
         path, text, stamp,
-        [&] { keystream.emplace(key, std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize))); },
+        [&] {
+            keystream.emplace(key, std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize)));
+            if (started)
+                started();
+        },
         [&] { keystream->Decipher(text.data(), text.size(), copy, plain); });
 }
 
