@@ -96,7 +96,7 @@ DataFile::Parsed DataFile::Parse() const
 
 int DataFile::ReadingThreads()
 {
-    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
 }
 
 DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads)

@@ -70,7 +70,7 @@ void StreamedDictionaryRead::work(std::size_t share)
         lock.unlock();
         reader.ReadEntries(mText + piece.from, piece.to - piece.from, depth, piece.entries);
         lock.lock();
-        piece.done = true;
+        ++mRead;
         mDone.notify_all();
     }
 }
@@ -100,7 +100,7 @@ void StreamedDictionaryRead::Run(std::size_t from, std::size_t to)
 {
     {
         const std::lock_guard lock(mMutex);
-        mPieces.push_back(Piece{from, to, false, {}});
+        mPieces.push_back(Piece{from, to, {}});
     }
     mWork.notify_one();
 }
@@ -151,27 +151,28 @@ std::optional<bool> StreamedDictionaryRead::loadAround(Dictionary &dictionary, c
     return loaded;
 }
 
-// The runs' entries in order, once every run is read (those no worker took
-// are read here); a key pending from one run turns the next run's leading
-// key into a value, which its reading did not know: then nothing is alike.
+// The runs' entries in order, once every run is read (those that no worker
+// has taken yet are read here meanwhile); a key pending from one run turns the
+// next run's leading key into a value, which its reading did not know: then
+// nothing is alike.
 bool StreamedDictionaryRead::leading(int depth, Collection &storage)
 {
     if (depth != mDepth)
         throw NotAlike();
     PugiDictionaryReader own;
-    for (std::size_t i = 0; i < mPieces.size(); ++i) {
-        std::unique_lock lock(mMutex);
-        if (mNext == i) {
-            ++mNext;
-            lock.unlock();
-            own.ReadEntries(mText + mPieces[i].from, mPieces[i].to - mPieces[i].from, mDepth, mPieces[i].entries);
-            lock.lock();
-            mPieces[i].done = true;
-        }
-        mDone.wait(lock, [&] { return mPieces[i].done; });
-        if (!mPieces[i].entries.Parsed)
-            throw NotAlike();
+    std::unique_lock lock(mMutex);
+    while (mNext < mPieces.size()) {
+        Piece &piece = mPieces[mNext++];
+        lock.unlock();
+        own.ReadEntries(mText + piece.from, piece.to - piece.from, mDepth, piece.entries);
+        lock.lock();
+        ++mRead;
     }
+    mDone.wait(lock, [this] { return mRead == mPieces.size(); });
+    lock.unlock();
+    for (const Piece &piece : mPieces)
+        if (!piece.entries.Parsed)
+            throw NotAlike();
     bool pending = false;
     for (const Piece &piece : mPieces) {
         const PugiDictionaryReader::Entries &entries = piece.entries;

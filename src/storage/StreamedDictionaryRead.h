@@ -50,7 +50,6 @@ public:
 private:
     struct Piece {
         std::size_t from = 0, to = 0;
-        bool done = false;
         PugiDictionaryReader::Entries entries;
     };
 
@@ -78,6 +77,7 @@ private:
     std::condition_variable mDone;   // a run read
     std::deque<Piece> mPieces;       // in the order of the text
     std::size_t mNext = 0;           // the first run not taken
+    std::size_t mRead = 0;           // the runs read
     bool mStopping = false;
     std::vector<std::thread> mWorkers;
 };
