@@ -99,7 +99,8 @@ int DataFile::ReadingThreads()
     return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
 }
 
-DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads)
+DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads,
+                                 const std::atomic<bool> *dropped)
 {
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
@@ -112,8 +113,11 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
     const int readError = EncryptedXmlFile::ReadText(
         path, key, text, copy, stamp,
         [&](std::size_t plain) {
+            if (dropped && dropped->load(std::memory_order_relaxed))
+                return false;
             if (streamed)
                 streamed->Follow(text.data(), text.size(), plain);
+            return true;
         },
         [&] {
             if (const qint64 expected = QFileInfo(path).size(); expected >= kReadAsDeciphered)

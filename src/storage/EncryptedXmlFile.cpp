@@ -109,7 +109,7 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
 // more than an XOR. The size known beforehand is only a guess at how much of
 // it to make ahead; the file is read to its end as it is.
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
-                               FileStamp &stamp, const std::function<void(std::size_t)> &plain,
+                               FileStamp &stamp, const std::function<bool(std::size_t)> &plain,
                                const std::function<void()> &started)
 {
     std::optional<KeystreamAhead> keystream;
@@ -120,7 +120,10 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
             if (started)
                 started();
         },
-        [&] { keystream->Decipher(text.data(), text.size(), copy, plain); });
+        [&] {
+            if (!keystream->Decipher(text.data(), text.size(), copy, plain))
+                throw IOException(QStringLiteral("The reading was given up"), ECANCELED);
+        });
 }
 
 StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)

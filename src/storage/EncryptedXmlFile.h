@@ -46,9 +46,10 @@ public:
     // keystream is made on a thread of its own from the start; `started`,
     // when given, is called once that thread is under way, and `plain` learns
     // how many of the text's first bytes are deciphered each time more of
-    // them are, so that they may be worked on meanwhile.
+    // them are, so that they may be worked on meanwhile; when it answers
+    // false the reading is given up with ECANCELED.
     static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
-                        FileStamp &stamp, const std::function<void(std::size_t)> &plain = {},
+                        FileStamp &stamp, const std::function<bool(std::size_t)> &plain = {},
                         const std::function<void()> &started = {});
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"

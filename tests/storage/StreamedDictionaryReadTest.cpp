@@ -9,8 +9,12 @@
 #include "storage/StreamedDictionaryRead.h"
 #include "storage/XMLDictionary.h"
 
+#include "platform/core/Exceptions.h"
+
 #include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -121,6 +125,12 @@ TEST_F(StreamedDictionaryReadTest, AReadingDroppedAtAnyMomentLeavesNoThreadBehin
         }
         EXPECT_EQ(threadsOfThisProcess(), before);
     }
+    // A reading dropped before it began gives up at once.
+    const std::atomic<bool> dropped{true};
+    const DataFile::Parsed parsed = DataFile::Parse(path, kKey, 3, &dropped);
+    EXPECT_FALSE(parsed.Result.Ok());
+    EXPECT_EQ(parsed.Result.Cause(), SystemErrorText(ECANCELED));
+    EXPECT_EQ(threadsOfThisProcess(), before);
     // Runs handed to the workers and never taken up by a Load.
     const QByteArray text = dataFileText(kItems);
     for (const std::size_t followed : {std::size_t(0), std::size_t(text.size() / 2), std::size_t(text.size())}) {

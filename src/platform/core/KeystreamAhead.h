@@ -30,12 +30,16 @@ public:
     // here. `copy` becomes a second copy of the deciphered bytes. Once only.
     // `plain`, when given, learns how many of the first bytes are deciphered
     // each time more of them are (on this thread); they are not written again.
-    void Decipher(char *data, std::size_t size, PageBuffer &copy, const std::function<void(std::size_t)> &plain = {});
+    // When it answers false the deciphering is given up: the stream is wiped,
+    // the data left half deciphered and the copy empty, and the answer is
+    // false.
+    bool Decipher(char *data, std::size_t size, PageBuffer &copy, const std::function<bool(std::size_t)> &plain = {});
 
 private:
     void make();
     void stop();
     void wipe();
+    bool givenUp();
 
     Rc4 mRc4;
     PageBuffer mStream;
