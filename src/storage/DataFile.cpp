@@ -6,7 +6,6 @@
 #include "platform/files/SpecialFolder.h"
 #include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
-#include "storage/PugiDictionaryReader.h"
 #include "storage/StoredRecordError.h"
 #include "storage/StreamedDictionaryRead.h"
 #include "storage/WindowSet.h"

@@ -2,8 +2,6 @@
 
 #include "platform/core/Collection.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/PageBuffer.h"
-#include "platform/core/ParseArena.h"
 #include "platform/core/HeapRoom.h"
 #include "platform/core/XmlDocument.h"
 #include "platform/threads/CooperativeYield.h"
