@@ -58,6 +58,8 @@ QString exported(const DictionaryRef &dictionary)
     return dictionary ? QString::fromUtf8(XMLDictionary::ExportText(dictionary, false)) : QString();
 }
 
+// Threads of the program's own pools may end meanwhile, but none may be left
+// over by a reading.
 int threadsOfThisProcess()
 {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
@@ -123,14 +125,14 @@ TEST_F(StreamedDictionaryReadTest, AReadingDroppedAtAnyMomentLeavesNoThreadBehin
             DataFileReadAhead reading(path, kKey);
             std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
         }
-        EXPECT_EQ(threadsOfThisProcess(), before);
+        EXPECT_LE(threadsOfThisProcess(), before);
     }
     // A reading dropped before it began gives up at once.
     const std::atomic<bool> dropped{true};
     const DataFile::Parsed parsed = DataFile::Parse(path, kKey, 3, &dropped);
     EXPECT_FALSE(parsed.Result.Ok());
     EXPECT_EQ(parsed.Result.Cause(), SystemErrorText(ECANCELED));
-    EXPECT_EQ(threadsOfThisProcess(), before);
+    EXPECT_LE(threadsOfThisProcess(), before);
     // Runs handed to the workers and never taken up by a Load.
     const QByteArray text = dataFileText(kItems);
     for (const std::size_t followed : {std::size_t(0), std::size_t(text.size() / 2), std::size_t(text.size())}) {
@@ -140,6 +142,6 @@ TEST_F(StreamedDictionaryReadTest, AReadingDroppedAtAnyMomentLeavesNoThreadBehin
             StreamedDictionaryRead streamed(3, std::size_t(text.size()));
             streamed.Follow(plain.data(), std::size_t(plain.size()), followed);
         }
-        EXPECT_EQ(threadsOfThisProcess(), before);
+        EXPECT_LE(threadsOfThisProcess(), before);
     }
 }
