@@ -48,32 +48,34 @@ private:
         std::size_t contentStart = 0;
     };
 
+    // The steps are inlined where they are taken: the scan runs through every
+    // byte of the text.
     Step prolog();
     Step content();
     Step epilogue();
-    Step waitFrom(const char *from);
-    bool markup(Change &change);
-    void undo(const Change &change);
-    void childEnded(std::size_t at);
-    void elementEnded();
+    inline Step waitFrom(const char *from);
+    inline bool markup(Change &change);
+    inline void undo(const Change &change);
+    inline void childEnded(std::size_t at);
+    inline void elementEnded();
 
-    bool startsWith(std::string_view s) const;
-    bool skip(std::string_view s);
-    bool blanks();
+    inline bool startsWith(std::string_view s) const;
+    inline bool skip(std::string_view s);
+    inline bool blanks();
     bool pseudoAttribute(std::string_view name, std::initializer_list<std::string_view> values);
     bool declaration();
     bool misc();
-    bool character();
-    bool reference(unsigned least);
-    bool text();
-    bool rawUntil(std::string_view end, std::string_view forbidden);
-    bool comment();
-    bool cdata();
-    bool name(std::string_view &out);
-    bool attributeValue();
-    bool startTag(std::string_view &tagName, bool &empty);
-    bool endTag(std::string_view open);
-    bool startElement(Change &change);
+    inline bool character();
+    inline bool reference(unsigned least);
+    inline bool text();
+    inline bool rawUntil(std::string_view end, std::string_view forbidden);
+    inline bool comment();
+    inline bool cdata();
+    inline bool name(std::string_view &out);
+    inline bool attributeValue();
+    inline bool startTag(std::string_view &tagName, bool &empty);
+    inline bool endTag(std::string_view open);
+    inline bool startElement(Change &change);
     std::size_t offset(const char *at) const { return std::size_t(at - mText); }
 
     const char *mText;
