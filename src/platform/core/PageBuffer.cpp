@@ -160,11 +160,7 @@ void PageBuffer::FaultIn(void *from, std::size_t length)
     const auto first = reinterpret_cast<std::uintptr_t>(from) / kPage * kPage;
     const std::uintptr_t end = roundUp(reinterpret_cast<std::uintptr_t>(from) + length, kPage);
     // A system that refuses it faults the pages one by one as they are written.
-    // A huge page at a time: a mapping made meanwhile on another thread (a
-    // library loaded, a file mapped) waits for one call to end, and one call
-    // then faults in one huge page, not the whole range.
-    for (std::uintptr_t at = first; at < end; at += kHugePage)
-        ::madvise(reinterpret_cast<void *>(at), std::min<std::uintptr_t>(kHugePage, end - at), MADV_POPULATE_WRITE);
+    ::madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 namespace {
