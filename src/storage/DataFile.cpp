@@ -6,8 +6,8 @@
 #include "platform/files/SpecialFolder.h"
 #include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
-#include "storage/PugiDictionaryReader.h"
 #include "storage/StoredRecordError.h"
+#include "storage/StreamedDictionaryRead.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 
@@ -15,16 +15,15 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <future>
-#include <system_error>
+#include <optional>
 #include <thread>
 
 namespace {
 const QString kVendorFolder = QStringLiteral("Tessary");
 const QString kProductFolder = QStringLiteral("Shadebox");
 const QString kFileName = QStringLiteral("Application Settings");
-// From this size on, the room of a parse is made ready beside the reading.
-constexpr qint64 kRoomMadeAhead = 1024 * 1024;
+// From this size on, the text is read as it is deciphered.
+constexpr qint64 kReadAsDeciphered = 1024 * 1024;
 const QString kPasswordKey = QStringLiteral("kPassword");
 const QString kWindowSetKey = QStringLiteral("kWindowSet");
 
@@ -96,32 +95,39 @@ DataFile::Parsed DataFile::Parse() const
 
 int DataFile::ReadingThreads()
 {
-    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
 }
 
-DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads)
+DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads,
+                                 const std::atomic<bool> *dropped)
 {
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
-    // The text is deciphered whole and parsed where it lies, while a copy of
-    // it is told to be plain XML. The parse's room is made ready meanwhile.
-    std::future<void> room;
-    if (const qint64 expected = QFileInfo(path).size(); expected >= kRoomMadeAhead) {
-        try {
-            room =
-                std::async(std::launch::async, [expected] { PugiDictionaryReader::PrepareFor(std::size_t(expected)); });
-        } catch (const std::system_error &) {
-            // no thread to be had: the room is made when the parse needs it
-        }
-    }
+    // A large text is read into the dictionaries as it is deciphered, its
+    // item list on `threads` workers, which start once the keystream is
+    // under way and make their room ready while the file is read.
     PageBuffer text, copy;
     FileStamp stamp;
-    const int readError = EncryptedXmlFile::ReadText(path, key, text, copy, stamp);
-    if (room.valid())
-        room.wait();
+    std::optional<StreamedDictionaryRead> streamed;   // ends before the text it reads
+    const int readError = EncryptedXmlFile::ReadText(
+        path, key, text, copy, stamp,
+        [&](std::size_t plain) {
+            if (dropped && dropped->load(std::memory_order_relaxed))
+                return false;
+            if (streamed)
+                streamed->Follow(text.data(), text.size(), plain);
+            return true;
+        },
+        [&] {
+            if (const qint64 expected = QFileInfo(path).size(); expected >= kReadAsDeciphered)
+                streamed.emplace(threads, std::size_t(expected));
+        });
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
-    if (!XMLDictionary::LoadText(*stored, text.data(), copy.data(), text.size(), threads)) {
+    const bool loaded = streamed ? streamed->Load(*stored, text.data(), copy.data(), text.size())
+                                 : XMLDictionary::LoadText(*stored, text.data(), copy.data(), text.size(), threads);
+    if (!loaded) {
+        streamed.reset();
         text = PageBuffer();   // spent by the parse
         copy = PageBuffer();
         const qint64 faultAt = faultByte(path, key);

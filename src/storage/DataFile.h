@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -49,8 +50,10 @@ public:
     };
     Parsed Parse() const;
     // The same for the file at `path` deciphered with `key`, its item list read
-    // on `threads` threads; touches no object of the program.
-    static Parsed Parse(const QString &path, const QByteArray &key, int threads = 1);
+    // on `threads` threads; touches no object of the program. Once `dropped`
+    // is set, the reading is given up as soon as it can be (ECANCELED).
+    static Parsed Parse(const QString &path, const QByteArray &key, int threads = 1,
+                        const std::atomic<bool> *dropped = nullptr);
     // The threads that a large item list is read on: a few cores share it.
     static int ReadingThreads();
     static StorageResult Take(const Parsed &parsed, QString &password, std::shared_ptr<WindowSet> &state);

@@ -20,7 +20,7 @@ DataFileReadAhead::DataFileReadAhead(const QString &path, const QByteArray &key)
     mBegun = monotonicNow();
     mParsed = std::async(std::launch::async, [this, path, key] {
         NeverYieldOnThisThread();
-        DataFile::Parsed parsed = DataFile::Parse(path, key, DataFile::ReadingThreads());
+        DataFile::Parsed parsed = DataFile::Parse(path, key, DataFile::ReadingThreads(), &mDropped);
         mEnded = monotonicNow();
         return parsed;
     });
@@ -41,6 +41,7 @@ std::unique_ptr<DataFileReadAhead> DataFileReadAhead::OfExisting(const QByteArra
 
 DataFileReadAhead::~DataFileReadAhead()
 {
+    mDropped = true;
     Wait();
 }
 

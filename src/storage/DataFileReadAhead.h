@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -19,7 +20,7 @@ public:
     // The reading of the data file where the program finds it, when it is
     // there already; nil otherwise. Nothing is made or changed.
     static std::unique_ptr<DataFileReadAhead> OfExisting(const QByteArray &key);
-    // Waits for a reading whose outcome was not taken.
+    // Gives up a reading whose outcome was not taken, and waits for its end.
     ~DataFileReadAhead();
     // Waits until the reading has ended (Take waits for it as well).
     void Wait() const;
@@ -41,5 +42,6 @@ private:
     QByteArray mKey;
     long long mBegun = 0;
     long long mEnded = 0;   // written by the reading's thread before its end
+    std::atomic<bool> mDropped{false};
     std::future<DataFile::Parsed> mParsed;
 };

@@ -109,13 +109,21 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
 // more than an XOR. The size known beforehand is only a guess at how much of
 // it to make ahead; the file is read to its end as it is.
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
-                               FileStamp &stamp)
+                               FileStamp &stamp, const std::function<bool(std::size_t)> &plain,
+                               const std::function<void()> &started)
 {
     std::optional<KeystreamAhead> keystream;
     return readDeciphered(
         path, text, stamp,
-        [&] { keystream.emplace(key, std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize))); },
-        [&] { keystream->Decipher(text.data(), text.size(), copy); });
+        [&] {
+            keystream.emplace(key, std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize)));
+            if (started)
+                started();
+        },
+        [&] {
+            if (!keystream->Decipher(text.data(), text.size(), copy, plain))
+                throw IOException(QStringLiteral("The reading was given up"), ECANCELED);
+        });
 }
 
 StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)

@@ -2,8 +2,6 @@
 
 #include "platform/core/Collection.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/PageBuffer.h"
-#include "platform/core/ParseArena.h"
 #include "platform/core/HeapRoom.h"
 #include "platform/core/XmlDocument.h"
 #include "platform/threads/CooperativeYield.h"
@@ -95,29 +93,6 @@ void allocateFromArenas()
     static std::once_flag installed;
     std::call_once(installed, [] { pugi::set_memory_management_functions(allocate, deallocate); });
 }
-
-// The arena of the parses on this thread while it lives; the document parsed
-// must end before it.
-class ArenaScope {
-public:
-    explicit ArenaScope(std::size_t textSize) : mArena(kArenaPerTextByte * textSize + kArenaSpare)
-    {
-        allocateFromArenas();
-        mOuter = std::exchange(tArena, &mArena);
-    }
-    ~ArenaScope() { tArena = mOuter; }
-    ArenaScope(const ArenaScope &) = delete;
-    ArenaScope &operator=(const ArenaScope &) = delete;
-
-    // The nodes of a kept file take about as much room as its text; a text
-    // of many tiny elements takes more, from the heap once the arena is full.
-    static constexpr std::size_t kArenaPerTextByte = 2;
-    static constexpr std::size_t kArenaSpare = 1024 * 1024;
-
-private:
-    ParseArena mArena;
-    ParseArena *mOuter = nullptr;
-};
 }
 
 PugiDictionaryReader::PugiDictionaryReader(int threads)
@@ -127,9 +102,16 @@ PugiDictionaryReader::PugiDictionaryReader(int threads)
 
 PugiDictionaryReader::~PugiDictionaryReader() = default;
 
-void PugiDictionaryReader::PrepareFor(std::size_t size)
+PugiDictionaryReader::Room::Room(std::size_t textSize, std::size_t faulted) : mArena(kPerTextByte * textSize + kSpare)
 {
-    PageBuffer::Prepare(ArenaScope::kArenaPerTextByte * size + ArenaScope::kArenaSpare, size);
+    allocateFromArenas();
+    mArena.FaultIn(faulted);
+    mOuter = std::exchange(tArena, &mArena);
+}
+
+PugiDictionaryReader::Room::~Room()
+{
+    tArena = mOuter;
 }
 
 bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read)
@@ -142,11 +124,12 @@ std::optional<bool> PugiDictionaryReader::Read(char *text, std::size_t size, con
 {
     mDecoded.clear();   // texts of an earlier reading are gone
     mTextSize = size;
-    const ArenaScope arena(size);
+    const Room room(size);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
     if (!plain())
         return std::nullopt;
+    mParseFailed = !parsed;
     if (!parsed)
         throw XmlException(QString::fromUtf8(parsed.description()));
     const pugi::xml_node root = document.document_element();
@@ -172,6 +155,10 @@ void PugiDictionaryReader::container(const pugi::xml_node &node, const Variant &
 {
     if (depth > XMLDictionary::kMaxDepth)
         throw XmlException(QStringLiteral("Dictionary nested more than %1 levels deep").arg(XMLDictionary::kMaxDepth));
+    if (const auto collection = storage.TryAs<Collection>(); collection && mLeading && node.name() == mLeadingName) {
+        leadingEntries(node, *collection, depth);
+        return;
+    }
     if (const auto collection = storage.TryAs<Collection>(); collection && mThreads > 1) {
         std::vector<pugi::xml_node> entries;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
@@ -261,6 +248,63 @@ void PugiDictionaryReader::entriesAtOnce(const std::vector<pugi::xml_node> &entr
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (!isKey[i] && read[i].known)
             storage.Add(read[i].value);
+}
+
+void PugiDictionaryReader::TakeLeadingEntries(const char *name, LeadingEntries leading)
+{
+    mLeadingName = name;
+    mLeading = std::move(leading);
+    mTookLeading = false;
+}
+
+void PugiDictionaryReader::leadingEntries(const pugi::xml_node &node, Collection &storage, int depth)
+{
+    mTookLeading = true;
+    bool pending = mLeading(depth, storage);
+    Variant value;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && entry(child, depth, pending, value))
+            storage.Add(value);
+}
+
+void PugiDictionaryReader::ReadEntries(char *text, std::size_t size, int depth, Entries &into)
+{
+    pugi::xml_document document;
+    into.Parsed =
+        bool(document.load_buffer_inplace(text, size, kParseOptions | pugi::parse_fragment, pugi::encoding_utf8));
+    if (!into.Parsed)
+        return;
+    bool pending = false;
+    Variant value;
+    try {
+        for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (!into.Elements)
+                into.StartsWithKey = std::string_view(child.name()) == "key";
+            into.Elements = true;
+            if (entry(child, depth, pending, value))
+                into.Values.push_back(value);
+        }
+    } catch (...) {
+        into.Failure = std::current_exception();
+    }
+    into.EndsWithKey = pending;
+}
+
+// One entry of a collection as entriesAtOnce reads it; true for a value that
+// is kept.
+bool PugiDictionaryReader::entry(const pugi::xml_node &child, int depth, bool &pending, Variant &value)
+{
+    const bool isKey = !pending && std::string_view(child.name()) == "key";
+    pending = isKey;
+    if (isKey) {
+        StringContent(contents(child), isEscaped(child));
+        return false;
+    }
+    bool known = false;
+    value = element(child, depth, known);
+    return known;
 }
 
 // Every record repeats the same few keys: they share one copy each.

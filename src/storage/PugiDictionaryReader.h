@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ParseArena.h"
 #include "platform/core/Variant.h"
 
 #include <QByteArrayView>
@@ -7,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,10 +30,6 @@ public:
     // other threads never yield to the cooperative ones.
     explicit PugiDictionaryReader(int threads = 1);
     ~PugiDictionaryReader();
-    // Makes the room that the parse of a text of `size` bytes takes ready
-    // beforehand, its pages faulted in, while the text is still being read:
-    // it may run on any thread.
-    static void PrepareFor(std::size_t size);
 
     // The top-level entries into `read`; False for a root that is not
     // accepted. XmlException when the text does not parse.
@@ -40,10 +38,56 @@ public:
     // `plain` is asked once the parse has ended, and when it answers false
     // nothing is read and nothing thrown (nullopt), whatever the parse found.
     std::optional<bool> Read(char *text, std::size_t size, const Variant &read, const std::function<bool()> &plain);
+    // Whether the last Read refused its text as not XML.
+    bool ParseFailed() const { return mParseFailed; }
+
+    // The entries of a collection, read from a run of its elements parsed on
+    // their own, as the collection's reading reads them when no key is
+    // pending before them.
+    struct Entries {
+        std::vector<Variant> Values;   // the values that are kept, in order
+        bool Parsed = false;           // the run parsed as whole elements
+        bool Elements = false;         // it holds an element
+        bool StartsWithKey = false;    // its first element is a "key"
+        bool EndsWithKey = false;      // a key is pending after it
+        std::exception_ptr Failure;    // the first failure, where the reading stopped
+    };
+    // The run of `size` bytes at `text`, parsed where it lies, its values read
+    // at the collection's `depth`.
+    void ReadEntries(char *text, std::size_t size, int depth, Entries &into);
+    // The collection whose element's name lies at `name` of the text that
+    // Read is given takes its leading entries from `leading` (given the
+    // collection's depth), which answers whether a key is pending after them;
+    // its elements in the text follow them.
+    using LeadingEntries = std::function<bool(int depth, Collection &storage)>;
+    void TakeLeadingEntries(const char *name, LeadingEntries leading);
+    bool TookLeadingEntries() const { return mTookLeading; }
+
+    // The room of the parses on this thread while it lives, `faulted` bytes
+    // of it faulted in at once; a document parsed must end before it.
+    class Room {
+    public:
+        explicit Room(std::size_t textSize, std::size_t faulted = 0);
+        ~Room();
+        Room(const Room &) = delete;
+        Room &operator=(const Room &) = delete;
+
+        // The nodes of a kept file take about as much room as its text; a
+        // text of many tiny elements takes more, from the heap once the room
+        // is full.
+        static constexpr std::size_t kPerTextByte = 2;
+        static constexpr std::size_t kSpare = 1024 * 1024;
+
+    private:
+        ParseArena mArena;
+        ParseArena *mOuter = nullptr;
+    };
 
 private:
     void container(const pugi::xml_node &element, const Variant &storage, int depth);
     void entriesAtOnce(const std::vector<pugi::xml_node> &entries, Collection &storage, int depth);
+    void leadingEntries(const pugi::xml_node &node, Collection &storage, int depth);
+    bool entry(const pugi::xml_node &child, int depth, bool &pending, Variant &value);
     Variant element(const pugi::xml_node &element, int depth, bool &known);
     Variant data(const pugi::xml_node &element);
     QString contents(const pugi::xml_node &element);
@@ -58,4 +102,8 @@ private:
     // shared by every element that holds the same text. The keys lie in the
     // parsed text, which outlives the reading.
     QHash<QByteArrayView, Variant> mDecoded;
+    bool mParseFailed = false;
+    const char *mLeadingName = nullptr;
+    LeadingEntries mLeading;
+    bool mTookLeading = false;
 };

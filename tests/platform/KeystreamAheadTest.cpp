@@ -1,13 +1,16 @@
 // The keystream made ahead on its own thread deciphers as RC4 does, however
-// the data read differs from the size that was expected, and a reading given
-// up before it was deciphered ends its thread.
+// the data read differs from the size that was expected, tells a follower how
+// far it has deciphered, and a reading given up before it was deciphered ends
+// its thread.
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/KeystreamAhead.h"
 #include "platform/core/Rc4.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 const QByteArray kKey("rQzVmkeHtL");
@@ -69,4 +72,37 @@ TEST(KeystreamAhead, AReadingGivenUpEndsItsThread)
         KeystreamAhead keystream(kKey, expected);
     }
     EXPECT_THROW(KeystreamAhead(QByteArray(), 1024 * 1024), InvalidArgumentException);
+}
+
+// The follower learns how far the data is deciphered, piece by piece up to
+// the whole of it, and may give the deciphering up on the way.
+TEST(KeystreamAhead, TheFollowerLearnsEachDecipheredPrefixAndMayGiveUp)
+{
+    constexpr std::size_t kSize = 3 * 1024 * 1024 + 5;
+    const QByteArray cipher = randomBytes(kSize);
+    const QByteArray plain = rc4Crypt(cipher);
+    // Whatever the thread has made meanwhile, the follower is told twice at
+    // least: once the stream made ahead is used, and at the end.
+    for (const std::size_t giveUpAfter : {std::size_t(0), std::size_t(1), ~std::size_t(0)}) {
+        SCOPED_TRACE(giveUpAfter);
+        QByteArray data = cipher;
+        PageBuffer copy;
+        std::vector<std::size_t> told;
+        KeystreamAhead keystream(kKey, kSize - 1000);   // the last bytes are deciphered after the stream
+        const bool whole = keystream.Decipher(data.data(), kSize, copy, [&](std::size_t deciphered) {
+            EXPECT_TRUE(told.empty() || deciphered > told.back());
+            EXPECT_TRUE(std::memcmp(data.constData(), plain.constData(), deciphered) == 0);
+            told.push_back(deciphered);
+            return told.size() <= giveUpAfter;
+        });
+        EXPECT_EQ(whole, giveUpAfter == ~std::size_t(0));
+        if (whole) {
+            EXPECT_EQ(told.back(), kSize);
+            EXPECT_TRUE(data == plain);
+            EXPECT_EQ(copy.size(), kSize);
+        } else {
+            EXPECT_EQ(told.size(), giveUpAfter + 1);
+            EXPECT_EQ(copy.size(), 0u);
+        }
+    }
 }

@@ -4,10 +4,16 @@
 // documents at the corners of XML are mutated at random, seeded, and each
 // result is read both ways.
 //
+// A large text is also read as it is deciphered, its item list in runs of
+// entries parsed apart (StreamedDictionaryRead): here every text is read that
+// way too, made plain in pieces of random sizes, its runs a few bytes long, so
+// that runs begin and end everywhere among the entries.
+//
 // SHADEBOX_READER_FUZZ_INPUTS sets how many mutated texts are read (a short
 // run by default), SHADEBOX_READER_FUZZ_SEED the seed.
 
 #include "platform/core/XmlDocument.h"
+#include "storage/StreamedDictionaryRead.h"
 #include "storage/XMLDictionary.h"
 #include "storage/XmlPlainText.h"
 #include "support/FileBytes.h"
@@ -15,6 +21,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <iostream>
 #include <random>
 
@@ -35,6 +42,21 @@ std::vector<QByteArray> seedTexts()
         "<xmldict><key>u</key><unknown a=\"1\"><dict/></unknown><key>e</key><string></string><key>w</key><string>  </string></xmldict>",
         "<xmldict><key>x</key><string>caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80 \xC2\x85</string></xmldict>",
         "<xmldict><key>\xEF\xBB\xBFk</key><string>\xEF\xBB\xBFv<b a='\xEF\xBB\xBFx'/></string></xmldict>",
+        // Item lists: entries with comments, sections, references and keys
+        // between and inside them, nested lists, and lists that are not read
+        // as lists at all.
+        "<xmldict><key>a</key><array>\n\t<dict><key>k</key><string>x &amp; y&#x41;</string></dict><!-- <dict/> -->\n"
+        "\t<dict><key>k</key><string><![CDATA[a</dict>]]>b</string></dict>\n\t<key>lone</key><integer>1</integer>"
+        "<key>k1</key><key>k2</key><string>&lt;v&gt;</string><array><true/><false/></array><data>QU<!--x-->JD</data>"
+        "<key>last</key></array><key>b</key><string>after</string></xmldict>",
+        "<plist version=\"1.0\"><dict><key>list</key><array><string>a</string><!--c--><string>b<![CDATA[]]>c</string>"
+        "<dict/><real>1</real><key escaped=\"1\">\\u0041</key><key>k</key></array><key>n</key><array/></dict></plist>",
+        "<xmldict><key>x</key><array><array><array><integer>1</integer><integer>2</integer></array><array/></array>"
+        "<string>s</string><dict><key>in</key><array><date>2020-01-01T00:00:00Z</date></array></dict></array></xmldict>",
+        "<xmldict><key>s</key><string>t<array><a/><b>c</b></array></string><key>u</key><unknown><array><x/><y/>"
+        "</array></unknown><key>d</key><data>QUJD<array><i/></array></data><key>v</key><array><null/></array></xmldict>",
+        "<array><string>a</string><string>b</string></array>",
+        "<plist version=\"1.0\"><dict/><array><string>a</string><string>b</string></array></plist>",
     };
     for (const char *c : corners)
         seeds.emplace_back(c);
@@ -138,6 +160,7 @@ std::uint64_t fromEnvironment(const char *name, std::uint64_t fallback)
 struct Answer {
     bool Read;
     std::string Text;
+    bool InRuns = false;   // read as deciphered, from runs of entries
 };
 
 // The entries as written, after a read into a dictionary that held one entry.
@@ -147,7 +170,7 @@ Answer readWith(Load &&load)
     auto dictionary = NewDictionary();
     dictionary->SetValue("before", 1);
     const bool read = load(*dictionary);
-    return {read, XMLDictionary::ExportText(dictionary, false).toStdString()};
+    return {read, XMLDictionary::ExportText(dictionary, false).toStdString(), false};
 }
 
 Answer readByStream(const QByteArray &text)
@@ -174,13 +197,47 @@ Answer readBesideCopy(const QByteArray &text)
     });
 }
 
-void expectAlike(const QByteArray &text)
+// The text made plain a piece at a time (the bytes not yet plain are not the
+// text's), its entries parsed in runs of at least `runBytes` by the reading
+// itself, or now and then on one or two workers.
+Answer readAsDeciphered(const QByteArray &text, std::uint32_t seed)
 {
-    const Answer stream = readByStream(text), parsed = readByText(text), beside = readBesideCopy(text);
-    ASSERT_EQ(parsed.Read, stream.Read) << text.toStdString();
-    ASSERT_EQ(parsed.Text, stream.Text) << text.toStdString();
-    ASSERT_EQ(beside.Read, stream.Read) << text.toStdString();
-    ASSERT_EQ(beside.Text, stream.Text) << text.toStdString();
+    std::mt19937 random(seed);
+    const auto below = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const std::size_t size = std::size_t(text.size());
+    const std::size_t runBytes = 1 + below(below(2) == 0 ? 8 : 256);
+    const int workers = below(8) == 0 ? 1 + int(below(2)) : 0;
+    bool inRuns = false;
+    Answer answer = readWith([&](Dictionary &d) {
+        QByteArray deciphered(text.size(), '\xA5');
+        StreamedDictionaryRead streamed(workers, size, runBytes);
+        for (std::size_t plain = 0; plain < size;) {
+            const std::size_t more = std::min(size - plain, 1 + below(below(4) == 0 ? 4 : 128));
+            std::memcpy(deciphered.data() + plain, text.constData() + plain, more);
+            plain += more;
+            streamed.Follow(deciphered.data(), size, plain);
+        }
+        const bool read = streamed.Load(d, deciphered.data(), text.constData(), size);
+        inRuns = streamed.ReadInRuns();
+        return read;
+    });
+    answer.InRuns = inRuns;
+    return answer;
+}
+
+bool expectAlike(const QByteArray &text, std::uint32_t seed = 1)
+{
+    const Answer stream = readByStream(text), parsed = readByText(text), beside = readBesideCopy(text),
+                 streamed = readAsDeciphered(text, seed);
+    EXPECT_EQ(parsed.Read, stream.Read) << text.toStdString();
+    EXPECT_EQ(parsed.Text, stream.Text) << text.toStdString();
+    EXPECT_EQ(beside.Read, stream.Read) << text.toStdString();
+    EXPECT_EQ(beside.Text, stream.Text) << text.toStdString();
+    EXPECT_EQ(streamed.Read, stream.Read) << "seed " << seed << ": " << text.toStdString();
+    EXPECT_EQ(streamed.Text, stream.Text) << "seed " << seed << ": " << text.toStdString();
+    return streamed.InRuns;
 }
 }
 
@@ -190,7 +247,13 @@ TEST(ReaderDifferential, EverySeedReadsAlikeAndTheKeptFilesArePlain)
         SCOPED_TRACE(seed.left(120).toStdString());
         EXPECT_TRUE(XmlPlainText::IsPlain(std::string_view(seed.constData(), std::size_t(seed.size())),
                                           XmlDocument::kMaxParseDepth));
-        expectAlike(seed);
+        bool inRuns = false;
+        for (std::uint32_t pieces = 1; pieces <= 24; ++pieces)
+            inRuns |= expectAlike(seed, pieces);
+        // The kept data file is read from its runs of items, not read again.
+        if (seed.contains("<key>kObjects</key>")) {
+            EXPECT_TRUE(inRuns);
+        }
     }
 }
 
@@ -200,20 +263,24 @@ TEST(ReaderDifferential, MutatedTextsReadAlike)
     const auto seed = std::uint32_t(fromEnvironment("SHADEBOX_READER_FUZZ_SEED", 20240611));
     const std::vector<QByteArray> seeds = seedTexts();
     Mutator mutator(seed);
-    std::uint64_t plain = 0, read = 0;
+    std::uint64_t plain = 0, read = 0, inRuns = 0;
     for (std::uint64_t n = 0; n < inputs; ++n) {
         const QByteArray text = mutator.Mutate(seeds);
         plain += XmlPlainText::IsPlain(std::string_view(text.constData(), std::size_t(text.size())),
                                        XmlDocument::kMaxParseDepth);
-        const Answer stream = readByStream(text), parsed = readByText(text), beside = readBesideCopy(text);
+        const Answer stream = readByStream(text), parsed = readByText(text), beside = readBesideCopy(text),
+                     streamed = readAsDeciphered(text, std::uint32_t(seed + n));
         read += stream.Read;
+        inRuns += streamed.InRuns;
         ASSERT_EQ(parsed.Read, stream.Read) << "input " << n << ": " << text.toStdString();
         ASSERT_EQ(parsed.Text, stream.Text) << "input " << n << ": " << text.toStdString();
         ASSERT_EQ(beside.Read, stream.Read) << "input " << n << ": " << text.toStdString();
         ASSERT_EQ(beside.Text, stream.Text) << "input " << n << ": " << text.toStdString();
+        ASSERT_EQ(streamed.Read, stream.Read) << "input " << n << ": " << text.toStdString();
+        ASSERT_EQ(streamed.Text, stream.Text) << "input " << n << ": " << text.toStdString();
     }
-    std::cout << inputs << " inputs (seed " << seed << "): " << plain << " read by pugixml, " << read
-              << " accepted, no difference\n";
+    std::cout << inputs << " inputs (seed " << seed << "): " << plain << " read by pugixml, " << inRuns
+              << " of them from runs of entries, " << read << " accepted, no difference\n";
 }
 
 // Large texts are told to be plain on a thread of their own while they are

@@ -79,7 +79,8 @@ void KeystreamAhead::wipe()
     mStream = PageBuffer();
 }
 
-void KeystreamAhead::Decipher(char *data, std::size_t size, PageBuffer &copy)
+bool KeystreamAhead::Decipher(char *data, std::size_t size, PageBuffer &copy,
+                              const std::function<bool(std::size_t)> &plain)
 {
     std::size_t ahead = std::min(size, mExpected);
     std::size_t done = 0;
@@ -92,6 +93,8 @@ void KeystreamAhead::Decipher(char *data, std::size_t size, PageBuffer &copy)
         const std::size_t to = std::min(mMade.load(std::memory_order_acquire), ahead);
         xorInto(data + done, mStream.data() + done, to - done);
         done = to;
+        if (plain && !plain(done))
+            return givenUp();
     }
     stop();   // the thread has made all that is used; its state is ours now
     // What the stream made beyond a file that shrank is wiped; the rest of
@@ -103,7 +106,18 @@ void KeystreamAhead::Decipher(char *data, std::size_t size, PageBuffer &copy)
     mStream.resize(size);
     if (size > ahead)
         std::memcpy(mStream.data() + ahead, data + ahead, size - ahead);
+    if (plain && size > ahead && !plain(size))
+        return givenUp();
     copy = std::move(mStream);
     mStream = PageBuffer();
     mExpected = 0;
+    return true;
+}
+
+bool KeystreamAhead::givenUp()
+{
+    stop();
+    wipe();
+    mExpected = 0;
+    return false;
 }

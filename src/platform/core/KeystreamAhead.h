@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <thread>
 
 // The RC4 keystream of a key made on a thread of its own, ahead of the data it
@@ -27,12 +28,18 @@ public:
     // Deciphers `data` where it lies, XORed with the keystream as far as it is
     // made meanwhile; data beyond the expected size goes on with the stream
     // here. `copy` becomes a second copy of the deciphered bytes. Once only.
-    void Decipher(char *data, std::size_t size, PageBuffer &copy);
+    // `plain`, when given, learns how many of the first bytes are deciphered
+    // each time more of them are (on this thread); they are not written again.
+    // When it answers false the deciphering is given up: the stream is wiped,
+    // the data left half deciphered and the copy empty, and the answer is
+    // false.
+    bool Decipher(char *data, std::size_t size, PageBuffer &copy, const std::function<bool(std::size_t)> &plain = {});
 
 private:
     void make();
     void stop();
     void wipe();
+    bool givenUp();
 
     Rc4 mRc4;
     PageBuffer mStream;

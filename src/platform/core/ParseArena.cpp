@@ -1,5 +1,6 @@
 #include "platform/core/ParseArena.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -31,4 +32,11 @@ bool ParseArena::Holds(const void *memory) const
     const auto at = reinterpret_cast<std::uintptr_t>(memory);
     const auto start = reinterpret_cast<std::uintptr_t>(mPages.data());
     return mPages.capacity() > 0 && at >= start && at < start + mPages.capacity();
+}
+
+void ParseArena::FaultIn(std::size_t bytes)
+{
+    bytes = std::min(bytes, mPages.capacity());
+    if (bytes > 0)
+        PageBuffer::FaultIn(mPages.data(), bytes);
 }

@@ -15,6 +15,9 @@ public:
     // `size` bytes aligned as malloc aligns them; nil when the room is spent.
     void *Allocate(std::size_t size);
     bool Holds(const void *memory) const;
+    // Faults in the pages of the room's first `bytes` at once, ahead of the
+    // parse that will write them.
+    void FaultIn(std::size_t bytes);
 
 private:
     PageBuffer mPages;
