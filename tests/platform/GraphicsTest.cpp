@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace PictureFixtures;
@@ -138,13 +139,42 @@ TEST(GraphicsDrawPicture, ScalesByNearestPixelAndTakesSourceRectangles)
     EXPECT_THROW(big->Graphics().DrawPicture(nullptr, 0, 0), NilObjectException);
 }
 
+// A whole picture is drawn from its own pixels, not from a copy: drawn into
+// itself, or into a picture that shares its pixels, it must still draw them
+// as they were before the drawing, with or without a batch.
 TEST(GraphicsDrawPicture, DrawsAPictureIntoItself)
 {
-    auto p = Picture::Create(4, 1);
-    p->RGBSurface().SetPixel(0, 0, Rgb(0x112233));
-    p->Graphics().DrawPicture(p, 1, 0);
-    EXPECT_EQ(p->RGBSurface().Pixel(1, 0), Rgb(0x112233));
-    EXPECT_EQ(p->RGBSurface().Pixel(2, 0), Rgb(0xFFFFFF));
+    const struct {
+        const char *name;
+        bool batch;
+        bool intoASharer;   // into another picture sharing the pixels
+    } cases[] = {
+        {"itself", false, false},
+        {"itself under a batch", true, false},
+        {"a picture sharing its pixels", false, true},
+        {"a picture sharing its pixels, under a batch", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Drawn a row down: a drawing that read rows it had already written
+        // would smear the first row all the way down.
+        auto p = Picture::Create(8, 8);
+        p->RGBSurface().SetPixel(0, 0, Rgb(0x112233));
+        PictureRef target = p;
+        if (c.intoASharer) {
+            target = Picture::Create(8, 8);
+            target->Graphics().DrawPicture(p, 0, 0);
+        }
+        {
+            std::optional<Graphics::Batch> batch;
+            if (c.batch)
+                batch.emplace(target->Graphics());
+            target->Graphics().DrawPicture(p, 0, 1);
+        }
+        EXPECT_EQ(target->RGBSurface().Pixel(0, 1), Rgb(0x112233));
+        EXPECT_EQ(target->RGBSurface().Pixel(0, 2), Rgb(0xFFFFFF));
+        EXPECT_EQ(p->RGBSurface().Pixel(0, 1), Rgb(c.intoASharer ? 0xFFFFFF : 0x112233));
+    }
 }
 
 TEST(GraphicsShapes, FillRectDrawRectAndClearRectArePixelExact)

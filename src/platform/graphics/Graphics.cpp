@@ -212,8 +212,11 @@ void Graphics::DrawPicture(const PictureRef &picture, int x, int y, int destWidt
         *mImage = plane;
         return;
     }
-    // The source is copied out first, so a picture may be drawn into itself.
-    const QImage image = opaqueInside ? picture->Plane().copy(source) : picture->CompositeImage(source);
+    // The source is copied out first, so a picture may be drawn into itself; a
+    // whole plane is only shared (this context's painter takes a copy of the
+    // target before it writes), unless a batch's painter holds that plane.
+    const bool whole = source == plane.rect() && !(mBatch && mImage && mImage->cacheKey() == plane.cacheKey());
+    const QImage image = !opaqueInside ? picture->CompositeImage(source) : whole ? plane : plane.copy(source);
     paint([&](QPainter &p) { p.drawImage(target, image); });
 }
 

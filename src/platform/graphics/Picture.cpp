@@ -258,14 +258,20 @@ QImage Picture::CompositeImage(const QRect &source) const
 QImage Picture::compose() const
 {
     QImage out(mPlane.size(), QImage::Format_ARGB32);
+    const int width = mPlane.width();
+    // The colour's channels with the opacity as alpha; plain loops over whole
+    // rows, which the compiler vectorises.
     for (int y = 0; y < mPlane.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
         const auto *colour = reinterpret_cast<const QRgb *>(mPlane.constScanLine(y));
-        const auto *mask = mMask ? reinterpret_cast<const QRgb *>(mMask->mPlane.constScanLine(y)) : nullptr;
-        for (int x = 0; x < mPlane.width(); ++x) {
-            const int alpha = mask ? opacityOfMask(mask[x]) : 255;
-            row[x] = qRgba(qRed(colour[x]), qGreen(colour[x]), qBlue(colour[x]), alpha);
+        if (!mMask) {
+            for (int x = 0; x < width; ++x)
+                row[x] = colour[x] | 0xFF000000u;
+            continue;
         }
+        const auto *mask = reinterpret_cast<const QRgb *>(mMask->mPlane.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = (colour[x] & 0x00FFFFFFu) | QRgb(opacityOfMask(mask[x])) << 24;
     }
     return out;
 }

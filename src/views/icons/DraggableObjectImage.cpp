@@ -129,17 +129,16 @@ PictureRef drawLook(const LookSource &s, bool selected)
         drawLabelOf(s, g, 0, 0);
     }
 
-    // The icon's shape joins the mask: darker by the icon's opacity.
+    // The icon's shape joins the mask: darker by the icon's opacity. Black
+    // through the icon's mask, drawn where the icon is: around it the shape
+    // is transparent and leaves the mask as it is.
     Graphics &mask = picture->Mask()->Graphics();
     if (icon) {
-        const auto shape = Picture::Create(s.width, s.height, 16);
+        const auto shape = Picture::Create(icon->Width(), icon->Height(), 16);
         shape->Graphics().ForeColor = kBlack;
-        shape->Graphics().FillRect(0, 0, s.width, s.height);
-        Graphics &shapeMask = shape->Mask()->Graphics();
-        shapeMask.ForeColor = kWhite;
-        shapeMask.FillRect(0, 0, s.width, s.height);
-        shapeMask.DrawPicture(icon->Mask(), iconX, iconY);
-        mask.DrawPicture(shape, 0, 0);
+        shape->Graphics().FillRect(0, 0, icon->Width(), icon->Height());
+        shape->Mask()->Graphics().DrawPicture(icon->Mask(), 0, 0);
+        mask.DrawPicture(shape, iconX, iconY);
     }
 
     if (!selected) {
