@@ -4,6 +4,7 @@
 #include "app/App.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "folders/FoldersManagement.h"
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapRoom.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -111,7 +113,11 @@ void App::ReadData()
                      SystemErrorText(catalog->LastErrorCode()));
         return;
     }
+    // The stored records are tested for their places as they are built: the
+    // tables of those places are made while the data is still on its way.
+    std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
     if (catalog && catalog->Exists()) {
+        placeTables.emplace();
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
         makeHeapRoomForRecords(*catalog);
         const long long waited = FirstPaintProbe::MonotonicNanoseconds();
