@@ -286,6 +286,10 @@ private:
         QString Kind;
     };
     NamedKind mNamedKinds[2];
+    // What the resolution that found mKindsAheadOf said of its name's kinds,
+    // until the record takes the item (kindOf).
+    const FolderItem *mKindsAheadOf = nullptr;
+    FolderItem::NameKinds mKindsAhead;
     // Whether the name without its leading dot and the name with it give the
     // same type: hiding and showing ask it at every turn, and the type
     // database answers by comparing lists of names.

@@ -223,6 +223,7 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
     refuseStoredItem(found, look);
     if (!placeRefused())
         takeFolder(found, look);
+    mKindsAheadOf = nullptr;
     mDragData = NewDictionary();
     mDragData->SetValue(QStringLiteral("Text"), titleFrom(FolderMissing ? nullptr : mFolder));
     // An item gone since the last run shows missing from the first paint.
