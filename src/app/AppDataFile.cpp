@@ -18,6 +18,7 @@
 #include "storage/PasswordDigest.h"
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
+#include "views/icons/ObjectsCanvas.h"
 #include "windows/main/MainWindow.h"
 #include "windows/password/Passwordwindow.h"
 
@@ -120,6 +121,7 @@ void App::ReadData()
         placeTables.emplace();
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
         makeHeapRoomForRecords(*catalog);
+        ObjectsCanvas::LoadLabelFont();
         const long long waited = FirstPaintProbe::MonotonicNanoseconds();
         const DataFile::Parsed parsed = ahead ? ahead->Take(catalog) : DataFile(catalog).Parse();
         if (ahead) {

@@ -76,6 +76,11 @@ Ahead storedAhead(const Collection &objects)
 }
 }
 
+void ObjectsCanvas::LoadLabelFont()
+{
+    Graphics::LoadFont(QLatin1String(kDefaultFont), kDefaultFontSize, true);
+}
+
 DictionaryRef ObjectsCanvas::toDictionary(bool withObjects)
 {
     auto options = NewDictionary();
