@@ -332,7 +332,7 @@ QByteArray ManagedFolder::StoredAlias(const DictionaryRef &stored)
         const DictionaryRef status =
             stored ? stored->Lookup(QStringLiteral("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
         const Variant alias = status ? status->Lookup(QStringLiteral("kFolderAliasRecord"), Variant()) : Variant();
-        return alias.IsNull() ? QByteArray() : aliasIn(alias);
+        return alias.IsNull() ? QByteArray() : bytesIn(alias);
     } catch (const std::exception &) {
         return {};
     }
