@@ -9,6 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapRoom.h"
 #include "platform/files/FileIO.h"
+#include "platform/threads/WorkCrew.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
 #include "storage/DataFile.h"
@@ -30,6 +31,10 @@
 #include <utility>
 
 namespace {
+// As many threads as the records' resolutions and labels' widths take at
+// most, each with room for what it makes.
+constexpr unsigned kRecordsCrew = 5;
+constexpr std::size_t kRecordsCrewHeapRoom = 2 << 20;
 #ifdef SHADEBOX_DATA_FILE_KEY
 constexpr const char *kBuildDataFileKey = SHADEBOX_DATA_FILE_KEY;
 #else
@@ -117,8 +122,12 @@ void App::ReadData()
     // The stored records are tested for their places as they are built: the
     // tables of those places are made while the data is still on its way.
     std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
+    // The threads that work ahead for the records as they are built are
+    // started while the data is on its way, too.
+    std::optional<WorkCrew> recordsCrew;
     if (catalog && catalog->Exists()) {
         placeTables.emplace();
+        recordsCrew.emplace(kRecordsCrew, kRecordsCrewHeapRoom);
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
         makeHeapRoomForRecords(*catalog);
         ObjectsCanvas::LoadLabelFont();
