@@ -3,6 +3,7 @@
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
 #include "folders/MyFolderNotification.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Console.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/files/AliasResolutions.h"
@@ -395,10 +396,12 @@ std::shared_ptr<::Picture> ManagedFolder::ActualFolderIcon()
 }
 
 namespace {
+// A date made here takes the offset a date made now has; the time of day
+// itself is not asked for, as it is replaced at once.
 std::optional<Date> takeSeconds(std::optional<Date> backing, double totalSeconds)
 {
     if (!backing)
-        backing = Date();
+        backing = Date(totalSeconds, Clock::LocalOffsetHours());
     backing->TotalSeconds = totalSeconds;
     return backing;
 }
