@@ -34,7 +34,7 @@ namespace {
 // As many threads as the records' resolutions and labels' widths take at
 // most, each with room for what it makes.
 constexpr unsigned kRecordsCrew = 5;
-constexpr std::size_t kRecordsCrewHeapRoom = 2 << 20;
+constexpr std::size_t kRecordsCrewHeapRoom = 1 << 20;
 #ifdef SHADEBOX_DATA_FILE_KEY
 constexpr const char *kBuildDataFileKey = SHADEBOX_DATA_FILE_KEY;
 #else
