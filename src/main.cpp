@@ -4,6 +4,7 @@
 #include "platform/ui/Runtime.h"
 #include "storage/DataFileReadAhead.h"
 
+#include <clocale>
 #include <memory>
 #include <utility>
 
@@ -14,6 +15,10 @@ int main(int argc, char **argv)
     const CommandLine::Reading reading = CommandLine::Read(argc, argv);
     if (reading.outcome != CommandLine::Outcome::Run)
         return CommandLine::Answer(reading);
+    // The locale the environment asks for, which Qt would set as the GUI
+    // starts: set while this is the only thread, its files are mapped before
+    // the reading below maps its own.
+    std::setlocale(LC_ALL, "");
     // The data file is read while the GUI starts. The launch takes the reading
     // over; a run that ends before waits for its thread here.
     std::unique_ptr<DataFileReadAhead> dataFile = ReadDataFileAhead();

@@ -158,6 +158,11 @@ public:
     static QByteArray DataFileKey();
     // Start-up of the storage: the data file's key.
     void InitStorage();
+    // The room on the heap for the launch (the GUI's start, the records built
+    // from the data file and their first paint), its pages put in place at
+    // once, from the start: the launch finds it made and makes none of its
+    // own. Nothing when the data file is not there.
+    static void MakeHeapRoomAhead();
     // A reading of the data file begun before the application started, for
     // the launch to take instead of beginning its own.
     void TakeDataFileReading(std::unique_ptr<DataFileReadAhead> reading);

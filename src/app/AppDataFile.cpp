@@ -70,16 +70,29 @@ void dropElsewhere(std::shared_ptr<WindowSet> state)
     QThreadPool::globalInstance()->start([state = std::move(state)]() mutable { state.reset(); });
 }
 
-// The records built from the data and the first paint of them take many
-// small blocks of memory on this thread: their pages are put in place while
-// the reading still runs, in one go (HeapRoom). The records take a little
-// over half of the file's size.
-void makeHeapRoomForRecords(const FolderItem &catalog)
+// Made ahead for the launch under way, which takes it.
+bool gHeapRoomMade = false;
+
+// The GUI's start (the run-time, the main window), the records built from the
+// data and the first paint of them take many small blocks of memory on this
+// thread: their pages are put in place in one go (HeapRoom), each fresh page
+// faulted in one by one costs much more. The records take a little over half
+// of the file's size.
+void makeHeapRoomForLaunch(const FolderItem &catalog)
 {
+    constexpr std::uint64_t kStart = 2 << 20;
     constexpr std::uint64_t kPaint = 2 << 20;
-    const std::uint64_t bytes = catalog.Look().Size / 8 * 5 + kPaint;
+    const std::uint64_t bytes = kStart + catalog.Look().Size / 8 * 5 + kPaint;
     HeapRoom::Prepare(std::size_t(std::min<std::uint64_t>(bytes, SIZE_MAX)));
 }
+}
+
+void App::MakeHeapRoomAhead()
+{
+    if (const FolderItemRef catalog = DataFile::Existing(); catalog && !gHeapRoomMade) {
+        makeHeapRoomForLaunch(*catalog);
+        gHeapRoomMade = true;
+    }
 }
 
 void App::InitStorage()
@@ -129,7 +142,8 @@ void App::ReadData()
         placeTables.emplace();
         recordsCrew.emplace(kRecordsCrew, kRecordsCrewHeapRoom);
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
-        makeHeapRoomForRecords(*catalog);
+        if (!std::exchange(gHeapRoomMade, false))
+            makeHeapRoomForLaunch(*catalog);
         ObjectsCanvas::LoadLabelFont();
         const long long waited = FirstPaintProbe::MonotonicNanoseconds();
         const DataFile::Parsed parsed = ahead ? ahead->Take(catalog) : DataFile(catalog).Parse();

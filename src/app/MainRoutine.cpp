@@ -16,7 +16,11 @@
 
 std::unique_ptr<DataFileReadAhead> ReadDataFileAhead()
 {
-    return DataFileReadAhead::OfExisting(App::DataFileKey());
+    std::unique_ptr<DataFileReadAhead> reading = DataFileReadAhead::OfExisting(App::DataFileKey());
+    // Made once the reading runs: the launch on this thread uses it from its
+    // first step.
+    App::MakeHeapRoomAhead();
+    return reading;
 }
 
 int MainRoutine()

@@ -5,7 +5,7 @@
 class DataFileReadAhead;
 
 // The reading of the data file that the launch will take, begun at once when
-// the file is there; nil otherwise.
+// the file is there, with the launch's room on the heap; nil otherwise.
 std::unique_ptr<DataFileReadAhead> ReadDataFileAhead();
 
 // The program from the declaration of its file types to the end of its event

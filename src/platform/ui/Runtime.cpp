@@ -1,6 +1,7 @@
 #include "platform/ui/Runtime.h"
 
 #include "platform/ui/DeferredIconStyle.h"
+#include "platform/ui/FontConfigAhead.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QStandardPaths>
 
 namespace {
+Runtime *gRuntime = nullptr;
+
 QStringList systemIconFolders()
 {
     QStringList folders;
@@ -28,7 +31,7 @@ bool themeExists(const QStringList &searchPaths, const QString &theme)
 }
 }
 
-Runtime::Runtime(int &argc, char **argv)
+Runtime::Runtime(int &argc, char **argv) : mFontConfig(std::make_unique<FontConfigAhead>())
 {
     QCoreApplication::setApplicationName(QStringLiteral("Shadebox"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SHADEBOX_VERSION));
@@ -41,9 +44,19 @@ Runtime::Runtime(int &argc, char **argv)
     // QT_STYLE_OVERRIDE), with the overflow arrows read when first shown.
     QApplication::setStyle(new DeferredIconStyle(QApplication::style()));
     ConfigureIconTheme();
+    gRuntime = this;
 }
 
-Runtime::~Runtime() = default;
+Runtime::~Runtime()
+{
+    gRuntime = nullptr;
+}
+
+void Runtime::AwaitFontConfig()
+{
+    if (gRuntime)
+        gRuntime->mFontConfig->Wait();
+}
 
 void Runtime::ConfigureIconTheme()
 {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class FontConfigAhead;
 class QApplication;
 
 // The GUI run-time of the process: made first thing in main (and in the test
@@ -9,6 +10,8 @@ class QApplication;
 // platform needs for the whole run: the program's name, that closing the last
 // window does not end the program (quitting is the application object's), and
 // an icon theme also where the desktop gives none (offscreen, bare X servers).
+// The font configuration is loaded beside the platform's start, on a thread of
+// its own, until the first window measures text.
 class Runtime {
 public:
     Runtime(int &argc, char **argv);
@@ -21,6 +24,12 @@ public:
     // always the fallback.
     static void ConfigureIconTheme();
 
+    // Returns once the system's font configuration is loaded; called before the
+    // first text is measured. Without a run-time, at once.
+    static void AwaitFontConfig();
+
 private:
     std::unique_ptr<QApplication> mQt;
+    // Last: the load ends before the platform does.
+    std::unique_ptr<FontConfigAhead> mFontConfig;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Guard.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/RectControl.h"
+#include "platform/ui/Runtime.h"
 #include "platform/graphics/Picture.h"
 
 #include <QBitmap>
@@ -162,6 +163,8 @@ Window::Window(Kind kind, Window *parent)
                                              flagsFor(kind))),
       mReferenceNumber(gNextReferenceNumber++), mZoomButton(kind == Kind::Document)
 {
+    // The first window measures the first text (its menu bar's height).
+    Runtime::AwaitFontConfig();
     if (kind == Kind::Modal || (kind == Kind::Sheet && !parent))
         mWidget->setWindowModality(Qt::ApplicationModal);
     else if (kind == Kind::Sheet)
