@@ -58,7 +58,8 @@ TEST(WorkCrew, SetsRunOnItsThreadsAndGiveWhatTheyGiveAlone)
         const std::size_t threads = threadsOfProcess();
         for (int round = 0; round < 3; ++round) {
             WorkAhead<Done> set(400, squares(), 2, 16);
-            EXPECT_EQ(threadsOfProcess(), threads) << "a set started threads of its own";
+            // Other threads of the process may end meanwhile; none may start.
+            EXPECT_LE(threadsOfProcess(), threads) << "a set started threads of its own";
             for (const std::thread::id &id : takeAll(set))
                 byCrew.insert(id);
         }
