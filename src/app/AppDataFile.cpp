@@ -4,10 +4,12 @@
 #include "app/App.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "folders/FoldersManagement.h"
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapRoom.h"
 #include "platform/files/FileIO.h"
+#include "platform/threads/WorkCrew.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
 #include "storage/DataFile.h"
@@ -17,6 +19,7 @@
 #include "storage/PasswordDigest.h"
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
+#include "views/icons/ObjectsCanvas.h"
 #include "windows/main/MainWindow.h"
 #include "windows/password/Passwordwindow.h"
 
@@ -24,9 +27,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace {
+// As many threads as the records' resolutions and labels' widths take at
+// most, each with room for what it makes.
+constexpr unsigned kRecordsCrew = 5;
+constexpr std::size_t kRecordsCrewHeapRoom = 1 << 20;
 #ifdef SHADEBOX_DATA_FILE_KEY
 constexpr const char *kBuildDataFileKey = SHADEBOX_DATA_FILE_KEY;
 #else
@@ -124,10 +132,19 @@ void App::ReadData()
                      SystemErrorText(catalog->LastErrorCode()));
         return;
     }
+    // The stored records are tested for their places as they are built: the
+    // tables of those places are made while the data is still on its way.
+    std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
+    // The threads that work ahead for the records as they are built are
+    // started while the data is on its way, too.
+    std::optional<WorkCrew> recordsCrew;
     if (catalog && catalog->Exists()) {
+        placeTables.emplace();
+        recordsCrew.emplace(kRecordsCrew, kRecordsCrewHeapRoom);
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
         if (!std::exchange(gHeapRoomMade, false))
             makeHeapRoomForLaunch(*catalog);
+        ObjectsCanvas::LoadLabelFont();
         const long long waited = FirstPaintProbe::MonotonicNanoseconds();
         const DataFile::Parsed parsed = ahead ? ahead->Take(catalog) : DataFile(catalog).Parse();
         if (ahead) {

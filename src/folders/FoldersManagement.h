@@ -8,6 +8,9 @@ class IdentitySet;
 
 #include <QString>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 // Whether a file or folder may become a managed item, and the file-system
 // services the managed items rely on.
@@ -23,6 +26,8 @@ FolderResult TestPath(const FolderItemRef &item);
 // sheet: the tables of folders reserved to the system are built once, when the
 // first item needs them, and kept for the life of the object.
 class Eligibility {
+    struct Tables;
+
 public:
     Eligibility();
     ~Eligibility();
@@ -52,6 +57,29 @@ public:
         ReadingRecords(const ReadingRecords &) = delete;
         ReadingRecords &operator=(const ReadingRecords &) = delete;
     };
+    // While one lives, the tables TestPlace compares items with are built on
+    // a thread of its own, so that the first test finds them made: a launch
+    // makes one before it waits for its data file. The first TestPlace made
+    // under the same folder settings (HOME and the XDG folders) takes them;
+    // the end waits for the thread and drops tables that were not taken.
+    class TablesAhead {
+    public:
+        TablesAhead();
+        ~TablesAhead();
+        TablesAhead(const TablesAhead &) = delete;
+        TablesAhead &operator=(const TablesAhead &) = delete;
+        // Returns once the thread is done; for a caller that changes the
+        // settings meanwhile (the thread reads them as it builds).
+        void Wait();
+
+    private:
+        friend class Eligibility;
+        std::vector<std::string> mSettings;
+        std::unique_ptr<Tables> mTables;
+        bool mTaken = false;
+        TablesAhead *mOuter = nullptr;
+        std::thread mBuilder;   // last: it starts once the rest is in place
+    };
     // The same with the listed items given by their objects, as when many
     // items are added in one go: each item is looked at once.
     FolderResult Test(const FolderItemRef &item, const FolderItem::Identity &id, const IdentitySet &listed);
@@ -62,10 +90,10 @@ public:
     static int TablesBuilt();
 
 private:
-    struct Tables;
     static FolderResult testPlace(const FolderItemRef &item, const FolderItem::Status *look,
                                   const HeldFolders::Folder *held);
     static FolderItemRef heldItem(const FolderItem &item, const HeldFolders::Folder &held);
+    static std::unique_ptr<Tables> tablesAhead(const std::vector<std::string> &settings);
     std::unique_ptr<Tables> mTables;
 };
 

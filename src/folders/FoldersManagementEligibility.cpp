@@ -15,10 +15,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -322,6 +324,53 @@ bool sameFolderSettings(std::vector<std::string> &kept)
 }
 }
 
+namespace {
+// The tables being built ahead now, innermost last.
+FoldersManagement::Eligibility::TablesAhead *gTablesAhead = nullptr;
+}
+
+FoldersManagement::Eligibility::TablesAhead::TablesAhead() : mOuter(gTablesAhead)
+{
+    sameFolderSettings(mSettings);
+    // Tables that cannot be built here, or a thread that cannot be had, leave
+    // the work to the first test, which meets any failure itself.
+    try {
+        mBuilder = std::thread([this] {
+            try {
+                mTables = std::make_unique<Tables>();
+            } catch (...) {
+            }
+        });
+    } catch (const std::system_error &) {
+    }
+    gTablesAhead = this;
+}
+
+FoldersManagement::Eligibility::TablesAhead::~TablesAhead()
+{
+    Wait();
+    gTablesAhead = mOuter;
+}
+
+void FoldersManagement::Eligibility::TablesAhead::Wait()
+{
+    if (mBuilder.joinable())
+        mBuilder.join();
+}
+
+// The tables built ahead for these settings, once; nil when there are none.
+std::unique_ptr<FoldersManagement::Eligibility::Tables>
+FoldersManagement::Eligibility::tablesAhead(const std::vector<std::string> &settings)
+{
+    TablesAhead *ahead = gTablesAhead;
+    if (!ahead || std::exchange(ahead->mTaken, true))
+        return nullptr;
+    ahead->Wait();
+    if (ahead->mSettings != settings)
+        return nullptr;
+    return std::move(ahead->mTables);
+}
+
 FoldersManagement::Eligibility::ReadingRecords::ReadingRecords()
 {
     ++gReadingRecords;
@@ -361,7 +410,9 @@ FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item
     static std::vector<std::string> builtFor;
     static std::map<PlaceKey, FolderResult> verdicts;
     if (!sameFolderSettings(builtFor) || !tables) {
-        tables = std::make_unique<Tables>();
+        tables = tablesAhead(builtFor);
+        if (!tables)
+            tables = std::make_unique<Tables>();
         verdicts.clear();
     }
     const std::optional<PlaceKey> key = item->ParentPath().isEmpty() ? std::nullopt : placeKeyOf(*item, look, held);

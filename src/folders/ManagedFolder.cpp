@@ -3,6 +3,7 @@
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
 #include "folders/MyFolderNotification.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Console.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/files/AliasResolutions.h"
@@ -125,6 +126,10 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look)
             alias = std::move(ahead->Alias);
             found = std::move(ahead->Found);
             look = alias.FoundLook();
+            if (ahead->Kinds) {
+                mKindsAheadOf = found.get();
+                mKindsAhead = std::move(*ahead->Kinds);
+            }
         } else if (alias.SetRecord(FolderAliasRecord)) {
             found = alias.Resolve(option);
             look = alias.FoundLook();
@@ -263,7 +268,8 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
 // names are kept for the way back, and that of the toggled name is taken
 // along where it is known. Between two forgettings only a leading dot comes
 // and goes, so the length of the name tells which name it is. A kind read
-// from the contents is never kept, since the contents may change.
+// from the contents is never kept, since the contents may change. A record
+// read at launch takes what its resolution ahead found of its item's name.
 QString ManagedFolder::kindOf(bool directory)
 {
     if (directory)
@@ -272,7 +278,8 @@ QString ManagedFolder::kindOf(bool directory)
     for (const NamedKind &known : mNamedKinds)
         if (known.Length == length)
             return known.Kind;
-    const FolderItem::NameKinds byName = mFolder->KindsByName();
+    const FolderItem::NameKinds byName =
+        mFolder.get() == std::exchange(mKindsAheadOf, nullptr) ? std::move(mKindsAhead) : mFolder->KindsByName();
     if (byName.Kind.isEmpty())
         return mFolder->Kind(false);
     if (byName.Toggled && !byName.Toggled->isEmpty())
@@ -389,10 +396,12 @@ std::shared_ptr<::Picture> ManagedFolder::ActualFolderIcon()
 }
 
 namespace {
+// A date made here takes the offset a date made now has; the time of day
+// itself is not asked for, as it is replaced at once.
 std::optional<Date> takeSeconds(std::optional<Date> backing, double totalSeconds)
 {
     if (!backing)
-        backing = Date();
+        backing = Date(totalSeconds, Clock::LocalOffsetHours());
     backing->TotalSeconds = totalSeconds;
     return backing;
 }

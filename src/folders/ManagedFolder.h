@@ -33,8 +33,9 @@ public:
     // form that lacks a key is read as far as it goes; a value of the wrong type
     // raises. A picture or alias record that does not decode counts as absent.
     explicit ManagedFolder(const DictionaryRef &stored);
-    // The alias record in a stored form, as the reading takes it; empty when
-    // the form holds none that reads.
+    // The bytes of the alias record in a stored form; empty when it holds
+    // none. Whether they read as a record is told by their resolution
+    // (AliasResolutions), as the reading takes only a record that reads.
     static QByteArray StoredAlias(const DictionaryRef &stored);
     // The title in a stored form; empty when it holds none that reads.
     static QString StoredTitle(const DictionaryRef &stored);
@@ -286,6 +287,10 @@ private:
         QString Kind;
     };
     NamedKind mNamedKinds[2];
+    // What the resolution that found mKindsAheadOf said of its name's kinds,
+    // until the record takes the item (kindOf).
+    const FolderItem *mKindsAheadOf = nullptr;
+    FolderItem::NameKinds mKindsAhead;
     // Whether the name without its leading dot and the name with it give the
     // same type: hiding and showing ask it at every turn, and the type
     // database answers by comparing lists of names.

@@ -223,6 +223,7 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
     refuseStoredItem(found, look);
     if (!placeRefused())
         takeFolder(found, look);
+    mKindsAheadOf = nullptr;
     mDragData = NewDictionary();
     mDragData->SetValue(QStringLiteral("Text"), titleFrom(FolderMissing ? nullptr : mFolder));
     // An item gone since the last run shows missing from the first paint.
@@ -331,7 +332,7 @@ QByteArray ManagedFolder::StoredAlias(const DictionaryRef &stored)
         const DictionaryRef status =
             stored ? stored->Lookup(QStringLiteral("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
         const Variant alias = status ? status->Lookup(QStringLiteral("kFolderAliasRecord"), Variant()) : Variant();
-        return alias.IsNull() ? QByteArray() : aliasIn(alias);
+        return alias.IsNull() ? QByteArray() : bytesIn(alias);
     } catch (const std::exception &) {
         return {};
     }

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <iterator>
+#include <vector>
 #include <linux/fs.h>
 #include <unistd.h>
 
@@ -384,5 +387,50 @@ TEST_F(Eligibility, ItemsTestedInARowAreMatchedByTheirObjects)
         const FolderItemRef item = FolderItem::FromPath(Path(QString::fromLatin1(c.name)));
         EXPECT_EQ(eligibility.Test(item, item->FileIdentity(), set), c.expected);
         EXPECT_EQ(test(item->NativePath()), c.expected) << "as the test of one item answers";
+    }
+}
+
+// Tables built ahead answer as tables built on the spot, and only under the
+// folder settings they were built for: a test made after the user's folders
+// moved judges by the folders as they are now.
+TEST_F(Eligibility, TablesBuiltAheadServeOnlyTheSettingsTheyWereBuiltFor)
+{
+    MakeFolder(QStringLiteral("Photos"));
+    const QString ownSettings = home() + QStringLiteral("/.config");
+    QDir().mkpath(ownSettings);
+    const QString otherHome = Path(QStringLiteral("other-home"));
+    const QString otherSettings = otherHome + QStringLiteral("/.config");
+    QDir().mkpath(otherSettings);
+    const auto placeOf = [](const QString &path) {
+        const FolderItemRef item = FolderItem::FromPath(path);
+        return FoldersManagement::Eligibility::TestPlace(item, item->Look());
+    };
+    const char *const names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+    std::vector<QByteArray> kept;
+    for (const char *name : names)
+        kept.push_back(qgetenv(name));
+    const auto putBack = [&] {
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            qputenv(names[i], kept[i]);
+    };
+    const auto restore = qScopeGuard(putBack);
+    {
+        FoldersManagement::Eligibility::TablesAhead ahead;
+        ahead.Wait();
+        qputenv("HOME", otherHome.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", otherSettings.toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (otherHome + QStringLiteral("/.local/share")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (otherHome + QStringLiteral("/.cache")).toLocal8Bit());
+        EXPECT_EQ(placeOf(otherSettings), FolderResult::ReservedToSystem);
+        EXPECT_EQ(placeOf(ownSettings), FolderResult::Eligible);
+    }
+    putBack();
+    const FoldersManagement::Eligibility::TablesAhead ahead;
+    EXPECT_EQ(placeOf(ownSettings), FolderResult::ReservedToSystem);
+    EXPECT_EQ(placeOf(Path(QStringLiteral("Photos"))), FolderResult::Eligible);
+    EXPECT_EQ(placeOf(QStringLiteral("/etc")), FolderResult::ReservedToSystem);
+    // Tables never taken are dropped with their thread.
+    {
+        const FoldersManagement::Eligibility::TablesAhead unused;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/XmlDocument.h"
+#include "platform/files/AliasResolutions.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 #include "support/PictureFixtures.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <iterator>
+#include <vector>
 
 using namespace PictureFixtures;
 using StoredForm = FolderFixture;
@@ -138,6 +141,57 @@ TEST_F(StoredForm, AnItemOnDiskComesBackAsItWas)
         EXPECT_FALSE(read->SizeCalculated);
         EXPECT_FALSE(read->NoticeMissingFolder());
         EXPECT_EQ(read->Labels, nullptr);
+    }
+}
+
+// A launch resolves the records' aliases ahead, and with them the kinds their
+// items' names give: the records come back as records read one by one, also
+// when the item was renamed or hidden since, and so do they after a hide or
+// show.
+TEST_F(StoredForm, RecordsResolvedAheadTakeTheKindsTheirNamesGiveNow)
+{
+    const struct {
+        QString name;
+        QString since;   // the name on disk at the launch; empty: unchanged
+    } cases[] = {
+        {QStringLiteral("report.pdf"), {}},
+        {QStringLiteral("plain"), {}},
+        {QStringLiteral("notes.txt"), QStringLiteral("notes.png")},
+        {QStringLiteral("hidden.txt"), QStringLiteral(".hidden.txt")},
+        {QStringLiteral("Folder B"), {}},
+    };
+    std::vector<DictionaryRef> stored;
+    for (const auto &c : cases) {
+        const auto written = std::make_shared<ManagedFolder>(
+            c.name.startsWith(QLatin1String("Folder")) ? MakeFolder(c.name) : MakeFile(c.name));
+        stored.push_back(throughXml(written->toDictionary()));
+        if (!c.since.isEmpty()) {
+            ASSERT_TRUE(QFile::rename(Path(c.name), Path(c.since)));
+        }
+    }
+    std::vector<std::shared_ptr<ManagedFolder>> alone;
+    for (const DictionaryRef &form : stored)
+        alone.push_back(std::make_shared<ManagedFolder>(form));
+    std::vector<std::shared_ptr<ManagedFolder>> ahead;
+    {
+        std::vector<QByteArray> aliases;
+        for (const DictionaryRef &form : stored)
+            aliases.push_back(ManagedFolder::StoredAlias(form));
+        const AliasResolutions resolutions(aliases);
+        for (const DictionaryRef &form : stored)
+            ahead.push_back(std::make_shared<ManagedFolder>(form));
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name.toStdString());
+        EXPECT_FALSE(ahead[i]->FolderMissing);
+        EXPECT_EQ(ahead[i]->FolderKind, alone[i]->FolderKind);
+        EXPECT_EQ(ahead[i]->FolderDirectory, alone[i]->FolderDirectory);
+        alone[i].reset();
+        for (int turn = 0; turn < 2; ++turn) {
+            ASSERT_EQ(ahead[i]->ToggleVisibility(), FolderResult::Done);
+            const ManagedFolder fresh(FolderItem::FromPath(ahead[i]->Folder()->NativePath()));
+            EXPECT_EQ(ahead[i]->FolderKind, fresh.FolderKind);
+        }
     }
 }
 

@@ -413,7 +413,8 @@ TEST_F(AliasRecords, ResolvedAheadTheyAnswerAsResolvedOneByOne)
     std::vector<const char *> whats;
     for (const auto &c : cases) {
         for (int i = 0; i < kCopies; ++i) {
-            const QString name = QStringLiteral("%1-%2").arg(QString::fromLatin1(c.what)).arg(i);
+            // A name that tells its kind, unless the change takes it away.
+            const QString name = QStringLiteral("%1-%2.txt").arg(QString::fromLatin1(c.what)).arg(i);
             records.push_back(recordOf(make(name)));
             whats.push_back(c.what);
             c.change(name);
@@ -434,6 +435,11 @@ TEST_F(AliasRecords, ResolvedAheadTheyAnswerAsResolvedOneByOne)
             ASSERT_EQ(bool(taken->Found), bool(found));
             if (found) {
                 EXPECT_EQ(taken->Found->NativePath(), found->NativePath());
+            }
+            // The kinds handed over are those of the found file's name.
+            if (found && alone.FoundLook().Exists) {
+                ASSERT_TRUE(taken->Kinds);
+                EXPECT_EQ(taken->Kinds->Kind, found->KindsByName().Kind);
             }
             EXPECT_EQ(taken->Alias.NeedsUpdate(), alone.NeedsUpdate());
             EXPECT_EQ(taken->Alias.TookAnotherObject(), alone.TookAnotherObject());

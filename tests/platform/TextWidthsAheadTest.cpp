@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -99,4 +101,49 @@ TEST(TextWidthsAhead, TellsFontsApartAndEndsWhileMeasuring)
     }
     for (int round = 0; round < 20; ++round)
         const TextWidthsAhead ended(both);
+}
+
+// While a set is current, a Graphics resolves each font of its settings and
+// measures its lines once: whatever the order the settings change in, the
+// font and the metrics are those it gives without a set.
+TEST(TextWidthsAhead, KeepsTheFontsAndLineMetricsGraphicsGivesWithoutIt)
+{
+    const struct {
+        const char *font;
+        int size;
+        bool bold, italic, underline;
+    } cases[] = {
+        {"System", 13, true, false, false},       {"System", 13, false, false, false},
+        {"System", 10, true, false, false},       {"System", 0, false, true, false},
+        {"SmallSystem", 0, false, false, true},   {"DejaVu Sans", 24, true, true, false},
+        {"DejaVu Sans", 24, false, false, false},
+    };
+    const auto scratch = Picture::Create(1, 1);
+    Graphics &g = scratch->Graphics();
+    const auto use = [&g](const auto &c) {
+        g.TextFont = QString::fromLatin1(c.font);
+        g.TextSize = c.size;
+        g.Bold = c.bold;
+        g.Italic = c.italic;
+        g.Underline = c.underline;
+    };
+    struct Seen {
+        QFont font;
+        int ascent, height;
+    };
+    std::vector<Seen> alone;
+    for (const auto &c : cases) {
+        use(c);
+        alone.push_back({g.CurrentFont(), g.TextAscent(), g.TextHeight()});
+    }
+    const TextWidthsAhead ahead(texts({}, labelFont(13)));
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(std::string(cases[i].font) + " " + std::to_string(cases[i].size) + " case "
+                         + std::to_string(i));
+            use(cases[i]);
+            EXPECT_EQ(g.CurrentFont(), alone[i].font);
+            EXPECT_EQ(g.TextAscent(), alone[i].ascent);
+            EXPECT_EQ(g.TextHeight(), alone[i].height);
+        }
 }

@@ -102,7 +102,7 @@ TEST(Variant, KeysCompareNumbersByValueAndObjectsByIdentity)
 // every size finds, replaces and removes alike, keys of numbers by value.
 TEST(Dictionary, FindsReplacesAndRemovesAlikeAtEverySize)
 {
-    for (const int size : {1, 8, 9, 10, 40}) {
+    for (const int size : {1, 8, 9, 10, 12, 13, 40}) {
         SCOPED_TRACE(size);
         Dictionary d;
         for (int i = 0; i < size; ++i)
@@ -112,6 +112,7 @@ TEST(Dictionary, FindsReplacesAndRemovesAlikeAtEverySize)
         for (int i = 0; i < size; ++i)
             EXPECT_EQ(d.Value(QStringLiteral("k%1").arg(i)).Int32Value(), i);
         EXPECT_EQ(d.Value(1000.0).StringValue(), QStringLiteral("number"));
+        EXPECT_FALSE(d.HasKey(QStringLiteral("1000"))) << "a text never equals a number";
         EXPECT_FALSE(d.HasKey(QStringLiteral("k%1").arg(size)));
         d.SetValue(QStringLiteral("k0"), -1);
         EXPECT_EQ(d.Count(), size + 1) << "a key set again keeps its place";

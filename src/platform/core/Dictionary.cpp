@@ -2,16 +2,33 @@
 
 #include "platform/core/Exceptions.h"
 
-// A dictionary of a few entries (most of a stored form's) is searched in
-// order; the index is kept only beyond that, made and kept up by the changes
-// alone, so a reader never changes the dictionary.
+#include <cstring>
+
+// A dictionary of a few entries (every section of a stored form) is searched
+// in order; the index is kept only beyond that, made and kept up by the
+// changes alone, so a reader never changes the dictionary.
 namespace {
-constexpr std::size_t kSearchedInOrder = 8;
+constexpr std::size_t kSearchedInOrder = 12;
+
+// Text keys are the rule: a text equals only a text of the same characters,
+// and the keys of one dictionary mostly differ in length already.
+bool sameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size()
+        && (a.constData() == b.constData()
+            || std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0);
+}
 
 template <typename Entries, typename Index>
 std::ptrdiff_t positionOf(const Entries &entries, const Index &index, const Variant &key)
 {
     if (entries.size() <= kSearchedInOrder) {
+        if (const QString *text = key.IfString()) {
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (const QString *other = entries[i].key.IfString(); other && sameText(*other, *text))
+                    return std::ptrdiff_t(i);
+            return -1;
+        }
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].key == key)
                 return std::ptrdiff_t(i);

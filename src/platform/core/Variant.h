@@ -36,6 +36,8 @@ public:
     }
 
     Type type() const { return Type(mValue.index()); }
+    // The text held, without a copy; nil for any other value.
+    const QString *IfString() const { return std::get_if<QString>(&mValue); }
     bool IsNull() const { return type() == Type::Nil; }
     bool IsNumeric() const;
 

@@ -49,7 +49,7 @@ AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
     r.Found = r.Alias.Resolve(0);
     const FolderItem::Status &look = r.Alias.FoundLook();
     if (r.Found && look.Exists && !look.Directory)
-        r.Found->KindsByName();
+        r.Kinds = r.Found->KindsByName();
     return r;
 }
 

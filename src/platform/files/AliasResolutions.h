@@ -14,8 +14,8 @@
 // builds the records in order. The GUI thread takes each record's resolution
 // (Take) when it reaches it: done ahead, waited for while a worker is at it,
 // or resolved there and then when no worker has come to it yet. Besides,
-// the workers ask the name of each found file for its kind once, so that the
-// records find it known (FolderItem::KindsByName keeps it).
+// the workers ask the name of each found file for its kind, which the
+// resolution hands over with the item.
 //
 // One set of resolutions is current at a time, from its construction to its
 // end, on the GUI thread; its end stops the workers after the record each is
@@ -26,6 +26,9 @@ public:
         AliasRecord Alias;   // after Resolve: NeedsUpdate, FoundLook...
         FolderItemRef Found;
         bool Read = false;   // the bytes were a record of ours
+        // What the name of a found file says of its kind, asked as it was
+        // found (FolderItem::KindsByName).
+        std::optional<FolderItem::NameKinds> Kinds;
     };
 
     explicit AliasResolutions(std::vector<QByteArray> records);

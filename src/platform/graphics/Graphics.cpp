@@ -235,8 +235,23 @@ QFont Graphics::ResolveFont(const QString &name, int size, bool bold, bool itali
     return font;
 }
 
+namespace {
+const TextWidthsAhead::Face *keptFace(const Graphics &g)
+{
+    return TextWidthsAhead::KeptFace(g.TextFont, g.TextSize, g.Bold, g.Italic, g.Underline, &Graphics::ResolveFont);
+}
+}
+
+void Graphics::LoadFont(const QString &name, int size, bool bold)
+{
+    const QFontMetricsF metrics(ResolveFont(name, size, bold, false, false));
+    metrics.horizontalAdvance(QStringLiteral("x"));
+}
+
 QFont Graphics::CurrentFont() const
 {
+    if (const TextWidthsAhead::Face *kept = keptFace(*this))
+        return kept->Font;
     return ResolveFont(TextFont, TextSize, Bold, Italic, Underline);
 }
 
@@ -250,11 +265,15 @@ double Graphics::StringWidth(const QString &text) const
 
 int Graphics::TextHeight() const
 {
+    if (const TextWidthsAhead::Face *kept = keptFace(*this))
+        return kept->LineSpacing;
     return QFontMetrics(CurrentFont()).lineSpacing();
 }
 
 int Graphics::TextAscent() const
 {
+    if (const TextWidthsAhead::Face *kept = keptFace(*this))
+        return kept->Ascent;
     return QFontMetrics(CurrentFont()).ascent();
 }
 

@@ -93,6 +93,9 @@ public:
     // For the platform: the font that the text settings stand for.
     QFont CurrentFont() const;
     static QFont ResolveFont(const QString &name, int size, bool bold, bool italic, bool underline);
+    // Loads the font of these settings on this thread, so that the first
+    // text measured or drawn in it does not wait for its files.
+    static void LoadFont(const QString &name, int size, bool bold);
 
 private:
     template <typename Paint>

@@ -1,5 +1,6 @@
 #include "platform/graphics/TextWidthsAhead.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 
 namespace {
@@ -42,4 +43,19 @@ std::optional<double> TextWidthsAhead::Take(const QFont &font, const QString &te
         if (tCurrent->mTexts[*it].Font == font)
             return tCurrent->mWidths.Take(*it);
     return std::nullopt;
+}
+
+const TextWidthsAhead::Face *TextWidthsAhead::KeptFace(const QString &name, int size, bool bold, bool italic,
+                                                       bool underline, Resolver resolve)
+{
+    if (!tCurrent)
+        return nullptr;
+    for (const KeptFaceEntry &kept : tCurrent->mFaces)
+        if (kept.Size == size && kept.Bold == bold && kept.Italic == italic && kept.Underline == underline
+            && kept.Name == name)
+            return &kept.Resolved;
+    const QFont font = resolve(name, size, bold, italic, underline);
+    const QFontMetrics metrics(font);
+    tCurrent->mFaces.push_back({name, size, bold, italic, underline, {font, metrics.ascent(), metrics.lineSpacing()}});
+    return &tCurrent->mFaces.back().Resolved;
 }

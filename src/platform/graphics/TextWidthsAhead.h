@@ -37,7 +37,27 @@ public:
     // The width of the text in the font, in pixels.
     static double Measure(const QFont &font, const QString &text);
 
+    // The font that text settings give (Graphics::ResolveFont) and its line
+    // metrics, resolved and measured once for the set current on this
+    // thread, as the labels laid out together mostly share one font; nil
+    // without a set.
+    struct Face {
+        QFont Font;
+        int Ascent = 0;
+        int LineSpacing = 0;
+    };
+    using Resolver = QFont (*)(const QString &name, int size, bool bold, bool italic, bool underline);
+    static const Face *KeptFace(const QString &name, int size, bool bold, bool italic, bool underline,
+                                Resolver resolve);
+
 private:
+    struct KeptFaceEntry {
+        QString Name;
+        int Size = 0;
+        bool Bold = false, Italic = false, Underline = false;
+        Face Resolved;
+    };
+    std::vector<KeptFaceEntry> mFaces;
     std::vector<Text> mTexts;
     QMultiHash<QString, std::size_t> mIndex;
     WorkAhead<double> mWidths;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/threads/WorkCrew.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -16,7 +18,8 @@
 // is at it, or done there and then when no worker has come to it yet. A piece
 // whose work fails on a worker is done again by the taker, which meets the
 // failure itself. The end stops the workers after the piece each is at, and
-// waits for them.
+// waits for them. Workers are a current crew's threads where it has them
+// free (WorkCrew), else threads of the set's own.
 template <typename Result>
 class WorkAhead {
 public:
@@ -29,12 +32,20 @@ public:
     {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         const auto workers = std::min<std::size_t>({mostWorkers, cores > 1 ? cores - 1 : 0, count / fewestPerWorker});
-        for (std::size_t i = 0; i < workers; ++i)
-            mWorkers.emplace_back([this] { work(); });
+        WorkCrew *crew = WorkCrew::Current();
+        for (std::size_t i = 0; i < workers; ++i) {
+            if (crew && crew->Start([this] { workOnCrew(); }))
+                mOnCrew.fetch_add(1);
+            else
+                mWorkers.emplace_back([this] { work(); });
+        }
     }
     ~WorkAhead()
     {
         mStop = true;
+        // A crew's thread may not have begun the job yet: it ends it at once.
+        for (int left = mOnCrew.load(); left > 0; left = mOnCrew.load())
+            mOnCrew.wait(left);
         mWorkers.clear();   // joins
     }
     WorkAhead(const WorkAhead &) = delete;
@@ -93,10 +104,18 @@ private:
         }
     }
 
+    void workOnCrew()
+    {
+        work();
+        mOnCrew.fetch_sub(1);
+        mOnCrew.notify_all();
+    }
+
     std::unique_ptr<Piece[]> mPieces;
     std::size_t mCount = 0;
     Work mWork;
     std::atomic<std::size_t> mNext{0};
     std::atomic<bool> mStop{false};
+    std::atomic<int> mOnCrew{0};          // jobs given to a crew, not ended yet
     std::vector<std::jthread> mWorkers;   // last: they end before the rest goes
 };

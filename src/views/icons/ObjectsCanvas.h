@@ -55,6 +55,14 @@ public:
     explicit ObjectsCanvas(ControlHolder holder = nullptr);
     ~ObjectsCanvas() override;
 
+    // The labels' font of a new view.
+    static constexpr const char *kDefaultFont = "System";
+    static constexpr int kDefaultFontSize = 13;
+    // Loads that font, bold as the labels are, on this thread: a launch does
+    // it while it waits for its data, so that the first label laid out does
+    // not.
+    static void LoadLabelFont();
+
     // Stored state, under the names the data file keeps.
     ObjectArrayRef mObjects = std::make_shared<ObjectArray>();
     int OverObject = 0;
@@ -62,7 +70,7 @@ public:
     bool mHasBackgroundColor = false;
     int mDownX = 0;
     int mDownY = 0;
-    QString mFont = QStringLiteral("System");
+    QString mFont = QLatin1String(kDefaultFont);
     int SelectionType = 0;
     int ViewWidth = 32;
     int ViewHeight = 32;
@@ -78,7 +86,7 @@ public:
     bool DragSelecting = false;
     int mSelW = 0;
     int mSelH = 0;
-    int mFontSize = 13;
+    int mFontSize = kDefaultFontSize;
     FolderItemRef mBackGroundImageFile;
     QString KeysTyped;
     bool NeedBarCheck = false;

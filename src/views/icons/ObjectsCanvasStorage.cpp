@@ -8,12 +8,15 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/TextWidthsAhead.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/threads/WorkAhead.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "storage/StoredRecordError.h"
 #include "views/container/CanvasScrollBar.h"
 #include "views/container/StoredSizes.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -42,38 +45,81 @@ struct Ahead {
     std::vector<TextWidthsAhead::Text> Labels;
 };
 
-Ahead storedAhead(const Collection &objects)
+// What a part of the stored items gives ahead, read on a few threads: the
+// reading only looks at the records.
+struct StoredLabel {
+    QString Font;
+    int Size = 0;
+    QString Title;
+};
+struct StoredPart {
+    std::vector<QByteArray> Aliases;
+    std::vector<StoredLabel> Labels;
+};
+constexpr int kItemsInPart = 128;
+
+// The items from first to last, numbered from 1.
+StoredPart storedPart(const Collection &objects, int first, int last)
 {
-    Ahead ahead;
-    ahead.Aliases.reserve(std::size_t(objects.Count()));
-    ahead.Labels.reserve(std::size_t(objects.Count()));
-    // Items mostly share one font.
-    std::map<std::pair<QString, int>, QFont> fonts;
-    for (int n = 1; n <= objects.Count(); ++n) {
+    StoredPart part;
+    part.Aliases.reserve(std::size_t(last - first + 1));
+    part.Labels.reserve(std::size_t(last - first + 1));
+    for (int n = first; n <= last; ++n) {
         const auto item = objects.Item(n).As<Dictionary>();
         const auto reference = item ? item->Lookup(QStringLiteral("kReference"), Variant()).As<Dictionary>() : nullptr;
         const auto model =
             reference ? reference->Lookup(QStringLiteral("kDragObject"), Variant()).As<Dictionary>() : nullptr;
-        ahead.Aliases.push_back(ManagedFolder::StoredAlias(model));
-        const QString title = ManagedFolder::StoredTitle(model);
+        part.Aliases.push_back(ManagedFolder::StoredAlias(model));
+        QString title = ManagedFolder::StoredTitle(model);
         const auto settings =
             item ? item->Lookup(QStringLiteral("kFontSettings"), Variant()).As<Dictionary>() : nullptr;
         if (title.isEmpty() || !settings)
             continue;
         // A damaged section is told of by the reading itself.
         try {
+            part.Labels.push_back({settings->Value(QStringLiteral("kFont")).StringValue(),
+                                   settings->Value(QStringLiteral("kFontSize")).Int32Value(), std::move(title)});
+        } catch (const std::exception &) {
+        }
+    }
+    return part;
+}
+
+Ahead storedAhead(const Collection &objects)
+{
+    const int count = objects.Count();
+    WorkAhead<StoredPart> parts(
+        std::size_t((count + kItemsInPart - 1) / kItemsInPart),
+        [&objects, count](std::size_t i) {
+            const int first = int(i) * kItemsInPart + 1;
+            return storedPart(objects, first, std::min(count, first + kItemsInPart - 1));
+        },
+        3, 2);
+    Ahead ahead;
+    ahead.Aliases.reserve(std::size_t(count));
+    ahead.Labels.reserve(std::size_t(count));
+    // Items mostly share one font; the fonts are resolved here, on the
+    // thread that lays the labels out.
+    std::map<std::pair<QString, int>, QFont> fonts;
+    for (std::size_t i = 0; i < parts.Count(); ++i) {
+        StoredPart &part = parts.Take(i);
+        std::move(part.Aliases.begin(), part.Aliases.end(), std::back_inserter(ahead.Aliases));
+        for (StoredLabel &label : part.Labels) {
             // Measured bold, as DraggableObject lays out its label.
-            const std::pair<QString, int> face{settings->Value(QStringLiteral("kFont")).StringValue(),
-                                               settings->Value(QStringLiteral("kFontSize")).Int32Value()};
+            std::pair<QString, int> face{std::move(label.Font), label.Size};
             auto found = fonts.find(face);
             if (found == fonts.end())
                 found = fonts.emplace(face, Graphics::ResolveFont(face.first, face.second, true, false, false)).first;
-            ahead.Labels.push_back({found->second, title});
-        } catch (const std::exception &) {
+            ahead.Labels.push_back({found->second, std::move(label.Title)});
         }
     }
     return ahead;
 }
+}
+
+void ObjectsCanvas::LoadLabelFont()
+{
+    Graphics::LoadFont(QLatin1String(kDefaultFont), kDefaultFontSize, true);
 }
 
 DictionaryRef ObjectsCanvas::toDictionary(bool withObjects)

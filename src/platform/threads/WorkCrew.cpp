@@ -1,0 +1,72 @@
+#include "platform/threads/WorkCrew.h"
+
+#include "platform/core/HeapRoom.h"
+
+#include <system_error>
+#include <utility>
+
+namespace {
+thread_local WorkCrew *tCurrent = nullptr;
+}
+
+WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mOuter(tCurrent)
+{
+    // A thread that cannot be had leaves its share of the work to the sets,
+    // which start their own or do it on the taking thread.
+    for (unsigned i = 0; i < threads; ++i) {
+        try {
+            mThreads.emplace_back([this, heapRoom] { serve(heapRoom); });
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    tCurrent = this;
+}
+
+WorkCrew::~WorkCrew()
+{
+    {
+        const std::lock_guard lock(mLock);
+        mStop = true;
+    }
+    mWake.notify_all();
+    for (std::thread &thread : mThreads)
+        thread.join();
+    tCurrent = mOuter;
+}
+
+WorkCrew *WorkCrew::Current()
+{
+    return tCurrent;
+}
+
+bool WorkCrew::Start(std::function<void()> job)
+{
+    {
+        const std::lock_guard lock(mLock);
+        // A thread still starting takes its job once it has started.
+        if (mStop || mBusy + mJobs.size() >= mThreads.size())
+            return false;
+        mJobs.push_back(std::move(job));
+    }
+    mWake.notify_one();
+    return true;
+}
+
+void WorkCrew::serve(std::size_t heapRoom)
+{
+    HeapRoom::Prepare(heapRoom);
+    std::unique_lock lock(mLock);
+    for (;;) {
+        mWake.wait(lock, [this] { return mStop || !mJobs.empty(); });
+        if (mJobs.empty())
+            return;
+        std::function<void()> job = std::move(mJobs.front());
+        mJobs.pop_front();
+        ++mBusy;
+        lock.unlock();
+        job();
+        lock.lock();
+        --mBusy;
+    }
+}

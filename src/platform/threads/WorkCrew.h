@@ -1,0 +1,44 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A few worker threads started before the work they are for, as a launch
+// starts them while it waits for its data file: a thread costs its stack and
+// its heap's first pages, which are better paid while the GUI thread has
+// nothing else to do. The work sets made on the thread that made the crew,
+// while it lives (WorkAhead), run on its free threads instead of starting
+// threads of their own. Each thread makes room on its heap as it starts
+// (HeapRoom).
+//
+// The end lets the jobs given finish and joins the threads. A job must end
+// by itself (WorkAhead's end stops its own).
+class WorkCrew {
+public:
+    WorkCrew(unsigned threads, std::size_t heapRoom);
+    ~WorkCrew();
+    WorkCrew(const WorkCrew &) = delete;
+    WorkCrew &operator=(const WorkCrew &) = delete;
+
+    // The crew made on this thread that lives now; nil without one.
+    static WorkCrew *Current();
+    // Gives the job to a thread that has none; false when every thread has
+    // one already.
+    bool Start(std::function<void()> job);
+
+private:
+    void serve(std::size_t heapRoom);
+
+    std::mutex mLock;
+    std::condition_variable mWake;
+    std::deque<std::function<void()>> mJobs;
+    std::size_t mBusy = 0;   // threads at a job
+    bool mStop = false;
+    WorkCrew *mOuter = nullptr;
+    std::vector<std::thread> mThreads;   // last: they start once the rest is in place
+};

@@ -1,0 +1,103 @@
+// Work sets made while a crew lives run on the crew's threads, started
+// beforehand, and give what they give on threads of their own.
+
+#include "platform/threads/WorkAhead.h"
+#include "platform/threads/WorkCrew.h"
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+struct Done {
+    int value = 0;
+    std::thread::id by;
+};
+
+// Slow enough pieces that the workers do many of them before the taker
+// reaches them.
+WorkAhead<Done>::Work squares()
+{
+    return [](std::size_t i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        return Done{int(i * i), std::this_thread::get_id()};
+    };
+}
+
+std::size_t threadsOfProcess()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::size_t(std::distance(begin(tasks), end(tasks)));
+}
+
+// The threads other than this one that did pieces of a set taken whole.
+std::set<std::thread::id> takeAll(WorkAhead<Done> &set)
+{
+    std::set<std::thread::id> workers;
+    for (std::size_t i = 0; i < set.Count(); ++i) {
+        const Done &done = set.Take(i);
+        EXPECT_EQ(done.value, int(i * i));
+        if (done.by != std::this_thread::get_id())
+            workers.insert(done.by);
+    }
+    return workers;
+}
+}
+
+TEST(WorkCrew, SetsRunOnItsThreadsAndGiveWhatTheyGiveAlone)
+{
+    if (std::thread::hardware_concurrency() < 3)
+        GTEST_SKIP() << "a set takes no worker on this machine";
+    std::set<std::thread::id> byCrew;
+    {
+        const WorkCrew crew(2, 0);
+        const std::size_t threads = threadsOfProcess();
+        for (int round = 0; round < 3; ++round) {
+            WorkAhead<Done> set(400, squares(), 2, 16);
+            // Other threads of the process may end meanwhile; none may start.
+            EXPECT_LE(threadsOfProcess(), threads) << "a set started threads of its own";
+            for (const std::thread::id &id : takeAll(set))
+                byCrew.insert(id);
+        }
+        // The same two threads served every set.
+        EXPECT_GE(byCrew.size(), 1u);
+        EXPECT_LE(byCrew.size(), 2u);
+    }
+    WorkAhead<Done> alone(400, squares(), 2, 16);
+    takeAll(alone);
+}
+
+// A set may end before a crew's thread has begun its job (a launch that
+// stops at a damaged record, or a quit): it waits only for the job to see
+// that it ended.
+TEST(WorkCrew, ASetEndsWhateverItsJobsHaveBegun)
+{
+    const WorkCrew crew(3, 1 << 20);
+    for (int round = 0; round < 50; ++round) {
+        WorkAhead<Done> set(200, squares(), 3, 16);
+        if (round % 2)
+            set.Take(std::size_t(round));
+    }
+}
+
+TEST(WorkCrew, IsCurrentOnTheThreadThatMadeItWhileItLives)
+{
+    EXPECT_EQ(WorkCrew::Current(), nullptr);
+    {
+        const WorkCrew outer(1, 0);
+        EXPECT_EQ(WorkCrew::Current(), &outer);
+        WorkCrew *elsewhere = &const_cast<WorkCrew &>(outer);
+        std::thread([&] { elsewhere = WorkCrew::Current(); }).join();
+        EXPECT_EQ(elsewhere, nullptr);
+        {
+            const WorkCrew inner(1, 0);
+            EXPECT_EQ(WorkCrew::Current(), &inner);
+        }
+        EXPECT_EQ(WorkCrew::Current(), &outer);
+    }
+    EXPECT_EQ(WorkCrew::Current(), nullptr);
+}
