@@ -17,6 +17,14 @@ constexpr std::size_t kLargest = 32 << 20;
 // What the block leaves of `bytes`: the room malloc keeps at the top of the
 // heap beside it.
 constexpr std::size_t kSlack = 64 << 10;
+// The address sanitizer's allocator keeps its own heap: there is no room of
+// malloc's to make, and malloc's statistics, never set up then, must not be
+// read from several threads at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnHeap = false;
+#else
+constexpr bool kOwnHeap = true;
+#endif
 
 // The whole pages inside [from, to), faulted in writable without writing
 // them, after asking for huge pages: none of them was written yet.
@@ -34,7 +42,7 @@ void populate(std::uintptr_t from, std::uintptr_t to)
 
 void HeapRoom::Prepare(std::size_t bytes)
 {
-    if (bytes < kSmallest)
+    if (!kOwnHeap || bytes < kSmallest)
         return;
     bytes = std::min(bytes, kLargest);
     // Mapped apart and freed unwritten: from now on malloc takes a block of
