@@ -23,7 +23,7 @@ const QString kVendorFolder = QStringLiteral("Tessary");
 const QString kProductFolder = QStringLiteral("Shadebox");
 const QString kFileName = QStringLiteral("Application Settings");
 // From this size on, the text is read as it is deciphered.
-constexpr qint64 kReadAsDeciphered = 1024 * 1024;
+constexpr std::size_t kReadAsDeciphered = 1024 * 1024;
 const QString kPasswordKey = QStringLiteral("kPassword");
 const QString kWindowSetKey = QStringLiteral("kWindowSet");
 
@@ -118,9 +118,9 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
                 streamed->Follow(text.data(), text.size(), plain);
             return true;
         },
-        [&] {
-            if (const qint64 expected = QFileInfo(path).size(); expected >= kReadAsDeciphered)
-                streamed.emplace(threads, std::size_t(expected));
+        [&](std::size_t expected) {
+            if (expected >= kReadAsDeciphered)
+                streamed.emplace(threads, expected);
         });
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};

@@ -110,15 +110,16 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
 // it to make ahead; the file is read to its end as it is.
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
                                FileStamp &stamp, const std::function<bool(std::size_t)> &plain,
-                               const std::function<void()> &started)
+                               const std::function<void(std::size_t)> &started)
 {
     std::optional<KeystreamAhead> keystream;
     return readDeciphered(
         path, text, stamp,
         [&] {
-            keystream.emplace(key, std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize)));
+            const auto expected = std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize));
+            keystream.emplace(key, expected);
             if (started)
-                started();
+                started(expected);
         },
         [&] {
             if (!keystream->Decipher(text.data(), text.size(), copy, plain))

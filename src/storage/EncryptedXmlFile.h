@@ -44,13 +44,14 @@ public:
     static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp);
     // The same, with a second copy of the deciphered text in `copy`. The
     // keystream is made on a thread of its own from the start; `started`,
-    // when given, is called once that thread is under way, and `plain` learns
-    // how many of the text's first bytes are deciphered each time more of
-    // them are, so that they may be worked on meanwhile; when it answers
-    // false the reading is given up with ECANCELED.
+    // when given, is called once that thread is under way, with the size the
+    // file had then, and `plain` learns how many of the text's first bytes
+    // are deciphered each time more of them are, so that they may be worked
+    // on meanwhile; when it answers false the reading is given up with
+    // ECANCELED.
     static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
                         FileStamp &stamp, const std::function<bool(std::size_t)> &plain = {},
-                        const std::function<void()> &started = {});
+                        const std::function<void(std::size_t)> &started = {});
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
     // with the system's reason for the caller to show.
