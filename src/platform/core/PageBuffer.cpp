@@ -159,8 +159,15 @@ void PageBuffer::FaultIn(void *from, std::size_t length)
 {
     const auto first = reinterpret_cast<std::uintptr_t>(from) / kPage * kPage;
     const std::uintptr_t end = roundUp(reinterpret_cast<std::uintptr_t>(from) + length, kPage);
-    // A system that refuses it faults the pages one by one as they are written.
-    ::madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
+    // A huge page a call: a call holds the process's map for as long as it
+    // faults pages in, and a thread that maps something meanwhile (the GUI's
+    // start loads several libraries) waits for it. A system that refuses it
+    // faults the pages one by one as they are written.
+    for (std::uintptr_t at = first; at < end;) {
+        const std::uintptr_t next = std::min(end, (at + kHugePage) / kHugePage * kHugePage);
+        ::madvise(reinterpret_cast<void *>(at), next - at, MADV_POPULATE_WRITE);
+        at = next;
+    }
 }
 
 namespace {
