@@ -24,12 +24,13 @@ class Collection;
 // vouch for is read that way, from the copy of the text.
 class StreamedDictionaryRead : private PlainTextScan::Runs {
 public:
-    // The entries are parsed in runs of about this many bytes.
+    // The entries are parsed in runs of about this many bytes, shorter ones
+    // toward the end of the text.
     static constexpr std::size_t kRunBytes = 128 * 1024;
 
     // Starts `workers` threads, which make their room ready for their share
-    // of a text of about `expected` bytes and wait for runs meanwhile. The
-    // runs that no worker takes (all of them with none) are read by Load.
+    // of a text of about `expected` bytes and wait for runs meanwhile. With
+    // none at all (none could be started), Load reads the runs.
     StreamedDictionaryRead(int workers, std::size_t expected, std::size_t runBytes = kRunBytes);
     // Stops the workers (a run being read is finished) and joins them.
     ~StreamedDictionaryRead() override;
