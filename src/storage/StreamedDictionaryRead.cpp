@@ -31,7 +31,7 @@ StreamedDictionaryRead::StreamedDictionaryRead(int workers, std::size_t expected
         for (int i = 0; i < workers; ++i)
             mWorkers.emplace_back([this, share] { work(share); });
     } catch (const std::system_error &) {
-        // fewer workers; Load reads the runs that none takes
+        // fewer workers; with none, Load reads the runs
     }
 }
 
@@ -151,22 +151,26 @@ std::optional<bool> StreamedDictionaryRead::loadAround(Dictionary &dictionary, c
     return loaded;
 }
 
-// The runs' entries in order, once every run is read (those that no worker
-// has taken yet are read here meanwhile); a key pending from one run turns the
-// next run's leading key into a value, which its reading did not know: then
-// nothing is alike.
+// The runs' entries in order, once every run is read; a key pending from one
+// run turns the next run's leading key into a value, which its reading did
+// not know: then nothing is alike.
 bool StreamedDictionaryRead::leading(int depth, Collection &storage)
 {
     if (depth != mDepth)
         throw NotAlike();
-    PugiDictionaryReader own;
     std::unique_lock lock(mMutex);
-    while (mNext < mPieces.size()) {
-        Piece &piece = mPieces[mNext++];
-        lock.unlock();
-        own.ReadEntries(mText + piece.from, piece.to - piece.from, mDepth, piece.entries);
-        lock.lock();
-        ++mRead;
+    // The runs are read here only when no worker runs: workers that keep pace
+    // with the text leave a run or two at its end, which they read sooner
+    // than this thread, whose heap has not been made ready for parses.
+    if (mWorkers.empty()) {
+        PugiDictionaryReader own;
+        while (mNext < mPieces.size()) {
+            Piece &piece = mPieces[mNext++];
+            lock.unlock();
+            own.ReadEntries(mText + piece.from, piece.to - piece.from, mDepth, piece.entries);
+            lock.lock();
+            ++mRead;
+        }
     }
     mDone.wait(lock, [this] { return mRead == mPieces.size(); });
     lock.unlock();
