@@ -141,7 +141,9 @@ void App::ReadData()
     if (catalog && catalog->Exists()) {
         placeTables.emplace();
         recordsCrew.emplace(kRecordsCrew, kRecordsCrewHeapRoom);
-        const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
+        // The reading is dropped once the launch is done, so that its thread
+        // puts away what the reading leaves while the items are built.
+        DataFileReadAhead *const ahead = mReadAhead.get();
         if (!std::exchange(gHeapRoomMade, false))
             makeHeapRoomForLaunch(*catalog);
         ObjectsCanvas::LoadLabelFont();

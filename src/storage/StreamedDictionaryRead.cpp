@@ -31,7 +31,7 @@ StreamedDictionaryRead::StreamedDictionaryRead(int workers, std::size_t expected
         for (int i = 0; i < workers; ++i)
             mWorkers.emplace_back([this, share] { work(share); });
     } catch (const std::system_error &) {
-        // fewer workers; with none, Load reads the runs
+        // fewer workers; Load reads the runs that would wait for one
     }
 }
 
@@ -40,13 +40,18 @@ StreamedDictionaryRead::~StreamedDictionaryRead()
     stop();
 }
 
-void StreamedDictionaryRead::stop()
+void StreamedDictionaryRead::release()
 {
     {
         const std::lock_guard lock(mMutex);
         mStopping = true;
     }
     mWork.notify_all();
+}
+
+void StreamedDictionaryRead::stop()
+{
+    release();
     for (std::thread &worker : mWorkers)
         worker.join();
     mWorkers.clear();
@@ -111,7 +116,9 @@ bool StreamedDictionaryRead::Load(Dictionary &dictionary, char *text, const char
     if (mOutcome == PlainTextScan::Outcome::Plain && !mPieces.empty()) {
         try {
             if (const std::optional<bool> loaded = loadAround(dictionary, copy, size)) {
-                stop();
+                // Every run is read: the workers end meanwhile, and are
+                // joined when this reading ends.
+                release();
                 mReadInRuns = true;
                 return *loaded;
             }
@@ -159,18 +166,18 @@ bool StreamedDictionaryRead::leading(int depth, Collection &storage)
     if (depth != mDepth)
         throw NotAlike();
     std::unique_lock lock(mMutex);
-    // The runs are read here only when no worker runs: workers that keep pace
-    // with the text leave a run or two at its end, which they read sooner
-    // than this thread, whose heap has not been made ready for parses.
-    if (mWorkers.empty()) {
-        PugiDictionaryReader own;
-        while (mNext < mPieces.size()) {
-            Piece &piece = mPieces[mNext++];
-            lock.unlock();
-            own.ReadEntries(mText + piece.from, piece.to - piece.from, mDepth, piece.entries);
-            lock.lock();
-            ++mRead;
-        }
+    // Workers that keep pace with the text leave a run or so each at its end,
+    // which they read sooner than this thread, whose heap is not ready for
+    // parses: it reads only the runs that would wait for a worker.
+    std::optional<PugiDictionaryReader> own;
+    while (mPieces.size() - mNext > mWorkers.size()) {
+        Piece &piece = mPieces[mNext++];
+        lock.unlock();
+        if (!own)
+            own.emplace();
+        own->ReadEntries(mText + piece.from, piece.to - piece.from, mDepth, piece.entries);
+        lock.lock();
+        ++mRead;
     }
     mDone.wait(lock, [this] { return mRead == mPieces.size(); });
     lock.unlock();

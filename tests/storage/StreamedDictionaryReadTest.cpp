@@ -147,6 +147,24 @@ TEST_F(StreamedDictionaryReadTest, AReadingDroppedAtAnyMomentLeavesNoThreadBehin
     }
 }
 
+// A reading puts away its workers and buffers on its thread after it hands
+// its outcome on: the outcome is whole, and dropping the reading joins it all.
+TEST_F(StreamedDictionaryReadTest, AReadingTakenPutsAwayWhatItLeavesByItsEnd)
+{
+    const QByteArray text = dataFileText(kItems);
+    const QString path = saved(text);
+    auto whole = NewDictionary();
+    ASSERT_TRUE(XMLDictionary::LoadText(*whole, text));
+    const int before = threadsOfThisProcess();
+    {
+        DataFileReadAhead reading(path, kKey);
+        const DataFile::Parsed parsed = reading.Take(FolderItem::FromPath(path));
+        ASSERT_TRUE(parsed.Result.Ok());
+        EXPECT_EQ(exported(parsed.Stored), exported(whole));
+    }
+    EXPECT_LE(threadsOfThisProcess(), before);
+}
+
 // The runs are handed on as the text is scanned; the last one only once the
 // item list has ended, when the text is nearly whole. They follow each other
 // over the whole list, and shorten toward the text's end so that the last
