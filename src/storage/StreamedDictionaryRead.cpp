@@ -60,10 +60,21 @@ void StreamedDictionaryRead::stop()
 void StreamedDictionaryRead::work(std::size_t share)
 {
     NeverYieldOnThisThread();
-    HeapRoom::Prepare(share);
     std::optional<PugiDictionaryReader::Room> room;
-    if (share >= kRoomFrom)
-        room.emplace(share, share);
+    {
+        // Room on the heap is made only when no other thread maps a block
+        // apart meanwhile: the workers, which start together, make theirs one
+        // at a time. Its pages are put in place on a thread of its own while
+        // the parses' room is faulted in here.
+        std::optional<HeapRoom::Ahead> heap;
+        {
+            static std::mutex roomsMade;
+            const std::lock_guard lock(roomsMade);
+            heap.emplace(share);
+        }
+        if (share >= kRoomFrom)
+            room.emplace(share, share);
+    }
     PugiDictionaryReader reader;
     std::unique_lock lock(mMutex);
     for (;;) {
