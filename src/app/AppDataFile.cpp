@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -80,29 +81,28 @@ void dropElsewhere(std::shared_ptr<WindowSet> state, std::unique_ptr<WorkCrew> c
         });
 }
 
-// Made ahead for the launch under way, which takes it.
-bool gHeapRoomMade = false;
+// Made ahead for the launch under way, which takes it: its pages are put in
+// place on a thread of their own meanwhile.
+std::unique_ptr<HeapRoom::Ahead> gHeapRoomAhead;
 
 // The GUI's start (the run-time, the main window), the records built from the
 // data and the first paint of them take many small blocks of memory on this
 // thread: their pages are put in place in one go (HeapRoom), each fresh page
 // faulted in one by one costs much more. The records take a little over half
 // of the file's size.
-void makeHeapRoomForLaunch(const FolderItem &catalog)
+std::size_t heapRoomForLaunch(const FolderItem &catalog)
 {
     constexpr std::uint64_t kStart = 2 << 20;
     constexpr std::uint64_t kPaint = 2 << 20;
     const std::uint64_t bytes = kStart + catalog.Look().Size / 8 * 5 + kPaint;
-    HeapRoom::Prepare(std::size_t(std::min<std::uint64_t>(bytes, SIZE_MAX)));
+    return std::size_t(std::min<std::uint64_t>(bytes, SIZE_MAX));
 }
 }
 
 void App::MakeHeapRoomAhead()
 {
-    if (const FolderItemRef catalog = DataFile::Existing(); catalog && !gHeapRoomMade) {
-        makeHeapRoomForLaunch(*catalog);
-        gHeapRoomMade = true;
-    }
+    if (const FolderItemRef catalog = DataFile::Existing(); catalog && !gHeapRoomAhead)
+        gHeapRoomAhead = std::make_unique<HeapRoom::Ahead>(heapRoomForLaunch(*catalog));
 }
 
 void App::InitStorage()
@@ -153,8 +153,9 @@ void App::ReadData()
         recordsCrew = std::make_unique<WorkCrew>(kRecordsCrew, kRecordsCrewHeapRoom);
         RasterThreadsAhead::Start();
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
-        if (!std::exchange(gHeapRoomMade, false))
-            makeHeapRoomForLaunch(*catalog);
+        const std::unique_ptr<HeapRoom::Ahead> room = std::move(gHeapRoomAhead);
+        if (!room)
+            HeapRoom::Prepare(heapRoomForLaunch(*catalog));
         ObjectsCanvas::LoadLabelFont();
         const long long waited = FirstPaintProbe::MonotonicNanoseconds();
         const DataFile::Parsed parsed = ahead ? ahead->Take(catalog) : DataFile(catalog).Parse();
