@@ -12,6 +12,7 @@
 #include "platform/threads/WorkCrew.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
+#include "platform/ui/RasterThreadsAhead.h"
 #include "storage/DataFile.h"
 #include "storage/DataFileReadAhead.h"
 #include "storage/DataFileWriter.h"
@@ -63,12 +64,21 @@ FolderItemRef locateDataFile()
 // What is left of the data once the window holds its items is a large tree
 // of small blocks, most of them made on the reading's threads: a worker of
 // the pool frees it, so that the first paint does not wait for that. The
-// tree is plain data and nothing else holds it.
-void dropElsewhere(std::shared_ptr<WindowSet> state)
+// tree is plain data and nothing else holds it. The records' crew, left by
+// now, is joined there too: its threads end meanwhile, which takes them a
+// while (their heaps, their fonts).
+void dropElsewhere(std::shared_ptr<WindowSet> state, std::unique_ptr<WorkCrew> crew)
 {
-    if (state.use_count() != 1)
+    if (state && state.use_count() != 1)
+        state.reset();
+    if (!state && !crew)
         return;
-    QThreadPool::globalInstance()->start([state = std::move(state)]() mutable { state.reset(); });
+    // The pool takes only jobs that can be copied.
+    QThreadPool::globalInstance()->start(
+        [state = std::move(state), crew = std::shared_ptr<WorkCrew>(std::move(crew))]() mutable {
+            state.reset();
+            crew.reset();
+        });
 }
 
 // Made ahead for the launch under way, which takes it: its pages are put in
@@ -137,10 +147,11 @@ void App::ReadData()
     std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
     // The threads that work ahead for the records as they are built are
     // started while the data is on its way, too.
-    std::optional<WorkCrew> recordsCrew;
+    std::unique_ptr<WorkCrew> recordsCrew;
     if (catalog && catalog->Exists()) {
         placeTables.emplace();
-        recordsCrew.emplace(kRecordsCrew, kRecordsCrewHeapRoom);
+        recordsCrew = std::make_unique<WorkCrew>(kRecordsCrew, kRecordsCrewHeapRoom);
+        RasterThreadsAhead::Start();
         // The reading is dropped once the launch is done, so that its thread
         // puts away what the reading leaves while the items are built.
         DataFileReadAhead *const ahead = mReadAhead.get();
@@ -180,7 +191,9 @@ void App::ReadData()
     const long long filling = FirstPaintProbe::MonotonicNanoseconds();
     window->InitWin(windowSet);
     FirstPaintProbe::Span("window-filled", filling, FirstPaintProbe::MonotonicNanoseconds());
-    dropElsewhere(std::move(windowSet));
+    if (recordsCrew)
+        recordsCrew->Leave();
+    dropElsewhere(std::move(windowSet), std::move(recordsCrew));
     if (!catalog)
         MsgBox(QStringLiteral("Can't read from data file."));
 }

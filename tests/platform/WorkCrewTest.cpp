@@ -5,9 +5,12 @@
 #include "platform/threads/WorkCrew.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -100,4 +103,30 @@ TEST(WorkCrew, IsCurrentOnTheThreadThatMadeItWhileItLives)
         EXPECT_EQ(WorkCrew::Current(), &outer);
     }
     EXPECT_EQ(WorkCrew::Current(), nullptr);
+}
+
+// A launch leaves its crew once the records are built and has another thread
+// wait for the crew's threads to end: the jobs given before still run, none
+// is taken after, and the thread that made the crew no longer sees it.
+TEST(WorkCrew, LeftItFinishesItsJobsAndEndsOnAnotherThread)
+{
+    auto crew = std::make_unique<WorkCrew>(2, 0);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> done = 0;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(crew->Start([released, &done] {
+            released.wait();
+            ++done;
+        }));
+    crew->Leave();
+    EXPECT_EQ(WorkCrew::Current(), nullptr);
+    EXPECT_FALSE(crew->Start([&done] { done += 100; }));
+
+    const auto threads = threadsOfProcess();
+    std::thread ender([crew = std::move(crew)]() mutable { crew.reset(); });
+    release.set_value();
+    ender.join();
+    EXPECT_EQ(done, 2);
+    EXPECT_LE(threadsOfProcess(), threads - 2) << "the crew's threads outlived its end";
 }

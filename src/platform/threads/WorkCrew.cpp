@@ -25,14 +25,22 @@ WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mOuter(tCurrent)
 
 WorkCrew::~WorkCrew()
 {
+    if (!mLeft)
+        Leave();
+    for (std::thread &thread : mThreads)
+        thread.join();
+}
+
+void WorkCrew::Leave()
+{
     {
         const std::lock_guard lock(mLock);
         mStop = true;
     }
     mWake.notify_all();
-    for (std::thread &thread : mThreads)
-        thread.join();
-    tCurrent = mOuter;
+    if (tCurrent == this)
+        tCurrent = mOuter;
+    mLeft = true;
 }
 
 WorkCrew *WorkCrew::Current()

@@ -30,6 +30,10 @@ public:
     // Gives the job to a thread that has none; false when every thread has
     // one already.
     bool Start(std::function<void()> job);
+    // Takes no more jobs: the threads end as soon as their jobs are done, and
+    // the crew is no longer the current one of the thread that made it, which
+    // alone may call this. The end then only joins the threads, on any thread.
+    void Leave();
 
 private:
     void serve(std::size_t heapRoom);
@@ -39,6 +43,7 @@ private:
     std::deque<std::function<void()>> mJobs;
     std::size_t mBusy = 0;   // threads at a job
     bool mStop = false;
+    bool mLeft = false;
     WorkCrew *mOuter = nullptr;
     std::vector<std::thread> mThreads;   // last: they start once the rest is in place
 };
