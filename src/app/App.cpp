@@ -98,7 +98,7 @@ void App::InitApp()
     mLaunching = true;
     const bool launched = LoadPrefs();
     mLaunching = false;
-    mReadAhead.reset();   // a reading the launch ended before taking
+    mReadAhead.reset();   // the reading ends with the launch, taken or not
     if (!launched) {
         // A launcher or a script learns that the program did not start.
         SetExitCode(1);

@@ -152,7 +152,9 @@ void App::ReadData()
         placeTables.emplace();
         recordsCrew = std::make_unique<WorkCrew>(kRecordsCrew, kRecordsCrewHeapRoom);
         RasterThreadsAhead::Start();
-        const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
+        // The reading is dropped once the launch is done, so that its thread
+        // puts away what the reading leaves while the items are built.
+        DataFileReadAhead *const ahead = mReadAhead.get();
         const std::unique_ptr<HeapRoom::Ahead> room = std::move(gHeapRoomAhead);
         if (!room)
             HeapRoom::Prepare(heapRoomForLaunch(*catalog));

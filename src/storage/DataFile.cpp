@@ -98,17 +98,36 @@ int DataFile::ReadingThreads()
     return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
 }
 
+// The text's buffers, and the reading that reads them as they are
+// deciphered: it ends before them.
+struct DataFile::Leftovers::Held {
+    PageBuffer text, copy;
+    std::unique_ptr<StreamedDictionaryRead> streamed;
+};
+
+DataFile::Leftovers::Leftovers() : mHeld(std::make_unique<Held>()) {}
+
+DataFile::Leftovers::~Leftovers() = default;
+
 DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads,
                                  const std::atomic<bool> *dropped)
+{
+    Leftovers leftovers;
+    return Parse(path, key, threads, dropped, leftovers);
+}
+
+DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads,
+                                 const std::atomic<bool> *dropped, Leftovers &leftovers)
 {
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
     // A large text is read into the dictionaries as it is deciphered, its
     // item list on `threads` workers, which start once the keystream is
     // under way and make their room ready while the file is read.
-    PageBuffer text, copy;
+    PageBuffer &text = leftovers.mHeld->text;
+    PageBuffer &copy = leftovers.mHeld->copy;
     FileStamp stamp;
-    std::optional<StreamedDictionaryRead> streamed;   // ends before the text it reads
+    std::unique_ptr<StreamedDictionaryRead> &streamed = leftovers.mHeld->streamed;
     const int readError = EncryptedXmlFile::ReadText(
         path, key, text, copy, stamp,
         [&](std::size_t plain) {
@@ -120,7 +139,7 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
         },
         [&](std::size_t expected) {
             if (expected >= kReadAsDeciphered)
-                streamed.emplace(threads, expected);
+                streamed = std::make_unique<StreamedDictionaryRead>(threads, expected);
         });
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};

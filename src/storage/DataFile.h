@@ -54,6 +54,24 @@ public:
     // is set, the reading is given up as soon as it can be (ECANCELED).
     static Parsed Parse(const QString &path, const QByteArray &key, int threads = 1,
                         const std::atomic<bool> *dropped = nullptr);
+    // What a reading leaves to be put away once its outcome is known: the
+    // workers of its item list, told to end, and its buffers. It is put away
+    // when it is dropped, so that a reading can hand its outcome on first.
+    class Leftovers {
+    public:
+        Leftovers();
+        ~Leftovers();
+        Leftovers(const Leftovers &) = delete;
+        Leftovers &operator=(const Leftovers &) = delete;
+
+    private:
+        friend class DataFile;
+        struct Held;
+        std::unique_ptr<Held> mHeld;
+    };
+    // The same, what the reading leaves kept in `leftovers`.
+    static Parsed Parse(const QString &path, const QByteArray &key, int threads, const std::atomic<bool> *dropped,
+                        Leftovers &leftovers);
     // The threads that a large item list is read on: a few cores share it.
     static int ReadingThreads();
     static StorageResult Take(const Parsed &parsed, QString &password, std::shared_ptr<WindowSet> &state);

@@ -18,11 +18,21 @@ DataFileReadAhead::DataFileReadAhead(const QString &path, const QByteArray &key)
     if (mPath.isEmpty())
         return;
     mBegun = monotonicNow();
-    mParsed = std::async(std::launch::async, [this, path, key] {
+    std::promise<DataFile::Parsed> parsed;
+    mParsed = parsed.get_future();
+    // What the reading leaves (its workers to join, its buffers to give back)
+    // is put away on its thread once the outcome is handed on.
+    mThread = std::thread([this, path, key, parsed = std::move(parsed)]() mutable {
         NeverYieldOnThisThread();
-        DataFile::Parsed parsed = DataFile::Parse(path, key, DataFile::ReadingThreads(), &mDropped);
-        mEnded = monotonicNow();
-        return parsed;
+        DataFile::Leftovers leftovers;
+        try {
+            DataFile::Parsed outcome = DataFile::Parse(path, key, DataFile::ReadingThreads(), &mDropped, leftovers);
+            mEnded = monotonicNow();
+            parsed.set_value(std::move(outcome));
+        } catch (...) {
+            mEnded = monotonicNow();
+            parsed.set_exception(std::current_exception());
+        }
     });
 }
 
@@ -42,7 +52,8 @@ std::unique_ptr<DataFileReadAhead> DataFileReadAhead::OfExisting(const QByteArra
 DataFileReadAhead::~DataFileReadAhead()
 {
     mDropped = true;
-    Wait();
+    if (mThread.joinable())
+        mThread.join();
 }
 
 void DataFileReadAhead::Wait() const

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <thread>
 
 // The data file read, deciphered and parsed on a thread of its own while the
 // launch goes on; the launch takes the outcome when it comes to read the
@@ -22,7 +23,8 @@ public:
     static std::unique_ptr<DataFileReadAhead> OfExisting(const QByteArray &key);
     // Gives up a reading whose outcome was not taken, and waits for its end.
     ~DataFileReadAhead();
-    // Waits until the reading has ended (Take waits for it as well).
+    // Waits until the reading has ended (Take waits for it as well); what it
+    // leaves may still be put away on its thread meanwhile.
     void Wait() const;
     DataFileReadAhead(const DataFileReadAhead &) = delete;
     DataFileReadAhead &operator=(const DataFileReadAhead &) = delete;
@@ -44,4 +46,5 @@ private:
     long long mEnded = 0;   // written by the reading's thread before its end
     std::atomic<bool> mDropped{false};
     std::future<DataFile::Parsed> mParsed;
+    std::thread mThread;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // ASCII bytes that text may hold as they are; everything else (markup,
@@ -19,6 +22,31 @@ constexpr std::array<bool, 256> kPlainTextByte = [] {
 
 // A step cut short is tried again no sooner than this many bytes on.
 constexpr std::size_t kLeastMore = 64;
+
+// The first byte from `at` on that is not kPlainTextByte, or `end`. Text is
+// most of what the scan goes through (the pictures' data above all): it is
+// passed over sixteen bytes at a time where the processor can.
+const char *plainTextEnd(const char *at, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), line = _mm_set1_epi8('\n');
+    const __m128i del = _mm_set1_epi8(0x7F), lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'),
+                  bracket = _mm_set1_epi8(']');
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        // Compared as signed, the bytes from 0x80 on are below 0x20 too.
+        const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, line)),
+                                                 _mm_cmplt_epi8(bytes, below));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpeq_epi8(bytes, lt)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, amp), _mm_cmpeq_epi8(bytes, bracket)));
+        if (const int odd = _mm_movemask_epi8(_mm_or_si128(control, marks)))
+            return at + __builtin_ctz(unsigned(odd));
+    }
+#endif
+    while (at < end && kPlainTextByte[static_cast<unsigned char>(*at)])
+        ++at;
+    return at;
+}
 
 bool isNameStart(char c)
 {
@@ -203,10 +231,18 @@ void PlainTextScan::childEnded(std::size_t at)
     if (level != mArrayLevel)
         return;
     mLastEntryEnd = at;
-    if (at - mRunFrom >= mRunBytes) {
+    if (at - mRunFrom >= runBytesAt(at)) {
         mRuns->Run(mRunFrom, at);
         mRunFrom = at;
     }
+}
+
+// The runs grow shorter toward the end of the text: the last one is handed
+// on only once the array has ended, when the text is nearly all there, and
+// what is read after it then waits for it.
+std::size_t PlainTextScan::runBytesAt(std::size_t at) const
+{
+    return std::clamp((mSize - at) / 4, std::max<std::size_t>(mRunBytes / 16, 1), mRunBytes);
 }
 
 bool PlainTextScan::startsWith(std::string_view s) const
@@ -346,8 +382,7 @@ bool PlainTextScan::reference(unsigned least)
 bool PlainTextScan::text()
 {
     for (;;) {
-        while (mAt < mEnd && kPlainTextByte[static_cast<unsigned char>(*mAt)])
-            ++mAt;
+        mAt = plainTextEnd(mAt, mEnd);
         if (mAt == mEnd || *mAt == '<')
             return true;
         if (*mAt == '&') {

@@ -29,7 +29,8 @@ public:
     enum class Outcome { Scanning, Plain, NotPlain };
 
     // A scan of the `size` bytes at `text`; runs of at least `runBytes` go to
-    // `runs` when it is given.
+    // `runs` when it is given; shorter ones, down to a sixteenth of that,
+    // near the text's end.
     PlainTextScan(const char *text, std::size_t size, int maxDepth, Runs *runs = nullptr, std::size_t runBytes = 0);
 
     // Scans on through the text's first `available` bytes, which must not
@@ -58,6 +59,7 @@ private:
     inline void undo(const Change &change);
     inline void childEnded(std::size_t at);
     inline void elementEnded();
+    std::size_t runBytesAt(std::size_t at) const;
 
     inline bool startsWith(std::string_view s) const;
     inline bool skip(std::string_view s);

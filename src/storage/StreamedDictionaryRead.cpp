@@ -31,7 +31,7 @@ StreamedDictionaryRead::StreamedDictionaryRead(int workers, std::size_t expected
         for (int i = 0; i < workers; ++i)
             mWorkers.emplace_back([this, share] { work(share); });
     } catch (const std::system_error &) {
-        // fewer workers; Load reads the runs that none takes
+        // fewer workers; Load reads the runs that would wait for one
     }
 }
 
@@ -40,13 +40,18 @@ StreamedDictionaryRead::~StreamedDictionaryRead()
     stop();
 }
 
-void StreamedDictionaryRead::stop()
+void StreamedDictionaryRead::release()
 {
     {
         const std::lock_guard lock(mMutex);
         mStopping = true;
     }
     mWork.notify_all();
+}
+
+void StreamedDictionaryRead::stop()
+{
+    release();
     for (std::thread &worker : mWorkers)
         worker.join();
     mWorkers.clear();
@@ -55,10 +60,21 @@ void StreamedDictionaryRead::stop()
 void StreamedDictionaryRead::work(std::size_t share)
 {
     NeverYieldOnThisThread();
-    HeapRoom::Prepare(share);
     std::optional<PugiDictionaryReader::Room> room;
-    if (share >= kRoomFrom)
-        room.emplace(share, share);
+    {
+        // Room on the heap is made only when no other thread maps a block
+        // apart meanwhile: the workers, which start together, make theirs one
+        // at a time. Its pages are put in place on a thread of its own while
+        // the parses' room is faulted in here.
+        std::optional<HeapRoom::Ahead> heap;
+        {
+            static std::mutex roomsMade;
+            const std::lock_guard lock(roomsMade);
+            heap.emplace(share);
+        }
+        if (share >= kRoomFrom)
+            room.emplace(share, share);
+    }
     PugiDictionaryReader reader;
     std::unique_lock lock(mMutex);
     for (;;) {
@@ -111,7 +127,9 @@ bool StreamedDictionaryRead::Load(Dictionary &dictionary, char *text, const char
     if (mOutcome == PlainTextScan::Outcome::Plain && !mPieces.empty()) {
         try {
             if (const std::optional<bool> loaded = loadAround(dictionary, copy, size)) {
-                stop();
+                // Every run is read: the workers end meanwhile, and are
+                // joined when this reading ends.
+                release();
                 mReadInRuns = true;
                 return *loaded;
             }
@@ -151,20 +169,24 @@ std::optional<bool> StreamedDictionaryRead::loadAround(Dictionary &dictionary, c
     return loaded;
 }
 
-// The runs' entries in order, once every run is read (those that no worker
-// has taken yet are read here meanwhile); a key pending from one run turns the
-// next run's leading key into a value, which its reading did not know: then
-// nothing is alike.
+// The runs' entries in order, once every run is read; a key pending from one
+// run turns the next run's leading key into a value, which its reading did
+// not know: then nothing is alike.
 bool StreamedDictionaryRead::leading(int depth, Collection &storage)
 {
     if (depth != mDepth)
         throw NotAlike();
-    PugiDictionaryReader own;
     std::unique_lock lock(mMutex);
-    while (mNext < mPieces.size()) {
+    // Workers that keep pace with the text leave a run or so each at its end,
+    // which they read sooner than this thread, whose heap is not ready for
+    // parses: it reads only the runs that would wait for a worker.
+    std::optional<PugiDictionaryReader> own;
+    while (mPieces.size() - mNext > mWorkers.size()) {
         Piece &piece = mPieces[mNext++];
         lock.unlock();
-        own.ReadEntries(mText + piece.from, piece.to - piece.from, mDepth, piece.entries);
+        if (!own)
+            own.emplace();
+        own->ReadEntries(mText + piece.from, piece.to - piece.from, mDepth, piece.entries);
         lock.lock();
         ++mRead;
     }

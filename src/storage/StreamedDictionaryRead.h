@@ -24,12 +24,14 @@ class Collection;
 // vouch for is read that way, from the copy of the text.
 class StreamedDictionaryRead : private PlainTextScan::Runs {
 public:
-    // The entries are parsed in runs of about this many bytes.
+    // The entries are parsed in runs of about this many bytes, shorter ones
+    // toward the end of the text.
     static constexpr std::size_t kRunBytes = 128 * 1024;
 
     // Starts `workers` threads, which make their room ready for their share
     // of a text of about `expected` bytes and wait for runs meanwhile. The
-    // runs that no worker takes (all of them with none) are read by Load.
+    // runs that would wait for a worker at the end (all of them with none)
+    // are read by Load.
     StreamedDictionaryRead(int workers, std::size_t expected, std::size_t runBytes = kRunBytes);
     // Stops the workers (a run being read is finished) and joins them.
     ~StreamedDictionaryRead() override;
@@ -41,7 +43,8 @@ public:
     void Follow(char *text, std::size_t size, std::size_t plain);
     // The whole text into `dictionary`, as XMLDictionary::LoadText reads it
     // with `copy` beside it; `copy` holds the text as it was first, and is
-    // not changed. The text is spent.
+    // not changed. The text is spent. The workers are told to end once the
+    // runs are read, and joined when this reading ends.
     bool Load(Dictionary &dictionary, char *text, const char *copy, std::size_t size);
     // Whether Load's answer came from the runs, rather than from the whole
     // text read again.
@@ -58,6 +61,7 @@ private:
     void work(std::size_t share);
     std::optional<bool> loadAround(Dictionary &dictionary, const char *copy, std::size_t size);
     bool leading(int depth, Collection &storage);
+    void release();
     void stop();
 
     int mThreads;

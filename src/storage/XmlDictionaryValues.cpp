@@ -132,7 +132,7 @@ Variant readFile(const QString &text)
 
 Variant readDate(const QString &text)
 {
-    Date date;
+    Date date(0.0);   // written over when read: the clock is not asked for each date
     return Date::FromISO8601(text.trimmed(), date) ? Variant(date) : Variant();
 }
 

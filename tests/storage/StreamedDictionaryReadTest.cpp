@@ -6,6 +6,7 @@
 #include "storage/DataFile.h"
 #include "storage/DataFileReadAhead.h"
 #include "storage/EncryptedXmlFile.h"
+#include "storage/PlainTextScan.h"
 #include "storage/StreamedDictionaryRead.h"
 #include "storage/XMLDictionary.h"
 
@@ -143,5 +144,58 @@ TEST_F(StreamedDictionaryReadTest, AReadingDroppedAtAnyMomentLeavesNoThreadBehin
             streamed.Follow(plain.data(), std::size_t(plain.size()), followed);
         }
         EXPECT_LE(threadsOfThisProcess(), before);
+    }
+}
+
+// A reading puts away its workers and buffers on its thread after it hands
+// its outcome on: the outcome is whole, and dropping the reading joins it all.
+TEST_F(StreamedDictionaryReadTest, AReadingTakenPutsAwayWhatItLeavesByItsEnd)
+{
+    const QByteArray text = dataFileText(kItems);
+    const QString path = saved(text);
+    auto whole = NewDictionary();
+    ASSERT_TRUE(XMLDictionary::LoadText(*whole, text));
+    const int before = threadsOfThisProcess();
+    {
+        DataFileReadAhead reading(path, kKey);
+        const DataFile::Parsed parsed = reading.Take(FolderItem::FromPath(path));
+        ASSERT_TRUE(parsed.Result.Ok());
+        EXPECT_EQ(exported(parsed.Stored), exported(whole));
+    }
+    EXPECT_LE(threadsOfThisProcess(), before);
+}
+
+// The runs are handed on as the text is scanned; the last one only once the
+// item list has ended, when the text is nearly whole. They follow each other
+// over the whole list, and shorten toward the text's end so that the last
+// one, which the reading waits for, is short.
+TEST(PlainTextScanRuns, TheRunsCoverTheItemListAndTheLastOneIsShort)
+{
+    struct Recorder : PlainTextScan::Runs {
+        void Found(std::size_t, std::size_t contentStart, int, std::string_view) override { start = contentStart; }
+        void Run(std::size_t from, std::size_t to) override { runs.emplace_back(from, to); }
+        std::size_t start = 0;
+        std::vector<std::pair<std::size_t, std::size_t>> runs;
+    };
+    const QByteArray text = dataFileText(kItems);
+    const std::size_t size = std::size_t(text.size());
+    const std::size_t item = size / kItems;
+    for (const std::size_t runBytes : {std::size_t(16 * 1024), StreamedDictionaryRead::kRunBytes}) {
+        SCOPED_TRACE(runBytes);
+        Recorder recorder;
+        PlainTextScan scan(text.constData(), size, XMLDictionary::kMaxDepth, &recorder, runBytes);
+        ASSERT_EQ(scan.Advance(size), PlainTextScan::Outcome::Plain);
+        ASSERT_FALSE(recorder.runs.empty());
+        EXPECT_EQ(recorder.runs.front().first, recorder.start);
+        for (std::size_t i = 1; i < recorder.runs.size(); ++i)
+            EXPECT_EQ(recorder.runs[i].first, recorder.runs[i - 1].second);
+        EXPECT_EQ(recorder.runs.back().second, std::size_t(text.lastIndexOf("\n\t\t\t</array>")));
+        for (const auto &[from, to] : recorder.runs) {
+            if (size - to > 4 * runBytes) {
+                EXPECT_GE(to - from, runBytes);
+            }
+        }
+        const auto &[lastFrom, lastTo] = recorder.runs.back();
+        EXPECT_LE(lastTo - lastFrom, runBytes / 16 + item);
     }
 }
