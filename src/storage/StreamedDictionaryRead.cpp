@@ -62,16 +62,9 @@ void StreamedDictionaryRead::work(std::size_t share)
     NeverYieldOnThisThread();
     std::optional<PugiDictionaryReader::Room> room;
     {
-        // Room on the heap is made only when no other thread maps a block
-        // apart meanwhile: the workers, which start together, make theirs one
-        // at a time. Its pages are put in place on a thread of its own while
+        // The heap's pages are put in place on a thread of their own while
         // the parses' room is faulted in here.
-        std::optional<HeapRoom::Ahead> heap;
-        {
-            static std::mutex roomsMade;
-            const std::lock_guard lock(roomsMade);
-            heap.emplace(share);
-        }
+        const HeapRoom::Ahead heap(share);
         if (share >= kRoomFrom)
             room.emplace(share, share);
     }

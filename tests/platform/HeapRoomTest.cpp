@@ -3,7 +3,11 @@
 
 #include "platform/core/HeapRoom.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,42 +37,93 @@ long threadFaults()
     return usage.ru_minflt;
 }
 
-enum class Room { None, Made, MadeAhead };
+// The faults this thread takes while about 4 MB of small blocks are taken
+// and written.
+long faultsWritingSmallBlocks()
+{
+    std::vector<char *> blocks(40000);
+    const long before = threadFaults();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i] = new char[96];
+        blocks[i][0] = blocks[i][95] = char(i);
+    }
+    return threadFaults() - before;
+}
 
-// In a child process (one thread, its heap pages shared with this process
-// until written): the faults taken while about 4 MB of small blocks are taken
-// and written, with room made before or not. Room made ahead is taken once
-// its thread has ended.
-long faultsOfSmallBlocks(Room room)
+// What `count` returns in a child process (its heap pages shared with this
+// process until written); -1 when it could not tell.
+template <typename Count>
+long inChild(Count count)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return -1;
     const pid_t child = ::fork();
     if (child == 0) {
+        const long counted = count();
+        const bool written = ::write(pipeEnds[1], &counted, sizeof counted) == ssize_t(sizeof counted);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    long counted = -1;
+    if (child < 0 || ::read(pipeEnds[0], &counted, sizeof counted) != ssize_t(sizeof counted))
+        counted = -1;
+    ::close(pipeEnds[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return counted;
+}
+
+enum class Room { None, Made, MadeAhead };
+
+// With room made before or not; room made ahead is taken once its thread has
+// ended.
+long faultsOfSmallBlocks(Room room)
+{
+    return inChild([room] {
         if (room == Room::Made)
             HeapRoom::Prepare(8 << 20);
         if (room == Room::MadeAhead) {
             const HeapRoom::Ahead ahead(8 << 20);
         }
-        std::vector<char *> blocks(40000);
-        const long before = threadFaults();
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            blocks[i] = new char[96];
-            blocks[i][0] = blocks[i][95] = char(i);
-        }
-        const long faults = threadFaults() - before;
-        const bool written = ::write(pipeEnds[1], &faults, sizeof faults) == ssize_t(sizeof faults);
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    long faults = -1;
-    if (child < 0 || ::read(pipeEnds[0], &faults, sizeof faults) != ssize_t(sizeof faults))
-        faults = -1;
-    ::close(pipeEnds[0]);
-    if (child > 0)
-        ::waitpid(child, nullptr, 0);
-    return faults;
+        return faultsWritingSmallBlocks();
+    });
+}
+
+// Several threads make room at the same moment, as a reading's workers do,
+// each on its own heap while the others map and unmap their large blocks:
+// the most faults any of them then takes.
+long mostFaultsOfThreadsMakingRoomTogether()
+{
+    return inChild([] {
+        constexpr int kThreads = 4;
+        std::latch start(kThreads + 1);
+        std::atomic<long> most = 0;
+        std::atomic<bool> done = false;
+        // Another thread keeps taking and giving back a block that malloc maps
+        // apart, as the launch's other threads do.
+        std::thread mapping([&] {
+            start.arrive_and_wait();
+            while (!done) {
+                void *large = std::malloc(std::size_t(64) << 20);
+                asm volatile("" : : "r"(large) : "memory");
+                std::free(large);
+            }
+        });
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back([&] {
+                start.arrive_and_wait();
+                HeapRoom::Prepare(8 << 20);
+                const long faults = faultsWritingSmallBlocks();
+                for (long seen = most; faults > seen && !most.compare_exchange_weak(seen, faults);) {}
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        done = true;
+        mapping.join();
+        return most.load();
+    });
 }
 }
 
@@ -88,4 +143,19 @@ TEST(HeapRoom, SmallBlocksTakenAfterwardsFaultNoPagesIn)
     // Without the room the same blocks fault in a page every 4 KB, fresh or
     // copied from this process: the count above is not blind.
     EXPECT_GT(faultsOfSmallBlocks(Room::None), 500);
+}
+
+TEST(HeapRoom, ThreadsMakingRoomTogetherEachHaveTheirs)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps its own heap";
+#endif
+    if (!kernelPopulates())
+        GTEST_SKIP() << "this kernel cannot put pages in place ahead";
+    // A few rounds: the moments at which the threads meet vary.
+    for (int round = 0; round < 3; ++round) {
+        const long most = mostFaultsOfThreadsMakingRoomTogether();
+        EXPECT_GE(most, 0) << round;
+        EXPECT_LT(most, 150) << round;
+    }
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <malloc.h>
+#include <cstring>
 #include <sys/mman.h>
 #include <system_error>
 
@@ -19,8 +19,7 @@ constexpr std::size_t kLargest = 32 << 20;
 // heap beside it.
 constexpr std::size_t kSlack = 64 << 10;
 // The address sanitizer's allocator keeps its own heap: there is no room of
-// malloc's to make, and malloc's statistics, never set up then, must not be
-// read from several threads at once.
+// malloc's to make, and its blocks are not laid out as malloc's.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kOwnHeap = false;
 #else
@@ -56,6 +55,22 @@ void populate(const Pages &pages)
     PageBuffer::FaultIn(reinterpret_cast<void *>(pages.from), pages.to - pages.from);
 }
 
+// Whether malloc mapped the block apart rather than carving it out of a
+// heap: glibc marks it so in the size word it keeps before every block. (The
+// process's count of such blocks would not tell: other threads map and unmap
+// theirs meanwhile.)
+bool mappedApart(const void *block)
+{
+    constexpr std::size_t kIsMapped = 2;
+    // The word lies before what malloc handed out: hidden from the compiler,
+    // which would take it for a read outside the block.
+    const char *at = static_cast<const char *>(block);
+    asm("" : "+r"(at));
+    std::size_t size = 0;
+    std::memcpy(&size, at - sizeof size, sizeof size);
+    return (size & kIsMapped) != 0;
+}
+
 // Grows the heap by about `bytes` in one block, hands the block's whole pages
 // to `use` while it is taken (none of them was written yet), then frees it;
 // nothing is handed over when malloc maps the block apart.
@@ -71,15 +86,13 @@ void makeRoom(std::size_t bytes, Use use)
     // Not a pair the compiler may leave out: the point is malloc's reaction.
     asm volatile("" : : "r"(mapped) : "memory");
     std::free(mapped);
-    const std::size_t mappedBefore = mallinfo2().hblkhd;
     const std::size_t size = bytes - kSlack;
     void *block = std::malloc(size);
     if (!block)
         return;
     // Still mapped apart (malloc's rules were set by hand): its pages would
-    // go back with it. (Another thread's blocks mapped or unmapped meanwhile
-    // can only cost a populating for nothing.)
-    if (mallinfo2().hblkhd == mappedBefore) {
+    // go back with it.
+    if (!mappedApart(block)) {
         const auto at = reinterpret_cast<std::uintptr_t>(block);
         if (const Pages pages = wholePages(at, at + size); !empty(pages))
             use(pages);
