@@ -132,15 +132,15 @@ void App::ReadData()
                      SystemErrorText(catalog->LastErrorCode()));
         return;
     }
-    // The stored records are tested for their places as they are built: the
-    // tables of those places are made while the data is still on its way.
-    std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
     // The threads that work ahead for the records as they are built are
-    // started while the data is on its way, too.
+    // started while the data is still on its way.
     std::optional<WorkCrew> recordsCrew;
+    // The stored records are tested for their places as they are built: the
+    // tables of those places are made meanwhile, on one of those threads.
+    std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
     if (catalog && catalog->Exists()) {
-        placeTables.emplace();
         recordsCrew.emplace(kRecordsCrew, kRecordsCrewHeapRoom);
+        placeTables.emplace();
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
         if (!std::exchange(gHeapRoomMade, false))
             makeHeapRoomForLaunch(*catalog);
