@@ -31,9 +31,9 @@
 #include <utility>
 
 namespace {
-// As many threads as the records' resolutions and labels' widths take at
-// most, each with room for what it makes.
-constexpr unsigned kRecordsCrew = 5;
+// As many threads as the records' resolutions, the kinds of their names and
+// the labels' widths take at most, each with room for what it makes.
+constexpr unsigned kRecordsCrew = 6;
 constexpr std::size_t kRecordsCrewHeapRoom = 1 << 20;
 #ifdef SHADEBOX_DATA_FILE_KEY
 constexpr const char *kBuildDataFileKey = SHADEBOX_DATA_FILE_KEY;

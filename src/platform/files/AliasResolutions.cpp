@@ -29,6 +29,8 @@ std::vector<QByteArray> withoutEmpty(std::vector<QByteArray> records)
 
 AliasResolutions::AliasResolutions(std::vector<QByteArray> records)
     : mRecords(withoutEmpty(std::move(records))), mTaken(mRecords.size(), false),
+      mNamesAhead(
+          mRecords.size(), [this](std::size_t i) { return askName(mRecords[i]); }, 1, kFewestPerWorker),
       mResolutions(
           mRecords.size(), [this](std::size_t i) { return resolve(mRecords[i]); }, kMostWorkers, kFewestPerWorker),
       mOuter(gCurrent)
@@ -44,6 +46,16 @@ AliasResolutions::~AliasResolutions()
 std::optional<AliasResolutions::Resolution> AliasResolutions::Take(const QByteArray &record)
 {
     return gCurrent ? gCurrent->take(record) : std::nullopt;
+}
+
+bool AliasResolutions::askName(const QByteArray &record)
+{
+    AliasRecord alias;
+    if (!alias.SetRecord(record))
+        return false;
+    const QString path = alias.Path();
+    FolderItem::TypesByName(QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1));
+    return true;
 }
 
 AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)

@@ -46,6 +46,7 @@ public:
 
 private:
     static Resolution resolve(const QByteArray &record);
+    static bool askName(const QByteArray &record);
     std::optional<Resolution> take(const QByteArray &record);
     std::optional<std::size_t> untakenOutOfOrder(const QByteArray &record);
 
@@ -57,6 +58,10 @@ private:
     std::vector<bool> mTaken;
     std::size_t mNext = 0;
     QMultiHash<QByteArray, std::size_t> mIndex;
+    // The kinds the names of the records' items give are asked ahead of the
+    // resolutions, in order, on one thread: the type database answers one
+    // thread at a time, and the resolutions then find them known.
+    WorkAhead<bool> mNamesAhead;
     WorkAhead<Resolution> mResolutions;
     AliasResolutions *mOuter = nullptr;
 };
