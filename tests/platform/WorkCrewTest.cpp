@@ -4,6 +4,8 @@
 #include "platform/threads/WorkAhead.h"
 #include "platform/threads/WorkCrew.h"
 
+#include <QThreadPool>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <set>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 struct Done {
@@ -100,4 +103,25 @@ TEST(WorkCrew, IsCurrentOnTheThreadThatMadeItWhileItLives)
         EXPECT_EQ(WorkCrew::Current(), &outer);
     }
     EXPECT_EQ(WorkCrew::Current(), nullptr);
+}
+
+// The end of a crew waits for the jobs given to it, whoever began them; its
+// threads end afterwards, joined elsewhere, without the ending thread
+// waiting for each.
+TEST(WorkCrew, EndsOnceItsJobsAreDoneAndItsThreadsEndAfterwards)
+{
+    std::atomic<bool> done{false};
+    std::atomic<pid_t> worker{0};
+    {
+        WorkCrew crew(2, 0);
+        ASSERT_TRUE(crew.Start([&] {
+            worker = ::gettid();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            done = true;
+        }));
+    }
+    EXPECT_TRUE(done);
+    ASSERT_NE(worker.load(), 0);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_FALSE(std::filesystem::exists("/proc/self/task/" + std::to_string(worker.load())));
 }

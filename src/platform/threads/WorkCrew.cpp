@@ -2,6 +2,8 @@
 
 #include "platform/core/HeapRoom.h"
 
+#include <QThreadPool>
+
 #include <system_error>
 #include <utility>
 
@@ -15,7 +17,7 @@ WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mOuter(tCurrent)
     // which start their own or do it on the taking thread.
     for (unsigned i = 0; i < threads; ++i) {
         try {
-            mThreads.emplace_back([this, heapRoom] { serve(heapRoom); });
+            mThreads.emplace_back([shared = mShared, heapRoom] { serve(*shared, heapRoom); });
         } catch (const std::system_error &) {
             break;
         }
@@ -26,13 +28,19 @@ WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mOuter(tCurrent)
 WorkCrew::~WorkCrew()
 {
     {
-        const std::lock_guard lock(mLock);
-        mStop = true;
+        std::unique_lock lock(mShared->Lock);
+        mShared->Idle.wait(lock, [this] { return mShared->Jobs.empty() && mShared->Busy == 0; });
+        mShared->Stop = true;
     }
-    mWake.notify_all();
-    for (std::thread &thread : mThreads)
-        thread.join();
+    mShared->Wake.notify_all();
     tCurrent = mOuter;
+    if (mThreads.empty())
+        return;
+    auto threads = std::make_shared<std::vector<std::thread>>(std::move(mThreads));
+    QThreadPool::globalInstance()->start([threads] {
+        for (std::thread &thread : *threads)
+            thread.join();
+    });
 }
 
 WorkCrew *WorkCrew::Current()
@@ -43,30 +51,31 @@ WorkCrew *WorkCrew::Current()
 bool WorkCrew::Start(std::function<void()> job)
 {
     {
-        const std::lock_guard lock(mLock);
+        const std::lock_guard lock(mShared->Lock);
         // A thread still starting takes its job once it has started.
-        if (mStop || mBusy + mJobs.size() >= mThreads.size())
+        if (mShared->Stop || mShared->Busy + mShared->Jobs.size() >= mThreads.size())
             return false;
-        mJobs.push_back(std::move(job));
+        mShared->Jobs.push_back(std::move(job));
     }
-    mWake.notify_one();
+    mShared->Wake.notify_one();
     return true;
 }
 
-void WorkCrew::serve(std::size_t heapRoom)
+void WorkCrew::serve(Shared &shared, std::size_t heapRoom)
 {
     HeapRoom::Prepare(heapRoom);
-    std::unique_lock lock(mLock);
+    std::unique_lock lock(shared.Lock);
     for (;;) {
-        mWake.wait(lock, [this] { return mStop || !mJobs.empty(); });
-        if (mJobs.empty())
+        shared.Wake.wait(lock, [&shared] { return shared.Stop || !shared.Jobs.empty(); });
+        if (shared.Jobs.empty())
             return;
-        std::function<void()> job = std::move(mJobs.front());
-        mJobs.pop_front();
-        ++mBusy;
+        std::function<void()> job = std::move(shared.Jobs.front());
+        shared.Jobs.pop_front();
+        ++shared.Busy;
         lock.unlock();
         job();
         lock.lock();
-        --mBusy;
+        if (--shared.Busy == 0 && shared.Jobs.empty())
+            shared.Idle.notify_all();
     }
 }
