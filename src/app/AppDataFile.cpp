@@ -12,6 +12,7 @@
 #include "platform/threads/WorkCrew.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
+#include "platform/ui/RasterThreadsAhead.h"
 #include "storage/DataFile.h"
 #include "storage/DataFileReadAhead.h"
 #include "storage/DataFileWriter.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -62,37 +64,45 @@ FolderItemRef locateDataFile()
 // What is left of the data once the window holds its items is a large tree
 // of small blocks, most of them made on the reading's threads: a worker of
 // the pool frees it, so that the first paint does not wait for that. The
-// tree is plain data and nothing else holds it.
-void dropElsewhere(std::shared_ptr<WindowSet> state)
+// tree is plain data and nothing else holds it. The records' crew, left by
+// now, is joined there too: its threads end meanwhile, which takes them a
+// while (their heaps, their fonts).
+void dropElsewhere(std::shared_ptr<WindowSet> state, std::unique_ptr<WorkCrew> crew)
 {
-    if (state.use_count() != 1)
+    if (state && state.use_count() != 1)
+        state.reset();
+    if (!state && !crew)
         return;
-    QThreadPool::globalInstance()->start([state = std::move(state)]() mutable { state.reset(); });
+    // The pool takes only jobs that can be copied.
+    QThreadPool::globalInstance()->start(
+        [state = std::move(state), crew = std::shared_ptr<WorkCrew>(std::move(crew))]() mutable {
+            state.reset();
+            crew.reset();
+        });
 }
 
-// Made ahead for the launch under way, which takes it.
-bool gHeapRoomMade = false;
+// Made ahead for the launch under way, which takes it: its pages are put in
+// place on a thread of their own meanwhile.
+std::unique_ptr<HeapRoom::Ahead> gHeapRoomAhead;
 
 // The GUI's start (the run-time, the main window), the records built from the
 // data and the first paint of them take many small blocks of memory on this
 // thread: their pages are put in place in one go (HeapRoom), each fresh page
 // faulted in one by one costs much more. The records take a little over half
 // of the file's size.
-void makeHeapRoomForLaunch(const FolderItem &catalog)
+std::size_t heapRoomForLaunch(const FolderItem &catalog)
 {
     constexpr std::uint64_t kStart = 2 << 20;
     constexpr std::uint64_t kPaint = 2 << 20;
     const std::uint64_t bytes = kStart + catalog.Look().Size / 8 * 5 + kPaint;
-    HeapRoom::Prepare(std::size_t(std::min<std::uint64_t>(bytes, SIZE_MAX)));
+    return std::size_t(std::min<std::uint64_t>(bytes, SIZE_MAX));
 }
 }
 
 void App::MakeHeapRoomAhead()
 {
-    if (const FolderItemRef catalog = DataFile::Existing(); catalog && !gHeapRoomMade) {
-        makeHeapRoomForLaunch(*catalog);
-        gHeapRoomMade = true;
-    }
+    if (const FolderItemRef catalog = DataFile::Existing(); catalog && !gHeapRoomAhead)
+        gHeapRoomAhead = std::make_unique<HeapRoom::Ahead>(heapRoomForLaunch(*catalog));
 }
 
 void App::InitStorage()
@@ -134,16 +144,18 @@ void App::ReadData()
     }
     // The threads that work ahead for the records as they are built are
     // started while the data is still on its way.
-    std::optional<WorkCrew> recordsCrew;
+    std::unique_ptr<WorkCrew> recordsCrew;
     // The stored records are tested for their places as they are built: the
     // tables of those places are made meanwhile, on one of those threads.
     std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
     if (catalog && catalog->Exists()) {
-        recordsCrew.emplace(kRecordsCrew, kRecordsCrewHeapRoom);
+        recordsCrew = std::make_unique<WorkCrew>(kRecordsCrew, kRecordsCrewHeapRoom);
         placeTables.emplace();
+        RasterThreadsAhead::Start();
         const std::unique_ptr<DataFileReadAhead> ahead = std::move(mReadAhead);
-        if (!std::exchange(gHeapRoomMade, false))
-            makeHeapRoomForLaunch(*catalog);
+        const std::unique_ptr<HeapRoom::Ahead> room = std::move(gHeapRoomAhead);
+        if (!room)
+            HeapRoom::Prepare(heapRoomForLaunch(*catalog));
         ObjectsCanvas::LoadLabelFont();
         const long long waited = FirstPaintProbe::MonotonicNanoseconds();
         const DataFile::Parsed parsed = ahead ? ahead->Take(catalog) : DataFile(catalog).Parse();
@@ -177,7 +189,9 @@ void App::ReadData()
     const long long filling = FirstPaintProbe::MonotonicNanoseconds();
     window->InitWin(windowSet);
     FirstPaintProbe::Span("window-filled", filling, FirstPaintProbe::MonotonicNanoseconds());
-    dropElsewhere(std::move(windowSet));
+    if (recordsCrew)
+        recordsCrew->Leave();
+    dropElsewhere(std::move(windowSet), std::move(recordsCrew));
     if (!catalog)
         MsgBox(QStringLiteral("Can't read from data file."));
 }

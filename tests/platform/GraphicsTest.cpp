@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace PictureFixtures;
@@ -240,6 +241,40 @@ TEST(GraphicsShapes, RoundRectsLeaveTheirCornersAndOutlinesTheirMiddle)
     EXPECT_EQ(p->RGBSurface().Pixel(10, 2), Rgb(0xFFFFFF));
     EXPECT_TRUE(Near(p->RGBSurface().Pixel(0, 0), Rgb(0xFFFFFF), 8));
     EXPECT_FALSE(anyInk(p, 3, 3, 17, 17));
+}
+
+// Outlines of one rectangle and pen are drawn over and over (the looks of
+// many items): each, drawn after any other, has the pixels it has drawn alone
+// on a fresh picture.
+TEST(GraphicsShapes, AnOutlineDrawnAgainAmongOthersIsTheOutlineDrawnAlone)
+{
+    struct Outline {
+        int x, y, width, height, oval, pen;
+    };
+    const Outline outlines[] = {
+        {4, 0, 60, 48, 6, 2}, {4, 0, 60, 48, 6, 1}, {5, 0, 60, 48, 6, 2}, {4, 1, 60, 48, 6, 2},
+        {4, 0, 61, 48, 6, 2}, {4, 0, 60, 48, 8, 2}, {0, 0, 20, 20, 0, 3}, {2, 3, 40, 30, 40, 2},
+    };
+    const auto drawn = [](const Outline &o) {
+        const PictureRef picture = Picture::Create(80, 60);
+        Graphics &g = picture->Graphics();
+        g.PenWidth = g.PenHeight = o.pen;
+        g.DrawRoundRect(o.x, o.y, o.width, o.height, o.oval, o.oval);
+        return picture;
+    };
+    // Alone: after enough other outlines that none of these is remembered.
+    std::vector<PictureRef> alone;
+    for (const Outline &o : outlines) {
+        for (int other = 0; other < 16; ++other)
+            drawn({0, 0, 10, 10 + other, 0, 1});
+        alone.push_back(drawn(o));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = std::size(outlines); i-- > 0;) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Picture::FirstDifference(*drawn(outlines[i]), *alone[i]), QString());
+        }
+    }
 }
 
 TEST(GraphicsText, SystemFontsAndSizesResolveToTheDesktopFont)

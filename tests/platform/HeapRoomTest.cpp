@@ -33,18 +33,24 @@ long threadFaults()
     return usage.ru_minflt;
 }
 
+enum class Room { None, Made, MadeAhead };
+
 // In a child process (one thread, its heap pages shared with this process
 // until written): the faults taken while about 4 MB of small blocks are taken
-// and written, with room made before or not.
-long faultsOfSmallBlocks(bool roomFirst)
+// and written, with room made before or not. Room made ahead is taken once
+// its thread has ended.
+long faultsOfSmallBlocks(Room room)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return -1;
     const pid_t child = ::fork();
     if (child == 0) {
-        if (roomFirst)
+        if (room == Room::Made)
             HeapRoom::Prepare(8 << 20);
+        if (room == Room::MadeAhead) {
+            const HeapRoom::Ahead ahead(8 << 20);
+        }
         std::vector<char *> blocks(40000);
         const long before = threadFaults();
         for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -73,11 +79,13 @@ TEST(HeapRoom, SmallBlocksTakenAfterwardsFaultNoPagesIn)
 #endif
     if (!kernelPopulates())
         GTEST_SKIP() << "this kernel cannot put pages in place ahead";
-    // A few stray pages aside.
-    const long withRoom = faultsOfSmallBlocks(true);
-    EXPECT_GE(withRoom, 0);
-    EXPECT_LT(withRoom, 150);
+    // A few stray pages aside, whichever thread put the pages in place.
+    for (const Room room : {Room::Made, Room::MadeAhead}) {
+        const long withRoom = faultsOfSmallBlocks(room);
+        EXPECT_GE(withRoom, 0) << int(room);
+        EXPECT_LT(withRoom, 150) << int(room);
+    }
     // Without the room the same blocks fault in a page every 4 KB, fresh or
     // copied from this process: the count above is not blind.
-    EXPECT_GT(faultsOfSmallBlocks(false), 500);
+    EXPECT_GT(faultsOfSmallBlocks(Room::None), 500);
 }

@@ -4,16 +4,16 @@
 #include "platform/threads/WorkAhead.h"
 #include "platform/threads/WorkCrew.h"
 
-#include <QThreadPool>
-#include <atomic>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 struct Done {
@@ -105,23 +105,28 @@ TEST(WorkCrew, IsCurrentOnTheThreadThatMadeItWhileItLives)
     EXPECT_EQ(WorkCrew::Current(), nullptr);
 }
 
-// The end of a crew waits for the jobs given to it, whoever began them; its
-// threads end afterwards, joined elsewhere, without the ending thread
-// waiting for each.
-TEST(WorkCrew, EndsOnceItsJobsAreDoneAndItsThreadsEndAfterwards)
+// A launch leaves its crew once the records are built and has another thread
+// wait for the crew's threads to end: the jobs given before still run, none
+// is taken after, and the thread that made the crew no longer sees it.
+TEST(WorkCrew, LeftItFinishesItsJobsAndEndsOnAnotherThread)
 {
-    std::atomic<bool> done{false};
-    std::atomic<pid_t> worker{0};
-    {
-        WorkCrew crew(2, 0);
-        ASSERT_TRUE(crew.Start([&] {
-            worker = ::gettid();
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            done = true;
+    auto crew = std::make_unique<WorkCrew>(2, 0);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> done = 0;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(crew->Start([released, &done] {
+            released.wait();
+            ++done;
         }));
-    }
-    EXPECT_TRUE(done);
-    ASSERT_NE(worker.load(), 0);
-    QThreadPool::globalInstance()->waitForDone();
-    EXPECT_FALSE(std::filesystem::exists("/proc/self/task/" + std::to_string(worker.load())));
+    crew->Leave();
+    EXPECT_EQ(WorkCrew::Current(), nullptr);
+    EXPECT_FALSE(crew->Start([&done] { done += 100; }));
+
+    const auto threads = threadsOfProcess();
+    std::thread ender([crew = std::move(crew)]() mutable { crew.reset(); });
+    release.set_value();
+    ender.join();
+    EXPECT_EQ(done, 2);
+    EXPECT_LE(threadsOfProcess(), threads - 2) << "the crew's threads outlived its end";
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <system_error>
 
 namespace {
 constexpr std::uintptr_t kPage = 4096;
@@ -26,21 +27,40 @@ constexpr bool kOwnHeap = false;
 constexpr bool kOwnHeap = true;
 #endif
 
-// The whole pages inside [from, to), faulted in writable without writing
-// them, after asking for huge pages: none of them was written yet.
-void populate(std::uintptr_t from, std::uintptr_t to)
+// The whole pages inside [from, to).
+struct Pages {
+    std::uintptr_t from = 0;
+    std::uintptr_t to = 0;
+};
+
+Pages wholePages(std::uintptr_t from, std::uintptr_t to)
 {
     from = (from + kPage - 1) & ~(kPage - 1);
     to &= ~(kPage - 1);
-    if (to <= from)
-        return;
-    void *start = reinterpret_cast<void *>(from);
-    ::madvise(start, to - from, MADV_HUGEPAGE);
-    PageBuffer::FaultIn(start, to - from);
-}
+    return to > from ? Pages{from, to} : Pages{};
 }
 
-void HeapRoom::Prepare(std::size_t bytes)
+bool empty(const Pages &pages)
+{
+    return pages.to <= pages.from;
+}
+
+void askForHugePages(const Pages &pages)
+{
+    ::madvise(reinterpret_cast<void *>(pages.from), pages.to - pages.from, MADV_HUGEPAGE);
+}
+
+// Faulted in writable without writing them.
+void populate(const Pages &pages)
+{
+    PageBuffer::FaultIn(reinterpret_cast<void *>(pages.from), pages.to - pages.from);
+}
+
+// Grows the heap by about `bytes` in one block, hands the block's whole pages
+// to `use` while it is taken (none of them was written yet), then frees it;
+// nothing is handed over when malloc maps the block apart.
+template <typename Use>
+void makeRoom(std::size_t bytes, Use use)
 {
     if (!kOwnHeap || bytes < kSmallest)
         return;
@@ -61,7 +81,42 @@ void HeapRoom::Prepare(std::size_t bytes)
     // can only cost a populating for nothing.)
     if (mallinfo2().hblkhd == mappedBefore) {
         const auto at = reinterpret_cast<std::uintptr_t>(block);
-        populate(at, at + size);
+        if (const Pages pages = wholePages(at, at + size); !empty(pages))
+            use(pages);
     }
     std::free(block);
+}
+}
+
+void HeapRoom::Prepare(std::size_t bytes)
+{
+    makeRoom(bytes, [](const Pages &pages) {
+        askForHugePages(pages);
+        populate(pages);
+    });
+}
+
+// The block is free again when the thread populates it: it lies at the top
+// of the caller's heap, where malloc keeps it (see above). Should the heap
+// shrink meanwhile after all, populating pages no longer there fails and
+// does nothing.
+HeapRoom::Ahead::Ahead(std::size_t bytes)
+{
+    Pages room;
+    makeRoom(bytes, [&](const Pages &pages) { room = pages; });
+    if (empty(room))
+        return;
+    // Asked for here, so that a page the caller faults in first is a huge one.
+    askForHugePages(room);
+    try {
+        mThread = std::thread([room] { populate(room); });
+    } catch (const std::system_error &) {
+        populate(room);
+    }
+}
+
+HeapRoom::Ahead::~Ahead()
+{
+    if (mThread.joinable())
+        mThread.join();
 }

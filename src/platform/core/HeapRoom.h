@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <thread>
 
 // Room on the calling thread's heap, its pages put in place ahead of a burst
 // of small allocations. Each page a heap grows into costs a fault when it is
@@ -19,4 +21,20 @@
 // malloc would map the block apart all the same.
 namespace HeapRoom {
 void Prepare(std::size_t bytes);
+
+// The same room, with its pages put in place by a thread of its own while the
+// caller goes on: the caller's first allocations may fault a page in before
+// the thread gets there, and later ones do not. Putting pages in place writes
+// nothing, so the caller may use the room meanwhile. The thread has ended
+// once the object is gone.
+class Ahead {
+public:
+    explicit Ahead(std::size_t bytes);
+    ~Ahead();
+    Ahead(const Ahead &) = delete;
+    Ahead &operator=(const Ahead &) = delete;
+
+private:
+    std::thread mThread;
+};
 }

@@ -159,12 +159,17 @@ void PageBuffer::FaultIn(void *from, std::size_t length)
 {
     const auto first = reinterpret_cast<std::uintptr_t>(from) / kPage * kPage;
     const std::uintptr_t end = roundUp(reinterpret_cast<std::uintptr_t>(from) + length, kPage);
-    // A huge page a call: a call holds the process's map for as long as it
-    // faults pages in, and a thread that maps something meanwhile (the GUI's
-    // start loads several libraries) waits for it. A system that refuses it
-    // faults the pages one by one as they are written.
+    // A huge page at a time. Its first byte is written to (adding zero, which
+    // changes nothing even where another thread writes): that fault takes a
+    // lock of its own mapping's only, and where the system gives huge pages it
+    // puts the whole huge page in place, by far the costliest step. The rest
+    // is then asked of the system in one call, which holds the process's map
+    // meanwhile: a thread that maps something (the GUI's start loads several
+    // libraries) waits for it, but only briefly. A system that refuses the
+    // call faults the pages one by one as they are written.
     for (std::uintptr_t at = first; at < end;) {
         const std::uintptr_t next = std::min(end, (at + kHugePage) / kHugePage * kHugePage);
+        __atomic_fetch_or(reinterpret_cast<char *>(at), char(0), __ATOMIC_RELAXED);
         ::madvise(reinterpret_cast<void *>(at), next - at, MADV_POPULATE_WRITE);
         at = next;
     }

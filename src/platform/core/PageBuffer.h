@@ -30,9 +30,10 @@ public:
     // thread: a mapping of room for `capacity` bytes, its first `faulted`
     // bytes faulted in, which the next buffer of that size takes.
     static void Prepare(std::size_t capacity, std::size_t faulted);
-    // Faults in the pages under `length` bytes from `from`, writable, in one
-    // call: far cheaper than a fault at every page as they are first written.
-    // Nothing is written. The pages must be mapped and writable.
+    // Faults in the pages under `length` bytes from `from`, writable, a huge
+    // page's span a call: far cheaper than a fault at every page as they are
+    // first written. No byte changes, even one another thread writes
+    // meanwhile. The pages must be mapped and writable.
     static void FaultIn(void *from, std::size_t length);
 
 private:

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 constexpr int kSystemSize = 13;
@@ -34,6 +35,39 @@ QPainterPath roundedRect(const QRectF &r, double ovalWidth, double ovalHeight)
     else
         path.addRoundedRect(r, rx, ry);
     return path;
+}
+
+// The ring between the rectangle and the rectangle inset by the pen. Items of
+// one size draw the same rings over and over, and the subtraction costs far
+// more than the fill: the last few rings made on this thread are kept (a
+// path is no object for several threads at once, as painting it caches its
+// conversions in it).
+QPainterPath ringOf(const QRect &outer, int ovalWidth, int ovalHeight, int penWidth, int penHeight)
+{
+    struct Kept {
+        QRect Outer;
+        int OvalWidth, OvalHeight, PenWidth, PenHeight;
+        QPainterPath Ring;
+    };
+    constexpr std::size_t kMostKept = 8;
+    thread_local std::vector<Kept> kept;   // the most recently used last
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Kept &k) {
+        return k.Outer == outer && k.OvalWidth == ovalWidth && k.OvalHeight == ovalHeight && k.PenWidth == penWidth
+            && k.PenHeight == penHeight;
+    });
+    if (found != kept.end()) {
+        std::rotate(found, found + 1, kept.end());
+        return kept.back().Ring;
+    }
+    const QRectF o(outer);
+    const QRectF inner = o.adjusted(penWidth, penHeight, -penWidth, -penHeight);
+    QPainterPath ring = roundedRect(o, ovalWidth, ovalHeight);
+    if (inner.width() > 0 && inner.height() > 0)
+        ring = ring.subtracted(roundedRect(inner, ovalWidth - 2.0 * penWidth, ovalHeight - 2.0 * penHeight));
+    if (kept.size() >= kMostKept)
+        kept.erase(kept.begin());
+    kept.push_back({outer, ovalWidth, ovalHeight, penWidth, penHeight, ring});
+    return ring;
 }
 }
 
@@ -133,11 +167,7 @@ void Graphics::fillOutline(const QRect &outer, int ovalWidth, int ovalHeight)
 {
     if (outer.width() <= 0 || outer.height() <= 0 || PenWidth <= 0 || PenHeight <= 0)
         return;
-    const QRectF o(outer);
-    const QRectF inner = o.adjusted(PenWidth, PenHeight, -PenWidth, -PenHeight);
-    QPainterPath ring = roundedRect(o, ovalWidth, ovalHeight);
-    if (inner.width() > 0 && inner.height() > 0)
-        ring = ring.subtracted(roundedRect(inner, ovalWidth - 2.0 * PenWidth, ovalHeight - 2.0 * PenHeight));
+    const QPainterPath ring = ringOf(outer, ovalWidth, ovalHeight, PenWidth, PenHeight);
     const bool rounded = ovalWidth > 0 && ovalHeight > 0;
     paint([&](QPainter &p) {
         p.setRenderHint(QPainter::Antialiasing, rounded);

@@ -199,6 +199,10 @@ void ThreadScheduler::resume(Thread *thread)
 
 void ThreadScheduler::wakeSleepers()
 {
+    // Loops over many items yield at every item: with no thread there is no
+    // need to read the clock.
+    if (mLive.empty())
+        return;
     const Clock::time_point now = Clock::now();
     for (const std::shared_ptr<Thread> &t : mLive)
         if (t->mState == ThreadState::Sleeping && t->mWakeAt <= now)

@@ -2,8 +2,6 @@
 
 #include "platform/core/HeapRoom.h"
 
-#include <QThreadPool>
-
 #include <system_error>
 #include <utility>
 
@@ -17,7 +15,7 @@ WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mOuter(tCurrent)
     // which start their own or do it on the taking thread.
     for (unsigned i = 0; i < threads; ++i) {
         try {
-            mThreads.emplace_back([shared = mShared, heapRoom] { serve(*shared, heapRoom); });
+            mThreads.emplace_back([this, heapRoom] { serve(heapRoom); });
         } catch (const std::system_error &) {
             break;
         }
@@ -27,20 +25,22 @@ WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mOuter(tCurrent)
 
 WorkCrew::~WorkCrew()
 {
+    if (!mLeft)
+        Leave();
+    for (std::thread &thread : mThreads)
+        thread.join();
+}
+
+void WorkCrew::Leave()
+{
     {
-        std::unique_lock lock(mShared->Lock);
-        mShared->Idle.wait(lock, [this] { return mShared->Jobs.empty() && mShared->Busy == 0; });
-        mShared->Stop = true;
+        const std::lock_guard lock(mLock);
+        mStop = true;
     }
-    mShared->Wake.notify_all();
-    tCurrent = mOuter;
-    if (mThreads.empty())
-        return;
-    auto threads = std::make_shared<std::vector<std::thread>>(std::move(mThreads));
-    QThreadPool::globalInstance()->start([threads] {
-        for (std::thread &thread : *threads)
-            thread.join();
-    });
+    mWake.notify_all();
+    if (tCurrent == this)
+        tCurrent = mOuter;
+    mLeft = true;
 }
 
 WorkCrew *WorkCrew::Current()
@@ -51,31 +51,30 @@ WorkCrew *WorkCrew::Current()
 bool WorkCrew::Start(std::function<void()> job)
 {
     {
-        const std::lock_guard lock(mShared->Lock);
+        const std::lock_guard lock(mLock);
         // A thread still starting takes its job once it has started.
-        if (mShared->Stop || mShared->Busy + mShared->Jobs.size() >= mThreads.size())
+        if (mStop || mBusy + mJobs.size() >= mThreads.size())
             return false;
-        mShared->Jobs.push_back(std::move(job));
+        mJobs.push_back(std::move(job));
     }
-    mShared->Wake.notify_one();
+    mWake.notify_one();
     return true;
 }
 
-void WorkCrew::serve(Shared &shared, std::size_t heapRoom)
+void WorkCrew::serve(std::size_t heapRoom)
 {
     HeapRoom::Prepare(heapRoom);
-    std::unique_lock lock(shared.Lock);
+    std::unique_lock lock(mLock);
     for (;;) {
-        shared.Wake.wait(lock, [&shared] { return shared.Stop || !shared.Jobs.empty(); });
-        if (shared.Jobs.empty())
+        mWake.wait(lock, [this] { return mStop || !mJobs.empty(); });
+        if (mJobs.empty())
             return;
-        std::function<void()> job = std::move(shared.Jobs.front());
-        shared.Jobs.pop_front();
-        ++shared.Busy;
+        std::function<void()> job = std::move(mJobs.front());
+        mJobs.pop_front();
+        ++mBusy;
         lock.unlock();
         job();
         lock.lock();
-        if (--shared.Busy == 0 && shared.Jobs.empty())
-            shared.Idle.notify_all();
+        --mBusy;
     }
 }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,10 +16,8 @@
 // threads of their own. Each thread makes room on its heap as it starts
 // (HeapRoom).
 //
-// The end waits for the jobs given to finish, then lets the threads go: a
-// worker of the pool (QThreadPool) joins them, so that the thread that ends
-// the crew does not wait for each to end and give back its stack. A job
-// must end by itself (WorkAhead's end stops its own).
+// The end lets the jobs given finish and joins the threads. A job must end
+// by itself (WorkAhead's end stops its own).
 class WorkCrew {
 public:
     WorkCrew(unsigned threads, std::size_t heapRoom);
@@ -33,20 +30,20 @@ public:
     // Gives the job to a thread that has none; false when every thread has
     // one already.
     bool Start(std::function<void()> job);
+    // Takes no more jobs: the threads end as soon as their jobs are done, and
+    // the crew is no longer the current one of the thread that made it, which
+    // alone may call this. The end then only joins the threads, on any thread.
+    void Leave();
 
 private:
-    // What the threads share with the crew; they hold it until they end.
-    struct Shared {
-        std::mutex Lock;
-        std::condition_variable Wake;
-        std::condition_variable Idle;   // no job left, none under way
-        std::deque<std::function<void()>> Jobs;
-        std::size_t Busy = 0;   // threads at a job
-        bool Stop = false;
-    };
-    static void serve(Shared &shared, std::size_t heapRoom);
+    void serve(std::size_t heapRoom);
 
-    std::shared_ptr<Shared> mShared = std::make_shared<Shared>();
+    std::mutex mLock;
+    std::condition_variable mWake;
+    std::deque<std::function<void()>> mJobs;
+    std::size_t mBusy = 0;   // threads at a job
+    bool mStop = false;
+    bool mLeft = false;
     WorkCrew *mOuter = nullptr;
     std::vector<std::thread> mThreads;   // last: they start once the rest is in place
 };
