@@ -33,9 +33,9 @@
 #include <utility>
 
 namespace {
-// As many threads as the records' resolutions and labels' widths take at
-// most, each with room for what it makes.
-constexpr unsigned kRecordsCrew = 5;
+// As many threads as the records' resolutions, the kinds of their names and
+// the labels' widths take at most, each with room for what it makes.
+constexpr unsigned kRecordsCrew = 6;
 constexpr std::size_t kRecordsCrewHeapRoom = 1 << 20;
 #ifdef SHADEBOX_DATA_FILE_KEY
 constexpr const char *kBuildDataFileKey = SHADEBOX_DATA_FILE_KEY;
@@ -142,15 +142,15 @@ void App::ReadData()
                      SystemErrorText(catalog->LastErrorCode()));
         return;
     }
-    // The stored records are tested for their places as they are built: the
-    // tables of those places are made while the data is still on its way.
-    std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
     // The threads that work ahead for the records as they are built are
-    // started while the data is on its way, too.
+    // started while the data is still on its way.
     std::unique_ptr<WorkCrew> recordsCrew;
+    // The stored records are tested for their places as they are built: the
+    // tables of those places are made meanwhile, on one of those threads.
+    std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
     if (catalog && catalog->Exists()) {
-        placeTables.emplace();
         recordsCrew = std::make_unique<WorkCrew>(kRecordsCrew, kRecordsCrewHeapRoom);
+        placeTables.emplace();
         RasterThreadsAhead::Start();
         // The reading is dropped once the launch is done, so that its thread
         // puts away what the reading leaves while the items are built.

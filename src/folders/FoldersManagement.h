@@ -7,6 +7,7 @@
 class IdentitySet;
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -58,8 +59,9 @@ public:
         ReadingRecords &operator=(const ReadingRecords &) = delete;
     };
     // While one lives, the tables TestPlace compares items with are built on
-    // a thread of its own, so that the first test finds them made: a launch
-    // makes one before it waits for its data file. The first TestPlace made
+    // a free thread of the current crew (WorkCrew), else on a thread of its
+    // own, so that the first test finds them made: a launch makes one before
+    // it waits for its data file. The first TestPlace made
     // under the same folder settings (HOME and the XDG folders) takes them;
     // the end waits for the thread and drops tables that were not taken.
     class TablesAhead {
@@ -78,6 +80,10 @@ public:
         std::unique_ptr<Tables> mTables;
         bool mTaken = false;
         TablesAhead *mOuter = nullptr;
+        void build();
+        // Set once the tables are built on a crew's thread.
+        std::atomic<bool> mBuilt{false};
+        bool mOnCrew = false;
         std::thread mBuilder;   // last: it starts once the rest is in place
     };
     // The same with the listed items given by their objects, as when many

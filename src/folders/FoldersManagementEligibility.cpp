@@ -5,6 +5,7 @@
 #include "folders/MainWindowServices.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/SpecialFolder.h"
+#include "platform/threads/WorkCrew.h"
 
 #include <QDir>
 #include <QFile>
@@ -334,16 +335,27 @@ FoldersManagement::Eligibility::TablesAhead::TablesAhead() : mOuter(gTablesAhead
     sameFolderSettings(mSettings);
     // Tables that cannot be built here, or a thread that cannot be had, leave
     // the work to the first test, which meets any failure itself.
-    try {
-        mBuilder = std::thread([this] {
-            try {
-                mTables = std::make_unique<Tables>();
-            } catch (...) {
-            }
+    if (WorkCrew *crew = WorkCrew::Current())
+        mOnCrew = crew->Start([this] {
+            build();
+            mBuilt.store(true, std::memory_order_release);
+            mBuilt.notify_all();
         });
-    } catch (const std::system_error &) {
+    if (!mOnCrew) {
+        try {
+            mBuilder = std::thread([this] { build(); });
+        } catch (const std::system_error &) {
+        }
     }
     gTablesAhead = this;
+}
+
+void FoldersManagement::Eligibility::TablesAhead::build()
+{
+    try {
+        mTables = std::make_unique<Tables>();
+    } catch (...) {
+    }
 }
 
 FoldersManagement::Eligibility::TablesAhead::~TablesAhead()
@@ -354,6 +366,8 @@ FoldersManagement::Eligibility::TablesAhead::~TablesAhead()
 
 void FoldersManagement::Eligibility::TablesAhead::Wait()
 {
+    if (mOnCrew)
+        mBuilt.wait(false, std::memory_order_acquire);
     if (mBuilder.joinable())
         mBuilder.join();
 }

@@ -122,13 +122,20 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look)
         ++gAttempts;
         AliasRecord alias;
         // A launch resolves its records ahead, on worker threads.
-        if (std::optional<AliasResolutions::Resolution> ahead = AliasResolutions::Take(FolderAliasRecord)) {
+        std::optional<AliasResolutions::Resolution> ahead = std::exchange(mResolutionAhead, std::nullopt);
+        if (!ahead)
+            ahead = AliasResolutions::Take(FolderAliasRecord);
+        if (ahead) {
             alias = std::move(ahead->Alias);
             found = std::move(ahead->Found);
             look = alias.FoundLook();
             if (ahead->Kinds) {
                 mKindsAheadOf = found.get();
                 mKindsAhead = std::move(*ahead->Kinds);
+            }
+            if (!ahead->Fresh.isEmpty()) {
+                mFreshAheadOf = found.get();
+                mFreshAhead = std::move(ahead->Fresh);
             }
         } else if (alias.SetRecord(FolderAliasRecord)) {
             found = alias.Resolve(option);
@@ -253,7 +260,8 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
     // record to be made when it is needed.
     mAliasStale = !aliasNow;
     if (aliasNow) {
-        FolderAliasRecord = freshAlias(*mFolder, mLook.Id);
+        FolderAliasRecord = mFolder.get() == std::exchange(mFreshAheadOf, nullptr) ? std::exchange(mFreshAhead, {})
+                                                                                   : freshAlias(*mFolder, mLook.Id);
         FolderPath = mFolder->ParentPath();
     } else {
         mAliasId = mLook.Id;

@@ -6,6 +6,7 @@
 #include "folders/MyFolderNotification.h"
 #include "platform/core/Date.h"
 #include "platform/core/Dictionary.h"
+#include "platform/files/AliasResolutions.h"
 #include "platform/files/FolderItem.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Object.h"
@@ -291,6 +292,13 @@ private:
     // until the record takes the item (kindOf).
     const FolderItem *mKindsAheadOf = nullptr;
     FolderItem::NameKinds mKindsAhead;
+    // A record read at launch: the resolution ahead of its alias record,
+    // taken as its status is read, until it looks for its item (getFolder);
+    // then the record of the found item made anew there, until the record
+    // takes mFreshAheadOf (updateFolder).
+    std::optional<AliasResolutions::Resolution> mResolutionAhead;
+    const FolderItem *mFreshAheadOf = nullptr;
+    QByteArray mFreshAhead;
     // Whether the name without its leading dot and the name with it give the
     // same type: hiding and showing ask it at every turn, and the type
     // database answers by comparing lists of names.

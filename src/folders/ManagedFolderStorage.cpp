@@ -14,6 +14,7 @@
 
 #include <QScopeGuard>
 #include <QSet>
+#include <array>
 #include <mutex>
 
 // The stored form: "kInterfaceid" (1, a managed item) and four sections, each
@@ -28,7 +29,7 @@ constexpr int kIncompleteSection = 1;
 // fault of the stored form, not a missing key.
 DictionaryRef sectionOf(const DictionaryRef &stored, const QString &name)
 {
-    DictionaryRef section = stored->Value(name).As<Dictionary>();
+    DictionaryRef section = stored->ValueRef(name).As<Dictionary>();
     if (!section)
         throw NilObjectException(QStringLiteral("The stored section %1 is empty").arg(name));
     return section;
@@ -45,12 +46,14 @@ QByteArray bytesIn(const Variant &value)
 }
 
 // An alias record that is not one of ours is no alias record: the record is
-// then missing, as one stored without an alias is.
-QByteArray aliasIn(const Variant &value)
+// then missing, as one stored without an alias is. A resolution ahead tells
+// whether the bytes read.
+bool readsAsAlias(const QByteArray &bytes, const std::optional<AliasResolutions::Resolution> &ahead)
 {
-    const QByteArray bytes = bytesIn(value);
+    if (ahead)
+        return ahead->Read;
     AliasRecord probe;
-    return probe.SetRecord(bytes) ? bytes : QByteArray();
+    return probe.SetRecord(bytes);
 }
 
 Variant dateValue(const std::optional<Date> &date)
@@ -83,21 +86,41 @@ PictureRef iconWithMask(const PictureRef &icon, const PictureRef &mask)
 }
 
 // Records of one look store the same pictures: one copy of their bytes serves
-// them all, and the save writes it out once (XMLDictionary::ExportText).
+// them all, and the save writes it out once (XMLDictionary::ExportText). The
+// reading of a data file hands the records of one look mostly the same
+// bytes already: the copies given last are known by the block that holds
+// their bytes, without reading them again. Each is held while it is known,
+// so that the block stays as it is meanwhile.
 QByteArray sharedBytes(const QByteArray &bytes)
 {
     constexpr qsizetype kMostKept = 1024;
+    constexpr std::size_t kRecentlyGiven = 8;
+    struct Given {
+        QByteArray Bytes, Kept;
+    };
     static std::mutex lock;
     static QSet<QByteArray> kept;
+    static std::array<Given, kRecentlyGiven> recent;
+    static std::size_t nextRecent = 0;
     if (bytes.isEmpty())
         return bytes;
     const std::lock_guard guard(lock);
-    if (const auto found = kept.constFind(bytes); found != kept.cend())
-        return *found;
-    if (kept.size() >= kMostKept)
-        kept.clear();
-    kept.insert(bytes);
-    return bytes;
+    QByteArray asGiven = bytes;   // its block, not a copy of the bytes
+    for (Given &given : recent)
+        if (given.Bytes.data_ptr().isSharedWith(asGiven.data_ptr()) && given.Bytes.constData() == bytes.constData()
+            && given.Bytes.size() == bytes.size())
+            return given.Kept;
+    auto found = kept.constFind(bytes);
+    if (found == kept.cend()) {
+        if (kept.size() >= kMostKept) {
+            kept.clear();
+            recent = {};
+        }
+        found = kept.insert(bytes);
+    }
+    recent[nextRecent] = {bytes, *found};
+    nextRecent = (nextRecent + 1) % kRecentlyGiven;
+    return *found;
 }
 
 // The translucent look of an icon, made when first used.
@@ -224,6 +247,9 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
     if (!placeRefused())
         takeFolder(found, look);
     mKindsAheadOf = nullptr;
+    mFreshAheadOf = nullptr;
+    mFreshAhead.clear();
+    mResolutionAhead.reset();
     mDragData = NewDictionary();
     mDragData->SetValue(QStringLiteral("Text"), titleFrom(FolderMissing ? nullptr : mFolder));
     // An item gone since the last run shows missing from the first paint.
@@ -263,35 +289,41 @@ void ManagedFolder::readSection(const DictionaryRef &stored, void (ManagedFolder
 void ManagedFolder::readStatus(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderStatus"));
-    FolderKind = d->Value(QStringLiteral("kFolderKind")).StringValue();
+    FolderKind = d->ValueRef(QStringLiteral("kFolderKind")).StringValue();
     FolderDirectory = d->Lookup(QStringLiteral("kFolderDirectory"), false).BooleanValue();
-    FolderPath = d->Value(QStringLiteral("kFolderPath")).StringValue();
-    FolderAliasRecord = aliasIn(d->Value(QStringLiteral("kFolderAliasRecord")));
-    Password = d->Value(QStringLiteral("kPassword")).StringValue();
-    SetFolderTitle(d->Value(QStringLiteral("kFolderTitle")).StringValue());
-    SetFolderVisible(d->Value(QStringLiteral("kFolderVisible")).BooleanValue());
+    FolderPath = d->ValueRef(QStringLiteral("kFolderPath")).StringValue();
+    const QByteArray alias = bytesIn(d->ValueRef(QStringLiteral("kFolderAliasRecord")));
+    if (!alias.isEmpty())
+        mResolutionAhead = AliasResolutions::Take(alias);
+    const bool reads = readsAsAlias(alias, mResolutionAhead);
+    FolderAliasRecord = reads ? alias : QByteArray();
+    if (!reads)
+        mResolutionAhead.reset();
+    Password = d->ValueRef(QStringLiteral("kPassword")).StringValue();
+    SetFolderTitle(d->ValueRef(QStringLiteral("kFolderTitle")).StringValue());
+    SetFolderVisible(d->ValueRef(QStringLiteral("kFolderVisible")).BooleanValue());
 }
 
 void ManagedFolder::readUIElements(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kUIElements"));
-    StatusText = d->Value(QStringLiteral("kStatusText")).StringValue();
-    ActionButtonCaption = d->Value(QStringLiteral("kActionButtonCaption")).StringValue();
-    ActionButtonEnabled = d->Value(QStringLiteral("kActionButtonEnabled")).BooleanValue();
+    StatusText = d->ValueRef(QStringLiteral("kStatusText")).StringValue();
+    ActionButtonCaption = d->ValueRef(QStringLiteral("kActionButtonCaption")).StringValue();
+    ActionButtonEnabled = d->ValueRef(QStringLiteral("kActionButtonEnabled")).BooleanValue();
 }
 
 void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderInfo"));
-    CreationDate = d->Value(QStringLiteral("kCreationDate")).StringValue();
-    ModificationDate = d->Value(QStringLiteral("kModificationDate")).StringValue();
-    SetFolderCreationDate(dateIn(d->Value(QStringLiteral("kFolderCreationDate"))));
-    SetFolderModificationDate(dateIn(d->Value(QStringLiteral("kFolderModificationDate"))));
-    FoldersText = d->Value(QStringLiteral("kFoldersText")).StringValue();
-    FoldersLongText = d->Value(QStringLiteral("kFoldersLongText")).StringValue();
-    FilesText = d->Value(QStringLiteral("kFilesText")).StringValue();
-    FilesLongText = d->Value(QStringLiteral("kFilesLongText")).StringValue();
-    FolderSize = d->Value(QStringLiteral("kFolderSize")).DoubleValue();
+    CreationDate = d->ValueRef(QStringLiteral("kCreationDate")).StringValue();
+    ModificationDate = d->ValueRef(QStringLiteral("kModificationDate")).StringValue();
+    SetFolderCreationDate(dateIn(d->ValueRef(QStringLiteral("kFolderCreationDate"))));
+    SetFolderModificationDate(dateIn(d->ValueRef(QStringLiteral("kFolderModificationDate"))));
+    FoldersText = d->ValueRef(QStringLiteral("kFoldersText")).StringValue();
+    FoldersLongText = d->ValueRef(QStringLiteral("kFoldersLongText")).StringValue();
+    FilesText = d->ValueRef(QStringLiteral("kFilesText")).StringValue();
+    FilesLongText = d->ValueRef(QStringLiteral("kFilesLongText")).StringValue();
+    FolderSize = d->ValueRef(QStringLiteral("kFolderSize")).DoubleValue();
 }
 
 // The mask is kept apart and laid into the icon, and the translucent look is
@@ -306,12 +338,12 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderIcons"));
     // A picture whose bytes do not begin as a PNG's is no picture. The pixels
     // are decoded the first time the picture is drawn or asked for.
-    const QByteArray maskBytes = sharedBytes(bytesIn(d->Value(QStringLiteral("kFolderIconMask"))));
+    const QByteArray maskBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconMask"))));
     FolderIconMask = Picture::FromPNGWhenUsed(maskBytes);
-    const QByteArray iconBytes = sharedBytes(bytesIn(d->Value(QStringLiteral("kFolderIcon"))));
+    const QByteArray iconBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIcon"))));
     FolderIcon = iconWithMask(Picture::FromPNGWhenUsed(iconBytes), FolderIconMask);
     const QByteArray dimmedBytes =
-        sharedBytes(bytesIn(d->Value(QStringLiteral("kFolderIconDimmed"))));   // a required entry of its kind
+        sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconDimmed"))));   // a required entry of its kind
     if (!FolderIcon) {
         SetFolderIcon(folderIconWidth());
         return;

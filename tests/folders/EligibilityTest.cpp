@@ -5,6 +5,7 @@
 #include "folders/IdentitySet.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/SpecialFolder.h"
+#include "platform/threads/WorkCrew.h"
 #include "storage/DataFile.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <iterator>
+#include <optional>
 #include <vector>
 #include <linux/fs.h>
 #include <unistd.h>
@@ -414,23 +416,33 @@ TEST_F(Eligibility, TablesBuiltAheadServeOnlyTheSettingsTheyWereBuiltFor)
             qputenv(names[i], kept[i]);
     };
     const auto restore = qScopeGuard(putBack);
-    {
-        FoldersManagement::Eligibility::TablesAhead ahead;
-        ahead.Wait();
-        qputenv("HOME", otherHome.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", otherSettings.toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (otherHome + QStringLiteral("/.local/share")).toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (otherHome + QStringLiteral("/.cache")).toLocal8Bit());
-        EXPECT_EQ(placeOf(otherSettings), FolderResult::ReservedToSystem);
-        EXPECT_EQ(placeOf(ownSettings), FolderResult::Eligible);
-    }
-    putBack();
-    const FoldersManagement::Eligibility::TablesAhead ahead;
-    EXPECT_EQ(placeOf(ownSettings), FolderResult::ReservedToSystem);
-    EXPECT_EQ(placeOf(Path(QStringLiteral("Photos"))), FolderResult::Eligible);
-    EXPECT_EQ(placeOf(QStringLiteral("/etc")), FolderResult::ReservedToSystem);
-    // Tables never taken are dropped with their thread.
-    {
-        const FoldersManagement::Eligibility::TablesAhead unused;
+    // Built on a thread of their own, and on a crew's thread as a launch
+    // builds them.
+    for (const bool onCrew : {false, true}) {
+        SCOPED_TRACE(onCrew ? "on a crew's thread" : "on a thread of their own");
+        std::optional<WorkCrew> crew;
+        if (onCrew)
+            crew.emplace(2, 0);
+        {
+            FoldersManagement::Eligibility::TablesAhead ahead;
+            ahead.Wait();
+            qputenv("HOME", otherHome.toLocal8Bit());
+            qputenv("XDG_CONFIG_HOME", otherSettings.toLocal8Bit());
+            qputenv("XDG_DATA_HOME", (otherHome + QStringLiteral("/.local/share")).toLocal8Bit());
+            qputenv("XDG_CACHE_HOME", (otherHome + QStringLiteral("/.cache")).toLocal8Bit());
+            EXPECT_EQ(placeOf(otherSettings), FolderResult::ReservedToSystem);
+            EXPECT_EQ(placeOf(ownSettings), FolderResult::Eligible);
+        }
+        putBack();
+        {
+            const FoldersManagement::Eligibility::TablesAhead ahead;
+            EXPECT_EQ(placeOf(ownSettings), FolderResult::ReservedToSystem);
+            EXPECT_EQ(placeOf(Path(QStringLiteral("Photos"))), FolderResult::Eligible);
+            EXPECT_EQ(placeOf(QStringLiteral("/etc")), FolderResult::ReservedToSystem);
+        }
+        // Tables never taken are dropped with their thread.
+        {
+            const FoldersManagement::Eligibility::TablesAhead unused;
+        }
     }
 }

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 using namespace PictureFixtures;
@@ -186,6 +187,8 @@ TEST_F(StoredForm, RecordsResolvedAheadTakeTheKindsTheirNamesGiveNow)
         EXPECT_FALSE(ahead[i]->FolderMissing);
         EXPECT_EQ(ahead[i]->FolderKind, alone[i]->FolderKind);
         EXPECT_EQ(ahead[i]->FolderDirectory, alone[i]->FolderDirectory);
+        EXPECT_EQ(ahead[i]->FolderAliasRecord, alone[i]->FolderAliasRecord);
+        EXPECT_EQ(ahead[i]->Folder()->NativePath(), alone[i]->Folder()->NativePath());
         alone[i].reset();
         for (int turn = 0; turn < 2; ++turn) {
             ASSERT_EQ(ahead[i]->ToggleVisibility(), FolderResult::Done);
@@ -311,14 +314,21 @@ TEST_F(StoredForm, PicturesAndAliasRecordsThatDoNotDecodeCountAsAbsent)
     section(stored, "kFolderStatus")->SetValue(QStringLiteral("kFolderAliasRecord"), MemoryBlock(QByteArray("junk")));
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("x.txt"))));
 
-    auto read = std::make_shared<ManagedFolder>(stored);
-    EXPECT_TRUE(read->FolderMissing);
-    EXPECT_TRUE(read->FolderAliasRecord.isEmpty());
-    EXPECT_EQ(read->FolderTitle(), QStringLiteral("x.txt"));
-    EXPECT_EQ(read->FilesText, QStringLiteral("7 files"));
-    ASSERT_TRUE(read->FolderIcon);
-    EXPECT_EQ(read->FolderIcon->Width(), 64) << "the generic picture at the default size";
-    EXPECT_TRUE(mDialogs.empty());
+    // Read alone, and as a launch reads it, its alias resolved ahead.
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "resolved ahead" : "alone");
+        std::optional<AliasResolutions> resolutions;
+        if (ahead)
+            resolutions.emplace(std::vector<QByteArray>{ManagedFolder::StoredAlias(stored)});
+        auto read = std::make_shared<ManagedFolder>(stored);
+        EXPECT_TRUE(read->FolderMissing);
+        EXPECT_TRUE(read->FolderAliasRecord.isEmpty());
+        EXPECT_EQ(read->FolderTitle(), QStringLiteral("x.txt"));
+        EXPECT_EQ(read->FilesText, QStringLiteral("7 files"));
+        ASSERT_TRUE(read->FolderIcon);
+        EXPECT_EQ(read->FolderIcon->Width(), 64) << "the generic picture at the default size";
+        EXPECT_TRUE(mDialogs.empty());
+    }
 }
 
 TEST_F(StoredForm, AValueOfTheWrongKindIsAFailureOfTheCaller)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -444,10 +445,61 @@ TEST_F(AliasRecords, ResolvedAheadTheyAnswerAsResolvedOneByOne)
             EXPECT_EQ(taken->Alias.NeedsUpdate(), alone.NeedsUpdate());
             EXPECT_EQ(taken->Alias.TookAnotherObject(), alone.TookAnotherObject());
             EXPECT_EQ(taken->Alias.FoundLook().Exists, alone.FoundLook().Exists);
+            // The record of the found item as it is now comes along.
+            AliasRecord now;
+            const bool foundNow = found && alone.FoundLook().Exists;
+            EXPECT_EQ(taken->Fresh,
+                      foundNow && now.Create(*found, alone.FoundLook().Id) == 0 ? now.GetRecord() : QByteArray());
             EXPECT_FALSE(AliasResolutions::Take(records[i])) << "taken twice";
         }
     }
     EXPECT_FALSE(AliasResolutions::Take(records.front()));
+}
+
+// The taker mostly asks for the records in their order, but not always: a
+// record whose stored form is damaged is never asked for, and a record may
+// be listed twice. Whatever the order, each take answers for the record
+// asked for, and a record listed twice is taken twice.
+TEST_F(AliasRecords, ResolutionsAheadAnswerInAnyOrderOfTaking)
+{
+    std::vector<QByteArray> records;
+    std::vector<QString> paths;
+    for (int i = 0; i < 6; ++i) {
+        const FolderItemRef item = make(QStringLiteral("order-%1").arg(i));
+        AliasRecord alias;
+        ASSERT_EQ(alias.Create(*item), 0);
+        records.push_back(alias.GetRecord());
+        paths.push_back(item->NativePath());
+    }
+    // Listed twice, at the end: records 6 and 7 are records 1 and 4 again.
+    records.push_back(records[1]);
+    paths.push_back(paths[1]);
+    records.push_back(records[4]);
+    paths.push_back(paths[4]);
+    const struct {
+        const char *what;
+        std::vector<std::size_t> order;
+    } cases[] = {
+        {"in order", {0, 1, 2, 3, 4, 5, 6, 7}},  {"some never asked for", {0, 2, 5, 7}},
+        {"backwards", {7, 6, 5, 4, 3, 2, 1, 0}}, {"the same record twice in a row", {1, 1, 4, 4, 0}},
+        {"shuffled", {3, 0, 6, 2, 7, 5, 1, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AliasResolutions ahead(records);
+        for (const std::size_t i : c.order) {
+            // Bytes equal to the record's, not the very bytes of the set.
+            const QByteArray asked(records[i].constData(), records[i].size());
+            const std::optional<AliasResolutions::Resolution> taken = AliasResolutions::Take(asked);
+            ASSERT_TRUE(taken) << i;
+            ASSERT_TRUE(taken->Found) << i;
+            EXPECT_EQ(taken->Found->NativePath(), paths[i]) << i;
+        }
+        // Each record once, and a record listed twice twice.
+        const std::size_t asked1 = std::size_t(std::count(c.order.begin(), c.order.end(), 1))
+            + std::size_t(std::count(c.order.begin(), c.order.end(), 6));
+        EXPECT_EQ(bool(AliasResolutions::Take(records[1])), asked1 < 2);
+    }
 }
 
 // A set that ends before its records are taken (a launch that stops at a

@@ -7,6 +7,7 @@
 #include "platform/graphics/TextWidthsAhead.h"
 
 #include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -101,6 +102,52 @@ TEST(TextWidthsAhead, TellsFontsApartAndEndsWhileMeasuring)
     }
     for (int round = 0; round < 20; ++round)
         const TextWidthsAhead ended(both);
+}
+
+// The labels are mostly measured in the order of the set, each once or
+// twice, but a label renamed since it was stored is not in the set, and the
+// same text may be in it in two fonts: in any order of asking, each answer
+// is the width of the text asked for in the font asked for.
+TEST(TextWidthsAhead, AnswersForTheTextAskedForInAnyOrder)
+{
+    const QFont small = labelFont(10), large = labelFont(30);
+    const std::vector<TextWidthsAhead::Text> set = {
+        {small, QStringLiteral("a")},        {small, QStringLiteral("WWWW")}, {large, QStringLiteral("WWWW")},
+        {small, QStringLiteral("iiii")},     {large, QStringLiteral("a")},    {small, QStringLiteral("middle")},
+        {small, QStringLiteral("the last")},
+    };
+    const struct {
+        const char *what;
+        std::vector<std::pair<QFont, QString>> asked;
+    } cases[] = {
+        {"in order, some twice",
+         {{small, "a"},
+          {small, "a"},
+          {small, "WWWW"},
+          {large, "WWWW"},
+          {large, "WWWW"},
+          {small, "iiii"},
+          {large, "a"},
+          {small, "middle"},
+          {small, "the last"}}},
+        {"one renamed since", {{small, "a"}, {small, "WWWW renamed"}, {large, "WWWW"}, {small, "iiii"}}},
+        {"the other font first", {{large, "WWWW"}, {small, "WWWW"}, {large, "a"}, {small, "a"}}},
+        {"backwards", {{small, "the last"}, {small, "middle"}, {large, "a"}, {small, "iiii"}, {small, "a"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextWidthsAhead ahead(set);
+        for (const auto &[font, text] : c.asked) {
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(font.pointSize()));
+            const bool held =
+                std::any_of(set.begin(), set.end(), [&](const auto &t) { return t.String == text && t.Font == font; });
+            const std::optional<double> taken = TextWidthsAhead::Take(font, text);
+            ASSERT_EQ(bool(taken), held);
+            if (taken) {
+                EXPECT_EQ(*taken, TextWidthsAhead::Measure(font, text));
+            }
+        }
+    }
 }
 
 // While a set is current, a Graphics resolves each font of its settings and

@@ -46,6 +46,11 @@ bool Dictionary::HasKey(const Variant &key) const
 
 Variant Dictionary::Value(const Variant &key) const
 {
+    return ValueRef(key);
+}
+
+const Variant &Dictionary::ValueRef(const Variant &key) const
+{
     const std::ptrdiff_t at = positionOf(mEntries, mIndex, key);
     if (at < 0) {
         QString name;

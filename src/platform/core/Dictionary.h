@@ -16,6 +16,9 @@ public:
     bool HasKey(const Variant &key) const;
     // The value under key; KeyNotFoundException when there is none.
     Variant Value(const Variant &key) const;
+    // Value without a copy, for a reader that holds the dictionary while it
+    // reads the value (every stored record is read at each launch).
+    const Variant &ValueRef(const Variant &key) const;
     Variant Lookup(const Variant &key, const Variant &defaultValue) const;
     // Sets the value; a new key goes last, an existing one keeps its place.
     void SetValue(const Variant &key, const Variant &value);

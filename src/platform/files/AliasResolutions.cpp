@@ -1,6 +1,7 @@
 #include "platform/files/AliasResolutions.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // The set the GUI thread reads now.
@@ -10,6 +11,13 @@ AliasResolutions *gCurrent = nullptr;
 // file system answers the looks of one folder from its cache.
 constexpr unsigned kMostWorkers = 3;
 constexpr std::size_t kFewestPerWorker = 16;
+
+// The bytes a taker gives are mostly the very bytes the set was made of.
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    return a.size() == b.size()
+        && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), std::size_t(a.size())) == 0);
+}
 
 std::vector<QByteArray> withoutEmpty(std::vector<QByteArray> records)
 {
@@ -21,12 +29,12 @@ std::vector<QByteArray> withoutEmpty(std::vector<QByteArray> records)
 
 AliasResolutions::AliasResolutions(std::vector<QByteArray> records)
     : mRecords(withoutEmpty(std::move(records))), mTaken(mRecords.size(), false),
+      mNamesAhead(
+          mRecords.size(), [this](std::size_t i) { return askName(mRecords[i]); }, 1, kFewestPerWorker),
       mResolutions(
           mRecords.size(), [this](std::size_t i) { return resolve(mRecords[i]); }, kMostWorkers, kFewestPerWorker),
       mOuter(gCurrent)
 {
-    for (std::size_t i = 0; i < mRecords.size(); ++i)
-        mIndex.insert(mRecords[i], i);
     gCurrent = this;
 }
 
@@ -40,6 +48,16 @@ std::optional<AliasResolutions::Resolution> AliasResolutions::Take(const QByteAr
     return gCurrent ? gCurrent->take(record) : std::nullopt;
 }
 
+bool AliasResolutions::askName(const QByteArray &record)
+{
+    AliasRecord alias;
+    if (!alias.SetRecord(record))
+        return false;
+    const QString path = alias.Path();
+    FolderItem::TypesByName(QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1));
+    return true;
+}
+
 AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
 {
     Resolution r;
@@ -50,16 +68,39 @@ AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
     const FolderItem::Status &look = r.Alias.FoundLook();
     if (r.Found && look.Exists && !look.Directory)
         r.Kinds = r.Found->KindsByName();
+    if (r.Found && look.Exists) {
+        AliasRecord fresh;
+        if (fresh.Create(*r.Found, look.Id) == 0)
+            r.Fresh = fresh.GetRecord();
+        if (r.Fresh == record)
+            r.Fresh = record;   // one copy of the bytes for both
+    }
     return r;
 }
 
 std::optional<AliasResolutions::Resolution> AliasResolutions::take(const QByteArray &record)
 {
-    for (auto it = mIndex.constFind(record); it != mIndex.cend() && it.key() == record; ++it) {
-        if (mTaken[*it])
-            continue;
-        mTaken[*it] = true;
-        return std::move(mResolutions.Take(*it));
-    }
-    return std::nullopt;
+    std::optional<std::size_t> at;
+    if (mNext < mRecords.size() && !mTaken[mNext] && sameBytes(mRecords[mNext], record))
+        at = mNext;
+    else
+        at = untakenOutOfOrder(record);
+    if (!at)
+        return std::nullopt;
+    mTaken[*at] = true;
+    mNext = *at + 1;
+    return std::move(mResolutions.Take(*at));
+}
+
+std::optional<std::size_t> AliasResolutions::untakenOutOfOrder(const QByteArray &record)
+{
+    if (mIndex.isEmpty())
+        for (std::size_t i = 0; i < mRecords.size(); ++i)
+            mIndex.insert(mRecords[i], i);
+    // Records met twice are taken in their order.
+    std::optional<std::size_t> first;
+    for (auto it = mIndex.constFind(record); it != mIndex.cend() && it.key() == record; ++it)
+        if (!mTaken[*it] && (!first || *it < *first))
+            first = *it;
+    return first;
 }

@@ -29,6 +29,10 @@ public:
         // What the name of a found file says of its kind, asked as it was
         // found (FolderItem::KindsByName).
         std::optional<FolderItem::NameKinds> Kinds;
+        // The record of the found item as it is now (AliasRecord::Create
+        // with its look's identity); the record given, sharing its bytes,
+        // when that is unchanged. Empty when no existing item was found.
+        QByteArray Fresh;
     };
 
     explicit AliasResolutions(std::vector<QByteArray> records);
@@ -42,12 +46,22 @@ public:
 
 private:
     static Resolution resolve(const QByteArray &record);
+    static bool askName(const QByteArray &record);
     std::optional<Resolution> take(const QByteArray &record);
+    std::optional<std::size_t> untakenOutOfOrder(const QByteArray &record);
 
-    // The records that are not empty, in their order, and where each is.
+    // The records that are not empty, in their order. They are mostly taken
+    // in that order: the record after the last taken is tried first, and
+    // the index of where each is is made only when a record is asked for
+    // out of order.
     std::vector<QByteArray> mRecords;
     std::vector<bool> mTaken;
+    std::size_t mNext = 0;
     QMultiHash<QByteArray, std::size_t> mIndex;
+    // The kinds the names of the records' items give are asked ahead of the
+    // resolutions, in order, on one thread: the type database answers one
+    // thread at a time, and the resolutions then find them known.
+    WorkAhead<bool> mNamesAhead;
     WorkAhead<Resolution> mResolutions;
     AliasResolutions *mOuter = nullptr;
 };

@@ -20,8 +20,6 @@ TextWidthsAhead::TextWidthsAhead(std::vector<Text> texts)
           kFewestPerWorker),
       mOuter(tCurrent)
 {
-    for (std::size_t i = 0; i < mTexts.size(); ++i)
-        mIndex.insert(mTexts[i].String, i);
     tCurrent = this;
 }
 
@@ -39,9 +37,26 @@ std::optional<double> TextWidthsAhead::Take(const QFont &font, const QString &te
 {
     if (!tCurrent)
         return std::nullopt;
-    for (auto it = tCurrent->mIndex.constFind(text); it != tCurrent->mIndex.cend() && it.key() == text; ++it)
-        if (tCurrent->mTexts[*it].Font == font)
-            return tCurrent->mWidths.Take(*it);
+    const std::optional<std::size_t> at = tCurrent->positionOf(font, text);
+    if (!at)
+        return std::nullopt;
+    tCurrent->mNext = *at + 1;
+    return tCurrent->mWidths.Take(*at);
+}
+
+std::optional<std::size_t> TextWidthsAhead::positionOf(const QFont &font, const QString &text)
+{
+    const auto holds = [&](std::size_t i) { return mTexts[i].String == text && mTexts[i].Font == font; };
+    if (mNext < mTexts.size() && holds(mNext))
+        return mNext;
+    if (mNext > 0 && holds(mNext - 1))
+        return mNext - 1;
+    if (mIndex.isEmpty())
+        for (std::size_t i = 0; i < mTexts.size(); ++i)
+            mIndex.insert(mTexts[i].String, i);
+    for (auto it = mIndex.constFind(text); it != mIndex.cend() && it.key() == text; ++it)
+        if (mTexts[*it].Font == font)
+            return *it;
     return std::nullopt;
 }
 

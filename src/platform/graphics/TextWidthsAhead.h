@@ -59,7 +59,13 @@ private:
     };
     std::vector<KeptFaceEntry> mFaces;
     std::vector<Text> mTexts;
+    // The texts are mostly asked for in their order, each once or twice in a
+    // row: the text after the last taken and the last taken are tried first,
+    // and the index of where each is is made only when a text is asked for
+    // out of order.
+    std::size_t mNext = 0;
     QMultiHash<QString, std::size_t> mIndex;
+    std::optional<std::size_t> positionOf(const QFont &font, const QString &text);
     WorkAhead<double> mWidths;
     TextWidthsAhead *mOuter = nullptr;
 };

@@ -16,15 +16,15 @@ const int kIncomplete = 1;
 // Keys are literals: every stored item is read at each launch.
 DictionaryRef section(const DictionaryRef &record, const QString &name)
 {
-    DictionaryRef d = record->Value(name).As<Dictionary>();
+    DictionaryRef d = record->ValueRef(name).As<Dictionary>();
     if (!d)
         throw TypeMismatchException(QStringLiteral("The section %1 holds no dictionary").arg(name));
     return d;
 }
 
-Variant value(const DictionaryRef &d, const QString &name)
+const Variant &value(const DictionaryRef &d, const QString &name)
 {
-    return d->Value(name);
+    return d->ValueRef(name);
 }
 }
 

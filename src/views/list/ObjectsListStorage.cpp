@@ -89,6 +89,10 @@ void ObjectsList::readOptions(const DictionaryRef &d)
         column = -1;
     SetHeadingIndex(column);
     SetSortedColumn(column);
+    // The direction is stored only while a column is sorted: its absence
+    // then ends the section as any missing key does, without raising.
+    if (SortedColumn() < 0 && !options->HasKey(key("kColumnSortDirection")))
+        return;
     const int direction = options->Value(key("kColumnSortDirection")).Int32Value();
     if (SortedColumn() >= 0)
         SetColumnSortDirection(SortedColumn(), direction == SortDescending ? SortDescending : SortAscending);
