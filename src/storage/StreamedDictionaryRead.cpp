@@ -60,14 +60,10 @@ void StreamedDictionaryRead::stop()
 void StreamedDictionaryRead::work(std::size_t share)
 {
     NeverYieldOnThisThread();
+    HeapRoom::Prepare(share);
     std::optional<PugiDictionaryReader::Room> room;
-    {
-        // The heap's pages are put in place on a thread of their own while
-        // the parses' room is faulted in here.
-        const HeapRoom::Ahead heap(share);
-        if (share >= kRoomFrom)
-            room.emplace(share, share);
-    }
+    if (share >= kRoomFrom)
+        room.emplace(share, share);
     PugiDictionaryReader reader;
     std::unique_lock lock(mMutex);
     for (;;) {

@@ -49,7 +49,7 @@ void askForHugePages(const Pages &pages)
     ::madvise(reinterpret_cast<void *>(pages.from), pages.to - pages.from, MADV_HUGEPAGE);
 }
 
-// Faulted in writable without writing them.
+// Faulted in writable, no byte changed (PageBuffer::FaultIn).
 void populate(const Pages &pages)
 {
     PageBuffer::FaultIn(reinterpret_cast<void *>(pages.from), pages.to - pages.from);

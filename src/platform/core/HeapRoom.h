@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <thread>
 
 // Room on the calling thread's heap, its pages put in place ahead of a burst
@@ -24,8 +23,8 @@ void Prepare(std::size_t bytes);
 
 // The same room, with its pages put in place by a thread of its own while the
 // caller goes on: the caller's first allocations may fault a page in before
-// the thread gets there, and later ones do not. Putting pages in place writes
-// nothing, so the caller may use the room meanwhile. The thread has ended
+// the thread gets there, and later ones do not. Putting pages in place changes
+// no byte, so the caller may use the room meanwhile. The thread has ended
 // once the object is gone.
 class Ahead {
 public:

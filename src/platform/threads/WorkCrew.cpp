@@ -25,8 +25,7 @@ WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mOuter(tCurrent)
 
 WorkCrew::~WorkCrew()
 {
-    if (!mLeft)
-        Leave();
+    Leave();
     for (std::thread &thread : mThreads)
         thread.join();
 }
@@ -40,7 +39,6 @@ void WorkCrew::Leave()
     mWake.notify_all();
     if (tCurrent == this)
         tCurrent = mOuter;
-    mLeft = true;
 }
 
 WorkCrew *WorkCrew::Current()

@@ -32,7 +32,8 @@ public:
     bool Start(std::function<void()> job);
     // Takes no more jobs: the threads end as soon as their jobs are done, and
     // the crew is no longer the current one of the thread that made it, which
-    // alone may call this. The end then only joins the threads, on any thread.
+    // alone may call this. The end leaves too, where that was not done, and
+    // joins the threads, on any thread.
     void Leave();
 
 private:
@@ -43,7 +44,6 @@ private:
     std::deque<std::function<void()>> mJobs;
     std::size_t mBusy = 0;   // threads at a job
     bool mStop = false;
-    bool mLeft = false;
     WorkCrew *mOuter = nullptr;
     std::vector<std::thread> mThreads;   // last: they start once the rest is in place
 };
