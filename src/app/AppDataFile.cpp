@@ -9,6 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapRoom.h"
 #include "platform/files/FileIO.h"
+#include "platform/files/FolderItem.h"
 #include "platform/threads/WorkCrew.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
@@ -149,6 +150,12 @@ void App::ReadData()
     // tables of those places are made meanwhile, on one of those threads.
     std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
     if (catalog && catalog->Exists()) {
+        // The records' kinds are looked up as soon as they are read. Not
+        // sooner: making the main window's menu bar may start the session bus
+        // by a fork, and an allocator without fork handlers (the address
+        // sanitizer's) can leave the child locked when a thread allocates
+        // meanwhile.
+        FolderItem::LoadTypesAhead();
         recordsCrew = std::make_unique<WorkCrew>(kRecordsCrew, kRecordsCrewHeapRoom);
         placeTables.emplace();
         RasterThreadsAhead::Start();

@@ -128,7 +128,7 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
     PageBuffer &copy = leftovers.mHeld->copy;
     FileStamp stamp;
     std::unique_ptr<StreamedDictionaryRead> &streamed = leftovers.mHeld->streamed;
-    const int readError = EncryptedXmlFile::ReadText(
+    int readError = EncryptedXmlFile::ReadText(
         path, key, text, copy, stamp,
         [&](std::size_t plain) {
             if (dropped && dropped->load(std::memory_order_relaxed))
@@ -141,9 +141,18 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
             if (expected >= kReadAsDeciphered)
                 streamed = std::make_unique<StreamedDictionaryRead>(threads, expected);
         });
+    // Changed while it was read in parts: it is read again whole, and parsed
+    // once it is all in.
+    const bool readAgain = readError == EAGAIN;
+    if (readAgain) {
+        streamed.reset();
+        copy = PageBuffer();
+        readError = EncryptedXmlFile::ReadText(path, key, text, stamp);
+    }
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
     const bool loaded = streamed ? streamed->Load(*stored, text.data(), copy.data(), text.size())
+        : readAgain              ? XMLDictionary::LoadText(*stored, text.data(), text.size(), threads)
                                  : XMLDictionary::LoadText(*stored, text.data(), copy.data(), text.size(), threads);
     if (!loaded) {
         streamed.reset();

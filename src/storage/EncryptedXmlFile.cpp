@@ -80,14 +80,14 @@ QByteArray EncryptedXmlFile::GetText(int *error) const
 }
 
 namespace {
-// The file read whole into `text` after `before`, and deciphered there by
+// The file read into a text by `read` after `before`, and deciphered there by
 // `decipher`; the errno when it could not be, 0 when it was.
-template <typename Before, typename Decipher>
-int readDeciphered(const QString &path, PageBuffer &text, FileStamp &stamp, Before before, Decipher decipher)
+template <typename Before, typename Read, typename Decipher>
+int readDeciphered(FileStamp &stamp, Before before, Read read, Decipher decipher)
 {
     try {
         before();
-        stamp = FileIO::ReadInto(path, EncryptedXmlFile::kMaxFileSize, text);
+        stamp = read();
         decipher();
         return 0;
     } catch (const std::exception &e) {
@@ -102,19 +102,21 @@ int readDeciphered(const QString &path, PageBuffer &text, FileStamp &stamp, Befo
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp)
 {
     return readDeciphered(
-        path, text, stamp, [] {}, [&] { crypt(text.data(), qsizetype(text.size()), key); });
+        stamp, [] {}, [&] { return FileIO::ReadInto(path, EncryptedXmlFile::kMaxFileSize, text); },
+        [&] { crypt(text.data(), qsizetype(text.size()), key); });
 }
 
 // The keystream is made while the file is read: deciphering is then little
-// more than an XOR. The size known beforehand is only a guess at how much of
-// it to make ahead; the file is read to its end as it is.
+// more than an XOR, done to each part of the file as it arrives. The size
+// known beforehand is only a guess at how much of the stream to make ahead.
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
                                FileStamp &stamp, const std::function<bool(std::size_t)> &plain,
                                const std::function<void(std::size_t)> &started)
 {
     std::optional<KeystreamAhead> keystream;
+    const auto givenUp = [] { throw IOException(QStringLiteral("The reading was given up"), ECANCELED); };
     return readDeciphered(
-        path, text, stamp,
+        stamp,
         [&] {
             const auto expected = std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize));
             keystream.emplace(key, expected);
@@ -122,8 +124,14 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
                 started(expected);
         },
         [&] {
+            return FileIO::ReadInto(path, kMaxFileSize, text, [&](std::size_t arrived) {
+                if (!keystream->DecipherPart(text.data(), arrived, plain))
+                    givenUp();
+            });
+        },
+        [&] {
             if (!keystream->Decipher(text.data(), text.size(), copy, plain))
-                throw IOException(QStringLiteral("The reading was given up"), ECANCELED);
+                givenUp();
         });
 }
 

@@ -47,8 +47,10 @@ public:
     // when given, is called once that thread is under way, with the size the
     // file had then, and `plain` learns how many of the text's first bytes
     // are deciphered each time more of them are, so that they may be worked
-    // on meanwhile; when it answers false the reading is given up with
-    // ECANCELED.
+    // on meanwhile, also while the rest of the file is read; when it answers
+    // false the reading is given up with ECANCELED. A file whose size changes
+    // while it is read answers EAGAIN: the text read so far is no use, and the
+    // file is to be read again (the first ReadText reads it whole).
     static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
                         FileStamp &stamp, const std::function<bool(std::size_t)> &plain = {},
                         const std::function<void(std::size_t)> &started = {});

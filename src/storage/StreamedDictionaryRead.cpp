@@ -27,11 +27,28 @@ StreamedDictionaryRead::StreamedDictionaryRead(int workers, std::size_t expected
     // Each worker's share of what the values take in the heap: a little less
     // than their text (the pictures of one look are decoded once).
     const std::size_t share = expected / std::size_t(mThreads) * 3 / 4;
+    if (workers < 1)
+        return;
     try {
-        for (int i = 0; i < workers; ++i)
-            mWorkers.emplace_back([this, share] { work(share); });
+        mFirst = std::thread([this, workers, share] {
+            startOthers(workers - 1, share);
+            work(share);
+            for (std::thread &other : mOthers)
+                other.join();
+        });
     } catch (const std::system_error &) {
-        // fewer workers; Load reads the runs that would wait for one
+        // no workers; Load reads the runs
+    }
+}
+
+// On the first worker, which alone touches the others.
+void StreamedDictionaryRead::startOthers(int count, std::size_t share)
+{
+    try {
+        for (int i = 0; i < count; ++i)
+            mOthers.emplace_back([this, share] { work(share); });
+    } catch (const std::system_error &) {
+        // fewer workers
     }
 }
 
@@ -52,9 +69,8 @@ void StreamedDictionaryRead::release()
 void StreamedDictionaryRead::stop()
 {
     release();
-    for (std::thread &worker : mWorkers)
-        worker.join();
-    mWorkers.clear();
+    if (mFirst.joinable())
+        mFirst.join();
 }
 
 void StreamedDictionaryRead::work(std::size_t share)
@@ -166,11 +182,12 @@ bool StreamedDictionaryRead::leading(int depth, Collection &storage)
     if (depth != mDepth)
         throw NotAlike();
     std::unique_lock lock(mMutex);
-    // Workers that keep pace with the text leave a run or so each at its end,
-    // which they read sooner than this thread, whose heap is not ready for
-    // parses: it reads only the runs that would wait for a worker.
+    // The workers read every run: this thread's heap is not ready for parses,
+    // and a run read here took from twice to ten times as long as on a
+    // worker, which ends the reading later than waiting for the workers'
+    // backlog. Only without workers are the runs read here.
     std::optional<PugiDictionaryReader> own;
-    while (mPieces.size() - mNext > mWorkers.size()) {
+    while (!mFirst.joinable() && mNext < mPieces.size()) {
         Piece &piece = mPieces[mNext++];
         lock.unlock();
         if (!own)

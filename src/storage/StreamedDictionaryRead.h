@@ -30,8 +30,8 @@ public:
 
     // Starts `workers` threads, which make their room ready for their share
     // of a text of about `expected` bytes and wait for runs meanwhile. The
-    // runs that would wait for a worker at the end (all of them with none)
-    // are read by Load.
+    // first of them starts the others, so that the caller goes on to read the
+    // text sooner. Without workers the runs are read by Load.
     StreamedDictionaryRead(int workers, std::size_t expected, std::size_t runBytes = kRunBytes);
     // Stops the workers (a run being read is finished) and joins them.
     ~StreamedDictionaryRead() override;
@@ -58,6 +58,7 @@ private:
 
     void Found(std::size_t nameAt, std::size_t contentStart, int level, std::string_view root) override;
     void Run(std::size_t from, std::size_t to) override;
+    void startOthers(int count, std::size_t share);
     void work(std::size_t share);
     std::optional<bool> loadAround(Dictionary &dictionary, const char *copy, std::size_t size);
     bool leading(int depth, Collection &storage);
@@ -83,5 +84,6 @@ private:
     std::size_t mNext = 0;           // the first run not taken
     std::size_t mRead = 0;           // the runs read
     bool mStopping = false;
-    std::vector<std::thread> mWorkers;
+    std::vector<std::thread> mOthers;   // started by the first worker, and joined by it
+    std::thread mFirst;                 // last: it starts once the rest is in place
 };

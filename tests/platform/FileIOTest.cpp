@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,10 +30,10 @@ struct FileIOFiles : ::testing::Test {
     }
 };
 
-// Both ways of reading a whole file refuse the same files.
+// Every way of reading a whole file refuses the same files.
 int errorOfReading(const QString &path)
 {
-    int errors[2] = {0, 0};
+    int errors[3] = {0, 0, 0};
     try {
         FileIO::ReadAll(path, 1024);
     } catch (const IOException &e) {
@@ -43,7 +45,14 @@ int errorOfReading(const QString &path)
     } catch (const IOException &e) {
         errors[1] = e.ErrorNumber;
     }
+    try {
+        PageBuffer bytes;
+        FileIO::ReadInto(path, 1024, bytes, [](std::size_t) {});
+    } catch (const IOException &e) {
+        errors[2] = e.ErrorNumber;
+    }
     EXPECT_EQ(errors[0], errors[1]) << path.toStdString();
+    EXPECT_EQ(errors[0], errors[2]) << path.toStdString();
     return errors[0];
 }
 
@@ -90,6 +99,53 @@ TEST_F(FileIOFiles, AFileReadIntoPagesHoldsItsBytesAndTheStampItWasReadWith)
     EXPECT_NE(FileStamp::Of(path("small")), before);
     EXPECT_FALSE(FileStamp::Of(path("none")).Known());
     EXPECT_THROW(FileIO::ReadInto(path("beyond huge pages"), 1024 * 1024, read), IOException);
+}
+
+// Read a part at a time, the reader learns how much has arrived after each
+// part, and the buffer ends as the whole file; a file whose size changes
+// while it is read is refused with EAGAIN, to be read again.
+TEST_F(FileIOFiles, AFileReadInPartsTellsWhatHasArrivedAndRefusesAChangeOfSize)
+{
+    constexpr qsizetype kSize = 5 * 1024 * 1024 + 3;
+    QByteArray bytes(kSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < kSize; ++i)
+        bytes[i] = char(i * 131 + 7);
+    for (const qsizetype size : {qsizetype(0), qsizetype(5), kSize}) {
+        SCOPED_TRACE(size);
+        write("parts", bytes.left(size));
+        PageBuffer read;
+        std::vector<std::size_t> arrived;
+        const FileStamp stamp = FileIO::ReadInto(path("parts"), 64 << 20, read, [&](std::size_t got) {
+            EXPECT_TRUE(arrived.empty() || got > arrived.back());
+            EXPECT_EQ(read.size(), std::size_t(size));   // in its place from the start
+            EXPECT_TRUE(std::memcmp(read.data(), bytes.constData(), got) == 0);
+            arrived.push_back(got);
+        });
+        EXPECT_EQ(QByteArray(read.data(), qsizetype(read.size())), bytes.left(size));
+        EXPECT_EQ(stamp, FileStamp::Of(path("parts")));
+        EXPECT_EQ(arrived.empty() ? 0 : arrived.back(), std::size_t(size));
+        EXPECT_EQ(arrived.size() > 1, size == kSize);
+    }
+    const struct {
+        const char *what;
+        qint64 sizeAfterFirstPart;
+    } changes[] = {{"grown", kSize + 1}, {"shrunk", kSize - 100}};
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        write("parts", bytes);
+        PageBuffer read;
+        int error = 0;
+        try {
+            FileIO::ReadInto(path("parts"), 64 << 20, read, [&](std::size_t got) {
+                if (got < std::size_t(kSize)) {
+                    ASSERT_EQ(::truncate(QFile::encodeName(path("parts")).constData(), c.sizeAfterFirstPart), 0);
+                }
+            });
+        } catch (const IOException &e) {
+            error = e.ErrorNumber;
+        }
+        EXPECT_EQ(error, EAGAIN);
+    }
 }
 
 TEST_F(FileIOFiles, ASaveThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile)

@@ -7,6 +7,7 @@
 #include "platform/core/KeystreamAhead.h"
 #include "platform/core/Rc4.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -104,5 +105,50 @@ TEST(KeystreamAhead, TheFollowerLearnsEachDecipheredPrefixAndMayGiveUp)
             EXPECT_EQ(told.size(), giveUpAfter + 1);
             EXPECT_EQ(copy.size(), 0u);
         }
+    }
+}
+
+// Data that arrives a part at a time is deciphered as far as it has arrived,
+// and ends as the same bytes and copy as data deciphered in one call, also
+// where the parts stop short of the stream made ahead or go beyond it.
+TEST(KeystreamAhead, DataDecipheredInPartsEndsAsInOneCall)
+{
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const struct {
+        const char *what;
+        std::size_t expected, read, part;
+    } cases[] = {
+        {"parts of a huge page", 3 * kMiB + 5, 3 * kMiB + 5, 2 * kMiB},
+        {"small parts, the last one short", kMiB, kMiB, 100000},
+        {"parts beyond the stream made ahead", kMiB, kMiB + 70000, 300000},
+        {"parts of a file that shrank", 2 * kMiB, kMiB + 1, 400000},
+        {"one part too small to make ahead", 1000, 1000, 1000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray cipher = randomBytes(c.read);
+        const QByteArray plain = rc4Crypt(cipher);
+        QByteArray data = cipher;
+        PageBuffer copy;
+        std::size_t lastTold = 0;
+        const auto follow = [&](std::size_t deciphered) {
+            EXPECT_GT(deciphered, lastTold);
+            EXPECT_TRUE(std::memcmp(data.constData(), plain.constData(), deciphered) == 0);
+            lastTold = deciphered;
+            return true;
+        };
+        KeystreamAhead keystream(kKey, c.expected);
+        for (std::size_t arrived = std::min(c.part, c.read);; arrived = std::min(arrived + c.part, c.read)) {
+            ASSERT_TRUE(keystream.DecipherPart(data.data(), arrived, follow));
+            const std::size_t madeAhead = c.expected >= 64 * 1024 ? c.expected : 0;
+            EXPECT_EQ(lastTold, std::min(arrived, madeAhead));
+            if (arrived == c.read)
+                break;
+        }
+        ASSERT_TRUE(keystream.Decipher(data.data(), c.read, copy, follow));
+        EXPECT_EQ(lastTold, c.read);
+        EXPECT_TRUE(data == plain);
+        ASSERT_EQ(copy.size(), c.read);
+        EXPECT_TRUE(QByteArray::fromRawData(copy.data(), qsizetype(copy.size())) == plain);
     }
 }

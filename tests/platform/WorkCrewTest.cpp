@@ -37,6 +37,14 @@ std::size_t threadsOfProcess()
     return std::size_t(std::distance(begin(tasks), end(tasks)));
 }
 
+// Returns once the process has `count` threads, or after five seconds: a
+// crew's first thread starts the others, which come after the crew is made.
+void awaitThreads(std::size_t count)
+{
+    for (int i = 0; i < 5000 && threadsOfProcess() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // The threads other than this one that did pieces of a set taken whole.
 std::set<std::thread::id> takeAll(WorkAhead<Done> &set)
 {
@@ -57,7 +65,9 @@ TEST(WorkCrew, SetsRunOnItsThreadsAndGiveWhatTheyGiveAlone)
         GTEST_SKIP() << "a set takes no worker on this machine";
     std::set<std::thread::id> byCrew;
     {
+        const std::size_t before = threadsOfProcess();
         const WorkCrew crew(2, 0);
+        awaitThreads(before + 2);
         const std::size_t threads = threadsOfProcess();
         for (int round = 0; round < 3; ++round) {
             WorkAhead<Done> set(400, squares(), 2, 16);
@@ -110,7 +120,9 @@ TEST(WorkCrew, IsCurrentOnTheThreadThatMadeItWhileItLives)
 // is taken after, and the thread that made the crew no longer sees it.
 TEST(WorkCrew, LeftItFinishesItsJobsAndEndsOnAnotherThread)
 {
+    const std::size_t before = threadsOfProcess();
     auto crew = std::make_unique<WorkCrew>(2, 0);
+    awaitThreads(before + 2);
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> done = 0;

@@ -1,4 +1,5 @@
 #include "platform/core/Exceptions.h"
+#include "platform/core/PageBuffer.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/MessageDialog.h"
 #include "storage/EncryptedXmlFile.h"
@@ -11,8 +12,11 @@
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,48 @@ TEST_F(EncryptedXmlFileTest, SavesEncipheredAndReadsBackEqualValues)
     EXPECT_TRUE(text.contains("<key>kPassword</key>\n\t<string></string>")
                 || text.contains("<key>kPassword</key>\n\t<string/>"))
         << text.constData();
+}
+
+// A large file is deciphered a part at a time as it is read, the follower told
+// of each part; one whose size changes meanwhile answers EAGAIN, and the
+// whole read then gives the changed file's text.
+TEST_F(EncryptedXmlFileTest, ALargeFileIsDecipheredAsItArrivesAndAChangeOfSizeIsToldApart)
+{
+    QByteArray text = "<plist version=\"1.0\"><dict><key>k</key><string>";
+    text += QByteArray(5 * 1024 * 1024, 'x') + "</string></dict></plist>";
+    const QString path = dir.filePath(QStringLiteral("large"));
+    ASSERT_EQ(EncryptedXmlFile::SaveTextTo(path, text).Ok(), true);
+    const QByteArray key = EncryptedXmlFile::CipherKey();
+
+    PageBuffer read, copy;
+    FileStamp stamp;
+    std::vector<std::size_t> told;
+    const auto follow = [&](std::size_t plain) {
+        told.push_back(plain);
+        return true;
+    };
+    ASSERT_EQ(EncryptedXmlFile::ReadText(path, key, read, copy, stamp, follow, {}), 0);
+    EXPECT_EQ(QByteArray(read.data(), qsizetype(read.size())), text);
+    EXPECT_EQ(QByteArray(copy.data(), qsizetype(copy.size())), text);
+    EXPECT_EQ(stamp, FileStamp::Of(path));
+    ASSERT_GT(told.size(), 2u);   // told while the rest was still to be read
+    EXPECT_EQ(told.back(), std::size_t(text.size()));
+
+    // The file grows by a byte as the first part is deciphered.
+    bool grown = false;
+    const auto grow = [&](std::size_t) {
+        if (!grown) {
+            QFile f(path);
+            grown = f.open(QIODevice::Append) && f.write("!") == 1;
+        }
+        return true;
+    };
+    PageBuffer again, againCopy;
+    EXPECT_EQ(EncryptedXmlFile::ReadText(path, key, again, againCopy, stamp, grow, {}), EAGAIN);
+    ASSERT_TRUE(grown);
+    ASSERT_EQ(EncryptedXmlFile::ReadText(path, key, again, stamp), 0);
+    EXPECT_EQ(again.size(), std::size_t(text.size()) + 1);
+    EXPECT_TRUE(std::memcmp(again.data(), text.constData(), std::size_t(text.size())) == 0);
 }
 
 TEST_F(EncryptedXmlFileTest, CreatesOwnerOnlyFileAndFoldersAndReplacesAWholeFile)

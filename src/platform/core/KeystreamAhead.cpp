@@ -45,17 +45,26 @@ KeystreamAhead::~KeystreamAhead()
     wipe();
 }
 
-// The room is taken here too, its pages faulted in on this thread. Without
-// it nothing is made, and the whole stream is made while deciphering.
+// The room is taken here too. Its pages are faulted in by a thread of their
+// own, ahead of the stream: a page costs less to fault in than to fill, so the
+// stream starts at once rather than after all of them (on a guest they can
+// take several milliseconds). Without that thread each page is faulted in as
+// the stream first writes it. Without the room nothing is made, and the whole
+// stream is made while deciphering.
 void KeystreamAhead::make()
 {
     try {
-        mStream.resize(mExpected);
+        mStream.resize(mExpected, PageBuffer::Pages::AsWritten);
     } catch (const std::bad_alloc &) {
         mStream = PageBuffer();
         mMade.store(kNothingMade, std::memory_order_release);
         mMade.notify_all();
         return;
+    }
+    std::thread faulting;
+    try {
+        faulting = std::thread([this] { PageBuffer::FaultIn(mStream.data(), mExpected); });
+    } catch (const std::system_error &) {
     }
     for (std::size_t at = 0; at < mExpected && !mStopped.load(std::memory_order_relaxed); at += kPiece) {
         const std::size_t piece = std::min(kPiece, mExpected - at);
@@ -63,6 +72,8 @@ void KeystreamAhead::make()
         mMade.store(at + piece, std::memory_order_release);
         mMade.notify_all();
     }
+    if (faulting.joinable())
+        faulting.join();
 }
 
 void KeystreamAhead::stop()
@@ -79,23 +90,31 @@ void KeystreamAhead::wipe()
     mStream = PageBuffer();
 }
 
+bool KeystreamAhead::DecipherPart(char *data, std::size_t size, const std::function<bool(std::size_t)> &plain)
+{
+    const std::size_t ahead = std::min(size, mExpected);
+    while (mDeciphered < ahead) {
+        mMade.wait(mDeciphered, std::memory_order_acquire);
+        const std::size_t made = mMade.load(std::memory_order_acquire);
+        if (made == kNothingMade) {
+            mExpected = 0;   // the thread made nothing: the stream starts here
+            break;
+        }
+        const std::size_t to = std::min(made, ahead);
+        xorInto(data + mDeciphered, mStream.data() + mDeciphered, to - mDeciphered);
+        mDeciphered = to;
+        if (plain && !plain(mDeciphered))
+            return givenUp();
+    }
+    return true;
+}
+
 bool KeystreamAhead::Decipher(char *data, std::size_t size, PageBuffer &copy,
                               const std::function<bool(std::size_t)> &plain)
 {
-    std::size_t ahead = std::min(size, mExpected);
-    std::size_t done = 0;
-    while (done < ahead) {
-        mMade.wait(done, std::memory_order_acquire);
-        if (mMade.load(std::memory_order_acquire) == kNothingMade) {
-            ahead = 0;   // the thread made nothing: the stream starts here
-            break;
-        }
-        const std::size_t to = std::min(mMade.load(std::memory_order_acquire), ahead);
-        xorInto(data + done, mStream.data() + done, to - done);
-        done = to;
-        if (plain && !plain(done))
-            return givenUp();
-    }
+    if (!DecipherPart(data, size, plain))
+        return false;
+    const std::size_t ahead = mDeciphered;
     stop();   // the thread has made all that is used; its state is ours now
     // What the stream made beyond a file that shrank is wiped; the rest of
     // the bytes goes on with the stream where it stopped.
@@ -111,6 +130,7 @@ bool KeystreamAhead::Decipher(char *data, std::size_t size, PageBuffer &copy,
     copy = std::move(mStream);
     mStream = PageBuffer();
     mExpected = 0;
+    mDeciphered = 0;
     return true;
 }
 
@@ -119,5 +139,6 @@ bool KeystreamAhead::givenUp()
     stop();
     wipe();
     mExpected = 0;
+    mDeciphered = 0;
     return false;
 }

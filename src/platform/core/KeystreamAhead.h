@@ -34,6 +34,11 @@ public:
     // the data left half deciphered and the copy empty, and the answer is
     // false.
     bool Decipher(char *data, std::size_t size, PageBuffer &copy, const std::function<bool(std::size_t)> &plain = {});
+    // Deciphers the first `size` bytes of `data` as far as the stream made
+    // ahead reaches, waiting for it, for data that arrives a part at a time:
+    // each call goes on where the last ended, and Decipher then ends the
+    // deciphering. `plain` as for Decipher; false when it gave up.
+    bool DecipherPart(char *data, std::size_t size, const std::function<bool(std::size_t)> &plain = {});
 
 private:
     void make();
@@ -44,6 +49,7 @@ private:
     Rc4 mRc4;
     PageBuffer mStream;
     std::size_t mExpected = 0;
+    std::size_t mDeciphered = 0;   // the first bytes XORed with the stream made ahead
     std::atomic<std::size_t> mMade{0};
     std::atomic<bool> mStopped{false};
     std::thread mThread;

@@ -13,6 +13,9 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 // From this many new bytes on, their pages are faulted in at once.
 constexpr std::size_t kPopulated = 64 * 1024;
+// The most faulted in by one call: small pages take about a microsecond each,
+// during which the process's map is held.
+constexpr std::size_t kPopulateStep = 256 * 1024;
 
 std::size_t roundUp(std::size_t size, std::size_t unit)
 {
@@ -22,23 +25,43 @@ std::size_t roundUp(std::size_t size, std::size_t unit)
 // Anonymous pages (zero until written). From a huge page on, the mapping
 // starts on a huge page's edge and asks for huge pages (the caller rounds its
 // length to whole huge pages); without them it still works, in small pages.
+//
+// A huge mapping keeps one small page of its own just below that edge, and
+// writes it at once. The system can fault pages in under a lock of the
+// mapping's alone only once the mapping has been written to; the first fault
+// takes the process's map instead, and a huge page's first fault zeroes 2 MiB
+// under it (several milliseconds on a guest), while every thread that maps
+// something (the GUI's start loads several libraries) waits. The small page
+// makes that first fault a cheap one.
 char *map(std::size_t length)
 {
     const bool huge = length >= kHugePage;
-    const std::size_t asked = huge ? length + kHugePage : length;
+    const std::size_t asked = huge ? length + kHugePage + kPage : length;
     void *at = ::mmap(nullptr, asked, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED)
         throw std::bad_alloc();
     if (!huge)
         return static_cast<char *>(at);
     const auto start = reinterpret_cast<std::uintptr_t>(at);
-    const std::uintptr_t aligned = roundUp(start, kHugePage);
-    if (aligned > start)
-        ::munmap(at, aligned - start);
+    const std::uintptr_t aligned = roundUp(start + kPage, kHugePage);
+    const std::uintptr_t head = aligned - kPage;
+    if (head > start)
+        ::munmap(at, head - start);
     if (const std::size_t tail = asked - (aligned - start) - length; tail > 0)
         ::munmap(reinterpret_cast<void *>(aligned + length), tail);
-    ::madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
+    *reinterpret_cast<volatile char *>(head) = 0;
+    // The small page lies in no whole huge page of the mapping: it stays small.
+    ::madvise(reinterpret_cast<void *>(head), length + kPage, MADV_HUGEPAGE);
     return reinterpret_cast<char *>(aligned);
+}
+
+// Gives back a mapping that map() made, its small page below included.
+void unmap(char *data, std::size_t length)
+{
+    if (length >= kHugePage)
+        ::munmap(data - kPage, length + kPage);
+    else
+        ::munmap(data, length);
 }
 
 #ifndef MADV_POPULATE_WRITE
@@ -101,11 +124,11 @@ public:
             if (!kept.data || kept.length < smallest->length)
                 smallest = &kept;
         if (smallest->data && smallest->length >= length) {
-            ::munmap(data, length);
+            unmap(data, length);
             return;
         }
         if (smallest->data)
-            ::munmap(smallest->data, smallest->length);
+            unmap(smallest->data, smallest->length);
         *smallest = {data, length};
     }
 
@@ -142,14 +165,14 @@ PageBuffer &PageBuffer::operator=(PageBuffer &&other) noexcept
     return *this;
 }
 
-void PageBuffer::resize(std::size_t size)
+void PageBuffer::resize(std::size_t size, Pages pages)
 {
     reserve(size);
     // Bytes given up and taken again read as zero, as the pages never
     // written to are.
     if (size > mSize && mTouched > mSize)
         std::memset(mData + mSize, 0, std::min(size, mTouched) - mSize);
-    if (size > mTouched && size - mTouched >= kPopulated)
+    if (pages == Pages::FaultedIn && size > mTouched && size - mTouched >= kPopulated)
         populate(mData, mTouched, size);
     mSize = size;
     mTouched = std::max(mTouched, size);
@@ -163,14 +186,17 @@ void PageBuffer::FaultIn(void *from, std::size_t length)
     // changes nothing even where another thread writes): that fault takes a
     // lock of its own mapping's only, and where the system gives huge pages it
     // puts the whole huge page in place, by far the costliest step. The rest
-    // is then asked of the system in one call, which holds the process's map
-    // meanwhile: a thread that maps something (the GUI's start loads several
-    // libraries) waits for it, but only briefly. A system that refuses the
-    // call faults the pages one by one as they are written.
+    // is then asked of the system, which holds the process's map meanwhile: a
+    // thread that maps something (the GUI's start loads several libraries)
+    // waits for it. Where the span is in small pages that takes a while, so it
+    // is asked for in a few calls, between which such a thread gets its turn.
+    // A system that refuses the call faults the pages one by one as they are
+    // written.
     for (std::uintptr_t at = first; at < end;) {
         const std::uintptr_t next = std::min(end, (at + kHugePage) / kHugePage * kHugePage);
         __atomic_fetch_or(reinterpret_cast<char *>(at), char(0), __ATOMIC_RELAXED);
-        ::madvise(reinterpret_cast<void *>(at), next - at, MADV_POPULATE_WRITE);
+        for (std::uintptr_t step = at; step < next; step += kPopulateStep)
+            ::madvise(reinterpret_cast<void *>(step), std::min(kPopulateStep, next - step), MADV_POPULATE_WRITE);
         at = next;
     }
 }
@@ -221,7 +247,7 @@ void PageBuffer::release()
     if (mData && mMapped >= 2 * kHugePage)
         Spares::Instance().Give(mData, mMapped);
     else if (mData)
-        ::munmap(mData, mMapped);
+        unmap(mData, mMapped);
     mData = nullptr;
     mSize = 0;
     mTouched = 0;

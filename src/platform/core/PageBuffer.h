@@ -19,10 +19,13 @@ public:
     std::size_t size() const { return mSize; }
     // The bytes that the buffer can hold without moving.
     std::size_t capacity() const { return mMapped; }
+    // When the pages of new bytes are faulted in: at once, or as they are
+    // first written (for a caller that faults them in on another thread).
+    enum class Pages { FaultedIn, AsWritten };
     // Keeps the bytes up to the smaller size; the new bytes are zero. The
-    // pages of a large buffer's new bytes are faulted in at once.
-    // std::bad_alloc when the memory cannot be had.
-    void resize(std::size_t size);
+    // pages of a large buffer's new bytes are faulted in at once unless asked
+    // otherwise. std::bad_alloc when the memory cannot be had.
+    void resize(std::size_t size, Pages pages = Pages::FaultedIn);
     // Makes room for `capacity` bytes in all (pages are taken from the system
     // only as they are first written). std::bad_alloc when it cannot be had.
     void reserve(std::size_t capacity);

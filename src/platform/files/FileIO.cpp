@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -134,6 +135,52 @@ QByteArray FileIO::ReadAll(const QString &path, qint64 maxSize)
 FileStamp FileIO::ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes)
 {
     return readFile(path, maxSize, bytes);
+}
+
+namespace {
+// A part of a text read in parts: a huge page's worth, so that each part's
+// pages are faulted in as it is read, while the last part is worked on.
+constexpr std::size_t kPart = 2 * 1024 * 1024;
+
+void changedWhileRead(const QString &path)
+{
+    fail(QStringLiteral("Changed while read:"), path, EAGAIN);
+}
+}
+
+FileStamp FileIO::ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes,
+                           const std::function<void(std::size_t)> &arrived)
+{
+    Fd fd(OpenToRead(path, maxSize));
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        fail(QStringLiteral("Can't read"), path, errno);
+    const auto size = std::size_t(st.st_size);
+    bytes.resize(size, PageBuffer::Pages::AsWritten);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, std::min(kPart, size - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(QStringLiteral("Can't read"), path, errno);
+        if (n == 0)
+            changedWhileRead(path);   // shorter than it was
+        got += std::size_t(n);
+        arrived(got);
+    }
+    char more;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), &more, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(QStringLiteral("Can't read"), path, errno);
+        if (n > 0)
+            changedWhileRead(path);   // longer than it was
+        break;
+    }
+    return FileStamp::Of(st);
 }
 
 void FileIO::MakeFolders(const QString &path)

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <functional>
 
 class PageBuffer;
 
@@ -17,6 +19,13 @@ QByteArray ReadAll(const QString &path, qint64 maxSize);
 // The same into `bytes`, for a text worked on where it lies; answers the stamp
 // the file had when it was opened.
 FileStamp ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes);
+// The same a part at a time, for a text worked on as it arrives: `arrived` is
+// told after each part how many of the first bytes are in, and may throw to
+// give the reading up. The buffer keeps its place and size meanwhile, so the
+// file must keep the size it had when opened: one that grows or shrinks while
+// it is read raises IOException with EAGAIN, to be read again whole.
+FileStamp ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes,
+                   const std::function<void(std::size_t)> &arrived);
 // The file opened for reading after ReadAll's checks (the same failures); the
 // caller reads it and closes the descriptor.
 int OpenToRead(const QString &path, qint64 maxSize);

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QMimeDatabase>
 #include <QStringBuilder>
+#include <QThreadPool>
 #include <QVarLengthArray>
 #include <cerrno>
 #include <dirent.h>
@@ -480,6 +481,17 @@ FolderItem::NameKinds FolderItem::KindsByName() const
 QStringList FolderItem::TypesByName(QStringView name)
 {
     return namedTypes(name).Types;
+}
+
+void FolderItem::LoadTypesAhead()
+{
+    // A plain text's type and description, as most lists hold some: the
+    // answer is not kept, so no name is known sooner than it would be.
+    QThreadPool::globalInstance()->start([] {
+        const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(QStringLiteral("ahead.txt"));
+        if (!types.isEmpty())
+            commentOf(types.first());
+    });
 }
 
 QString FolderItem::Type() const

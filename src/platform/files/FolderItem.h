@@ -101,6 +101,11 @@ public:
     // The names of the content types a file name gives, best first; kept per
     // name with the kinds.
     static QStringList TypesByName(QStringView name);
+    // Has the type database loaded on a thread of Qt's pool, and returns at
+    // once. Its first use reads and indexes its files (a few milliseconds),
+    // which the first look for a kind would pay meanwhile, with every other
+    // looker waiting for it.
+    static void LoadTypesAhead();
     // "AppType" for an application (a .desktop file, an AppImage, an executable
     // ELF file, a folder named *.app), else "AnyType".
     QString Type() const;

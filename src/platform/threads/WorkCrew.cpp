@@ -9,15 +9,20 @@ namespace {
 thread_local WorkCrew *tCurrent = nullptr;
 }
 
-WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mOuter(tCurrent)
+WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mCapacity(threads), mOuter(tCurrent)
 {
     // A thread that cannot be had leaves its share of the work to the sets,
     // which start their own or do it on the taking thread.
-    for (unsigned i = 0; i < threads; ++i) {
+    if (threads > 0) {
         try {
-            mThreads.emplace_back([this, heapRoom] { serve(heapRoom); });
+            mFirst = std::thread([this, threads, heapRoom] {
+                startOthers(threads - 1, heapRoom);
+                serve(heapRoom);
+                for (std::thread &other : mOthers)
+                    other.join();
+            });
         } catch (const std::system_error &) {
-            break;
+            mCapacity = 0;
         }
     }
     tCurrent = this;
@@ -26,8 +31,22 @@ WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mOuter(tCurrent)
 WorkCrew::~WorkCrew()
 {
     Leave();
-    for (std::thread &thread : mThreads)
-        thread.join();
+    if (mFirst.joinable())
+        mFirst.join();
+}
+
+// On the first thread, which alone touches the others.
+void WorkCrew::startOthers(unsigned count, std::size_t heapRoom)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        try {
+            mOthers.emplace_back([this, heapRoom] { serve(heapRoom); });
+        } catch (const std::system_error &) {
+            const std::lock_guard lock(mLock);
+            mCapacity -= count - i;
+            return;
+        }
+    }
 }
 
 void WorkCrew::Leave()
@@ -51,7 +70,7 @@ bool WorkCrew::Start(std::function<void()> job)
     {
         const std::lock_guard lock(mLock);
         // A thread still starting takes its job once it has started.
-        if (mStop || mBusy + mJobs.size() >= mThreads.size())
+        if (mStop || mBusy + mJobs.size() >= mCapacity)
             return false;
         mJobs.push_back(std::move(job));
     }

@@ -14,7 +14,8 @@
 // nothing else to do. The work sets made on the thread that made the crew,
 // while it lives (WorkAhead), run on its free threads instead of starting
 // threads of their own. Each thread makes room on its heap as it starts
-// (HeapRoom).
+// (HeapRoom). The crew's first thread starts the others, so that the thread
+// that makes the crew pays for one thread only.
 //
 // The end lets the jobs given finish and joins the threads. A job must end
 // by itself (WorkAhead's end stops its own).
@@ -37,6 +38,7 @@ public:
     void Leave();
 
 private:
+    void startOthers(unsigned count, std::size_t heapRoom);
     void serve(std::size_t heapRoom);
 
     std::mutex mLock;
@@ -44,6 +46,8 @@ private:
     std::deque<std::function<void()>> mJobs;
     std::size_t mBusy = 0;   // threads at a job
     bool mStop = false;
+    std::size_t mCapacity = 0;   // threads started or about to be
     WorkCrew *mOuter = nullptr;
-    std::vector<std::thread> mThreads;   // last: they start once the rest is in place
+    std::vector<std::thread> mOthers;   // started by the first, and joined by it
+    std::thread mFirst;                 // last: it starts once the rest is in place
 };
