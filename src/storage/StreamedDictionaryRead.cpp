@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <string>
-#include <system_error>
 
 namespace {
 // A worker's room is made ready for shares from this size on.
@@ -21,35 +20,13 @@ constexpr std::size_t kRoomFrom = 256 * 1024;
 struct NotAlike {};
 }
 
+// Each worker's share of what the values take in the heap: a little less than
+// their text (the pictures of one look are decoded once).
 StreamedDictionaryRead::StreamedDictionaryRead(int workers, std::size_t expected, std::size_t runBytes)
-    : mThreads(std::max(workers, 1)), mRunBytes(runBytes)
+    : mThreads(std::max(workers, 1)), mRunBytes(runBytes),
+      mWorkers(unsigned(std::max(workers, 0)),
+               [this, share = expected / std::size_t(std::max(workers, 1)) * 3 / 4] { work(share); })
 {
-    // Each worker's share of what the values take in the heap: a little less
-    // than their text (the pictures of one look are decoded once).
-    const std::size_t share = expected / std::size_t(mThreads) * 3 / 4;
-    if (workers < 1)
-        return;
-    try {
-        mFirst = std::thread([this, workers, share] {
-            startOthers(workers - 1, share);
-            work(share);
-            for (std::thread &other : mOthers)
-                other.join();
-        });
-    } catch (const std::system_error &) {
-        // no workers; Load reads the runs
-    }
-}
-
-// On the first worker, which alone touches the others.
-void StreamedDictionaryRead::startOthers(int count, std::size_t share)
-{
-    try {
-        for (int i = 0; i < count; ++i)
-            mOthers.emplace_back([this, share] { work(share); });
-    } catch (const std::system_error &) {
-        // fewer workers
-    }
 }
 
 StreamedDictionaryRead::~StreamedDictionaryRead()
@@ -69,8 +46,7 @@ void StreamedDictionaryRead::release()
 void StreamedDictionaryRead::stop()
 {
     release();
-    if (mFirst.joinable())
-        mFirst.join();
+    mWorkers.Join();
 }
 
 void StreamedDictionaryRead::work(std::size_t share)
@@ -187,7 +163,7 @@ bool StreamedDictionaryRead::leading(int depth, Collection &storage)
     // worker, which ends the reading later than waiting for the workers'
     // backlog. Only without workers are the runs read here.
     std::optional<PugiDictionaryReader> own;
-    while (!mFirst.joinable() && mNext < mPieces.size()) {
+    while (!mWorkers.Started() && mNext < mPieces.size()) {
         Piece &piece = mPieces[mNext++];
         lock.unlock();
         if (!own)

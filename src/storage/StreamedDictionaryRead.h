@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Dictionary.h"
+#include "platform/threads/ChainedThreads.h"
 #include "storage/PlainTextScan.h"
 #include "storage/PugiDictionaryReader.h"
 
@@ -10,8 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 class Collection;
 
@@ -58,7 +57,6 @@ private:
 
     void Found(std::size_t nameAt, std::size_t contentStart, int level, std::string_view root) override;
     void Run(std::size_t from, std::size_t to) override;
-    void startOthers(int count, std::size_t share);
     void work(std::size_t share);
     std::optional<bool> loadAround(Dictionary &dictionary, const char *copy, std::size_t size);
     bool leading(int depth, Collection &storage);
@@ -84,6 +82,5 @@ private:
     std::size_t mNext = 0;           // the first run not taken
     std::size_t mRead = 0;           // the runs read
     bool mStopping = false;
-    std::vector<std::thread> mOthers;   // started by the first worker, and joined by it
-    std::thread mFirst;                 // last: it starts once the rest is in place
+    ChainedThreads mWorkers;   // last: they start once the rest is in place
 };

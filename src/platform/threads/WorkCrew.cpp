@@ -2,51 +2,29 @@
 
 #include "platform/core/HeapRoom.h"
 
-#include <system_error>
 #include <utility>
 
 namespace {
 thread_local WorkCrew *tCurrent = nullptr;
 }
 
-WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom) : mCapacity(threads), mOuter(tCurrent)
+// A thread that cannot be had leaves its share of the work to the sets, which
+// start their own or do it on the taking thread.
+WorkCrew::WorkCrew(unsigned threads, std::size_t heapRoom)
+    : mCapacity(threads), mOuter(tCurrent), mThreads(
+                                                threads, [this, heapRoom] { serve(heapRoom); },
+                                                [this](unsigned missing) {
+                                                    const std::lock_guard lock(mLock);
+                                                    mCapacity -= missing;
+                                                })
 {
-    // A thread that cannot be had leaves its share of the work to the sets,
-    // which start their own or do it on the taking thread.
-    if (threads > 0) {
-        try {
-            mFirst = std::thread([this, threads, heapRoom] {
-                startOthers(threads - 1, heapRoom);
-                serve(heapRoom);
-                for (std::thread &other : mOthers)
-                    other.join();
-            });
-        } catch (const std::system_error &) {
-            mCapacity = 0;
-        }
-    }
     tCurrent = this;
 }
 
 WorkCrew::~WorkCrew()
 {
     Leave();
-    if (mFirst.joinable())
-        mFirst.join();
-}
-
-// On the first thread, which alone touches the others.
-void WorkCrew::startOthers(unsigned count, std::size_t heapRoom)
-{
-    for (unsigned i = 0; i < count; ++i) {
-        try {
-            mOthers.emplace_back([this, heapRoom] { serve(heapRoom); });
-        } catch (const std::system_error &) {
-            const std::lock_guard lock(mLock);
-            mCapacity -= count - i;
-            return;
-        }
-    }
+    mThreads.Join();
 }
 
 void WorkCrew::Leave()

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/threads/ChainedThreads.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 // A few worker threads started before the work they are for, as a launch
 // starts them while it waits for its data file: a thread costs its stack and
@@ -38,7 +38,6 @@ public:
     void Leave();
 
 private:
-    void startOthers(unsigned count, std::size_t heapRoom);
     void serve(std::size_t heapRoom);
 
     std::mutex mLock;
@@ -48,6 +47,5 @@ private:
     bool mStop = false;
     std::size_t mCapacity = 0;   // threads started or about to be
     WorkCrew *mOuter = nullptr;
-    std::vector<std::thread> mOthers;   // started by the first, and joined by it
-    std::thread mFirst;                 // last: it starts once the rest is in place
+    ChainedThreads mThreads;   // last: they start once the rest is in place
 };
