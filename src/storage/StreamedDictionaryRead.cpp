@@ -25,7 +25,7 @@ struct NotAlike {};
 StreamedDictionaryRead::StreamedDictionaryRead(int workers, std::size_t expected, std::size_t runBytes)
     : mThreads(std::max(workers, 1)), mRunBytes(runBytes),
       mWorkers(unsigned(std::max(workers, 0)),
-               [this, share = expected / std::size_t(std::max(workers, 1)) * 3 / 4] { work(share); })
+               [this, share = expected / std::size_t(mThreads) * 3 / 4] { work(share); })
 {
 }
 

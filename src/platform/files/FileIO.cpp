@@ -83,6 +83,27 @@ int FileIO::OpenToRead(const QString &path, qint64 maxSize)
 }
 
 namespace {
+// What the open file is now.
+struct stat statOf(int fd, const QString &path)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        fail(QStringLiteral("Can't read"), path, errno);
+    return st;
+}
+
+// One read, made again when a signal came first; a failure raises.
+std::size_t readSome(int fd, void *into, std::size_t size, const QString &path)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, into, size);
+        if (n >= 0)
+            return std::size_t(n);
+        if (errno != EINTR)
+            fail(QStringLiteral("Can't read"), path, errno);
+    }
+}
+
 // The open file to its end into `bytes`, sized at first as the file is; a
 // file that grows meanwhile is read on to its end all the same.
 template <typename Bytes>
@@ -93,13 +114,8 @@ void readToEnd(int fd, const struct stat &st, const QString &path, qint64 maxSiz
     for (;;) {
         char more[4096];
         const bool full = got == qint64(bytes.size());
-        const ssize_t n = full ? ::read(fd, more, sizeof more)
-                               : ::read(fd, bytes.data() + got, std::size_t(qint64(bytes.size()) - got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(QStringLiteral("Can't read"), path, errno);
-        }
+        const auto n = qint64(full ? readSome(fd, more, sizeof more, path)
+                                   : readSome(fd, bytes.data() + got, std::size_t(qint64(bytes.size()) - got), path));
         if (n == 0)
             break;
         if (got + n > maxSize)
@@ -117,9 +133,7 @@ template <typename Bytes>
 FileStamp readFile(const QString &path, qint64 maxSize, Bytes &bytes)
 {
     Fd fd(FileIO::OpenToRead(path, maxSize));
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        fail(QStringLiteral("Can't read"), path, errno);
+    const struct stat st = statOf(fd.get(), path);
     readToEnd(fd.get(), st, path, maxSize, bytes);
     return FileStamp::Of(st);
 }
@@ -152,34 +166,19 @@ FileStamp FileIO::ReadInto(const QString &path, qint64 maxSize, PageBuffer &byte
                            const std::function<void(std::size_t)> &arrived)
 {
     Fd fd(OpenToRead(path, maxSize));
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        fail(QStringLiteral("Can't read"), path, errno);
+    const struct stat st = statOf(fd.get(), path);
     const auto size = std::size_t(st.st_size);
     bytes.resize(size, PageBuffer::Pages::AsWritten);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, std::min(kPart, size - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail(QStringLiteral("Can't read"), path, errno);
+    for (std::size_t got = 0; got < size;) {
+        const std::size_t n = readSome(fd.get(), bytes.data() + got, std::min(kPart, size - got), path);
         if (n == 0)
             changedWhileRead(path);   // shorter than it was
-        got += std::size_t(n);
+        got += n;
         arrived(got);
     }
     char more;
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), &more, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail(QStringLiteral("Can't read"), path, errno);
-        if (n > 0)
-            changedWhileRead(path);   // longer than it was
-        break;
-    }
+    if (readSome(fd.get(), &more, 1, path) > 0)
+        changedWhileRead(path);   // longer than it was
     return FileStamp::Of(st);
 }
 
