@@ -1,11 +1,12 @@
 #include "platform/net/TCPSocket.h"
 #include "support/Seams.h"
 
-#include <QAbstractSocket>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <netdb.h>
 
 namespace {
 // Records the socket's events in order.
@@ -13,10 +14,15 @@ class RecordingSocket : public TCPSocket {
 public:
     QStringList Events;
     QByteArray Received;
+    bool ReadsWhatArrives = true;
 
 protected:
     void Event_Connected() override { Events << QStringLiteral("connected"); }
-    void Event_DataAvailable() override { Received += ReadAll(); }
+    void Event_DataAvailable() override
+    {
+        if (ReadsWhatArrives)
+            Received += ReadAll();
+    }
     void Event_Error() override
     {
         Received += ReadAll();
@@ -24,10 +30,10 @@ protected:
     }
 };
 
-std::shared_ptr<RecordingSocket> connectTo(int port)
+std::shared_ptr<RecordingSocket> connectTo(int port, const QString &address = QStringLiteral("127.0.0.1"))
 {
     auto socket = std::make_shared<RecordingSocket>();
-    socket->Address = QStringLiteral("127.0.0.1");
+    socket->Address = address;
     socket->Port = port;
     socket->Connect();
     return socket;
@@ -36,20 +42,19 @@ std::shared_ptr<RecordingSocket> connectTo(int port)
 
 TEST(TCPSocket, ErrorNumbersFollowWhatWentWrong)
 {
-    const std::vector<std::pair<QAbstractSocket::SocketError, int>> rows{
-        {QAbstractSocket::UnsupportedSocketOperationError, 100},
-        {QAbstractSocket::ConnectionRefusedError, 101},
-        {QAbstractSocket::SocketAccessError, 101},
-        {QAbstractSocket::SocketResourceError, 101},
-        {QAbstractSocket::RemoteHostClosedError, 102},
-        {QAbstractSocket::HostNotFoundError, 103},
-        {QAbstractSocket::SocketTimeoutError, 104},
-        {QAbstractSocket::NetworkError, 104},
-        {QAbstractSocket::ProxyConnectionRefusedError, 200 + int(QAbstractSocket::ProxyConnectionRefusedError)},
-        {QAbstractSocket::UnknownSocketError, 199},
+    const std::vector<std::pair<int, int>> system{
+        {EAFNOSUPPORT, 100}, {EPROTONOSUPPORT, 100}, {ECONNREFUSED, 101}, {EACCES, 101},
+        {EMFILE, 101},       {ENOBUFS, 101},         {ENETUNREACH, 104},  {EHOSTUNREACH, 104},
+        {ETIMEDOUT, 104},    {ECONNRESET, 104},      {EPIPE, 104},        {EIO, 200 + EIO},
     };
-    for (const auto &[error, code] : rows)
-        EXPECT_EQ(TCPSocket::ErrorCodeFor(int(error)), code) << int(error);
+    for (const auto &[error, code] : system)
+        EXPECT_EQ(TCPSocket::ErrorCodeFor(error), code) << error;
+    const std::vector<std::tuple<int, int, int>> lookup{
+        {EAI_NONAME, 0, 103}, {EAI_FAIL, 0, 103},   {EAI_AGAIN, 0, 103},       {EAI_NODATA, 0, 103},
+        {EAI_MEMORY, 0, 101}, {EAI_FAMILY, 0, 100}, {EAI_SYSTEM, EMFILE, 101}, {EAI_SYSTEM, EIO, 200 + EIO},
+    };
+    for (const auto &[error, system, code] : lookup)
+        EXPECT_EQ(TCPSocket::LookupErrorCodeFor(error, system), code) << error;
 }
 
 TEST(TCPSocket, SendsAndReceivesAndKeepsWhatCameBeforeThePeerClosed)
@@ -93,4 +98,91 @@ TEST(TCPSocket, ARefusedConnectionReports101AndCloseSilencesTheSocket)
     RunLoopFor(50);
     EXPECT_TRUE(closed->Events.isEmpty());
     EXPECT_FALSE(closed->IsConnected());
+}
+
+TEST(TCPSocket, AHostNameIsLookedUpBeforeTheConnection)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const std::vector<std::pair<QString, QStringList>> rows{
+        {QStringLiteral("localhost"), {"connected"}},
+        {QStringLiteral("name.invalid"), {"error 103"}},   // a name that never resolves
+        {QString(), {"error 103"}},
+    };
+    for (const auto &[address, events] : rows) {
+        auto socket = connectTo(server.serverPort(), address);
+        EXPECT_TRUE(socket->Events.isEmpty()) << "an event before Connect returned";
+        ASSERT_TRUE(RunLoopUntil([&] { return !socket->Events.isEmpty(); }, 20000)) << address.toStdString();
+        RunLoopFor(20);
+        EXPECT_EQ(socket->Events, events) << address.toStdString();
+    }
+}
+
+TEST(TCPSocket, CloseOrTheSocketsEndDuringTheLookupLeavesNoEvent)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    for (const QString &address : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+        auto closed = connectTo(server.serverPort(), address);
+        closed->Close();
+        // Dropped while its name is looked up: the lookup's result finds nobody.
+        connectTo(server.serverPort(), address).reset();
+        RunLoopFor(100);
+        EXPECT_TRUE(closed->Events.isEmpty()) << address.toStdString();
+        EXPECT_FALSE(closed->IsConnected());
+    }
+}
+
+TEST(TCPSocket, WhatTheSocketCannotTakeAtOnceIsSentLaterInOrder)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray atServer;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, [&, peer] { atServer += peer->readAll(); });
+    });
+    // More than the system's send buffer takes in one call.
+    QByteArray bytes(16 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i % 251);
+    auto socket = connectTo(server.serverPort());
+    socket->Write(bytes);
+    socket->Write("end");
+    ASSERT_TRUE(RunLoopUntil([&] { return atServer.size() >= bytes.size() + 3; }, 30000));
+    EXPECT_TRUE(atServer == bytes + "end");
+    EXPECT_EQ(socket->Events, QStringList{"connected"});
+}
+
+TEST(TCPSocket, TheReadBufferHoldsAtMostItsSizeAndThePeersEndComesAfterTheLastByte)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray bytes(1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i % 241);
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *peer = server.nextPendingConnection();
+        peer->write(bytes);
+        peer->disconnectFromHost();
+    });
+    constexpr qint64 kLimit = 65536;
+    auto socket = std::make_shared<RecordingSocket>();
+    socket->ReadsWhatArrives = false;
+    socket->SetReadBufferSize(kLimit);
+    socket->Address = QStringLiteral("127.0.0.1");
+    socket->Port = server.serverPort();
+    socket->Connect();
+    qsizetype largest = 0;
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            const QByteArray held = socket->ReadAll();
+            largest = std::max(largest, held.size());
+            socket->Received += held;
+            return socket->Events.size() == 2;
+        },
+        30000));
+    EXPECT_LE(largest, kLimit);
+    EXPECT_TRUE(socket->Received == bytes);
+    EXPECT_EQ(socket->Events, (QStringList{"connected", "error 102"}));
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/net/HostLookup.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
-class QTcpSocket;
+class QTimer;
+class WatchedSocket;
 
 // A TCP connection driven by the event loop. Connect starts the connection to
 // Address and Port and returns at once; what follows arrives as events on the
@@ -21,7 +24,7 @@ class QTcpSocket;
 //   102  the peer closed the connection (bytes that came before it stay readable)
 //   103  the host name was not found
 //   104  the network failed or the connection timed out
-//   200 + n  any other failure, n being the socket library's own error number
+//   200 + n  any other failure, n being the system's error number (errno)
 class TCPSocket : public Object {
 public:
     TCPSocket();
@@ -45,8 +48,11 @@ public:
     // while that many wait. 0: no limit.
     void SetReadBufferSize(qint64 bytes);
 
-    // The number above for one of the socket library's error values.
-    static int ErrorCodeFor(int socketError);
+    // The number above for the errno of a socket call.
+    static int ErrorCodeFor(int systemError);
+    // The number above for a host name's lookup that failed: getaddrinfo's EAI_
+    // value, with the errno that goes with EAI_SYSTEM.
+    static int LookupErrorCodeFor(int lookupError, int systemError = 0);
 
 protected:
     virtual void Event_Connected() {}
@@ -54,12 +60,32 @@ protected:
     virtual void Event_Error() {}
 
 private:
-    struct Deleter {
-        void operator()(QTcpSocket *socket) const;
-    };
+    enum class State { Closed, LookingUp, Connecting, Connected };
 
+    void resolved(const HostLookup::Result &result);
+    void connectToNext();
+    void connectFinished(int error);
+    void readable();
+    bool receive(int &error, bool &ended);
+    void writable();
+    void send();
+    void updateReading();
+    void fail(int code);
+    void shutDown();
     void deliver(void (TCPSocket::*event)());
 
-    std::unique_ptr<QTcpSocket, Deleter> mSocket;
+    State mState = State::Closed;
+    std::unique_ptr<HostLookup> mLookup;
+    std::vector<HostLookup::Address> mAddresses;
+    std::size_t mNextAddress = 0;
+    int mConnectError = 0;
+    std::unique_ptr<WatchedSocket> mSocket;
+    std::unique_ptr<QTimer> mConnectTimer;
+    QByteArray mReceived;
+    QByteArray mToSend;
+    qint64 mReadLimit = 0;
+    // Changes whenever the connection ends: what an event handler did to it
+    // shows after the event.
+    unsigned mSession = 0;
     int mLastErrorCode = 0;
 };
