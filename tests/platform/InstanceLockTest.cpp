@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,47 @@ struct InstanceLockTest : ::testing::Test {
     QTemporaryDir dir;
     QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
 };
+
+sockaddr_un unixAddress(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::copy(native.begin(), native.end(), address.sun_path);
+    return address;
+}
+
+// A socket file that nobody listens at any more.
+void leaveStaleSocket(const QString &path)
+{
+    const sockaddr_un address = unixAddress(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+// Sends bytes to the socket at path as a peer would, and returns all that
+// comes back until the channel lets the peer go (or "(kept)" when it does not
+// within five seconds).
+QByteArray exchange(const QString &path, const QByteArray &bytes)
+{
+    const sockaddr_un address = unixAddress(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+        && ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size()) {
+        char buffer[256];
+        ssize_t got;
+        while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            answer.append(buffer, got);
+        if (got < 0 && errno == EAGAIN)
+            answer += "(kept)";
+    }
+    ::close(fd);
+    return answer;
+}
 }
 
 TEST_F(InstanceLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder)
@@ -97,6 +140,43 @@ TEST_F(InstanceLockTest, TheChannelBringsTheRunningCopyForwardAndAnswers)
         RunLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
     EXPECT_TRUE(asked.get());
     EXPECT_EQ(requests, 1);
+}
+
+TEST_F(InstanceLockTest, TheChannelReplacesAStaleSocketAnswersTheRequestLineAloneAndTakesItsSocketAlong)
+{
+    const QString socket = path(QStringLiteral("Shadebox/front"));
+    QDir(dir.path()).mkdir(QStringLiteral("Shadebox"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("Shadebox"))).constData(), 0700), 0);
+    leaveStaleSocket(socket);
+    auto channel = std::make_unique<InstanceChannel>();
+    int requests = 0;
+    int error = -1;
+    ASSERT_TRUE(channel->Listen(
+        socket, [&] { ++requests; }, error));
+    const struct {
+        const char *name;
+        QByteArray sent;
+        QByteArray answer;
+        int requests;
+    } cases[] = {
+        {"the request", "come-forward\n", "ok\n", 1},
+        {"another line", "come-back\n", "", 0},
+        {"the request in two lines", "come-\nforward\n", "", 0},
+        {"a line that does not end within the limit", QByteArray(100, 'x'), "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        requests = 0;
+        auto answered = std::async(std::launch::async, [&] { return exchange(socket, c.sent); });
+        ASSERT_TRUE(
+            RunLoopUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                         10000));
+        EXPECT_EQ(answered.get(), c.answer);
+        EXPECT_EQ(requests, c.requests);
+    }
+    // A later copy tells by the file whether a copy listens.
+    channel.reset();
+    EXPECT_FALSE(QFileInfo::exists(socket));
 }
 
 TEST_F(InstanceLockTest, TheChannelIsRefusedOutsideAFolderOfTheUsersAlone)

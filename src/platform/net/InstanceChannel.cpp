@@ -1,24 +1,32 @@
 #include "platform/net/InstanceChannel.h"
 
-#include "platform/core/Guard.h"
+#include "platform/net/WatchedSocket.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 const QByteArray kRequest = "come-forward\n";
 const QByteArray kAnswer = "ok\n";
+// The longest line either side reads; a peer that sends more without ending its
+// line is let go.
+constexpr qsizetype kLineLimit = 64;
 constexpr int kConnectWindow = 1000;   // ms
 constexpr useconds_t kRetryPause = 50000;
+constexpr int kBacklog = 8;
 
 // The folder exists (made owner-only when missing), is a real folder, belongs
 // to the user and lets nobody else in; else the errno that refuses it.
@@ -37,18 +45,128 @@ int privateFolder(const QString &folder)
     return 0;
 }
 
-bool sameUser(const QLocalSocket &peer)
+bool sameUser(int fd)
 {
     struct ucred cred {};
     socklen_t size = sizeof cred;
-    return ::getsockopt(int(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0
-        && cred.uid == ::geteuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::geteuid();
+}
+
+// The socket address of path; false when the path does not fit in one.
+bool addressOf(const QString &path, sockaddr_un &address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty() || native.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
+
+const sockaddr *generic(const sockaddr_un &address)
+{
+    return reinterpret_cast<const sockaddr *>(&address);
+}
+
+// A socket listening at address in fd, the file there replaced; else the errno.
+int listenAt(const sockaddr_un &address, int &fd)
+{
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    // Only a copy that ended can have left the file: this one holds the lock.
+    ::unlink(address.sun_path);
+    if (::bind(fd, generic(address), sizeof address) == 0 && ::chmod(address.sun_path, 0600) == 0
+        && ::listen(fd, kBacklog) == 0)
+        return 0;
+    const int error = errno;
+    ::close(fd);
+    fd = -1;
+    return error;
+}
+
+// A descriptor of the asking side, closed once when it goes.
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Waits until fd is ready for events or the deadline passed; false then.
+bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, int(std::min<qint64>(deadline.remainingTime(), INT_MAX)));
+        if (ready != -1 || errno != EINTR)
+            return ready > 0;
+    }
+}
+
+// A socket connected to the one listening at address. While nobody listens
+// there the connection is tried again for a moment: the running copy may be
+// between taking its lock and listening. -1 when nobody came.
+int connectedTo(const sockaddr_un &address)
+{
+    const QDeadlineTimer connecting(kConnectWindow);
+    for (;;) {
+        Descriptor socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+        if (socket.fd < 0)
+            return -1;
+        if (::connect(socket.fd, generic(address), sizeof address) == 0)
+            return std::exchange(socket.fd, -1);
+        if (connecting.hasExpired())
+            return -1;
+        ::usleep(kRetryPause);
+    }
+}
+
+bool sendAll(int fd, const QByteArray &bytes, const QDeadlineTimer &deadline)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t sent = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (sent >= 0)
+            done += sent;
+        else if (errno != EINTR && (errno != EAGAIN || !waitFor(fd, POLLOUT, deadline)))
+            return false;
+    }
+    return true;
+}
+
+// The first line that comes before the deadline, with its end; empty when none
+// comes or it is longer than the limit.
+QByteArray receiveLine(int fd, const QDeadlineTimer &deadline)
+{
+    QByteArray line;
+    char bytes[kLineLimit];
+    while (!line.contains('\n') && line.size() < kLineLimit) {
+        const ssize_t got = ::recv(fd, bytes, size_t(kLineLimit - line.size()), 0);
+        if (got > 0)
+            line.append(bytes, got);
+        else if (got == 0 || (errno != EINTR && (errno != EAGAIN || !waitFor(fd, POLLIN, deadline))))
+            break;
+    }
+    return line.left(line.indexOf('\n') + 1);
 }
 }
+
+struct InstanceChannel::Peer {
+    std::unique_ptr<WatchedSocket> socket;
+    QByteArray line;
+};
 
 InstanceChannel::InstanceChannel() = default;
 
-InstanceChannel::~InstanceChannel() = default;
+InstanceChannel::~InstanceChannel()
+{
+    // A later copy sees by the file whether a copy listens.
+    if (mListener)
+        ::unlink(mSocketFile.constData());
+}
 
 QString InstanceChannel::SocketPath(const QString &dataFolder)
 {
@@ -65,67 +183,89 @@ bool InstanceChannel::Listen(const QString &path, std::function<void()> onReques
     error = privateFolder(QFileInfo(path).path());
     if (error != 0)
         return false;
-    mOnRequest = std::move(onRequest);
-    mServer = std::make_unique<QLocalServer>();
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    // Only a copy that ended can have left the socket: this one holds the lock.
-    QLocalServer::removeServer(path);
-    if (!mServer->listen(path)) {
-        error = EADDRINUSE;
-        mServer.reset();
+    sockaddr_un address;
+    if (!addressOf(path, address)) {
+        error = ENAMETOOLONG;
         return false;
     }
-    QObject::connect(mServer.get(), &QLocalServer::newConnection, mServer.get(),
-                     [this] { Guard::Run([this] { serve(); }); });
+    int fd = -1;
+    error = listenAt(address, fd);
+    if (error != 0)
+        return false;
+    mOnRequest = std::move(onRequest);
+    mSocketFile = address.sun_path;
+    mListener = std::make_unique<WatchedSocket>(fd, [this] { accept(); });
+    mListener->SetReading(true);
     return true;
 }
 
-void InstanceChannel::serve()
+void InstanceChannel::accept()
 {
-    while (QLocalSocket *peer = mServer->nextPendingConnection()) {
-        QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        if (!sameUser(*peer)) {
-            peer->abort();
+    for (;;) {
+        const int fd = ::accept4(mListener->Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0 && (errno == EINTR || errno == ECONNABORTED))
+            continue;
+        if (fd < 0)
+            return;   // none left, or tried again at the next readiness
+        if (!sameUser(fd)) {
+            ::close(fd);
             continue;
         }
-        QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
-            Guard::Run([this, peer] {
-                if (!peer->canReadLine())
-                    return;
-                if (peer->readLine(64) == kRequest) {
-                    if (mOnRequest)
-                        mOnRequest();
-                    peer->write(kAnswer);
-                    peer->flush();
-                }
-                peer->disconnectFromServer();
-            });
-        });
+        auto peer = std::make_unique<Peer>();
+        Peer *served = peer.get();
+        peer->socket = std::make_unique<WatchedSocket>(fd, [this, served] { serve(served); });
+        peer->socket->SetReading(true);
+        mPeers.push_back(std::move(peer));
     }
+}
+
+void InstanceChannel::serve(Peer *peer)
+{
+    char bytes[kLineLimit];
+    const ssize_t got = ::recv(peer->socket->Fd(), bytes, size_t(kLineLimit - peer->line.size()), 0);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (got <= 0) {
+        take(peer);
+        return;
+    }
+    peer->line.append(bytes, got);
+    if (peer->line.contains('\n'))
+        answer(take(peer));
+    else if (peer->line.size() >= kLineLimit)
+        take(peer);
+}
+
+// The peer is out of the list, so that nothing that onRequest does can end it
+// twice; it is let go when this returns.
+void InstanceChannel::answer(std::unique_ptr<Peer> peer)
+{
+    peer->socket->SetReading(false);
+    if (peer->line.left(peer->line.indexOf('\n') + 1) != kRequest)
+        return;
+    const std::function<void()> onRequest = mOnRequest;
+    if (onRequest)
+        onRequest();
+    // Three bytes into an empty socket: they fit, or the peer is gone.
+    (void)::send(peer->socket->Fd(), kAnswer.constData(), size_t(kAnswer.size()), MSG_NOSIGNAL);
+}
+
+std::unique_ptr<InstanceChannel::Peer> InstanceChannel::take(Peer *peer)
+{
+    const auto found = std::find_if(mPeers.begin(), mPeers.end(), [peer](const auto &p) { return p.get() == peer; });
+    std::unique_ptr<Peer> taken = std::move(*found);
+    mPeers.erase(found);
+    return taken;
 }
 
 bool InstanceChannel::AskToComeForward(const QString &path, int timeoutMs)
 {
-    if (privateFolder(QFileInfo(path).path()) != 0)
+    sockaddr_un address;
+    if (privateFolder(QFileInfo(path).path()) != 0 || !addressOf(path, address))
         return false;
-    // The running copy may be between taking its lock and listening: the
-    // connection is tried again for a moment. Once connected, the answer is
-    // waited for up to the timeout.
-    const QDeadlineTimer connecting(kConnectWindow);
-    QLocalSocket socket;
-    for (;;) {
-        socket.connectToServer(path);
-        if (socket.waitForConnected(int(connecting.remainingTime())))
-            break;
-        socket.abort();
-        if (connecting.hasExpired())
-            return false;
-        ::usleep(kRetryPause);
-    }
-    socket.write(kRequest);
-    if (!socket.waitForBytesWritten(timeoutMs))
+    const Descriptor socket{connectedTo(address)};
+    if (socket.fd < 0)
         return false;
     const QDeadlineTimer answering(timeoutMs);
-    while (!socket.canReadLine() && socket.waitForReadyRead(int(answering.remainingTime()))) {}
-    return socket.canReadLine() && socket.readLine(64) == kAnswer;
+    return sendAll(socket.fd, kRequest, answering) && receiveLine(socket.fd, answering) == kAnswer;
 }

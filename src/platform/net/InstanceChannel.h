@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
-class QLocalServer;
+class WatchedSocket;
 
 // How a copy of the program that finds another one running asks it to come
 // forward: a local socket in a folder of the user's alone (0700, owned by the
 // user). The running copy listens and serves only peers of its own user; the
-// other connects, asks and waits for the answer.
+// other connects, asks and waits for the answer. Request and answer are lines of
+// at most 64 bytes.
 class InstanceChannel {
 public:
     InstanceChannel();
@@ -23,10 +26,11 @@ public:
     // already).
     static QString SocketPath(const QString &dataFolder);
 
-    // Listens at path. A socket file left there by a copy that ended is
-    // replaced, so the caller must hold the instance lock. Each request of a
-    // peer of the same user runs onRequest. False, with an errno, when the
-    // folder is not private or the socket cannot be made.
+    // Listens at path, until the channel goes and takes the socket file along.
+    // A socket file left there by a copy that ended is replaced, so the caller
+    // must hold the instance lock. Each request of a peer of the same user runs
+    // onRequest. False, with an errno, when the folder is not private or the
+    // socket cannot be made.
     bool Listen(const QString &path, std::function<void()> onRequest, int &error);
     // Asks the copy listening at path to come forward; true once it answered.
     // False when nobody listens there within a second (a copy may be about to
@@ -35,8 +39,15 @@ public:
     static bool AskToComeForward(const QString &path, int timeoutMs);
 
 private:
-    void serve();
+    struct Peer;
 
-    std::unique_ptr<QLocalServer> mServer;
+    void accept();
+    void serve(Peer *peer);
+    void answer(std::unique_ptr<Peer> peer);
+    std::unique_ptr<Peer> take(Peer *peer);
+
+    QByteArray mSocketFile;
+    std::unique_ptr<WatchedSocket> mListener;
+    std::vector<std::unique_ptr<Peer>> mPeers;
     std::function<void()> mOnRequest;
 };
