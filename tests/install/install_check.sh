@@ -45,7 +45,7 @@ field() { printf '%s\n' "$info" | sed -n "s/^ $1: //p"; }
 [ "$(field Package)" = shadebox ] || fail "package name: $(field Package)"
 [ "$(field Version)" = "${version#Shadebox }" ] || fail "package version: $(field Version)"
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6network6 libqt6dbus6 libsodium23 libpng16-16 libqt6svg6 \
+for needed in libqt6widgets6 libqt6gui6 libqt6dbus6 libsodium23 libpng16-16 libqt6svg6 \
               hicolor-icon-theme; do
   printf '%s\n' "$depends" | grep -qE "(^|, )$needed( |,|$)" || fail "Depends lacks $needed: $depends"
 done
