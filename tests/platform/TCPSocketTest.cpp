@@ -45,7 +45,7 @@ TEST(TCPSocket, ErrorNumbersFollowWhatWentWrong)
     const std::vector<std::pair<int, int>> system{
         {EAFNOSUPPORT, 100}, {EPROTONOSUPPORT, 100}, {ECONNREFUSED, 101}, {EACCES, 101},
         {EMFILE, 101},       {ENOBUFS, 101},         {ENETUNREACH, 104},  {EHOSTUNREACH, 104},
-        {ETIMEDOUT, 104},    {ECONNRESET, 104},      {EPIPE, 104},        {EIO, 200 + EIO},
+        {ETIMEDOUT, 104},    {ECONNRESET, 102},      {EPIPE, 102},        {EIO, 200 + EIO},
     };
     for (const auto &[error, code] : system)
         EXPECT_EQ(TCPSocket::ErrorCodeFor(error), code) << error;

@@ -53,9 +53,11 @@ int TCPSocket::ErrorCodeFor(int systemError)
     case EHOSTDOWN:
     case EHOSTUNREACH:
     case ETIMEDOUT:
-    case ECONNABORTED:
+    case ECONNABORTED: return 104;
+    // A reset is the peer's way of closing too: what it sent before still
+    // counts, as after an orderly close.
     case ECONNRESET:
-    case EPIPE: return 104;
+    case EPIPE: return 102;
     default: return 200 + systemError;
     }
 }
