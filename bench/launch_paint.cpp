@@ -1,9 +1,12 @@
 // Times the program's launch to the first paint of its main window with its
 // items, beside the floor measured in the same run: an empty Qt window shown
-// to its first paint (a new process), plus the read, decipher and parse of
-// the data file done in this process. The launches run on the offscreen
-// platform, timed from their start to the moment their first paint ended
-// (FirstPaintProbe), several times each in turn; the medians are compared.
+// to its first paint (a new process that links Qt Widgets alone), plus the
+// read, decipher and parse of the data file done in this process. The
+// launches run on the offscreen platform, timed from their start to the
+// moment their first paint ended (FirstPaintProbe), several times each in
+// turn; the medians are compared. The same empty window shown by this
+// benchmark's own program, which loads every library the program loads, is
+// timed too and printed beside it.
 //
 // The program launches over a data file of COUNT item records (default 1,000)
 // over real files, written beforehand by the program's own add and save
@@ -47,9 +50,14 @@ const char *const kProgramFile = SHADEBOX_PROGRAM_FILE;
 #else
 const char *const kProgramFile = "shadebox";
 #endif
+#ifdef SHADEBOX_EMPTY_WINDOW_FILE
+const char *const kEmptyWindowFile = SHADEBOX_EMPTY_WINDOW_FILE;
+#else
+const char *const kEmptyWindowFile = "bench_empty_window";
+#endif
 constexpr int kDefaultRuns = 7;
 
-// The floor's window: nothing in it but the probe.
+// The empty window again, in this program: nothing in it but the probe.
 class EmptyWindow : public QWidget {
 protected:
     void paintEvent(QPaintEvent *) override { FirstPaintProbe::Painted(); }
@@ -195,10 +203,14 @@ int measure(int argc, char **argv)
     const QString dataFile = writeDataFile(items, options.count);
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> launches, floors, reads;
+    const QString emptyWindow = QString::fromLocal8Bit(kEmptyWindowFile);
+    const QStringList windowSize{QString::number(MainWindow::kDesignedWidth),
+                                 QString::number(MainWindow::kDesignedHeight)};
+    std::vector<double> launches, floors, loadedFloors, reads;
     std::vector<Launch> programLaunches;
     for (int run = 0; run < options.runs; ++run) {
-        floors.push_back(timedLaunch(self, {QStringLiteral("--floor")}).paint);
+        floors.push_back(timedLaunch(emptyWindow, windowSize).paint);
+        loadedFloors.push_back(timedLaunch(self, {QStringLiteral("--floor")}).paint);
         programLaunches.push_back(timedLaunch(options.program, {}));
         launches.push_back(programLaunches.back().paint);
         reads.push_back(dataFileFloor(dataFile));
@@ -210,6 +222,7 @@ int measure(int argc, char **argv)
                 *slowest);
     std::printf("  empty window to its first paint:      %8.1f ms  (%.1f to %.1f)\n", Bench::Median(floors),
                 *fastestFloor, *slowestFloor);
+    std::printf("  the same, every library of the program loaded: %.1f ms\n", Bench::Median(loadedFloors));
     std::printf("  the data file alone (%.1f MB read, deciphered, one pugixml parse): %.1f ms\n",
                 double(QFileInfo(dataFile).size()) / 1e6, Bench::Median(reads));
     std::printf("  ratio launch %d: %.2f  (against the empty window and the data file's read)\n", options.count,

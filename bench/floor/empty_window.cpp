@@ -1,0 +1,31 @@
+// The launch benchmark's floor: the least a Qt program does to show a window.
+// Nothing but Qt Widgets is linked in, so that the process pays only for Qt's
+// own start: an empty window of the given size, shown, its first paint timed
+// as the program's is (FirstPaintProbe), and the process ended there.
+//
+//   empty_window WIDTH HEIGHT
+
+#include "platform/ui/FirstPaintProbe.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+
+namespace {
+class EmptyWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override { FirstPaintProbe::Painted(); }
+};
+}
+
+int main(int argc, char **argv)
+{
+    const int width = argc > 2 ? std::atoi(argv[1]) : 0;
+    const int height = argc > 2 ? std::atoi(argv[2]) : 0;
+    QApplication app(argc, argv);
+    EmptyWindow window;
+    if (width > 0 && height > 0)
+        window.resize(width, height);
+    window.show();
+    return app.exec();
+}
