@@ -106,7 +106,9 @@ TEST(TCPSocket, AHostNameIsLookedUpBeforeTheConnection)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const std::vector<std::pair<QString, QStringList>> rows{
         {QStringLiteral("localhost"), {"connected"}},
-        {QStringLiteral("name.invalid"), {"error 103"}},   // a name that never resolves
+        // No name server is asked in a test: a name that cannot be a host's
+        // fails before the lookup.
+        {QStringLiteral("no such host"), {"error 103"}},
         {QString(), {"error 103"}},
     };
     for (const auto &[address, events] : rows) {
