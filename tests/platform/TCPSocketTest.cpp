@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netdb.h>
 
@@ -38,6 +39,20 @@ std::shared_ptr<RecordingSocket> connectTo(int port, const QString &address = QS
     socket->Connect();
     return socket;
 }
+
+// Keeps what each peer of the server sends in atServer; onBytes, when given,
+// then answers the peer.
+void keepWhatPeersSend(QTcpServer &server, QByteArray &atServer, const std::function<void(QTcpSocket &)> &onBytes = {})
+{
+    QObject::connect(&server, &QTcpServer::newConnection, [&server, &atServer, onBytes] {
+        QTcpSocket *peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, [&atServer, onBytes, peer] {
+            atServer += peer->readAll();
+            if (onBytes)
+                onBytes(*peer);
+        });
+    });
+}
 }
 
 TEST(TCPSocket, ErrorNumbersFollowWhatWentWrong)
@@ -62,15 +77,11 @@ TEST(TCPSocket, SendsAndReceivesAndKeepsWhatCameBeforeThePeerClosed)
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QByteArray atServer;
-    QObject::connect(&server, &QTcpServer::newConnection, [&] {
-        QTcpSocket *peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, [&, peer] {
-            atServer += peer->readAll();
-            if (atServer.endsWith("\n")) {
-                peer->write("pong and goodbye");
-                peer->disconnectFromHost();
-            }
-        });
+    keepWhatPeersSend(server, atServer, [&atServer](QTcpSocket &peer) {
+        if (atServer.endsWith("\n")) {
+            peer.write("pong and goodbye");
+            peer.disconnectFromHost();
+        }
     });
     auto socket = connectTo(server.serverPort());
     ASSERT_TRUE(RunLoopUntil([&] { return socket->IsConnected(); }));
@@ -140,10 +151,7 @@ TEST(TCPSocket, WhatTheSocketCannotTakeAtOnceIsSentLaterInOrder)
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QByteArray atServer;
-    QObject::connect(&server, &QTcpServer::newConnection, [&] {
-        QTcpSocket *peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, [&, peer] { atServer += peer->readAll(); });
-    });
+    keepWhatPeersSend(server, atServer);
     // More than the system's send buffer takes in one call.
     QByteArray bytes(16 * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i)
