@@ -18,6 +18,7 @@
 //   run of the program over it.
 
 #include "BenchSupport.h"
+#include "floor/EmptyWindow.h"
 #include "app/App.h"
 #include "folders/ItemList.h"
 #include "platform/core/Rc4.h"
@@ -36,7 +37,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -57,19 +57,11 @@ const char *const kEmptyWindowFile = "bench_empty_window";
 #endif
 constexpr int kDefaultRuns = 7;
 
-// The empty window again, in this program: nothing in it but the probe.
-class EmptyWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent *) override { FirstPaintProbe::Painted(); }
-};
-
+// The empty window again, in this program, which loads every library the
+// program loads.
 int floorProcess(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    EmptyWindow window;
-    window.resize(MainWindow::kDesignedWidth, MainWindow::kDesignedHeight);
-    window.show();
-    return app.exec();
+    return Bench::ShowEmptyWindow(argc, argv, MainWindow::kDesignedWidth, MainWindow::kDesignedHeight);
 }
 
 // The items' files, added to a main window and saved as the program saves its

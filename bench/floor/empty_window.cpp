@@ -5,27 +5,13 @@
 //
 //   empty_window WIDTH HEIGHT
 
-#include "platform/ui/FirstPaintProbe.h"
+#include "EmptyWindow.h"
 
-#include <QApplication>
-#include <QWidget>
 #include <cstdlib>
-
-namespace {
-class EmptyWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent *) override { FirstPaintProbe::Painted(); }
-};
-}
 
 int main(int argc, char **argv)
 {
     const int width = argc > 2 ? std::atoi(argv[1]) : 0;
     const int height = argc > 2 ? std::atoi(argv[2]) : 0;
-    QApplication app(argc, argv);
-    EmptyWindow window;
-    if (width > 0 && height > 0)
-        window.resize(width, height);
-    window.show();
-    return app.exec();
+    return Bench::ShowEmptyWindow(argc, argv, width, height);
 }

@@ -1,6 +1,7 @@
 #include "platform/files/FileIO.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/PageBuffer.h"
 
 #include <QFile>
@@ -22,23 +23,6 @@ namespace {
     throw IOException(QStringLiteral("%1 %2: %3").arg(what, path, SystemErrorText(error)), error);
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : mFd(fd) {}
-    ~Fd()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return mFd; }
-    int release() { return std::exchange(mFd, -1); }
-
-private:
-    int mFd;
-};
-
 void writeAll(int fd, const QByteArray &bytes, const QString &path)
 {
     const char *at = bytes.constData();
@@ -57,7 +41,7 @@ void writeAll(int fd, const QByteArray &bytes, const QString &path)
 
 void syncFolder(const QByteArray &folder)
 {
-    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());   // best effort: the rename itself has happened
 }
@@ -68,7 +52,7 @@ int FileIO::OpenToRead(const QString &path, qint64 maxSize)
     const QByteArray native = QFile::encodeName(path);
     // Opened without waiting: a pipe or a device at the path must not hold the
     // program up before it is refused.
-    Fd fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         fail(QStringLiteral("Can't open"), path, errno);
     struct stat st;
@@ -132,7 +116,7 @@ void readToEnd(int fd, const struct stat &st, const QString &path, qint64 maxSiz
 template <typename Bytes>
 FileStamp readFile(const QString &path, qint64 maxSize, Bytes &bytes)
 {
-    Fd fd(FileIO::OpenToRead(path, maxSize));
+    FileDescriptor fd(FileIO::OpenToRead(path, maxSize));
     const struct stat st = statOf(fd.get(), path);
     readToEnd(fd.get(), st, path, maxSize, bytes);
     return FileStamp::Of(st);
@@ -165,7 +149,7 @@ void changedWhileRead(const QString &path)
 FileStamp FileIO::ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes,
                            const std::function<void(std::size_t)> &arrived)
 {
-    Fd fd(OpenToRead(path, maxSize));
+    FileDescriptor fd(OpenToRead(path, maxSize));
     const struct stat st = statOf(fd.get(), path);
     const auto size = std::size_t(st.st_size);
     bytes.resize(size, PageBuffer::Pages::AsWritten);
@@ -203,7 +187,7 @@ void FileIO::WriteAtomically(const QString &path, const QByteArray &bytes)
     MakeFolders(folder);
 
     QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    Fd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd.get() < 0)
         fail(QStringLiteral("Can't create a file in"), folder, errno);
     const QString temporary = QFile::decodeName(pattern);
@@ -245,7 +229,7 @@ void FileIO::RemoveLeftovers(const QString &path)
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray name = QFile::encodeName(info.fileName());
-    Fd dirFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dirFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() < 0)
         return;
     DIR *dir = ::fdopendir(dirFd.get());
@@ -264,7 +248,7 @@ void FileIO::RemoveLeftovers(const QString &path)
 
 bool FileIO::Unlock(const QString &path)
 {
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return true;   // nothing there to unlock
     int flags = 0;

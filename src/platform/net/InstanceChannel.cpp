@@ -1,5 +1,6 @@
 #include "platform/net/InstanceChannel.h"
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/net/WatchedSocket.h"
 
 #include <QByteArray>
@@ -72,29 +73,17 @@ const sockaddr *generic(const sockaddr_un &address)
 // A socket listening at address in fd, the file there replaced; else the errno.
 int listenAt(const sockaddr_un &address, int &fd)
 {
-    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    FileDescriptor made(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (made.get() < 0)
         return errno;
     // Only a copy that ended can have left the file: this one holds the lock.
     ::unlink(address.sun_path);
-    if (::bind(fd, generic(address), sizeof address) == 0 && ::chmod(address.sun_path, 0600) == 0
-        && ::listen(fd, kBacklog) == 0)
-        return 0;
-    const int error = errno;
-    ::close(fd);
-    fd = -1;
-    return error;
+    if (::bind(made.get(), generic(address), sizeof address) != 0 || ::chmod(address.sun_path, 0600) != 0
+        || ::listen(made.get(), kBacklog) != 0)
+        return errno;
+    fd = made.release();
+    return 0;
 }
-
-// A descriptor of the asking side, closed once when it goes.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 // Waits until fd is ready for events or the deadline passed; false then.
 bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
@@ -114,11 +103,11 @@ int connectedTo(const sockaddr_un &address)
 {
     const QDeadlineTimer connecting(kConnectWindow);
     for (;;) {
-        Descriptor socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
-        if (socket.fd < 0)
+        FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (socket.get() < 0)
             return -1;
-        if (::connect(socket.fd, generic(address), sizeof address) == 0)
-            return std::exchange(socket.fd, -1);
+        if (::connect(socket.get(), generic(address), sizeof address) == 0)
+            return socket.release();
         if (connecting.hasExpired())
             return -1;
         ::usleep(kRetryPause);
@@ -202,18 +191,16 @@ bool InstanceChannel::Listen(const QString &path, std::function<void()> onReques
 void InstanceChannel::accept()
 {
     for (;;) {
-        const int fd = ::accept4(mListener->Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0 && (errno == EINTR || errno == ECONNABORTED))
+        FileDescriptor fd(::accept4(mListener->Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (fd.get() < 0 && (errno == EINTR || errno == ECONNABORTED))
             continue;
-        if (fd < 0)
+        if (fd.get() < 0)
             return;   // none left, or tried again at the next readiness
-        if (!sameUser(fd)) {
-            ::close(fd);
+        if (!sameUser(fd.get()))
             continue;
-        }
         auto peer = std::make_unique<Peer>();
         Peer *served = peer.get();
-        peer->socket = std::make_unique<WatchedSocket>(fd, [this, served] { serve(served); });
+        peer->socket = std::make_unique<WatchedSocket>(fd.release(), [this, served] { serve(served); });
         peer->socket->SetReading(true);
         mPeers.push_back(std::move(peer));
     }
@@ -263,9 +250,9 @@ bool InstanceChannel::AskToComeForward(const QString &path, int timeoutMs)
     sockaddr_un address;
     if (privateFolder(QFileInfo(path).path()) != 0 || !addressOf(path, address))
         return false;
-    const Descriptor socket{connectedTo(address)};
-    if (socket.fd < 0)
+    const FileDescriptor socket(connectedTo(address));
+    if (socket.get() < 0)
         return false;
     const QDeadlineTimer answering(timeoutMs);
-    return sendAll(socket.fd, kRequest, answering) && receiveLine(socket.fd, answering) == kAnswer;
+    return sendAll(socket.get(), kRequest, answering) && receiveLine(socket.get(), answering) == kAnswer;
 }

@@ -3,7 +3,6 @@
 #include "platform/core/Guard.h"
 
 #include <QSocketNotifier>
-#include <unistd.h>
 
 namespace {
 std::unique_ptr<QSocketNotifier> notifier(int fd, QSocketNotifier::Type type, std::function<void()> callback)
@@ -24,14 +23,7 @@ WatchedSocket::WatchedSocket(int fd, std::function<void()> onReadable, std::func
 {
 }
 
-WatchedSocket::~WatchedSocket()
-{
-    mReading.reset();
-    mWriting.reset();
-    // Never retried: on Linux the descriptor is gone even when close is
-    // interrupted, and a second close could end another thread's file.
-    ::close(mFd);
-}
+WatchedSocket::~WatchedSocket() = default;
 
 void WatchedSocket::SetReading(bool on)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FileDescriptor.h"
+
 #include <functional>
 #include <memory>
 
@@ -18,12 +20,12 @@ public:
     WatchedSocket(const WatchedSocket &) = delete;
     WatchedSocket &operator=(const WatchedSocket &) = delete;
 
-    int Fd() const { return mFd; }
+    int Fd() const { return mFd.get(); }
     void SetReading(bool on);
     void SetWriting(bool on);
 
 private:
-    int mFd;
+    FileDescriptor mFd;   // first: it goes after the notifiers
     std::unique_ptr<QSocketNotifier> mReading;
     std::unique_ptr<QSocketNotifier> mWriting;
 };
