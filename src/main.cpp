@@ -19,10 +19,14 @@ int main(int argc, char **argv)
     // starts: set while this is the only thread, its files are mapped before
     // the reading below maps its own.
     std::setlocale(LC_ALL, "");
-    // The data file is read while the GUI starts. The launch takes the reading
-    // over; a run that ends before waits for its thread here.
+    // The data file's keystream is made while the GUI's run-time starts, on
+    // one thread, and the file is read once it is there: the run-time's own
+    // start slows down with every other busy processor. The launch takes the
+    // reading over; a run that ends before waits for its thread here.
     std::unique_ptr<DataFileReadAhead> dataFile = ReadDataFileAhead();
     Runtime runtime(argc, argv);
+    if (dataFile)
+        dataFile->Go();
     FirstPaintProbe::Span("runtime", entered, FirstPaintProbe::MonotonicNanoseconds());
     return MainRoutine(std::move(dataFile));
 }

@@ -16,7 +16,8 @@
 
 std::unique_ptr<DataFileReadAhead> ReadDataFileAhead()
 {
-    std::unique_ptr<DataFileReadAhead> reading = DataFileReadAhead::OfExisting(App::DataFileKey());
+    std::unique_ptr<DataFileReadAhead> reading =
+        DataFileReadAhead::OfExisting(App::DataFileKey(), DataFileReadAhead::Start::KeystreamFirst);
     // Made once the reading runs: the launch on this thread uses it from its
     // first step.
     App::MakeHeapRoomAhead();

@@ -4,8 +4,9 @@
 
 class DataFileReadAhead;
 
-// The reading of the data file that the launch will take, begun at once when
-// the file is there, with the launch's room on the heap; nil otherwise.
+// The reading of the data file that the launch will take, begun at once with
+// its keystream when the file is there (Go starts the rest), with the launch's
+// room on the heap; nil otherwise.
 std::unique_ptr<DataFileReadAhead> ReadDataFileAhead();
 
 // The program from the declaration of its file types to the end of its event

@@ -117,7 +117,7 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
 }
 
 DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads,
-                                 const std::atomic<bool> *dropped, Leftovers &leftovers)
+                                 const std::atomic<bool> *dropped, Leftovers &leftovers, KeystreamAhead *keystream)
 {
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
@@ -140,7 +140,8 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
         [&](std::size_t expected) {
             if (expected >= kReadAsDeciphered)
                 streamed = std::make_unique<StreamedDictionaryRead>(threads, expected);
-        });
+        },
+        keystream);
     // Changed while it was read in parts: it is read again whole, and parsed
     // once it is all in.
     const bool readAgain = readError == EAGAIN;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class DataFileWriter;
+class KeystreamAhead;
 class WindowSet;
 
 // The program's data file, "Application Settings" in Tessary/Shadebox of the data
@@ -70,8 +71,9 @@ public:
         std::unique_ptr<Held> mHeld;
     };
     // The same, what the reading leaves kept in `leftovers`.
+    // The keystream is `keystream` when given, made ahead with `key`.
     static Parsed Parse(const QString &path, const QByteArray &key, int threads, const std::atomic<bool> *dropped,
-                        Leftovers &leftovers);
+                        Leftovers &leftovers, KeystreamAhead *keystream = nullptr);
     // The threads that a large item list is read on: a few cores share it.
     static int ReadingThreads();
     static StorageResult Take(const Parsed &parsed, QString &password, std::shared_ptr<WindowSet> &state);

@@ -13,25 +13,35 @@ long long monotonicNow()
 }
 }
 
-DataFileReadAhead::DataFileReadAhead(const QString &path, const QByteArray &key) : mPath(path), mKey(key)
+DataFileReadAhead::DataFileReadAhead(const QString &path, const QByteArray &key, Start start) : mPath(path), mKey(key)
 {
     if (mPath.isEmpty())
         return;
     mBegun = monotonicNow();
-    std::promise<DataFile::Parsed> parsed;
-    mParsed = parsed.get_future();
-    // What the reading leaves (its workers to join, its buffers to give back)
-    // is put away on its thread once the outcome is handed on.
-    mThread = std::thread([this, path, key, parsed = std::move(parsed)]() mutable {
+    mParsed = mPromise.get_future();
+    if (start == Start::KeystreamFirst)
+        mKeystream = std::make_unique<KeystreamAhead>(key, EncryptedXmlFile::ExpectedSize(path));
+    else
+        Go();
+}
+
+// What the reading leaves (its workers to join, its buffers to give back) is
+// put away on its thread once the outcome is handed on.
+void DataFileReadAhead::Go()
+{
+    if (mPath.isEmpty() || mThread.joinable())
+        return;
+    mThread = std::thread([this] {
         NeverYieldOnThisThread();
         DataFile::Leftovers leftovers;
         try {
-            DataFile::Parsed outcome = DataFile::Parse(path, key, DataFile::ReadingThreads(), &mDropped, leftovers);
+            DataFile::Parsed outcome =
+                DataFile::Parse(mPath, mKey, DataFile::ReadingThreads(), &mDropped, leftovers, mKeystream.get());
             mEnded = monotonicNow();
-            parsed.set_value(std::move(outcome));
+            mPromise.set_value(std::move(outcome));
         } catch (...) {
             mEnded = monotonicNow();
-            parsed.set_exception(std::current_exception());
+            mPromise.set_exception(std::current_exception());
         }
     });
 }
@@ -41,12 +51,12 @@ DataFileReadAhead::DataFileReadAhead(const FolderItemRef &file)
 {
 }
 
-std::unique_ptr<DataFileReadAhead> DataFileReadAhead::OfExisting(const QByteArray &key)
+std::unique_ptr<DataFileReadAhead> DataFileReadAhead::OfExisting(const QByteArray &key, Start start)
 {
     const FolderItemRef existing = DataFile::Existing();
     if (!existing)
         return nullptr;
-    return std::make_unique<DataFileReadAhead>(existing->NativePath(), key);
+    return std::make_unique<DataFileReadAhead>(existing->NativePath(), key, start);
 }
 
 DataFileReadAhead::~DataFileReadAhead()
@@ -56,13 +66,14 @@ DataFileReadAhead::~DataFileReadAhead()
         mThread.join();
 }
 
-void DataFileReadAhead::Wait() const
+void DataFileReadAhead::Wait()
 {
+    Go();
     if (mParsed.valid())
         mParsed.wait();
 }
 
-long long DataFileReadAhead::Ended() const
+long long DataFileReadAhead::Ended()
 {
     Wait();
     return mEnded;
@@ -71,6 +82,7 @@ long long DataFileReadAhead::Ended() const
 DataFile::Parsed DataFileReadAhead::Take(const FolderItemRef &file)
 {
     if (file && mParsed.valid() && file->NativePath() == mPath) {
+        Go();
         DataFile::Parsed parsed = mParsed.get();
         // Another copy of the program may have saved the file since it was
         // read: then it is read again, as it is now.

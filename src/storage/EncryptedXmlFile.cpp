@@ -53,6 +53,11 @@ void EncryptedXmlFile::SetCipherKey(const QByteArray &key)
     cipherKey() = key;
 }
 
+std::size_t EncryptedXmlFile::ExpectedSize(const QString &path)
+{
+    return std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize));
+}
+
 EncryptedXmlFile::EncryptedXmlFile(FolderItemRef file) : File(std::move(file)) {}
 
 XmlDocumentRef EncryptedXmlFile::GetXml() const
@@ -111,15 +116,17 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
 // known beforehand is only a guess at how much of the stream to make ahead.
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
                                FileStamp &stamp, const std::function<bool(std::size_t)> &plain,
-                               const std::function<void(std::size_t)> &started)
+                               const std::function<void(std::size_t)> &started, KeystreamAhead *madeAhead)
 {
-    std::optional<KeystreamAhead> keystream;
+    std::optional<KeystreamAhead> own;
+    KeystreamAhead *keystream = madeAhead;
     const auto givenUp = [] { throw IOException(QStringLiteral("The reading was given up"), ECANCELED); };
     return readDeciphered(
         stamp,
         [&] {
-            const auto expected = std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize));
-            keystream.emplace(key, expected);
+            const std::size_t expected = ExpectedSize(path);
+            if (!keystream)
+                keystream = &own.emplace(key, expected);
             if (started)
                 started(expected);
         },

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class KeystreamAhead;
 class PageBuffer;
 
 // The data file: the UTF-8 XML text of one document passed whole through RC4,
@@ -26,6 +27,9 @@ public:
 
     // Larger files are not read.
     static constexpr qint64 kMaxFileSize = 512LL * 1024 * 1024;
+    // The size a reading of the file at `path` expects: its size now, as far
+    // as it is read at all.
+    static std::size_t ExpectedSize(const QString &path);
 
     explicit EncryptedXmlFile(FolderItemRef file);
 
@@ -51,9 +55,10 @@ public:
     // false the reading is given up with ECANCELED. A file whose size changes
     // while it is read answers EAGAIN: the text read so far is no use, and the
     // file is to be read again (the first ReadText reads it whole).
+    // The keystream is `keystream` when given, made ahead with `key`.
     static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
                         FileStamp &stamp, const std::function<bool(std::size_t)> &plain = {},
-                        const std::function<void(std::size_t)> &started = {});
+                        const std::function<void(std::size_t)> &started = {}, KeystreamAhead *keystream = nullptr);
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
     // with the system's reason for the caller to show.

@@ -8,6 +8,7 @@
 #include "storage/XMLDictionary.h"
 #include "storage/XmlDictionaryValues.h"
 
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstdlib>
@@ -269,6 +270,14 @@ void PugiDictionaryReader::leadingEntries(const pugi::xml_node &node, Collection
 
 void PugiDictionaryReader::ReadEntries(char *text, std::size_t size, int depth, Entries &into)
 {
+    // The run's nodes are spent once its values are read (they hold nothing
+    // but places in the text): the next run's take their room again, its
+    // pages faulted in already and warm in the cache.
+    const std::size_t used = tArena ? tArena->Used() : 0;
+    const auto giveBack = qScopeGuard([used] {
+        if (tArena)
+            tArena->Rewind(used);
+    });
     pugi::xml_document document;
     into.Parsed =
         bool(document.load_buffer_inplace(text, size, kParseOptions | pugi::parse_fragment, pugi::encoding_utf8));

@@ -139,3 +139,39 @@ TEST_F(DataFileReadAheadTest, AFileChangedSinceItsReadingIsReadAgainAsItIsNow)
         expectAsReadNow(ahead.Take(f), f);
     }
 }
+
+// A reading that starts with its keystream alone reads the rest when told to,
+// or when its outcome is asked for, whatever the file became meanwhile: a
+// keystream made for another size serves a larger or a smaller file too.
+TEST_F(DataFileReadAheadTest, AKeystreamMadeFirstServesTheFileAsItIsWhenTheReadingGoesOn)
+{
+    const auto large = [](int size) {
+        auto stored = NewDictionary();
+        stored->SetValue(QStringLiteral("kPassword"), QString(size, QLatin1Char('p')));
+        return XMLDictionary::ExportText(stored, false);
+    };
+    const struct {
+        const char *what;
+        bool go;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"told to go on", true, [] {}},
+        {"asked for its outcome", false, [] {}},
+        {"grown meanwhile", true, [&] { enciphered(QStringLiteral("f"), large(3 << 20)); }},
+        {"shrunk meanwhile", true, [&] { enciphered(QStringLiteral("f"), large(200 << 10)); }},
+        {"replaced by a saved state", false, [this] { saved(QStringLiteral("f"), QStringLiteral("pw"), 720); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FolderItemRef f = enciphered(QStringLiteral("f"), large(2 << 20));
+        DataFileReadAhead ahead(f->NativePath(), EncryptedXmlFile::CipherKey(),
+                                DataFileReadAhead::Start::KeystreamFirst);
+        c.meanwhile();
+        if (c.go)
+            ahead.Go();
+        expectAsReadNow(ahead.Take(f), f);
+    }
+    // One never told to go on ends with its keystream, reading nothing.
+    const FolderItemRef f = enciphered(QStringLiteral("f"), large(2 << 20));
+    DataFileReadAhead dropped(f->NativePath(), EncryptedXmlFile::CipherKey(), DataFileReadAhead::Start::KeystreamFirst);
+}

@@ -1,6 +1,7 @@
 #include "platform/core/KeystreamAhead.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string.h>
 #include <new>
@@ -15,10 +16,20 @@ constexpr std::size_t kPiece = 64 * 1024;
 // What the thread makes known when it could not make the stream at all.
 constexpr std::size_t kNothingMade = ~std::size_t(0);
 
-// plain = data ^ stream, into both: the loop is vectorised.
+// plain = data ^ stream, into both, a machine word at a time: at -O2 the
+// compiler leaves a loop over bytes a byte at a time.
 void xorInto(char *__restrict data, char *__restrict stream, std::size_t size)
 {
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+        std::uint64_t text, key;
+        std::memcpy(&text, data + i, sizeof text);
+        std::memcpy(&key, stream + i, sizeof key);
+        const std::uint64_t plain = text ^ key;
+        std::memcpy(data + i, &plain, sizeof plain);
+        std::memcpy(stream + i, &plain, sizeof plain);
+    }
+    for (; i < size; ++i) {
         const char plain = char(data[i] ^ stream[i]);
         data[i] = plain;
         stream[i] = plain;

@@ -34,6 +34,11 @@ bool ParseArena::Holds(const void *memory) const
     return mPages.capacity() > 0 && at >= start && at < start + mPages.capacity();
 }
 
+void ParseArena::Rewind(std::size_t used)
+{
+    mUsed = std::min(used, mUsed);
+}
+
 void ParseArena::FaultIn(std::size_t bytes)
 {
     bytes = std::min(bytes, mPages.capacity());

@@ -15,6 +15,10 @@ public:
     // `size` bytes aligned as malloc aligns them; nil when the room is spent.
     void *Allocate(std::size_t size);
     bool Holds(const void *memory) const;
+    // How much is handed out; Rewind takes back all that was handed out since
+    // it was `used`, to be handed out again.
+    std::size_t Used() const { return mUsed; }
+    void Rewind(std::size_t used);
     // Faults in the pages of the room's first `bytes` at once, ahead of the
     // parse that will write them.
     void FaultIn(std::size_t bytes);
