@@ -98,10 +98,10 @@ int DataFile::ReadingThreads()
     return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
 }
 
-// The text's buffers, and the reading that reads them as they are
-// deciphered: it ends before them.
+// The text, and the reading that reads it as it is deciphered: it ends
+// before the text.
 struct DataFile::Leftovers::Held {
-    PageBuffer text, copy;
+    PageBuffer text;
     std::unique_ptr<StreamedDictionaryRead> streamed;
 };
 
@@ -122,43 +122,40 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
     const QString invalidXml = QStringLiteral("Invalid xml data");
     auto stored = NewDictionary();
     // A large text is read into the dictionaries as it is deciphered, its
-    // item list on `threads` workers, which start once the keystream is
-    // under way and make their room ready while the file is read.
+    // item list on `threads` workers, which start with the first part and
+    // make their room ready while the rest is read.
     PageBuffer &text = leftovers.mHeld->text;
-    PageBuffer &copy = leftovers.mHeld->copy;
     FileStamp stamp;
     std::unique_ptr<StreamedDictionaryRead> &streamed = leftovers.mHeld->streamed;
     int readError = EncryptedXmlFile::ReadText(
-        path, key, text, copy, stamp,
-        [&](std::size_t plain) {
+        path, key, text, stamp,
+        [&](char *plain, std::size_t size, std::size_t deciphered) {
             if (dropped && dropped->load(std::memory_order_relaxed))
                 return false;
+            if (!streamed && size >= kReadAsDeciphered)
+                streamed = std::make_unique<StreamedDictionaryRead>(threads, size);
             if (streamed)
-                streamed->Follow(text.data(), text.size(), plain);
+                streamed->Follow(plain, size, deciphered);
             return true;
         },
-        [&](std::size_t expected) {
-            if (expected >= kReadAsDeciphered)
-                streamed = std::make_unique<StreamedDictionaryRead>(threads, expected);
-        },
         keystream);
-    // Changed while it was read in parts: it is read again whole, and parsed
-    // once it is all in.
-    const bool readAgain = readError == EAGAIN;
-    if (readAgain) {
+    std::optional<bool> loaded;
+    if (!readError && streamed)
+        loaded = streamed->LoadRuns(*stored, text.data(), text.size());
+    // Changed while it was read in parts, or not to be read in runs after
+    // their parses wrote into it: it is read again whole, as it is now, and
+    // parsed once it is all in.
+    if (readError == EAGAIN || (!readError && !loaded && streamed && streamed->TextWrittenInto())) {
         streamed.reset();
-        copy = PageBuffer();
         readError = EncryptedXmlFile::ReadText(path, key, text, stamp);
     }
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
-    const bool loaded = streamed ? streamed->Load(*stored, text.data(), copy.data(), text.size())
-        : readAgain              ? XMLDictionary::LoadText(*stored, text.data(), text.size(), threads)
-                                 : XMLDictionary::LoadText(*stored, text.data(), copy.data(), text.size(), threads);
-    if (!loaded) {
+    if (!loaded)
+        loaded = XMLDictionary::LoadText(*stored, text.data(), text.size(), threads);
+    if (!*loaded) {
         streamed.reset();
         text = PageBuffer();   // spent by the parse
-        copy = PageBuffer();
         const qint64 faultAt = faultByte(path, key);
         if (faultAt < 0)
             return {StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings")), nullptr,

@@ -111,35 +111,35 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
         [&] { crypt(text.data(), qsizetype(text.size()), key); });
 }
 
-// The keystream is made while the file is read: deciphering is then little
-// more than an XOR, done to each part of the file as it arrives. The size
-// known beforehand is only a guess at how much of the stream to make ahead.
-int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
-                               FileStamp &stamp, const std::function<bool(std::size_t)> &plain,
-                               const std::function<void(std::size_t)> &started, KeystreamAhead *madeAhead)
+// The keystream is made ahead, in the room the text takes: deciphering is then
+// an XOR of each part of the file as it arrives. The size known beforehand is
+// only a guess at how much of the stream to make ahead.
+int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp,
+                               const Plain &plain, KeystreamAhead *madeAhead)
 {
     std::optional<KeystreamAhead> own;
     KeystreamAhead *keystream = madeAhead;
-    const auto givenUp = [] { throw IOException(QStringLiteral("The reading was given up"), ECANCELED); };
+    std::size_t size = 0;
+    const auto follow = [&](std::size_t deciphered) { return !plain || plain(keystream->Text(), size, deciphered); };
     return readDeciphered(
         stamp,
         [&] {
-            const std::size_t expected = ExpectedSize(path);
             if (!keystream)
-                keystream = &own.emplace(key, expected);
-            if (started)
-                started(expected);
+                keystream = &own.emplace(key, ExpectedSize(path));
         },
         [&] {
-            return FileIO::ReadInto(path, kMaxFileSize, text, [&](std::size_t arrived) {
-                if (!keystream->DecipherPart(text.data(), arrived, plain))
-                    givenUp();
-            });
+            return FileIO::ReadInParts(
+                path, kMaxFileSize,
+                [&](std::size_t told) {
+                    size = told;
+                    keystream->Begin(size);
+                },
+                [&](const char *part, std::size_t count) {
+                    if (!keystream->Part(part, count, follow))
+                        throw IOException(QStringLiteral("The reading was given up"), ECANCELED);
+                });
         },
-        [&] {
-            if (!keystream->Decipher(text.data(), text.size(), copy, plain))
-                givenUp();
-        });
+        [&] { text = keystream->End(); });
 }
 
 StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)

@@ -46,19 +46,18 @@ public:
     // was (and then `stamp` is the file's as it was read). Touches no object of
     // the program, so that it may run on any thread.
     static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp);
-    // The same, with a second copy of the deciphered text in `copy`. The
-    // keystream is made on a thread of its own from the start; `started`,
-    // when given, is called once that thread is under way, with the size the
-    // file had then, and `plain` learns how many of the text's first bytes
-    // are deciphered each time more of them are, so that they may be worked
-    // on meanwhile, also while the rest of the file is read; when it answers
-    // false the reading is given up with ECANCELED. A file whose size changes
-    // while it is read answers EAGAIN: the text read so far is no use, and the
-    // file is to be read again (the first ReadText reads it whole).
-    // The keystream is `keystream` when given, made ahead with `key`.
-    static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, PageBuffer &copy,
-                        FileStamp &stamp, const std::function<bool(std::size_t)> &plain = {},
-                        const std::function<void(std::size_t)> &started = {}, KeystreamAhead *keystream = nullptr);
+    // The same read a part at a time into the room of a keystream made ahead
+    // with `key` (`keystream` when given, one made here otherwise): only the
+    // deciphered text takes room. `plain`, when given, learns the text, the
+    // file's size and how many of the text's first bytes are deciphered each
+    // time more of them are, so that they may be worked on meanwhile (the
+    // text keeps its place); when it answers false the reading is given up
+    // with ECANCELED. A file whose size changes while it is read answers
+    // EAGAIN: the text read so far is no use, and the file is to be read
+    // again (the first ReadText reads it whole).
+    using Plain = std::function<bool(char *text, std::size_t size, std::size_t plain)>;
+    static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp,
+                        const Plain &plain, KeystreamAhead *keystream = nullptr);
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
     // with the system's reason for the caller to show.

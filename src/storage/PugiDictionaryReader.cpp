@@ -35,8 +35,33 @@ QString textOf(const char *utf8)
     return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(bytes);
 }
 
+// The element's name. Every element is asked for it, so the dialect's own
+// names are strings of the program's, which cost no allocation to hand out.
 QString nameOf(const pugi::xml_node &node)
 {
+    const std::string_view name(node.name());
+    if (name == "key")
+        return QStringLiteral("key");
+    if (name == "string")
+        return QStringLiteral("string");
+    if (name == "dict")
+        return QStringLiteral("dict");
+    if (name == "integer")
+        return QStringLiteral("integer");
+    if (name == "false")
+        return QStringLiteral("false");
+    if (name == "true")
+        return QStringLiteral("true");
+    if (name == "data")
+        return QStringLiteral("data");
+    if (name == "date")
+        return QStringLiteral("date");
+    if (name == "real")
+        return QStringLiteral("real");
+    if (name == "color")
+        return QStringLiteral("color");
+    if (name == "array")
+        return QStringLiteral("array");
     return textOf(node.name());
 }
 
@@ -124,6 +149,7 @@ std::optional<bool> PugiDictionaryReader::Read(char *text, std::size_t size, con
                                                const std::function<bool()> &plain)
 {
     mDecoded.clear();   // texts of an earlier reading are gone
+    mKeyTexts.clear();
     mTextSize = size;
     const Room room(size);
     pugi::xml_document document;
@@ -175,7 +201,7 @@ void PugiDictionaryReader::container(const pugi::xml_node &node, const Variant &
         if (child.type() != pugi::node_element)
             continue;
         if (pendingKey.IsNull() && std::string_view(child.name()) == "key") {
-            pendingKey = sharedKey(StringContent(contents(child), isEscaped(child)));
+            pendingKey = keyOf(child);
             YieldToOtherThreads();
             continue;
         }
@@ -323,6 +349,19 @@ QString PugiDictionaryReader::sharedKey(const QString &key)
     if (it == mKeys.cend())
         it = mKeys.insert(key);
     return *it;
+}
+
+// A key of plain text is found by its bytes in the parsed text, which outlives
+// the reading, without a string made for it first.
+QString PugiDictionaryReader::keyOf(const pugi::xml_node &key)
+{
+    const pugi::xml_node only = key.first_child();
+    if (!only || only.next_sibling() || !isText(only) || isEscaped(key))
+        return sharedKey(StringContent(contents(key), isEscaped(key)));
+    const QByteArrayView bytes(only.value());
+    if (const auto known = mKeyTexts.constFind(bytes); known != mKeyTexts.cend())
+        return *known;
+    return *mKeyTexts.insert(bytes, sharedKey(textOf(only.value())));
 }
 
 Variant PugiDictionaryReader::element(const pugi::xml_node &node, int depth, bool &known)

@@ -93,11 +93,13 @@ private:
     QString contents(const pugi::xml_node &element);
     std::unique_ptr<XmlNode> subtree(const pugi::xml_node &element);
     QString sharedKey(const QString &key);
+    QString keyOf(const pugi::xml_node &key);
 
     int mThreads;
     std::size_t mTextSize = 0;
     std::unique_ptr<XmlDocument> mScratch;
     QSet<QString> mKeys;
+    QHash<QByteArrayView, QString> mKeyTexts;   // the keys by their bytes in the parsed text
     // Records of one look store the same pictures: a text decoded once is
     // shared by every element that holds the same text. The keys lie in the
     // parsed text, which outlives the reading.

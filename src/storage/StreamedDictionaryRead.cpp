@@ -104,12 +104,14 @@ void StreamedDictionaryRead::Run(std::size_t from, std::size_t to)
     mWork.notify_one();
 }
 
-bool StreamedDictionaryRead::Load(Dictionary &dictionary, char *text, const char *copy, std::size_t size)
+std::optional<bool> StreamedDictionaryRead::LoadRuns(Dictionary &dictionary, char *text, std::size_t size)
 {
     Follow(text, size, size);
     if (mOutcome == PlainTextScan::Outcome::Plain && !mPieces.empty()) {
         try {
-            if (const std::optional<bool> loaded = loadAround(dictionary, copy, size)) {
+            // The text around the runs is as it was first: their parses
+            // write within them only.
+            if (const std::optional<bool> loaded = loadAround(dictionary, text, size)) {
                 // Every run is read: the workers end meanwhile, and are
                 // joined when this reading ends.
                 release();
@@ -119,8 +121,15 @@ bool StreamedDictionaryRead::Load(Dictionary &dictionary, char *text, const char
         } catch (const NotAlike &) {
         }
     }
-    // The text as it was, without what the runs' parses wrote into it.
     stop();
+    return std::nullopt;
+}
+
+bool StreamedDictionaryRead::Load(Dictionary &dictionary, char *text, const char *copy, std::size_t size)
+{
+    if (const std::optional<bool> loaded = LoadRuns(dictionary, text, size))
+        return *loaded;
+    // The text as it was, without what the runs' parses wrote into it.
     std::memcpy(text, copy, size);
     return XMLDictionary::LoadText(dictionary, text, copy, size, mThreads);
 }
@@ -128,11 +137,11 @@ bool StreamedDictionaryRead::Load(Dictionary &dictionary, char *text, const char
 // The document with the runs left out, the array's leading entries taken
 // from them where the reading comes to the array. Nil when the array is
 // not read as a collection at the depth the runs were read at.
-std::optional<bool> StreamedDictionaryRead::loadAround(Dictionary &dictionary, const char *copy, std::size_t size)
+std::optional<bool> StreamedDictionaryRead::loadAround(Dictionary &dictionary, const char *text, std::size_t size)
 {
     const std::size_t runsEnd = mPieces.back().to;
-    std::string around(copy, mContentStart);
-    around.append(copy + runsEnd, size - runsEnd);
+    std::string around(text, mContentStart);
+    around.append(text + runsEnd, size - runsEnd);
     PugiDictionaryReader reader(mThreads);
     reader.TakeLeadingEntries(around.data() + mNameAt,
                               [this](int depth, Collection &storage) { return leading(depth, storage); });

@@ -40,10 +40,17 @@ public:
     // The first `plain` bytes of the `size` bytes at `text` are plain now,
     // and no longer written but by this reading; the same text every time.
     void Follow(char *text, std::size_t size, std::size_t plain);
-    // The whole text into `dictionary`, as XMLDictionary::LoadText reads it
-    // with `copy` beside it; `copy` holds the text as it was first, and is
-    // not changed. The text is spent. The workers are told to end once the
-    // runs are read, and joined when this reading ends.
+    // The whole text into `dictionary`, as XMLDictionary::LoadText reads it,
+    // from the runs and the text around them; nothing when it cannot be read
+    // that way, and the text is then to be read whole from where it came
+    // (the runs' parses may have written into it: see TextWrittenInto). The
+    // text is spent. The workers are told to end once the runs are read, and
+    // joined when this reading ends.
+    std::optional<bool> LoadRuns(Dictionary &dictionary, char *text, std::size_t size);
+    // Whether the runs' parses may have written into the text.
+    bool TextWrittenInto() const { return !mPieces.empty(); }
+    // The same, the text read whole from `copy` when it cannot be read in
+    // runs; `copy` holds the text as it was first, and is not changed.
     bool Load(Dictionary &dictionary, char *text, const char *copy, std::size_t size);
     // Whether Load's answer came from the runs, rather than from the whole
     // text read again.
@@ -58,7 +65,7 @@ private:
     void Found(std::size_t nameAt, std::size_t contentStart, int level, std::string_view root) override;
     void Run(std::size_t from, std::size_t to) override;
     void work(std::size_t share);
-    std::optional<bool> loadAround(Dictionary &dictionary, const char *copy, std::size_t size);
+    std::optional<bool> loadAround(Dictionary &dictionary, const char *text, std::size_t size);
     bool leading(int depth, Collection &storage);
     void release();
     void stop();

@@ -46,8 +46,8 @@ int errorOfReading(const QString &path)
         errors[1] = e.ErrorNumber;
     }
     try {
-        PageBuffer bytes;
-        FileIO::ReadInto(path, 1024, bytes, [](std::size_t) {});
+        FileIO::ReadInParts(
+            path, 1024, [](std::size_t) {}, [](const char *, std::size_t) {});
     } catch (const IOException &e) {
         errors[2] = e.ErrorNumber;
     }
@@ -101,10 +101,10 @@ TEST_F(FileIOFiles, AFileReadIntoPagesHoldsItsBytesAndTheStampItWasReadWith)
     EXPECT_THROW(FileIO::ReadInto(path("beyond huge pages"), 1024 * 1024, read), IOException);
 }
 
-// Read a part at a time, the reader learns how much has arrived after each
-// part, and the buffer ends as the whole file; a file whose size changes
-// while it is read is refused with EAGAIN, to be read again.
-TEST_F(FileIOFiles, AFileReadInPartsTellsWhatHasArrivedAndRefusesAChangeOfSize)
+// Read a part at a time, the reader learns the file's size first, then gets
+// each part in order, which together make the whole file; a file whose size
+// changes while it is read is refused with EAGAIN, to be read again.
+TEST_F(FileIOFiles, AFileReadInPartsHandsOnEachPartAndRefusesAChangeOfSize)
 {
     constexpr qsizetype kSize = 5 * 1024 * 1024 + 3;
     QByteArray bytes(kSize, Qt::Uninitialized);
@@ -113,18 +113,19 @@ TEST_F(FileIOFiles, AFileReadInPartsTellsWhatHasArrivedAndRefusesAChangeOfSize)
     for (const qsizetype size : {qsizetype(0), qsizetype(5), kSize}) {
         SCOPED_TRACE(size);
         write("parts", bytes.left(size));
-        PageBuffer read;
-        std::vector<std::size_t> arrived;
-        const FileStamp stamp = FileIO::ReadInto(path("parts"), 64 << 20, read, [&](std::size_t got) {
-            EXPECT_TRUE(arrived.empty() || got > arrived.back());
-            EXPECT_EQ(read.size(), std::size_t(size));   // in its place from the start
-            EXPECT_TRUE(std::memcmp(read.data(), bytes.constData(), got) == 0);
-            arrived.push_back(got);
-        });
-        EXPECT_EQ(QByteArray(read.data(), qsizetype(read.size())), bytes.left(size));
+        std::size_t sizeTold = ~std::size_t(0);
+        QByteArray read;
+        int parts = 0;
+        const FileStamp stamp = FileIO::ReadInParts(
+            path("parts"), 64 << 20, [&](std::size_t told) { sizeTold = told; },
+            [&](const char *part, std::size_t count) {
+                EXPECT_EQ(sizeTold, std::size_t(size));   // told before the first part
+                read.append(part, qsizetype(count));
+                ++parts;
+            });
+        EXPECT_EQ(read, bytes.left(size));
         EXPECT_EQ(stamp, FileStamp::Of(path("parts")));
-        EXPECT_EQ(arrived.empty() ? 0 : arrived.back(), std::size_t(size));
-        EXPECT_EQ(arrived.size() > 1, size == kSize);
+        EXPECT_EQ(parts > 1, size == kSize);
     }
     const struct {
         const char *what;
@@ -133,14 +134,17 @@ TEST_F(FileIOFiles, AFileReadInPartsTellsWhatHasArrivedAndRefusesAChangeOfSize)
     for (const auto &c : changes) {
         SCOPED_TRACE(c.what);
         write("parts", bytes);
-        PageBuffer read;
         int error = 0;
+        bool changed = false;
         try {
-            FileIO::ReadInto(path("parts"), 64 << 20, read, [&](std::size_t got) {
-                if (got < std::size_t(kSize)) {
-                    ASSERT_EQ(::truncate(QFile::encodeName(path("parts")).constData(), c.sizeAfterFirstPart), 0);
-                }
-            });
+            FileIO::ReadInParts(
+                path("parts"), 64 << 20, [](std::size_t) {},
+                [&](const char *, std::size_t) {
+                    if (!changed) {
+                        ASSERT_EQ(::truncate(QFile::encodeName(path("parts")).constData(), c.sizeAfterFirstPart), 0);
+                        changed = true;
+                    }
+                });
         } catch (const IOException &e) {
             error = e.ErrorNumber;
         }

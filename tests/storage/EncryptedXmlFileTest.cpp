@@ -101,31 +101,36 @@ TEST_F(EncryptedXmlFileTest, ALargeFileIsDecipheredAsItArrivesAndAChangeOfSizeIs
     ASSERT_EQ(EncryptedXmlFile::SaveTextTo(path, text).Ok(), true);
     const QByteArray key = EncryptedXmlFile::CipherKey();
 
-    PageBuffer read, copy;
+    PageBuffer read;
     FileStamp stamp;
     std::vector<std::size_t> told;
-    const auto follow = [&](std::size_t plain) {
-        told.push_back(plain);
+    const char *place = nullptr;
+    const auto follow = [&](char *plain, std::size_t size, std::size_t deciphered) {
+        EXPECT_EQ(size, std::size_t(text.size()));
+        EXPECT_TRUE(!place || plain == place);   // the text keeps its place
+        place = plain;
+        EXPECT_TRUE(std::memcmp(plain, text.constData(), deciphered) == 0);
+        told.push_back(deciphered);
         return true;
     };
-    ASSERT_EQ(EncryptedXmlFile::ReadText(path, key, read, copy, stamp, follow, {}), 0);
+    ASSERT_EQ(EncryptedXmlFile::ReadText(path, key, read, stamp, follow), 0);
     EXPECT_EQ(QByteArray(read.data(), qsizetype(read.size())), text);
-    EXPECT_EQ(QByteArray(copy.data(), qsizetype(copy.size())), text);
+    EXPECT_EQ(read.data(), place);
     EXPECT_EQ(stamp, FileStamp::Of(path));
     ASSERT_GT(told.size(), 2u);   // told while the rest was still to be read
     EXPECT_EQ(told.back(), std::size_t(text.size()));
 
     // The file grows by a byte as the first part is deciphered.
     bool grown = false;
-    const auto grow = [&](std::size_t) {
+    const auto grow = [&](char *, std::size_t, std::size_t) {
         if (!grown) {
             QFile f(path);
             grown = f.open(QIODevice::Append) && f.write("!") == 1;
         }
         return true;
     };
-    PageBuffer again, againCopy;
-    EXPECT_EQ(EncryptedXmlFile::ReadText(path, key, again, againCopy, stamp, grow, {}), EAGAIN);
+    PageBuffer again;
+    EXPECT_EQ(EncryptedXmlFile::ReadText(path, key, again, stamp, grow), EAGAIN);
     ASSERT_TRUE(grown);
     ASSERT_EQ(EncryptedXmlFile::ReadText(path, key, again, stamp), 0);
     EXPECT_EQ(again.size(), std::size_t(text.size()) + 1);

@@ -10,35 +10,40 @@
 #include <thread>
 
 // The RC4 keystream of a key made on a thread of its own, ahead of the data it
-// deciphers: the keystream depends on the key alone, so it can be made while
-// the data is still being read, and deciphering is then an XOR. The keystream
-// is kept in memory only, and never outlives the deciphering: it is overwritten
-// by the deciphered text, or wiped.
+// deciphers: the keystream depends on the key alone, so it can be made before
+// the data is read, and deciphering is then an XOR. The keystream is kept in
+// memory only, and never outlives the deciphering: it is overwritten by the
+// deciphered text, or wiped.
 class KeystreamAhead {
 public:
     // Starts making `expected` bytes of the keystream of `key` (1 to 256
     // bytes; InvalidArgumentException otherwise). Small amounts are made by
-    // Decipher itself, on its own thread.
+    // Begin itself, on its own thread.
     KeystreamAhead(const QByteArray &key, std::size_t expected);
-    // Stops the thread and wipes what it made, when Decipher did not run.
+    // Stops the thread and wipes what it made.
     ~KeystreamAhead();
     KeystreamAhead(const KeystreamAhead &) = delete;
     KeystreamAhead &operator=(const KeystreamAhead &) = delete;
 
-    // Deciphers `data` where it lies, XORed with the keystream as far as it is
-    // made meanwhile; data beyond the expected size goes on with the stream
-    // here. `copy` becomes a second copy of the deciphered bytes. Once only.
-    // `plain`, when given, learns how many of the first bytes are deciphered
-    // each time more of them are (on this thread); they are not written again.
-    // When it answers false the deciphering is given up: the stream is wiped,
-    // the data left half deciphered and the copy empty, and the answer is
-    // false.
-    bool Decipher(char *data, std::size_t size, PageBuffer &copy, const std::function<bool(std::size_t)> &plain = {});
-    // Deciphers the first `size` bytes of `data` as far as the stream made
-    // ahead reaches, waiting for it, for data that arrives a part at a time:
-    // each call goes on where the last ended, and Decipher then ends the
-    // deciphering. `plain` as for Decipher; false when it gave up.
-    bool DecipherPart(char *data, std::size_t size, const std::function<bool(std::size_t)> &plain = {});
+    // Deciphers data of `size` bytes that arrives a part at a time in the room
+    // the stream is made in, which then becomes the text: the text needs no
+    // room of its own. Each part, in order, is XORed over the stream made
+    // ahead, waited for as far as it is not made yet; the stream beyond what
+    // was expected is made here. Once only: Begin, Part for each part, End.
+    // std::bad_alloc when the room cannot be had.
+    void Begin(std::size_t size);
+    // The text from Begin on, the same place throughout; its bytes are the
+    // data's as far as Part has deciphered them.
+    char *Text() { return mStream.data(); }
+    // The next `count` bytes of the data (at most what Begin was told is
+    // left), deciphered into the text. `plain`, when given, learns how many of
+    // the text's first bytes are deciphered now (on this thread); when it
+    // answers false the deciphering is given up: the stream is wiped, and the
+    // answer is false.
+    bool Part(const char *bytes, std::size_t count, const std::function<bool(std::size_t)> &plain = {});
+    // The text deciphered so far, handed over; the stream made beyond it is
+    // wiped.
+    PageBuffer End();
 
 private:
     void make();
@@ -48,8 +53,9 @@ private:
 
     Rc4 mRc4;
     PageBuffer mStream;
-    std::size_t mExpected = 0;
-    std::size_t mDeciphered = 0;   // the first bytes XORed with the stream made ahead
+    std::size_t mExpected = 0;     // made ahead on the thread
+    std::size_t mSize = 0;         // the data's, from Begin on
+    std::size_t mDeciphered = 0;   // the first bytes deciphered into the text
     std::atomic<std::size_t> mMade{0};
     std::atomic<bool> mStopped{false};
     std::thread mThread;

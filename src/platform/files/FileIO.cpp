@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <memory>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,9 +137,9 @@ FileStamp FileIO::ReadInto(const QString &path, qint64 maxSize, PageBuffer &byte
 }
 
 namespace {
-// A part of a text read in parts: a huge page's worth, so that each part's
-// pages are faulted in as it is read, while the last part is worked on.
-constexpr std::size_t kPart = 2 * 1024 * 1024;
+// A part of a file read in parts: small enough to stay in the cache while it
+// is worked on, large enough that the calls cost little.
+constexpr std::size_t kPart = 64 * 1024;
 
 void changedWhileRead(const QString &path)
 {
@@ -146,22 +147,22 @@ void changedWhileRead(const QString &path)
 }
 }
 
-FileStamp FileIO::ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes,
-                           const std::function<void(std::size_t)> &arrived)
+FileStamp FileIO::ReadInParts(const QString &path, qint64 maxSize, const std::function<void(std::size_t)> &sized,
+                              const std::function<void(const char *, std::size_t)> &arrived)
 {
     FileDescriptor fd(OpenToRead(path, maxSize));
     const struct stat st = statOf(fd.get(), path);
     const auto size = std::size_t(st.st_size);
-    bytes.resize(size, PageBuffer::Pages::AsWritten);
+    sized(size);
+    const auto part = std::make_unique<char[]>(kPart);
     for (std::size_t got = 0; got < size;) {
-        const std::size_t n = readSome(fd.get(), bytes.data() + got, std::min(kPart, size - got), path);
+        const std::size_t n = readSome(fd.get(), part.get(), std::min(kPart, size - got), path);
         if (n == 0)
             changedWhileRead(path);   // shorter than it was
         got += n;
-        arrived(got);
+        arrived(part.get(), n);
     }
-    char more;
-    if (readSome(fd.get(), &more, 1, path) > 0)
+    if (readSome(fd.get(), part.get(), 1, path) > 0)
         changedWhileRead(path);   // longer than it was
     return FileStamp::Of(st);
 }

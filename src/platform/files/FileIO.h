@@ -19,13 +19,14 @@ QByteArray ReadAll(const QString &path, qint64 maxSize);
 // The same into `bytes`, for a text worked on where it lies; answers the stamp
 // the file had when it was opened.
 FileStamp ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes);
-// The same a part at a time, for a text worked on as it arrives: `arrived` is
-// told after each part how many of the first bytes are in, and may throw to
-// give the reading up. The buffer keeps its place and size meanwhile, so the
-// file must keep the size it had when opened: one that grows or shrinks while
-// it is read raises IOException with EAGAIN, to be read again whole.
-FileStamp ReadInto(const QString &path, qint64 maxSize, PageBuffer &bytes,
-                   const std::function<void(std::size_t)> &arrived);
+// The file read a part at a time, for bytes worked on as they arrive, with no
+// room for the whole of them: `sized` learns the size the file had when it was
+// opened, then `arrived` gets each part in order, in room of the reading's own
+// that the next part takes again. Either may throw to give the reading up. The
+// file must keep its size meanwhile: one that grows or shrinks while it is
+// read raises IOException with EAGAIN, to be read again whole.
+FileStamp ReadInParts(const QString &path, qint64 maxSize, const std::function<void(std::size_t)> &sized,
+                      const std::function<void(const char *, std::size_t)> &arrived);
 // The file opened for reading after ReadAll's checks (the same failures); the
 // caller reads it and closes the descriptor.
 int OpenToRead(const QString &path, qint64 maxSize);
