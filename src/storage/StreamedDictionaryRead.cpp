@@ -54,10 +54,11 @@ void StreamedDictionaryRead::work(std::size_t share)
     NeverYieldOnThisThread();
     HeapRoom::Prepare(share);
     // Each run's nodes take the room of the one before (ReadEntries gives it
-    // back): a run's worth is faulted in ahead.
+    // back): room for a run is enough, in small pages, which cost less than a
+    // huge page to fault in at this size, and is faulted in ahead.
     std::optional<PugiDictionaryReader::Room> room;
     if (share >= kRoomFrom)
-        room.emplace(share, PugiDictionaryReader::Room::kPerTextByte * mRunBytes);
+        room.emplace(mRunBytes, PugiDictionaryReader::Room::kPerTextByte * mRunBytes);
     PugiDictionaryReader reader;
     std::unique_lock lock(mMutex);
     for (;;) {
