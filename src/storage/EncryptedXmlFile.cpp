@@ -102,8 +102,8 @@ int readDeciphered(FileStamp &stamp, Before before, Read read, Decipher decipher
 }
 }
 
-// Without a copy there is nothing for a keystream made ahead to become: the
-// text is deciphered in place, in one buffer, on this thread.
+// Read whole and deciphered in place on this thread, with no keystream made
+// ahead: for a file read again, or looked at for where it is damaged.
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp)
 {
     return readDeciphered(

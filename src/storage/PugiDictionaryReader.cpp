@@ -39,29 +39,15 @@ QString textOf(const char *utf8)
 // names are strings of the program's, which cost no allocation to hand out.
 QString nameOf(const pugi::xml_node &node)
 {
-    const std::string_view name(node.name());
-    if (name == "key")
-        return QStringLiteral("key");
-    if (name == "string")
-        return QStringLiteral("string");
-    if (name == "dict")
-        return QStringLiteral("dict");
-    if (name == "integer")
-        return QStringLiteral("integer");
-    if (name == "false")
-        return QStringLiteral("false");
-    if (name == "true")
-        return QStringLiteral("true");
-    if (name == "data")
-        return QStringLiteral("data");
-    if (name == "date")
-        return QStringLiteral("date");
-    if (name == "real")
-        return QStringLiteral("real");
-    if (name == "color")
-        return QStringLiteral("color");
-    if (name == "array")
-        return QStringLiteral("array");
+    static const QString kNames[] = {
+        QStringLiteral("key"),   QStringLiteral("string"), QStringLiteral("dict"),  QStringLiteral("integer"),
+        QStringLiteral("false"), QStringLiteral("true"),   QStringLiteral("data"),  QStringLiteral("date"),
+        QStringLiteral("real"),  QStringLiteral("color"),  QStringLiteral("array"),
+    };
+    const QLatin1StringView name(node.name());
+    for (const QString &known : kNames)
+        if (known == name)
+            return known;
     return textOf(node.name());
 }
 

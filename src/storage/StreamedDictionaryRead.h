@@ -20,7 +20,7 @@ class Collection;
 // threads as soon as each run is plain, and the rest of the document around
 // them is read once the text is whole. The answer is the one that
 // XMLDictionary::LoadText gives for the whole text: whatever the scan cannot
-// vouch for is read that way, from the copy of the text.
+// vouch for is left to be read that way, from the text as it was first.
 class StreamedDictionaryRead : private PlainTextScan::Runs {
 public:
     // The entries are parsed in runs of about this many bytes, shorter ones
