@@ -46,9 +46,12 @@ double XmlDictionaryValues::LeadingNumber(const QString &text)
             ++i;
         return i - from;
     };
+    const bool negative = i < t.size() && t.at(i) == QLatin1Char('-');
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
         ++i;
-    qsizetype count = digits();
+    const qsizetype wholeFrom = i;
+    const qsizetype whole = digits();
+    qsizetype count = whole;
     if (i < t.size() && t.at(i) == QLatin1Char('.')) {
         ++i;
         count += digits();
@@ -62,6 +65,14 @@ double XmlDictionaryValues::LeadingNumber(const QString &text)
             ++i;
         if (digits() == 0)
             i = mantissaEnd;
+    }
+    // A whole number of up to 15 digits is a double exactly, as the locale's
+    // parser reads it: most numbers of a data file are read so.
+    if (whole == count && i == wholeFrom + whole && whole <= 15) {
+        double value = 0;
+        for (qsizetype d = wholeFrom; d < i; ++d)
+            value = value * 10 + (t.at(d).unicode() - '0');
+        return negative ? -value : value;
     }
     return QLocale::c().toDouble(t.left(i));
 }

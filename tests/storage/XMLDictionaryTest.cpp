@@ -346,6 +346,11 @@ TEST(XMLDictionaryReader, ReadsIntegersByTheirLeadingNumberWithinInt32)
         {"1e300", std::numeric_limits<std::int32_t>::max()},
         {"2147483647", 2147483647},
         {"-2147483648", -2147483648LL},
+        {"+8", 8},
+        {"007", 7},
+        {"-0", 0},
+        {"12.", 12},
+        {"123456789012345678", std::numeric_limits<std::int32_t>::max()},
     };
     for (const Case &c : cases) {
         auto d = readXml(QByteArray("<xmldict><key>i</key><integer>") + c.text + "</integer></xmldict>");
