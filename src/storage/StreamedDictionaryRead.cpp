@@ -5,10 +5,8 @@
 #include "platform/core/HeapRoom.h"
 #include "platform/core/XmlDocument.h"
 #include "platform/threads/CooperativeYield.h"
-#include "storage/XMLDictionary.h"
 #include "storage/XmlDictionaryValues.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -116,7 +114,6 @@ std::optional<bool> StreamedDictionaryRead::LoadRuns(Dictionary &dictionary, cha
                 // Every run is read: the workers end meanwhile, and are
                 // joined when this reading ends.
                 release();
-                mReadInRuns = true;
                 return *loaded;
             }
         } catch (const NotAlike &) {
@@ -124,15 +121,6 @@ std::optional<bool> StreamedDictionaryRead::LoadRuns(Dictionary &dictionary, cha
     }
     stop();
     return std::nullopt;
-}
-
-bool StreamedDictionaryRead::Load(Dictionary &dictionary, char *text, const char *copy, std::size_t size)
-{
-    if (const std::optional<bool> loaded = LoadRuns(dictionary, text, size))
-        return *loaded;
-    // The text as it was, without what the runs' parses wrote into it.
-    std::memcpy(text, copy, size);
-    return XMLDictionary::LoadText(dictionary, text, copy, size, mThreads);
 }
 
 // The document with the runs left out, the array's leading entries taken

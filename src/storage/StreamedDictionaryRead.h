@@ -49,12 +49,6 @@ public:
     std::optional<bool> LoadRuns(Dictionary &dictionary, char *text, std::size_t size);
     // Whether the runs' parses may have written into the text.
     bool TextWrittenInto() const { return !mPieces.empty(); }
-    // The same, the text read whole from `copy` when it cannot be read in
-    // runs; `copy` holds the text as it was first, and is not changed.
-    bool Load(Dictionary &dictionary, char *text, const char *copy, std::size_t size);
-    // Whether Load's answer came from the runs, rather than from the whole
-    // text read again.
-    bool ReadInRuns() const { return mReadInRuns; }
 
 private:
     struct Piece {
@@ -80,7 +74,6 @@ private:
     std::size_t mNameAt = 0;
     std::size_t mContentStart = 0;
     int mDepth = 0;
-    bool mReadInRuns = false;
 
     std::mutex mMutex;
     std::condition_variable mWork;   // a run to read, or the end

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <random>
 
 namespace {
@@ -219,9 +220,13 @@ Answer readAsDeciphered(const QByteArray &text, std::uint32_t seed)
             plain += more;
             streamed.Follow(deciphered.data(), size, plain);
         }
-        const bool read = streamed.Load(d, deciphered.data(), text.constData(), size);
-        inRuns = streamed.ReadInRuns();
-        return read;
+        const std::optional<bool> inParts = streamed.LoadRuns(d, deciphered.data(), size);
+        inRuns = inParts.has_value();
+        if (inRuns)
+            return *inParts;
+        // As the data file's reading does: the text again, read whole.
+        std::memcpy(deciphered.data(), text.constData(), size);
+        return XMLDictionary::LoadText(d, deciphered.data(), size);
     });
     answer.InRuns = inRuns;
     return answer;
