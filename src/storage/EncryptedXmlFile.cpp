@@ -121,7 +121,7 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
     KeystreamAhead *keystream = madeAhead;
     std::size_t size = 0;
     const auto follow = [&](std::size_t deciphered) { return !plain || plain(keystream->Text(), size, deciphered); };
-    return readDeciphered(
+    const int error = readDeciphered(
         stamp,
         [&] {
             if (!keystream)
@@ -139,7 +139,12 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
                         throw IOException(QStringLiteral("The reading was given up"), ECANCELED);
                 });
         },
-        [&] { text = keystream->End(); });
+        [] {});
+    // Whoever followed the text may still be reading it: a reading that
+    // failed half-way hands it over too, where it lies, rather than wipe it.
+    if (keystream)
+        text = keystream->End();
+    return error;
 }
 
 StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)

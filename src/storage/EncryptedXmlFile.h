@@ -54,7 +54,9 @@ public:
     // text keeps its place); when it answers false the reading is given up
     // with ECANCELED. A file whose size changes while it is read answers
     // EAGAIN: the text read so far is no use, and the file is to be read
-    // again (the first ReadText reads it whole).
+    // again (the first ReadText reads it whole). A reading that fails after
+    // `plain` learnt of the text leaves what it deciphered in `text`, in the
+    // place `plain` was told, until the caller is done with it.
     using Plain = std::function<bool(char *text, std::size_t size, std::size_t plain)>;
     static int ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp,
                         const Plain &plain, KeystreamAhead *keystream = nullptr);

@@ -99,19 +99,29 @@ TEST(KeystreamAhead, AReadingGivenUpEndsItsThread)
     EXPECT_THROW(KeystreamAhead(QByteArray(), 1024 * 1024), InvalidArgumentException);
 }
 
-// The follower may give the deciphering up on the way: nothing of the text is
-// left to take then.
+// The follower may give the deciphering up on the way: the text it was told
+// of stays where it was, deciphered as far as it was told, since it may still
+// be reading it; End hands it over there.
 TEST(KeystreamAhead, AFollowerMayGiveTheDecipheringUp)
 {
     constexpr std::size_t kSize = 3 * 1024 * 1024 + 5;
+    constexpr std::size_t kPart = 1024 * 1024;
     const QByteArray cipher = randomBytes(kSize);
+    const QByteArray plain = rc4Crypt(cipher);
     for (const std::size_t giveUpAfter : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
         SCOPED_TRACE(giveUpAfter);
         KeystreamAhead keystream(kKey, kSize - 1000);   // the last bytes are made after the stream
         std::size_t told = 0;
-        EXPECT_FALSE(
-            decipherInParts(keystream, cipher, 1024 * 1024, [&](std::size_t) { return told++ < giveUpAfter; }));
+        std::size_t lastTold = 0;
+        const char *place = nullptr;
+        EXPECT_FALSE(decipherInParts(keystream, cipher, kPart, [&](std::size_t deciphered) {
+            place = keystream.Text();
+            lastTold = deciphered;
+            return told++ < giveUpAfter;
+        }));
         EXPECT_EQ(told, giveUpAfter + 1);
-        EXPECT_EQ(keystream.End().size(), 0u);
+        const PageBuffer text = keystream.End();
+        EXPECT_EQ(text.data(), place);
+        EXPECT_TRUE(bytesOf(text) == plain.left(qsizetype(lastTold)));
     }
 }

@@ -92,7 +92,8 @@ TEST_F(EncryptedXmlFileTest, SavesEncipheredAndReadsBackEqualValues)
 
 // A large file is deciphered a part at a time as it is read, the follower told
 // of each part; one whose size changes meanwhile answers EAGAIN, and the
-// whole read then gives the changed file's text.
+// whole read then gives the changed file's text. The text outlives a reading
+// that stops half-way.
 TEST_F(EncryptedXmlFileTest, ALargeFileIsDecipheredAsItArrivesAndAChangeOfSizeIsToldApart)
 {
     QByteArray text = "<plist version=\"1.0\"><dict><key>k</key><string>";
@@ -120,9 +121,25 @@ TEST_F(EncryptedXmlFileTest, ALargeFileIsDecipheredAsItArrivesAndAChangeOfSizeIs
     ASSERT_GT(told.size(), 2u);   // told while the rest was still to be read
     EXPECT_EQ(told.back(), std::size_t(text.size()));
 
+    // A reading given up, or failed, half-way leaves the text it told of
+    // where it was, deciphered as far as it said, for its follower to finish
+    // with.
+    std::size_t lastTold = 0;
+    const auto giveUp = [&](char *plain, std::size_t, std::size_t deciphered) {
+        place = plain;
+        lastTold = deciphered;
+        return deciphered < std::size_t(text.size()) / 2;
+    };
+    PageBuffer givenUp;
+    EXPECT_EQ(EncryptedXmlFile::ReadText(path, key, givenUp, stamp, giveUp), ECANCELED);
+    ASSERT_EQ(givenUp.data(), place);
+    ASSERT_LT(lastTold, std::size_t(text.size()));
+    EXPECT_TRUE(std::memcmp(givenUp.data(), text.constData(), lastTold) == 0);
+
     // The file grows by a byte as the first part is deciphered.
     bool grown = false;
-    const auto grow = [&](char *, std::size_t, std::size_t) {
+    const auto grow = [&](char *plain, std::size_t, std::size_t) {
+        place = plain;
         if (!grown) {
             QFile f(path);
             grown = f.open(QIODevice::Append) && f.write("!") == 1;
@@ -132,6 +149,7 @@ TEST_F(EncryptedXmlFileTest, ALargeFileIsDecipheredAsItArrivesAndAChangeOfSizeIs
     PageBuffer again;
     EXPECT_EQ(EncryptedXmlFile::ReadText(path, key, again, stamp, grow), EAGAIN);
     ASSERT_TRUE(grown);
+    EXPECT_EQ(again.data(), place);
     ASSERT_EQ(EncryptedXmlFile::ReadText(path, key, again, stamp), 0);
     EXPECT_EQ(again.size(), std::size_t(text.size()) + 1);
     EXPECT_TRUE(std::memcmp(again.data(), text.constData(), std::size_t(text.size())) == 0);

@@ -114,8 +114,10 @@ bool KeystreamAhead::Part(const char *bytes, std::size_t count, const std::funct
         mMade.wait(made, std::memory_order_acquire);
     xorInto(mStream.data() + mDeciphered, bytes, count);
     mDeciphered = to;
-    if (plain && !plain(mDeciphered))
-        return givenUp();
+    if (plain && !plain(mDeciphered)) {
+        stop();   // nothing more is made; the text stays for End
+        return false;
+    }
     return true;
 }
 
@@ -129,12 +131,4 @@ PageBuffer KeystreamAhead::End()
     mStream = PageBuffer();
     mExpected = mSize = mDeciphered = 0;
     return text;
-}
-
-bool KeystreamAhead::givenUp()
-{
-    stop();
-    wipe();
-    mExpected = mSize = mDeciphered = 0;
-    return false;
 }

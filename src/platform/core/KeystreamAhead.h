@@ -38,18 +38,18 @@ public:
     // The next `count` bytes of the data (at most what Begin was told is
     // left), deciphered into the text. `plain`, when given, learns how many of
     // the text's first bytes are deciphered now (on this thread); when it
-    // answers false the deciphering is given up: the stream is wiped, and the
-    // answer is false.
+    // answers false the deciphering is given up, and the answer is false. The
+    // text stays where it is until End hands it over, since whoever was told
+    // of it may still be reading it.
     bool Part(const char *bytes, std::size_t count, const std::function<bool(std::size_t)> &plain = {});
-    // The text deciphered so far, handed over; the stream made beyond it is
-    // wiped.
+    // The text deciphered so far, handed over where it lies, also after a
+    // deciphering given up; the stream made beyond it is wiped.
     PageBuffer End();
 
 private:
     void make();
     void stop();
     void wipe();
-    bool givenUp();
 
     Rc4 mRc4;
     PageBuffer mStream;
