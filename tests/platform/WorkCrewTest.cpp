@@ -45,6 +45,15 @@ void awaitThreads(std::size_t count)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Returns once the process has `count` threads or fewer, or after a second: a
+// thread joined a moment ago may still be listed until the system puts it
+// away.
+void awaitThreadsDownTo(std::size_t count)
+{
+    for (int i = 0; i < 1000 && threadsOfProcess() > count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // The threads other than this one that did pieces of a set taken whole.
 std::set<std::thread::id> takeAll(WorkAhead<Done> &set)
 {
@@ -140,5 +149,6 @@ TEST(WorkCrew, LeftItFinishesItsJobsAndEndsOnAnotherThread)
     release.set_value();
     ender.join();
     EXPECT_EQ(done, 2);
+    awaitThreadsDownTo(threads - 2);
     EXPECT_LE(threadsOfProcess(), threads - 2) << "the crew's threads outlived its end";
 }

@@ -66,6 +66,19 @@ int threadsOfThisProcess()
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+// A thread joined a moment ago may still be listed until the system has put
+// it away: the count is given a second to come down to `before`.
+int threadsLeftOver(int before)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    int threads = threadsOfThisProcess();
+    while (threads > before && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        threads = threadsOfThisProcess();
+    }
+    return threads;
+}
+
 class StreamedDictionaryReadTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mDir.isValid()); }
@@ -126,14 +139,14 @@ TEST_F(StreamedDictionaryReadTest, AReadingDroppedAtAnyMomentLeavesNoThreadBehin
             DataFileReadAhead reading(path, kKey);
             std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
         }
-        EXPECT_LE(threadsOfThisProcess(), before);
+        EXPECT_LE(threadsLeftOver(before), before);
     }
     // A reading dropped before it began gives up at once.
     const std::atomic<bool> dropped{true};
     const DataFile::Parsed parsed = DataFile::Parse(path, kKey, 3, &dropped);
     EXPECT_FALSE(parsed.Result.Ok());
     EXPECT_EQ(parsed.Result.Cause(), SystemErrorText(ECANCELED));
-    EXPECT_LE(threadsOfThisProcess(), before);
+    EXPECT_LE(threadsLeftOver(before), before);
     // Runs handed to the workers and never taken up by a Load.
     const QByteArray text = dataFileText(kItems);
     for (const std::size_t followed : {std::size_t(0), std::size_t(text.size() / 2), std::size_t(text.size())}) {
@@ -143,7 +156,7 @@ TEST_F(StreamedDictionaryReadTest, AReadingDroppedAtAnyMomentLeavesNoThreadBehin
             StreamedDictionaryRead streamed(3, std::size_t(text.size()));
             streamed.Follow(plain.data(), std::size_t(plain.size()), followed);
         }
-        EXPECT_LE(threadsOfThisProcess(), before);
+        EXPECT_LE(threadsLeftOver(before), before);
     }
 }
 
@@ -162,7 +175,7 @@ TEST_F(StreamedDictionaryReadTest, AReadingTakenPutsAwayWhatItLeavesByItsEnd)
         ASSERT_TRUE(parsed.Result.Ok());
         EXPECT_EQ(exported(parsed.Stored), exported(whole));
     }
-    EXPECT_LE(threadsOfThisProcess(), before);
+    EXPECT_LE(threadsLeftOver(before), before);
 }
 
 // The runs are handed on as the text is scanned; the last one only once the
