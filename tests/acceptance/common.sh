@@ -38,18 +38,19 @@ fail() {
     exit 1
 }
 
-# A display of our own.
-for n in $(seq 90 130); do
-    if [ ! -e /tmp/.X$n-lock ]; then
-        Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        export DISPLAY=:$n
-        sleep 1
-        if kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
-        XVFB_PID=
-    fi
+# A display of our own. The server takes the first free number and writes it
+# once it takes connections, so that scripts run side by side never share a
+# number, and a loaded machine never starts the program before its display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 1 300); do
+    [ -s "$WORK/display" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
 done
-[ -n "$XVFB_PID" ] || fail "no display"
+n=$(head -n 1 "$WORK/display" 2>/dev/null)
+[ -n "$n" ] || fail "no display"
+export DISPLAY=:$n
 
 # Waits for a window of the program whose title matches $1 and focuses it.
 focus() {
