@@ -85,15 +85,13 @@ QByteArray EncryptedXmlFile::GetText(int *error) const
 }
 
 namespace {
-// The file read into a text by `read` after `before`, and deciphered there by
-// `decipher`; the errno when it could not be, 0 when it was.
-template <typename Before, typename Read, typename Decipher>
-int readDeciphered(FileStamp &stamp, Before before, Read read, Decipher decipher)
+// The file read and deciphered by `read`, which answers the stamp the file had;
+// the errno when it could not be, 0 when it was.
+template <typename Read>
+int readDeciphered(FileStamp &stamp, Read read)
 {
     try {
-        before();
         stamp = read();
-        decipher();
         return 0;
     } catch (const std::exception &e) {
         stamp = {};
@@ -106,9 +104,11 @@ int readDeciphered(FileStamp &stamp, Before before, Read read, Decipher decipher
 // ahead: for a file read again, or looked at for where it is damaged.
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp)
 {
-    return readDeciphered(
-        stamp, [] {}, [&] { return FileIO::ReadInto(path, EncryptedXmlFile::kMaxFileSize, text); },
-        [&] { crypt(text.data(), qsizetype(text.size()), key); });
+    return readDeciphered(stamp, [&] {
+        const FileStamp read = FileIO::ReadInto(path, EncryptedXmlFile::kMaxFileSize, text);
+        crypt(text.data(), qsizetype(text.size()), key);
+        return read;
+    });
 }
 
 // The keystream is made ahead, in the room the text takes: deciphering is then
@@ -121,25 +121,20 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
     KeystreamAhead *keystream = madeAhead;
     std::size_t size = 0;
     const auto follow = [&](std::size_t deciphered) { return !plain || plain(keystream->Text(), size, deciphered); };
-    const int error = readDeciphered(
-        stamp,
-        [&] {
-            if (!keystream)
-                keystream = &own.emplace(key, ExpectedSize(path));
-        },
-        [&] {
-            return FileIO::ReadInParts(
-                path, kMaxFileSize,
-                [&](std::size_t told) {
-                    size = told;
-                    keystream->Begin(size);
-                },
-                [&](const char *part, std::size_t count) {
-                    if (!keystream->Part(part, count, follow))
-                        throw IOException(QStringLiteral("The reading was given up"), ECANCELED);
-                });
-        },
-        [] {});
+    const int error = readDeciphered(stamp, [&] {
+        if (!keystream)
+            keystream = &own.emplace(key, ExpectedSize(path));
+        return FileIO::ReadInParts(
+            path, kMaxFileSize,
+            [&](std::size_t told) {
+                size = told;
+                keystream->Begin(size);
+            },
+            [&](const char *part, std::size_t count) {
+                if (!keystream->Part(part, count, follow))
+                    throw IOException(QStringLiteral("The reading was given up"), ECANCELED);
+            });
+    });
     // Whoever followed the text may still be reading it: a reading that
     // failed half-way hands it over too, where it lies, rather than wipe it.
     if (keystream)

@@ -128,20 +128,12 @@ PugiDictionaryReader::Room::~Room()
 
 bool PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read)
 {
-    return *Read(text, size, read, [] { return true; });
-}
-
-std::optional<bool> PugiDictionaryReader::Read(char *text, std::size_t size, const Variant &read,
-                                               const std::function<bool()> &plain)
-{
     mDecoded.clear();   // texts of an earlier reading are gone
     mKeyTexts.clear();
     mTextSize = size;
     const Room room(size);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
-    if (!plain())
-        return std::nullopt;
     mParseFailed = !parsed;
     if (!parsed)
         throw XmlException(QString::fromUtf8(parsed.description()));

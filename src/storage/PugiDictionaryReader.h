@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace pugi {
@@ -34,10 +33,6 @@ public:
     // The top-level entries into `read`; False for a root that is not
     // accepted. XmlException when the text does not parse.
     bool Read(char *text, std::size_t size, const Variant &read);
-    // The same for a text that is told to be plain XML while it is parsed:
-    // `plain` is asked once the parse has ended, and when it answers false
-    // nothing is read and nothing thrown (nullopt), whatever the parse found.
-    std::optional<bool> Read(char *text, std::size_t size, const Variant &read, const std::function<bool()> &plain);
     // Whether the last Read refused its text as not XML.
     bool ParseFailed() const { return mParseFailed; }
 

@@ -64,10 +64,6 @@ bool LoadText(Dictionary &dictionary, const QByteArray &xml);
 bool LoadText(Dictionary &dictionary, QByteArray &&xml);
 // Plain text read by pugixml reads its larger collections on `threads` threads.
 bool LoadText(Dictionary &dictionary, char *xml, std::size_t size, int threads = 1);
-// The same where `copy` holds the same bytes as `xml`: the text is told to be
-// plain from the copy while it is parsed, and read from the copy when it is
-// not plain. The copy is not changed.
-bool LoadText(Dictionary &dictionary, char *xml, const char *copy, std::size_t size, int threads = 1);
 // The same read from a device a piece at a time by Qt's stream reader, which
 // knows all of XML.
 bool LoadText(Dictionary &dictionary, QIODevice &xml);

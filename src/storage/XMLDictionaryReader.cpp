@@ -10,8 +10,6 @@
 #include <QBuffer>
 #include <QSet>
 #include <QXmlStreamReader>
-#include <future>
-#include <optional>
 
 namespace {
 using namespace XmlDictionaryValues;
@@ -351,9 +349,6 @@ private:
 }
 
 namespace {
-// Texts from this size on are told to be plain on a thread of their own.
-constexpr std::size_t kToldApartAside = 64 * 1024;
-
 bool readStream(Dictionary &dictionary, const QByteArray &xml)
 {
     QBuffer text;
@@ -381,27 +376,6 @@ bool XMLDictionary::LoadText(Dictionary &dictionary, char *xml, std::size_t size
     return ReadAside(dictionary, [xml, size, threads](const Variant &read) {
         return PugiDictionaryReader(threads).Read(xml, size, read);
     });
-}
-
-bool XMLDictionary::LoadText(Dictionary &dictionary, char *xml, const char *copy, std::size_t size, int threads)
-{
-    // A large text is told apart on a thread of its own; a small one after
-    // its parse, as cheaply as on another thread.
-    std::future<bool> plain =
-        std::async(size >= kToldApartAside ? std::launch::async : std::launch::deferred, [copy, size] {
-            return XmlPlainText::IsPlain(std::string_view(copy, size), XmlDocument::kMaxParseDepth);
-        });
-    std::optional<bool> isPlain;
-    const bool loaded = ReadAside(dictionary, [&](const Variant &into) {
-        return PugiDictionaryReader(threads)
-            .Read(xml, size, into, [&] { return *(isPlain = plain.get()); })
-            .value_or(false);
-    });
-    if (!isPlain.has_value())
-        isPlain = plain.get();
-    if (!*isPlain)
-        return readStream(dictionary, QByteArray::fromRawData(copy, qsizetype(size)));
-    return loaded;
 }
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml)

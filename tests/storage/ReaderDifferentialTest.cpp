@@ -189,15 +189,6 @@ Answer readByText(const QByteArray &text)
     return readWith([&text](Dictionary &d) { return XMLDictionary::LoadText(d, text); });
 }
 
-// The text parsed where it lies while a copy of it is told to be plain.
-Answer readBesideCopy(const QByteArray &text)
-{
-    return readWith([&text](Dictionary &d) {
-        QByteArray parsed = text;
-        return XMLDictionary::LoadText(d, parsed.data(), text.constData(), std::size_t(text.size()));
-    });
-}
-
 // The text made plain a piece at a time (the bytes not yet plain are not the
 // text's), its entries parsed in runs of at least `runBytes` by the reading
 // itself, or now and then on one or two workers.
@@ -234,12 +225,9 @@ Answer readAsDeciphered(const QByteArray &text, std::uint32_t seed)
 
 bool expectAlike(const QByteArray &text, std::uint32_t seed = 1)
 {
-    const Answer stream = readByStream(text), parsed = readByText(text), beside = readBesideCopy(text),
-                 streamed = readAsDeciphered(text, seed);
+    const Answer stream = readByStream(text), parsed = readByText(text), streamed = readAsDeciphered(text, seed);
     EXPECT_EQ(parsed.Read, stream.Read) << text.toStdString();
     EXPECT_EQ(parsed.Text, stream.Text) << text.toStdString();
-    EXPECT_EQ(beside.Read, stream.Read) << text.toStdString();
-    EXPECT_EQ(beside.Text, stream.Text) << text.toStdString();
     EXPECT_EQ(streamed.Read, stream.Read) << "seed " << seed << ": " << text.toStdString();
     EXPECT_EQ(streamed.Text, stream.Text) << "seed " << seed << ": " << text.toStdString();
     return streamed.InRuns;
@@ -273,14 +261,12 @@ TEST(ReaderDifferential, MutatedTextsReadAlike)
         const QByteArray text = mutator.Mutate(seeds);
         plain += XmlPlainText::IsPlain(std::string_view(text.constData(), std::size_t(text.size())),
                                        XmlDocument::kMaxParseDepth);
-        const Answer stream = readByStream(text), parsed = readByText(text), beside = readBesideCopy(text),
+        const Answer stream = readByStream(text), parsed = readByText(text),
                      streamed = readAsDeciphered(text, std::uint32_t(seed + n));
         read += stream.Read;
         inRuns += streamed.InRuns;
         ASSERT_EQ(parsed.Read, stream.Read) << "input " << n << ": " << text.toStdString();
         ASSERT_EQ(parsed.Text, stream.Text) << "input " << n << ": " << text.toStdString();
-        ASSERT_EQ(beside.Read, stream.Read) << "input " << n << ": " << text.toStdString();
-        ASSERT_EQ(beside.Text, stream.Text) << "input " << n << ": " << text.toStdString();
         ASSERT_EQ(streamed.Read, stream.Read) << "input " << n << ": " << text.toStdString();
         ASSERT_EQ(streamed.Text, stream.Text) << "input " << n << ": " << text.toStdString();
     }
