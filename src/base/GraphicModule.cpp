@@ -8,9 +8,11 @@
 #include "platform/files/TemporaryFolderItem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 
 namespace {
 constexpr int kNewDepth = 32;
@@ -50,6 +52,39 @@ PictureRef drawScaled(const PictureRef &source, int width, int height, bool keep
     // A source without a mask is opaque, as the new mask already is.
     if (source->HasMask())
         result->Mask()->Graphics().DrawPicture(source->Mask(), x, y, drawnWidth, drawnHeight, 0, 0, w, h);
+    return result;
+}
+
+// Many items show the same icon at the same size: a picture scaled from the
+// same pixels (which QImage's cache key names, and changes with every write)
+// to the same size is scaled once, and each caller takes a copy of its own.
+PictureRef scaledOnce(const PictureRef &source, int width, int height, bool keepAspect, bool centre)
+{
+    struct Scaled {
+        qint64 Plane = 0, Mask = 0;
+        int Width = 0, Height = 0;
+        bool KeepAspect = false, Centre = false;
+        PictureRef Result;
+    };
+    static std::mutex lock;
+    static std::array<Scaled, 8> kept;
+    static std::size_t next = 0;
+    const qint64 plane = source->Plane().cacheKey();
+    const qint64 mask = source->HasMask() ? source->Mask()->Plane().cacheKey() : 0;
+    const auto same = [&](const Scaled &s) {
+        return s.Result && s.Plane == plane && s.Mask == mask && s.Width == width && s.Height == height
+            && s.KeepAspect == keepAspect && s.Centre == centre;
+    };
+    {
+        const std::lock_guard guard(lock);
+        for (const Scaled &s : kept)
+            if (same(s))
+                return s.Result->Copy();
+    }
+    PictureRef result = drawScaled(source, width, height, keepAspect, centre);
+    const std::lock_guard guard(lock);
+    kept[next] = {plane, mask, width, height, keepAspect, centre, result->Copy()};
+    next = (next + 1) % kept.size();
     return result;
 }
 
@@ -101,7 +136,7 @@ PictureRef ScalePict(const PictureRef &picture, int width, int height, bool keep
         return nullptr;
     const int w = picture->Width(), h = picture->Height();
     const bool fits = (w == width && h <= height) || (h == height && w <= width);
-    return applyFormat(fits ? picture : drawScaled(picture, width, height, keepAspect, centre), format);
+    return applyFormat(fits ? picture : scaledOnce(picture, width, height, keepAspect, centre), format);
 }
 
 PictureRef DimPicture(const PictureRef &picture)

@@ -101,6 +101,32 @@ TEST(GraphicModuleScalePict, EnlargesASmallPictureWithItsMask)
         }
 }
 
+// Scaling the same pixels again gives a picture of its own, drawn as the
+// first was; once the source is drawn into, its new pixels are scaled.
+TEST(GraphicModuleScalePict, EachScaledPictureIsItsOwnAndFollowsItsSource)
+{
+    const auto scaled = [](const PictureRef &source) {
+        return GraphicModule::ScalePict(source, 32, 32, true, false, QString());
+    };
+    const PictureRef source = distinctPixels();
+    const PictureRef expected = scaled(distinctPixels());
+    const PictureRef first = scaled(source);
+    first->Graphics().FillRect(0, 0, 32, 32);
+    first->Mask()->Graphics().FillRect(0, 0, 32, 32);
+    const PictureRef second = scaled(source);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(SamePixels(*second, *expected));
+
+    source->RGBSurface().SetPixel(15, 15, Rgb(0x010203));
+    const PictureRef changedSource = distinctPixels();
+    changedSource->RGBSurface().SetPixel(15, 15, Rgb(0x010203));
+    EXPECT_TRUE(SamePixels(*scaled(source), *scaled(changedSource)));
+    EXPECT_FALSE(SamePixels(*scaled(source), *expected));
+    source->Mask()->RGBSurface().SetPixel(15, 15, Rgb(0x808080));
+    changedSource->Mask()->RGBSurface().SetPixel(15, 15, Rgb(0x808080));
+    EXPECT_TRUE(SamePixels(*scaled(source), *scaled(changedSource)));
+}
+
 TEST(GraphicModuleScalePict, KeepsTheAspectAtTheCornerOrCentred)
 {
     auto source = wideBlue();

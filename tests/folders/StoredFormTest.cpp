@@ -408,6 +408,26 @@ TEST_F(StoredForm, AStoredIconIsKeptAndStoredAgainAsItWas)
     EXPECT_FALSE(SamePixels(*read->Picture(32, 32), *written->FolderIcon));
 }
 
+// Records of one look store the same pictures and show the same icon: each
+// shows an icon of its own, which a change to another's never reaches.
+TEST_F(StoredForm, RecordsOfOneLookEachShowAnIconOfTheirOwn)
+{
+    auto written = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("look.txt")));
+    written->Picture(32, 32);
+    const DictionaryRef stored = throughXml(written->toDictionary());
+    auto first = std::make_shared<ManagedFolder>(stored);
+    auto second = std::make_shared<ManagedFolder>(throughXml(written->toDictionary()));
+    ASSERT_TRUE(first->FolderIcon && second->FolderIcon);
+    EXPECT_TRUE(SamePixels(*first->FolderIcon, *written->FolderIcon));
+    EXPECT_TRUE(SamePixels(*second->FolderIcon, *written->FolderIcon));
+
+    first->FolderIcon->Graphics().FillRect(0, 0, 32, 32);
+    first->FolderIcon->Mask()->Graphics().FillRect(0, 0, 32, 32);
+    EXPECT_FALSE(SamePixels(*first->FolderIcon, *written->FolderIcon));
+    EXPECT_TRUE(SamePixels(*second->FolderIcon, *written->FolderIcon));
+    EXPECT_TRUE(SamePixels(*std::make_shared<ManagedFolder>(stored)->FolderIcon, *written->FolderIcon));
+}
+
 namespace {
 QByteArray pictureBytes(const DictionaryRef &stored, const char *name)
 {

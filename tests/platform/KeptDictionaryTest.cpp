@@ -4,6 +4,7 @@
 #include "platform/core/MemoryBlock.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 // A section of three entries made through the builder against `kept`.
@@ -33,6 +34,28 @@ TEST(Dictionary, AFrozenDictionaryRefusesEveryChangeAndStillReads)
 
 // Entries that Variant calls equal across kinds are written apart, so they
 // are not the same entries.
+// A search begins where the last one ended: whatever the order of the
+// look-ups, each finds its own key's value, and a missing key none.
+TEST(Dictionary, LookUpsInAnyOrderFindTheirOwnKeys)
+{
+    Dictionary d;
+    const char *const keys[] = {"kAlpha", "kBravo", "kDelta", "kEcho", "kFoxtrot"};
+    for (int i = 0; i < 5; ++i)
+        d.SetValue(QString::fromLatin1(keys[i]), i);
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 2, 0, 4, 1, 3}, {4, 0, 4, 0}, {1, 3, 0, 2, 4, 1}};
+    for (const std::vector<int> &order : orders) {
+        for (const int i : order) {
+            EXPECT_EQ(d.ValueRef(QString::fromLatin1(keys[i])).Int32Value(), i);
+            EXPECT_EQ(d.Lookup(QString::fromLatin1(keys[i]), -1).Int32Value(), i);
+            EXPECT_FALSE(d.HasKey(QStringLiteral("kGolf")));
+            EXPECT_EQ(d.Lookup(QStringLiteral("kGolf"), -1).Int32Value(), -1);
+        }
+    }
+    const Dictionary copy = d;
+    EXPECT_EQ(copy.ValueRef(QStringLiteral("kAlpha")).Int32Value(), 0);
+}
+
 TEST(Dictionary, SameEntriesNeedsTheOrderAndTheKindOfEachValue)
 {
     const auto make = [](std::initializer_list<std::pair<const char *, Variant>> entries) {

@@ -269,3 +269,22 @@ TEST(Picture, PicturesSharingTheirPlanesDrawTheirOwnChangesOnly)
         EXPECT_TRUE(SamePixels(*before, *drawn(Picture::FromPNGWhenUsed(bytes))));
     }
 }
+
+// A copy shows the same pixels and mask, and is a picture of its own: a change
+// to either never shows in the other.
+TEST(Picture, ACopyNeverShowsTheOriginalsChangesNorTheOriginalItsCopys)
+{
+    for (const Change &c : changes()) {
+        for (const bool changeCopy : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (changeCopy ? ", the copy" : ", the original"));
+            const PictureRef original = maskedSample();
+            const PictureRef copy = original->Copy();
+            const PictureRef unchanged = maskedSample();
+            ASSERT_NE(copy, original);
+            EXPECT_TRUE(SamePixels(*copy, *original));
+            c.change(changeCopy ? *copy : *original);
+            EXPECT_TRUE(SamePixels(changeCopy ? *original : *copy, *unchanged));
+            EXPECT_FALSE(SamePixels(changeCopy ? *copy : *original, *unchanged));
+        }
+    }
+}

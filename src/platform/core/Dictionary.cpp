@@ -2,11 +2,13 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <cstring>
 
 // A dictionary of a few entries (every section of a stored form) is searched
 // in order; the index is kept only beyond that, made and kept up by the
-// changes alone, so a reader never changes the dictionary.
+// changes alone, so a reader changes nothing but where the next search
+// begins.
 namespace {
 constexpr std::size_t kSearchedInOrder = 12;
 
@@ -19,14 +21,24 @@ bool sameText(const QString &a, const QString &b)
             || std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0);
 }
 
+// The search begins where the last one found its key and goes round: a
+// record is mostly read in the order it was written.
 template <typename Entries, typename Index>
-std::ptrdiff_t positionOf(const Entries &entries, const Index &index, const Variant &key)
+std::ptrdiff_t positionOf(const Entries &entries, const Index &index, const Variant &key,
+                          std::atomic<std::uint32_t> *next = nullptr)
 {
     if (entries.size() <= kSearchedInOrder) {
         if (const QString *text = key.IfString()) {
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                if (const QString *other = entries[i].key.IfString(); other && sameText(*other, *text))
+            const std::size_t count = entries.size();
+            const std::size_t from = next ? std::min<std::size_t>(next->load(std::memory_order_relaxed), count) : 0;
+            for (std::size_t n = 0; n < count; ++n) {
+                const std::size_t i = from + n < count ? from + n : from + n - count;
+                if (const QString *other = entries[i].key.IfString(); other && sameText(*other, *text)) {
+                    if (next)
+                        next->store(std::uint32_t(i + 1), std::memory_order_relaxed);
                     return std::ptrdiff_t(i);
+                }
+            }
             return -1;
         }
         for (std::size_t i = 0; i < entries.size(); ++i)
@@ -51,7 +63,7 @@ Variant Dictionary::Value(const Variant &key) const
 
 const Variant &Dictionary::ValueRef(const Variant &key) const
 {
-    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key);
+    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key, &mNextLooked.Next);
     if (at < 0) {
         QString name;
         try {
@@ -66,7 +78,7 @@ const Variant &Dictionary::ValueRef(const Variant &key) const
 
 Variant Dictionary::Lookup(const Variant &key, const Variant &defaultValue) const
 {
-    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key);
+    const std::ptrdiff_t at = positionOf(mEntries, mIndex, key, &mNextLooked.Next);
     return at < 0 ? defaultValue : mEntries[std::size_t(at)].value;
 }
 

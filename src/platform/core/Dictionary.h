@@ -4,6 +4,8 @@
 #include "platform/core/Variant.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +62,16 @@ private:
     };
     std::vector<Entry> mEntries;
     std::unordered_map<Variant, std::size_t, KeyHash> mIndex;
+    // Where the next look-up of a few entries begins (see positionOf): a
+    // hint only, which readers on several threads may move at once, and which
+    // a copy starts afresh.
+    struct SearchHint {
+        mutable std::atomic<std::uint32_t> Next{0};
+        SearchHint() = default;
+        SearchHint(const SearchHint &) {}
+        SearchHint &operator=(const SearchHint &) { return *this; }
+    };
+    SearchHint mNextLooked;
     bool mFrozen = false;
 
     void refuseIfFrozen() const;

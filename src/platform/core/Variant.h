@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <variant>
 
 // The dynamic value of the program: nothing, a number, a flag, a text, a date, a
@@ -52,16 +53,25 @@ public:
     ObjectRef ObjectValue() const;
 
     // The held object as T; nil for nothing, TypeMismatchException for another kind.
+    // A stored record is read through a few of these for each of its
+    // sections: the object is shared once, and an object of exactly that
+    // kind is told without walking its kinds.
     template <typename T>
     std::shared_ptr<T> As() const
     {
-        ObjectRef o = ObjectValue();
-        if (!o)
+        const ObjectRef *held = std::get_if<ObjectRef>(&mValue);
+        if (!held) {
+            if (type() == Type::Nil)
+                return nullptr;
+            throwMismatch("Object");
+        }
+        ::Object *object = held->get();
+        if (!object)
             return nullptr;
-        auto t = std::dynamic_pointer_cast<T>(o);
+        T *t = typeid(*object) == typeid(T) ? static_cast<T *>(object) : dynamic_cast<T *>(object);
         if (!t)
             throwMismatch("object");
-        return t;
+        return std::shared_ptr<T>(*held, t);
     }
     // The held object as T, or nil when it is something else.
     template <typename T>

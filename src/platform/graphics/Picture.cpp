@@ -63,7 +63,7 @@ bool pngSize(const QByteArray &bytes, int &width, int &height)
 {
     static const char kSignature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
     constexpr qsizetype kSignatureSize = sizeof kSignature - 1;
-    if (bytes.size() < kSignatureSize + 8 || std::memcmp(bytes.constData(), kSignature, kSignatureSize) != 0)
+    if (bytes.size() < kSignatureSize + 8 || !bytes.startsWith(QByteArrayView(kSignature, kSignatureSize)))
         return false;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + kSignatureSize;
     const quint32 w = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
@@ -144,12 +144,18 @@ Picture::Picture(int width, int height, std::function<PictureRef()> make)
 
 Picture::~Picture() = default;
 
+// Made with its count of owners in one block: a launch makes a few of these
+// for each of its items.
+struct Picture::MadeWhenUsed : Picture {
+    MadeWhenUsed(int width, int height, std::function<PictureRef()> make) : Picture(width, height, std::move(make)) {}
+};
+
 PictureRef Picture::WhenUsed(int width, int height, std::function<PictureRef()> make)
 {
     if (width < 1 || height < 1)
         throw InvalidArgumentException(
             QStringLiteral("A picture needs a size of at least 1 x 1, not %1 x %2").arg(width).arg(height));
-    return PictureRef(new Picture(width, height, std::move(make)));
+    return std::make_shared<MadeWhenUsed>(width, height, std::move(make));
 }
 
 PictureRef Picture::FromPNGWhenUsed(const QByteArray &bytes)
@@ -158,6 +164,21 @@ PictureRef Picture::FromPNGWhenUsed(const QByteArray &bytes)
     if (!pngSize(bytes, width, height))
         return nullptr;
     return WhenUsed(width, height, [bytes] { return decodedOnce(bytes); });
+}
+
+PictureRef Picture::Copy() const
+{
+    made();
+    PictureRef copy(new Picture(mPlane, mDepth, mIsMask, mGraphics != nullptr));
+    if (mMask)
+        copy->mMask = PictureRef(new Picture(mMask->Plane(), mMask->mDepth, true, mMask->mGraphics != nullptr));
+    return copy;
+}
+
+bool Picture::ReadsAsPNG(const QByteArray &bytes)
+{
+    int width = 0, height = 0;
+    return pngSize(bytes, width, height);
 }
 
 // Many items show the same icon: the planes decoded from the same bytes are

@@ -43,6 +43,11 @@ public:
     // FromPNG, decoded when first used; nil at once for bytes whose header is
     // not a PNG's.
     static PictureRef FromPNGWhenUsed(const QByteArray &bytes);
+    // Whether FromPNGWhenUsed would give a picture for the bytes.
+    static bool ReadsAsPNG(const QByteArray &bytes);
+    // A picture of its own with the same pixels and mask, which share their
+    // memory with this one's until either is drawn into.
+    PictureRef Copy() const;
 
     int Width() const { return mMake ? mMadeWidth : mPlane.width(); }
     int Height() const { return mMake ? mMadeHeight : mPlane.height(); }
@@ -123,6 +128,7 @@ public:
     QImage CompositeImage(const QRect &source) const;
 
 private:
+    struct MadeWhenUsed;
     Picture(QImage plane, int depth, bool isMask, bool withGraphics);
     Picture(int width, int height, std::function<PictureRef()> make);
     // Makes the pixels of a picture made WhenUsed, once.

@@ -8,6 +8,7 @@
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <memory>
 
 namespace {
 const Color kBlack = Color::FromRGB(0, 0, 0);
@@ -185,9 +186,10 @@ void DraggableObject::UpdateImage()
     mLabelKey = label;
     mLookIcon = icon;
     mLookColor = mFontColor;
-    const LookSource source = lookSourceOf(*this, icon);
-    PlainImage = Picture::WhenUsed(source.width, source.height, [source] { return drawLook(source, false); });
-    SelectedImage = Picture::WhenUsed(source.width, source.height, [source] { return drawLook(source, true); });
+    // One copy serves both looks.
+    const auto source = std::make_shared<const LookSource>(lookSourceOf(*this, icon));
+    PlainImage = Picture::WhenUsed(source->width, source->height, [source] { return drawLook(*source, false); });
+    SelectedImage = Picture::WhenUsed(source->width, source->height, [source] { return drawLook(*source, true); });
 }
 
 void DraggableObject::SetUpLabel()
@@ -199,7 +201,8 @@ void DraggableObject::SetUpLabel()
 // the file.
 void DraggableObject::setUpLabel(const QString &name)
 {
-    const auto scratch = Picture::Create(1, 1, 32);
+    // Only measured in: one serves every label laid out on this thread.
+    thread_local const PictureRef scratch = Picture::Create(1, 1, 32);
     Graphics &g = scratch->Graphics();
     g.TextFont = mFont;
     g.Bold = true;
