@@ -429,7 +429,7 @@ FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item
             tables = std::make_unique<Tables>();
         verdicts.clear();
     }
-    const std::optional<PlaceKey> key = item->ParentPath().isEmpty() ? std::nullopt : placeKeyOf(*item, look, held);
+    const std::optional<PlaceKey> key = item->HasParent() ? placeKeyOf(*item, look, held) : std::nullopt;
     if (!key)
         return tables->placeRefusal(item);
     const auto known = verdicts.find(*key);

@@ -39,6 +39,8 @@ public:
     // The containing folder; nil for "/". ParentPath is its path, empty for "/".
     FolderItemRef Parent() const;
     QString ParentPath() const;
+    // Whether the item has a folder above it: every item but the root.
+    bool HasParent() const { return mPath != QLatin1String("/"); }
     // The same in the file system's encoding.
     QByteArray NativeParentPath() const;
     // The item of that name inside this folder (existing or not).
