@@ -3,16 +3,15 @@
 #include "platform/threads/CooperativeYield.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/PicturesMadeOnce.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/graphics/RGBSurface.h"
 #include "platform/files/TemporaryFolderItem.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 
 namespace {
 constexpr int kNewDepth = 32;
@@ -55,37 +54,14 @@ PictureRef drawScaled(const PictureRef &source, int width, int height, bool keep
     return result;
 }
 
-// Many items show the same icon at the same size: a picture scaled from the
-// same pixels (which QImage's cache key names, and changes with every write)
-// to the same size is scaled once, and each caller takes a copy of its own.
+// Many items show the same icon at the same size: it is scaled once.
 PictureRef scaledOnce(const PictureRef &source, int width, int height, bool keepAspect, bool centre)
 {
-    struct Scaled {
-        qint64 Plane = 0, Mask = 0;
-        int Width = 0, Height = 0;
-        bool KeepAspect = false, Centre = false;
-        PictureRef Result;
-    };
-    static std::mutex lock;
-    static std::array<Scaled, 8> kept;
-    static std::size_t next = 0;
-    const qint64 plane = source->Plane().cacheKey();
-    const qint64 mask = source->HasMask() ? source->Mask()->Plane().cacheKey() : 0;
-    const auto same = [&](const Scaled &s) {
-        return s.Result && s.Plane == plane && s.Mask == mask && s.Width == width && s.Height == height
-            && s.KeepAspect == keepAspect && s.Centre == centre;
-    };
-    {
-        const std::lock_guard guard(lock);
-        for (const Scaled &s : kept)
-            if (same(s))
-                return s.Result->Copy();
-    }
-    PictureRef result = drawScaled(source, width, height, keepAspect, centre);
-    const std::lock_guard guard(lock);
-    kept[next] = {plane, mask, width, height, keepAspect, centre, result->Copy()};
-    next = (next + 1) % kept.size();
-    return result;
+    static PicturesMadeOnce scaled;
+    const qint64 size = qint64(width) << 32 | quint32(height);
+    const qint64 placing = (keepAspect ? 1 : 0) | (centre ? 2 : 0);
+    return scaled.Get({PicturesMadeOnce::PlaneKey(*source), PicturesMadeOnce::MaskKey(*source), size, placing},
+                      [&] { return drawScaled(source, width, height, keepAspect, centre); });
 }
 
 PictureRef applyFormat(const PictureRef &picture, const QString &format)

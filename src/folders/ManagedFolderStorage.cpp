@@ -9,6 +9,7 @@
 #include "platform/core/KeptDictionary.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/PicturesMadeOnce.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 
@@ -74,54 +75,22 @@ void drawMaskInto(const PictureRef &picture, const PictureRef &mask)
         picture->Mask()->Graphics().DrawPicture(mask, 0, 0);
 }
 
-// The icon with its mask laid in, made from these very bytes (the blocks that
-// sharedBytes hands out); nil when it was not made yet. Records of one look
-// draw the same icon: it is made once for them all, and each takes a copy of
-// its own. The bytes are held with the icon, so that their blocks are not
-// given to other bytes meanwhile.
-struct LaidIn {
-    QByteArray Icon, Mask;
-    PictureRef Made;
-};
-std::mutex gLaidInLock;
-std::array<LaidIn, 8> gLaidIn;
-std::size_t gNextLaidIn = 0;
-
-bool sameBlock(const QByteArray &a, const QByteArray &b)
-{
-    return a.constData() == b.constData() && a.size() == b.size();
-}
-
-PictureRef laidInBefore(const QByteArray &iconBytes, const QByteArray &maskBytes)
-{
-    const std::lock_guard guard(gLaidInLock);
-    for (const LaidIn &made : gLaidIn)
-        if (made.Made && sameBlock(made.Icon, iconBytes) && sameBlock(made.Mask, maskBytes))
-            return made.Made->Copy();
-    return nullptr;
-}
-
-void keepLaidIn(const QByteArray &iconBytes, const QByteArray &maskBytes, const PictureRef &made)
-{
-    const std::lock_guard guard(gLaidInLock);
-    gLaidIn[gNextLaidIn] = {iconBytes, maskBytes, made->Copy()};
-    gNextLaidIn = (gNextLaidIn + 1) % gLaidIn.size();
-}
-
 // The stored icon with the stored mask laid into it, made when first used.
-PictureRef iconWithMask(const QByteArray &iconBytes, const QByteArray &maskBytes, const PictureRef &mask)
+// Records of one look show the same icon: it is made once for them all.
+PictureRef iconWithMask(const PictureRef &icon, const PictureRef &mask)
 {
-    const PictureRef icon = Picture::FromPNGWhenUsed(iconBytes);
     if (!icon)
         return nullptr;
-    return Picture::WhenUsed(icon->Width(), icon->Height(), [icon, mask, iconBytes, maskBytes] {
-        if (mask)
-            if (PictureRef made = laidInBefore(iconBytes, maskBytes))
-                return made;
-        drawMaskInto(icon, mask);
-        if (mask)
-            keepLaidIn(iconBytes, maskBytes, icon);
-        return icon;
+    return Picture::WhenUsed(icon->Width(), icon->Height(), [icon, mask] {
+        static PicturesMadeOnce laidIn;
+        if (!mask)
+            return icon;
+        const PicturesMadeOnce::Key key{PicturesMadeOnce::PlaneKey(*icon), PicturesMadeOnce::MaskKey(*icon),
+                                        PicturesMadeOnce::PlaneKey(*mask), 0};
+        return laidIn.Get(key, [&] {
+            drawMaskInto(icon, mask);
+            return icon;
+        });
     });
 }
 
@@ -381,7 +350,7 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
     const QByteArray maskBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconMask"))));
     FolderIconMask = Picture::FromPNGWhenUsed(maskBytes);
     const QByteArray iconBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIcon"))));
-    FolderIcon = iconWithMask(iconBytes, maskBytes, FolderIconMask);
+    FolderIcon = iconWithMask(Picture::FromPNGWhenUsed(iconBytes), FolderIconMask);
     const QByteArray dimmedBytes =
         sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconDimmed"))));   // a required entry of its kind
     if (!FolderIcon) {

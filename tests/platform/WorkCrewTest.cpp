@@ -3,13 +3,12 @@
 
 #include "platform/threads/WorkAhead.h"
 #include "platform/threads/WorkCrew.h"
+#include "support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <thread>
@@ -31,26 +30,11 @@ WorkAhead<Done>::Work squares()
     };
 }
 
-std::size_t threadsOfProcess()
-{
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return std::size_t(std::distance(begin(tasks), end(tasks)));
-}
-
 // Returns once the process has `count` threads, or after five seconds: a
 // crew's first thread starts the others, which come after the crew is made.
 void awaitThreads(std::size_t count)
 {
-    for (int i = 0; i < 5000 && threadsOfProcess() < count; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-// Returns once the process has `count` threads or fewer, or after a second: a
-// thread joined a moment ago may still be listed until the system puts it
-// away.
-void awaitThreadsDownTo(std::size_t count)
-{
-    for (int i = 0; i < 1000 && threadsOfProcess() > count; ++i)
+    for (int i = 0; i < 5000 && ThreadsOfProcess() < count; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -74,14 +58,14 @@ TEST(WorkCrew, SetsRunOnItsThreadsAndGiveWhatTheyGiveAlone)
         GTEST_SKIP() << "a set takes no worker on this machine";
     std::set<std::thread::id> byCrew;
     {
-        const std::size_t before = threadsOfProcess();
+        const std::size_t before = ThreadsOfProcess();
         const WorkCrew crew(2, 0);
         awaitThreads(before + 2);
-        const std::size_t threads = threadsOfProcess();
+        const std::size_t threads = ThreadsOfProcess();
         for (int round = 0; round < 3; ++round) {
             WorkAhead<Done> set(400, squares(), 2, 16);
             // Other threads of the process may end meanwhile; none may start.
-            EXPECT_LE(threadsOfProcess(), threads) << "a set started threads of its own";
+            EXPECT_LE(ThreadsOfProcess(), threads) << "a set started threads of its own";
             for (const std::thread::id &id : takeAll(set))
                 byCrew.insert(id);
         }
@@ -129,7 +113,7 @@ TEST(WorkCrew, IsCurrentOnTheThreadThatMadeItWhileItLives)
 // is taken after, and the thread that made the crew no longer sees it.
 TEST(WorkCrew, LeftItFinishesItsJobsAndEndsOnAnotherThread)
 {
-    const std::size_t before = threadsOfProcess();
+    const std::size_t before = ThreadsOfProcess();
     auto crew = std::make_unique<WorkCrew>(2, 0);
     awaitThreads(before + 2);
     std::promise<void> release;
@@ -144,11 +128,10 @@ TEST(WorkCrew, LeftItFinishesItsJobsAndEndsOnAnotherThread)
     EXPECT_EQ(WorkCrew::Current(), nullptr);
     EXPECT_FALSE(crew->Start([&done] { done += 100; }));
 
-    const auto threads = threadsOfProcess();
+    const auto threads = ThreadsOfProcess();
     std::thread ender([crew = std::move(crew)]() mutable { crew.reset(); });
     release.set_value();
     ender.join();
     EXPECT_EQ(done, 2);
-    awaitThreadsDownTo(threads - 2);
-    EXPECT_LE(threadsOfProcess(), threads - 2) << "the crew's threads outlived its end";
+    EXPECT_LE(ThreadsOnceDownTo(threads - 2), threads - 2) << "the crew's threads outlived its end";
 }

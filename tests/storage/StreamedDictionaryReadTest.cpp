@@ -9,10 +9,10 @@
 #include "storage/PlainTextScan.h"
 #include "storage/StreamedDictionaryRead.h"
 #include "storage/XMLDictionary.h"
+#include "support/ProcessThreads.h"
 
 #include "platform/core/Exceptions.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cerrno>
@@ -57,26 +57,6 @@ QByteArray changedAt(const QByteArray &text, int item, const QByteArray &piece, 
 QString exported(const DictionaryRef &dictionary)
 {
     return dictionary ? QString::fromUtf8(XMLDictionary::ExportText(dictionary, false)) : QString();
-}
-
-// Threads of the program's own pools may end meanwhile, but none may be left
-// over by a reading.
-int threadsOfThisProcess()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
-// A thread joined a moment ago may still be listed until the system has put
-// it away: the count is given a second to come down to `before`.
-int threadsLeftOver(int before)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    int threads = threadsOfThisProcess();
-    while (threads > before && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        threads = threadsOfThisProcess();
-    }
-    return threads;
 }
 
 class StreamedDictionaryReadTest : public ::testing::Test {
@@ -132,21 +112,23 @@ TEST_F(StreamedDictionaryReadTest, ALargeFileReadsAsItsWholeTextWhateverItsItemL
 TEST_F(StreamedDictionaryReadTest, AReadingDroppedAtAnyMomentLeavesNoThreadBehind)
 {
     const QString path = saved(dataFileText(kItems * 2));
-    const int before = threadsOfThisProcess();
+    // Threads of the program's own pools may end meanwhile, but none may be
+    // left over by a reading.
+    const std::size_t before = ThreadsOfProcess();
     for (const int afterMs : {0, 1, 3, 10, 30}) {
         SCOPED_TRACE(afterMs);
         {
             DataFileReadAhead reading(path, kKey);
             std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
         }
-        EXPECT_LE(threadsLeftOver(before), before);
+        EXPECT_LE(ThreadsOnceDownTo(before), before);
     }
     // A reading dropped before it began gives up at once.
     const std::atomic<bool> dropped{true};
     const DataFile::Parsed parsed = DataFile::Parse(path, kKey, 3, &dropped);
     EXPECT_FALSE(parsed.Result.Ok());
     EXPECT_EQ(parsed.Result.Cause(), SystemErrorText(ECANCELED));
-    EXPECT_LE(threadsLeftOver(before), before);
+    EXPECT_LE(ThreadsOnceDownTo(before), before);
     // Runs handed to the workers and never taken up by a Load.
     const QByteArray text = dataFileText(kItems);
     for (const std::size_t followed : {std::size_t(0), std::size_t(text.size() / 2), std::size_t(text.size())}) {
@@ -156,7 +138,7 @@ TEST_F(StreamedDictionaryReadTest, AReadingDroppedAtAnyMomentLeavesNoThreadBehin
             StreamedDictionaryRead streamed(3, std::size_t(text.size()));
             streamed.Follow(plain.data(), std::size_t(plain.size()), followed);
         }
-        EXPECT_LE(threadsLeftOver(before), before);
+        EXPECT_LE(ThreadsOnceDownTo(before), before);
     }
 }
 
@@ -168,14 +150,14 @@ TEST_F(StreamedDictionaryReadTest, AReadingTakenPutsAwayWhatItLeavesByItsEnd)
     const QString path = saved(text);
     auto whole = NewDictionary();
     ASSERT_TRUE(XMLDictionary::LoadText(*whole, text));
-    const int before = threadsOfThisProcess();
+    const std::size_t before = ThreadsOfProcess();
     {
         DataFileReadAhead reading(path, kKey);
         const DataFile::Parsed parsed = reading.Take(FolderItem::FromPath(path));
         ASSERT_TRUE(parsed.Result.Ok());
         EXPECT_EQ(exported(parsed.Stored), exported(whole));
     }
-    EXPECT_LE(threadsLeftOver(before), before);
+    EXPECT_LE(ThreadsOnceDownTo(before), before);
 }
 
 // The runs are handed on as the text is scanned; the last one only once the
