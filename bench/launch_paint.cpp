@@ -6,7 +6,10 @@
 // moment their first paint ended (FirstPaintProbe), several times each in
 // turn; the medians are compared. The same empty window shown by this
 // benchmark's own program, which loads every library the program loads, is
-// timed too and printed beside it.
+// timed too and printed beside it. So is the data file's read, decipher and
+// parse done by a process of its own each time, as a launch does it: this
+// program's own reads reuse the memory that the one before put in place,
+// which a launch never finds.
 //
 // The program launches over a data file of COUNT item records (default 1,000)
 // over real files, written beforehand by the program's own add and save
@@ -14,6 +17,7 @@
 // folder that stands in for the home folder.
 //
 //   bench_launch_paint [count] [--runs N] [--program PATH] [--keep]
+//   (--floor and --data-floor PATH are its own child processes' modes)
 //   --keep leaves the temporary home in place and names it, for a profiler's
 //   run of the program over it.
 
@@ -64,6 +68,33 @@ int floorProcess(int argc, char **argv)
     return Bench::ShowEmptyWindow(argc, argv, MainWindow::kDesignedWidth, MainWindow::kDesignedHeight);
 }
 
+// What the data file alone costs: its bytes read, deciphered and parsed once,
+// in milliseconds.
+double dataFileFloor(const QString &path)
+{
+    const long long start = FirstPaintProbe::MonotonicNanoseconds();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the data file");
+    QByteArray bytes = f.readAll();
+    Rc4 rc4;
+    rc4.Init(EncryptedXmlFile::CipherKey());
+    rc4.Crypt(bytes.data(), bytes.size());
+    if (!Bench::ParseFloor(bytes))
+        throw std::runtime_error("the data file is not XML");
+    return double(FirstPaintProbe::MonotonicNanoseconds() - start) / 1e6;
+}
+
+// The data file's floor again, in a process of its own: its memory is new to
+// it, as a launch's is; this program's own reads reuse the memory of the one
+// before.
+int dataFloorProcess(const char *path)
+{
+    EncryptedXmlFile::SetCipherKey(App::DataFileKey());
+    std::printf("data-floor %.3f\n", dataFileFloor(QString::fromLocal8Bit(path)));
+    return 0;
+}
+
 // The items' files, added to a main window and saved as the program saves its
 // state, with the preferences beside them.
 QString writeDataFile(const QString &items, int count)
@@ -86,23 +117,6 @@ QString writeDataFile(const QString &items, int count)
     app.Kill = true;
     window->Close();
     return catalog->NativePath();
-}
-
-// What the data file alone costs: its bytes read, deciphered and parsed once,
-// in milliseconds.
-double dataFileFloor(const QString &path)
-{
-    const long long start = FirstPaintProbe::MonotonicNanoseconds();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the data file");
-    QByteArray bytes = f.readAll();
-    Rc4 rc4;
-    rc4.Init(EncryptedXmlFile::CipherKey());
-    rc4.Crypt(bytes.data(), bytes.size());
-    if (!Bench::ParseFloor(bytes))
-        throw std::runtime_error("the data file is not XML");
-    return double(FirstPaintProbe::MonotonicNanoseconds() - start) / 1e6;
 }
 
 // One launch: the milliseconds from its start to the end of its first paint,
@@ -138,6 +152,19 @@ Launch timedLaunch(const QString &program, const QStringList &arguments)
         }
     }
     throw std::runtime_error("a launch ended without painting");
+}
+
+// The data file's floor as a process of its own measures it, in milliseconds.
+double timedDataFloor(const QString &self, const QString &dataFile)
+{
+    QProcess child;
+    child.start(self, {QStringLiteral("--data-floor"), dataFile});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error("the data file's floor failed: " + child.readAllStandardError().toStdString());
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("data-floor "))
+            return line.mid(11).toDouble();
+    throw std::runtime_error("the data file's floor printed no time");
 }
 
 // The median start and length of a span the launches reported; nothing when
@@ -198,7 +225,7 @@ int measure(int argc, char **argv)
     const QString emptyWindow = QString::fromLocal8Bit(kEmptyWindowFile);
     const QStringList windowSize{QString::number(MainWindow::kDesignedWidth),
                                  QString::number(MainWindow::kDesignedHeight)};
-    std::vector<double> launches, floors, loadedFloors, reads;
+    std::vector<double> launches, floors, loadedFloors, reads, freshReads;
     std::vector<Launch> programLaunches;
     for (int run = 0; run < options.runs; ++run) {
         floors.push_back(timedLaunch(emptyWindow, windowSize).paint);
@@ -206,6 +233,7 @@ int measure(int argc, char **argv)
         programLaunches.push_back(timedLaunch(options.program, {}));
         launches.push_back(programLaunches.back().paint);
         reads.push_back(dataFileFloor(dataFile));
+        freshReads.push_back(timedDataFloor(self, dataFile));
     }
     const auto [fastest, slowest] = std::minmax_element(launches.begin(), launches.end());
     const auto [fastestFloor, slowestFloor] = std::minmax_element(floors.begin(), floors.end());
@@ -220,6 +248,10 @@ int measure(int argc, char **argv)
     std::printf("  ratio launch %d: %.2f  (against the empty window and the data file's read)\n", options.count,
                 Bench::Median(launches) / (Bench::Median(floors) + Bench::Median(reads)));
     std::printf("  against the empty window alone: %.2f\n", Bench::Median(launches) / Bench::Median(floors));
+    std::printf("  the data file alone, read by a process of its own (its memory new, as a launch's): %.1f ms\n",
+                Bench::Median(freshReads));
+    std::printf("  against the empty window and that read: %.2f\n",
+                Bench::Median(launches) / (Bench::Median(floors) + Bench::Median(freshReads)));
     printSpan(programLaunches, "runtime", "from main() to the GUI's run-time made");
     printSpan(programLaunches, "main-window", "the main window built");
     printSpan(programLaunches, "data-file-read", "the data file read on its thread");
@@ -239,6 +271,8 @@ int main(int argc, char **argv)
     try {
         if (argc == 2 && QByteArray(argv[1]) == "--floor")
             return floorProcess(argc, argv);
+        if (argc == 3 && QByteArray(argv[1]) == "--data-floor")
+            return dataFloorProcess(argv[2]);
         return measure(argc, argv);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
