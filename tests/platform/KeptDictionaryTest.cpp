@@ -32,8 +32,6 @@ TEST(Dictionary, AFrozenDictionaryRefusesEveryChangeAndStillReads)
     EXPECT_EQ(d.Count(), 1);
 }
 
-// Entries that Variant calls equal across kinds are written apart, so they
-// are not the same entries.
 // A search begins where the last one ended: whatever the order of the
 // look-ups, each finds its own key's value, and a missing key none.
 TEST(Dictionary, LookUpsInAnyOrderFindTheirOwnKeys)
@@ -56,6 +54,8 @@ TEST(Dictionary, LookUpsInAnyOrderFindTheirOwnKeys)
     EXPECT_EQ(copy.ValueRef(QStringLiteral("kAlpha")).Int32Value(), 0);
 }
 
+// Entries that Variant calls equal across kinds are written apart, so they
+// are not the same entries.
 TEST(Dictionary, SameEntriesNeedsTheOrderAndTheKindOfEachValue)
 {
     const auto make = [](std::initializer_list<std::pair<const char *, Variant>> entries) {

@@ -14,7 +14,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
