@@ -58,9 +58,10 @@ public:
     // The labels' font of a new view.
     static constexpr const char *kDefaultFont = "System";
     static constexpr int kDefaultFontSize = 13;
-    // Loads that font, bold as the labels are, on this thread: a launch does
-    // it while it waits for its data, so that the first label laid out does
-    // not.
+    // Loads that font, bold as the labels are, and the one the looks' masks
+    // are measured in, on this thread: a launch does it while it waits for its
+    // data, so that neither the first label laid out nor the first look drawn
+    // does.
     static void LoadLabelFont();
 
     // Stored state, under the names the data file keeps.

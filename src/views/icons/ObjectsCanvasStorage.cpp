@@ -120,6 +120,9 @@ Ahead storedAhead(const Collection &objects)
 void ObjectsCanvas::LoadLabelFont()
 {
     Graphics::LoadFont(QLatin1String(kDefaultFont), kDefaultFontSize, true);
+    // A look's mask is measured in the font a new picture starts with.
+    QImage plane(1, 1, QImage::Format_RGB32);
+    Graphics(plane).TextHeight();
 }
 
 DictionaryRef ObjectsCanvas::toDictionary(bool withObjects)
