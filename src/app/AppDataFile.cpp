@@ -10,6 +10,7 @@
 #include "platform/core/HeapRoom.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/FolderItem.h"
+#include "platform/threads/BackgroundPool.h"
 #include "platform/threads/WorkCrew.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/MessageDialog.h"
@@ -25,7 +26,6 @@
 #include "windows/main/MainWindow.h"
 #include "windows/password/Passwordwindow.h"
 
-#include <QThreadPool>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -75,11 +75,10 @@ void dropElsewhere(std::shared_ptr<WindowSet> state, std::unique_ptr<WorkCrew> c
     if (!state && !crew)
         return;
     // The pool takes only jobs that can be copied.
-    QThreadPool::globalInstance()->start(
-        [state = std::move(state), crew = std::shared_ptr<WorkCrew>(std::move(crew))]() mutable {
-            state.reset();
-            crew.reset();
-        });
+    BackgroundPool::Start([state = std::move(state), crew = std::shared_ptr<WorkCrew>(std::move(crew))]() mutable {
+        state.reset();
+        crew.reset();
+    });
 }
 
 // Made ahead for the launch under way, which takes it: its pages are put in

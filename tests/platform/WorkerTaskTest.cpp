@@ -1,11 +1,15 @@
 #include "ThreadTesting.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/threads/BackgroundPool.h"
 #include "platform/threads/CoalescedRun.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/WorkerTask.h"
 
-#include <QThreadPool>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QThread>
 
 #include <atomic>
 #include <optional>
@@ -34,7 +38,7 @@ struct HeldWorkers {
     {
         go = true;
         ThreadScheduler::Instance().EndAll();
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::WaitForAll();
         WorkerTask::SetStartHookForTesting({});
     }
 };
@@ -122,6 +126,45 @@ TEST_F(WorkerTaskTest, AFailureOfTheWorkIsThrownToTheWaiter)
     EXPECT_EQ(WorkerTask::Compute<int>([](std::stop_token) { return 7; }), 7);
     SetYieldHandler(old);
     EXPECT_GE(turns, 1);
+}
+
+// Qt's raster engine splits a tall fill over the threads of its own pool and
+// waits for them: the program's background work, however long, never holds
+// such a paint up.
+TEST(BackgroundPoolTest, ATallFillIsPaintedWhileEveryBackgroundThreadIsBusy)
+{
+    std::atomic<bool> released{false};
+    std::atomic<int> busy{0};
+    const int threads = std::max(1, QThread::idealThreadCount());
+    for (int i = 0; i < threads; ++i)
+        BackgroundPool::Start([&] {
+            ++busy;
+            while (!released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    // A run that waits for them anyway ends after this, and fails.
+    std::jthread watchdog([&](std::stop_token stop) {
+        for (int ms = 0; ms < 10000 && !stop.stop_requested(); ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        released = true;
+    });
+    while (busy < threads)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    QImage tall(100, 400, QImage::Format_RGB32);
+    QPainter painter(&tall);
+    QLinearGradient gradient(0, 0, 100, 0);
+    gradient.setColorAt(0, Qt::red);
+    gradient.setColorAt(1, Qt::blue);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(0.5, 0.5, 99, 399), gradient);
+    painter.end();
+    EXPECT_FALSE(released);
+    EXPECT_NE(tall.pixel(5, 200), tall.pixel(95, 200));
+
+    released = true;
+    watchdog.request_stop();
+    BackgroundPool::WaitForAll();
 }
 
 // A rebuild asked for while one runs is not nested in it: it runs once after

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/TextInPlace.h"
+#include "platform/threads/BackgroundPool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QMutex>
 #include <QMimeDatabase>
 #include <QStringBuilder>
-#include <QThreadPool>
 #include <QVarLengthArray>
 #include <cerrno>
 #include <dirent.h>
@@ -487,7 +487,7 @@ void FolderItem::LoadTypesAhead()
 {
     // A plain text's type and description, as most lists hold some: the
     // answer is not kept, so no name is known sooner than it would be.
-    QThreadPool::globalInstance()->start([] {
+    BackgroundPool::Start([] {
         const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(QStringLiteral("ahead.txt"));
         if (!types.isEmpty())
             commentOf(types.first());

@@ -1,5 +1,6 @@
 #include "platform/threads/WorkerTask.h"
 
+#include "platform/threads/BackgroundPool.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/Thread.h"
 #include "platform/threads/ThreadScheduler.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
-#include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
@@ -52,7 +52,7 @@ void runStartHook()
 }
 
 // Queued calls go to the scheduler: it lives on the GUI thread until the
-// application object is gone, and the application waits for the pool first.
+// application object is gone, and the run-time waits for the pool first.
 QObject *courier()
 {
     return &ThreadScheduler::Instance();
@@ -60,7 +60,7 @@ QObject *courier()
 
 void startWorker(WorkerTask::Work work, std::stop_token stop, const std::shared_ptr<Wait> &wait)
 {
-    QThreadPool::globalInstance()->start([work = std::move(work), stop, wait, to = courier()] {
+    BackgroundPool::Start([work = std::move(work), stop, wait, to = courier()] {
         std::function<void()> deliver;
         std::exception_ptr failure;
         try {

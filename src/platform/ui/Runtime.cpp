@@ -1,5 +1,6 @@
 #include "platform/ui/Runtime.h"
 
+#include "platform/threads/BackgroundPool.h"
 #include "platform/ui/DeferredIconStyle.h"
 #include "platform/ui/FontConfigAhead.h"
 
@@ -47,8 +48,10 @@ Runtime::Runtime(int &argc, char **argv) : mFontConfig(std::make_unique<FontConf
     gRuntime = this;
 }
 
+// The background jobs hand their results to the GUI thread: they end first.
 Runtime::~Runtime()
 {
+    BackgroundPool::WaitForAll();
     gRuntime = nullptr;
 }
 

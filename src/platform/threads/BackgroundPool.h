@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+// The threads of the program's own background work: the workers' walks
+// (WorkerTask) and the short jobs a launch hands off. Qt's global pool is
+// left to Qt's raster paint engine, which splits a tall fill over its threads
+// and waits on the GUI thread until they are done: work of the program's own
+// there would hold a paint up for as long as a folder walk takes.
+class BackgroundPool {
+public:
+    // Runs the job on a thread of the pool, at once when one is free, else
+    // once one is.
+    static void Start(std::function<void()> job);
+    // Waits until every job given has ended. The run-time calls it before the
+    // GUI ends, since jobs hand their results to the GUI thread.
+    static void WaitForAll();
+};
