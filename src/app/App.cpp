@@ -83,6 +83,8 @@ void App::InitApp()
     }
     InitStorage();
     readDataFileAhead();
+    if (mReadAhead)
+        loadTypesAhead(Stage::BeforeWindow);
 
     mItemList = std::make_shared<ItemList>();
     const long long building = FirstPaintProbe::MonotonicNanoseconds();

@@ -259,6 +259,10 @@ private:
     // built, unless a reading was begun already; ReadData takes what it read.
     // A launch that ends before ReadData drops it.
     void readDataFileAhead();
+    // Has the type database loaded ahead at the stage of the launch that suits
+    // this build, with a data file to read.
+    enum class Stage { BeforeWindow, WindowMade };
+    static void loadTypesAhead(Stage stage);
     std::unique_ptr<DataFileReadAhead> mReadAhead;
     // Clears or reports a save's failure, as one run of failures is reported.
     bool saveOutcome(const StorageResult &saved, const QString &path);

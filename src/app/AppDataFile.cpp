@@ -105,6 +105,23 @@ void App::MakeHeapRoomAhead()
         gHeapRoomAhead = std::make_unique<HeapRoom::Ahead>(heapRoomForLaunch(*catalog));
 }
 
+// The type database that the records' kinds are looked up in takes from 4 to
+// 11 ms to load, longer than the launch mostly waits for its data: it is
+// loaded before the main window is made, while the data is read. Under the
+// address sanitizer it waits for the window: making the window's menu bar may
+// start the session bus by a fork, and that allocator has no fork handlers,
+// so a thread allocating meanwhile can leave the child locked.
+void App::loadTypesAhead(Stage stage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr Stage kLoadedAt = Stage::WindowMade;
+#else
+    constexpr Stage kLoadedAt = Stage::BeforeWindow;
+#endif
+    if (stage == kLoadedAt)
+        FolderItem::LoadTypesAhead();
+}
+
 void App::InitStorage()
 {
     EncryptedXmlFile::SetCipherKey(DataFileKey());
@@ -149,12 +166,7 @@ void App::ReadData()
     // tables of those places are made meanwhile, on one of those threads.
     std::optional<FoldersManagement::Eligibility::TablesAhead> placeTables;
     if (catalog && catalog->Exists()) {
-        // The records' kinds are looked up as soon as they are read. Not
-        // sooner: making the main window's menu bar may start the session bus
-        // by a fork, and an allocator without fork handlers (the address
-        // sanitizer's) can leave the child locked when a thread allocates
-        // meanwhile.
-        FolderItem::LoadTypesAhead();
+        loadTypesAhead(Stage::WindowMade);
         recordsCrew = std::make_unique<WorkCrew>(kRecordsCrew, kRecordsCrewHeapRoom);
         placeTables.emplace();
         RasterThreadsAhead::Start();

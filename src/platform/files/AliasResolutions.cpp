@@ -67,7 +67,7 @@ AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
     r.Found = r.Alias.Resolve(0);
     const FolderItem::Status &look = r.Alias.FoundLook();
     if (r.Found && look.Exists && !look.Directory)
-        r.Kinds = r.Found->KindsByName();
+        r.Kinds = r.Found->KnownKindsByName();
     if (r.Found && look.Exists) {
         AliasRecord fresh;
         if (fresh.Create(*r.Found, look.Id) == 0)

@@ -14,8 +14,11 @@
 // builds the records in order. The GUI thread takes each record's resolution
 // (Take) when it reaches it: done ahead, waited for while a worker is at it,
 // or resolved there and then when no worker has come to it yet. Besides,
-// the workers ask the name of each found file for its kind, which the
-// resolution hands over with the item.
+// one worker asks the type database for the kinds of the records' names, in
+// their order; a resolution hands over the kinds of its found file's name
+// when they are known by then. The database answers one caller at a time, so
+// the resolving workers only take what it has said already, rather than wait
+// for one another there.
 //
 // One set of resolutions is current at a time, from its construction to its
 // end, on the GUI thread; its end stops the workers after the record each is
@@ -26,8 +29,9 @@ public:
         AliasRecord Alias;   // after Resolve: NeedsUpdate, FoundLook...
         FolderItemRef Found;
         bool Read = false;   // the bytes were a record of ours
-        // What the name of a found file says of its kind, asked as it was
-        // found (FolderItem::KindsByName).
+        // What the name of a found file says of its kind, where that was
+        // known as it was found (FolderItem::KnownKindsByName); nil otherwise,
+        // and the taker asks for it.
         std::optional<FolderItem::NameKinds> Kinds;
         // The record of the found item as it is now (AliasRecord::Create
         // with its look's identity); the record given, sharing its bytes,

@@ -100,10 +100,13 @@ public:
         std::optional<QString> Toggled;
     };
     NameKinds KindsByName() const;
+    // KindsByName where the name was looked up before; nil otherwise, without
+    // asking the type database, which answers one caller at a time.
+    std::optional<NameKinds> KnownKindsByName() const;
     // The names of the content types a file name gives, best first; kept per
     // name with the kinds.
     static QStringList TypesByName(QStringView name);
-    // Has the type database loaded on a thread of Qt's pool, and returns at
+    // Has the type database loaded on a background thread, and returns at
     // once. Its first use reads and indexes its files (a few milliseconds),
     // which the first look for a kind would pay meanwhile, with every other
     // looker waiting for it.
