@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
@@ -269,26 +270,17 @@ TEST_F(FolderItemFiles, TheKindByNameIsTheKindWhenTheNameTellsIt)
 
 // What a name says is kept with what its toggled name says, once both were
 // asked for.
-// The known kinds are those answers, and only once they were given.
 TEST_F(FolderItemFiles, TheKindsByNameTellTheToggledNameOnceItIsKnown)
 {
     FolderItemRef plain = make(QStringLiteral("kinds-toggled.txt"));
-    EXPECT_FALSE(plain->KnownKindsByName());
     EXPECT_FALSE(plain->KindsByName().Toggled);
     FolderItemRef dotted = make(QStringLiteral(".kinds-toggled.txt"));
-    EXPECT_FALSE(dotted->KnownKindsByName());
     const FolderItem::NameKinds dottedKinds = dotted->KindsByName();
     ASSERT_TRUE(dottedKinds.Toggled);
     EXPECT_EQ(*dottedKinds.Toggled, plain->KindByName());
     ASSERT_TRUE(plain->KindsByName().Toggled);
     EXPECT_EQ(*plain->KindsByName().Toggled, dottedKinds.Kind);
     EXPECT_EQ(dottedKinds.Kind, dotted->Kind());
-    for (const FolderItemRef &item : {plain, dotted}) {
-        const std::optional<FolderItem::NameKinds> known = item->KnownKindsByName();
-        ASSERT_TRUE(known);
-        EXPECT_EQ(known->Kind, item->KindsByName().Kind);
-        EXPECT_EQ(known->Toggled, item->KindsByName().Toggled);
-    }
 }
 
 using AliasRecords = FolderItemFiles;
@@ -433,17 +425,6 @@ TEST_F(AliasRecords, ResolvedAheadTheyAnswerAsResolvedOneByOne)
     records.push_back(QByteArray("not a record"));
     whats.push_back("not a record");
     EXPECT_FALSE(AliasResolutions::Take(records.front()));
-    // The kinds of every other found file's name are known before the set is
-    // made: those come along for certain.
-    std::vector<bool> kindsKnown(records.size(), false);
-    for (std::size_t i = 0; i < records.size(); i += 2) {
-        AliasRecord alone;
-        const FolderItemRef found = alone.SetRecord(records[i]) ? alone.Resolve(0) : nullptr;
-        if (found && alone.FoundLook().Exists) {
-            found->KindsByName();
-            kindsKnown[i] = true;
-        }
-    }
     {
         const AliasResolutions ahead(records);
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -457,13 +438,13 @@ TEST_F(AliasRecords, ResolvedAheadTheyAnswerAsResolvedOneByOne)
             if (found) {
                 EXPECT_EQ(taken->Found->NativePath(), found->NativePath());
             }
-            // The kinds handed over are those of the found file's name,
-            // given wherever the name was asked for before.
-            if (kindsKnown[i]) {
-                EXPECT_TRUE(taken->Kinds);
-            }
+            // The kinds of the found file's name come along where it was
+            // found under the name its record gives; the taker asks for the
+            // others itself.
+            const bool underItsName =
+                found && alone.FoundLook().Exists && found->NameView() == QFileInfo(alone.Path()).fileName();
+            EXPECT_EQ(bool(taken->Kinds), underItsName);
             if (taken->Kinds) {
-                ASSERT_TRUE(found && alone.FoundLook().Exists);
                 EXPECT_EQ(taken->Kinds->Kind, found->KindsByName().Kind);
             }
             EXPECT_EQ(taken->Alias.NeedsUpdate(), alone.NeedsUpdate());

@@ -48,14 +48,16 @@ std::optional<AliasResolutions::Resolution> AliasResolutions::Take(const QByteAr
     return gCurrent ? gCurrent->take(record) : std::nullopt;
 }
 
-bool AliasResolutions::askName(const QByteArray &record)
+std::optional<AliasResolutions::NameKinds> AliasResolutions::askName(const QByteArray &record)
 {
     AliasRecord alias;
     if (!alias.SetRecord(record))
-        return false;
+        return std::nullopt;
     const QString path = alias.Path();
-    FolderItem::TypesByName(QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1));
-    return true;
+    NameKinds named;
+    named.Name = path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    named.Kinds = FolderItem::KindsOfName(named.Name);
+    return named;
 }
 
 AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
@@ -66,8 +68,6 @@ AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
         return r;
     r.Found = r.Alias.Resolve(0);
     const FolderItem::Status &look = r.Alias.FoundLook();
-    if (r.Found && look.Exists && !look.Directory)
-        r.Kinds = r.Found->KnownKindsByName();
     if (r.Found && look.Exists) {
         AliasRecord fresh;
         if (fresh.Create(*r.Found, look.Id) == 0)
@@ -89,7 +89,21 @@ std::optional<AliasResolutions::Resolution> AliasResolutions::take(const QByteAr
         return std::nullopt;
     mTaken[*at] = true;
     mNext = *at + 1;
-    return std::move(mResolutions.Take(*at));
+    Resolution resolution = std::move(mResolutions.Take(*at));
+    takeKinds(*at, resolution);
+    return resolution;
+}
+
+// A file found under another name than its record's (renamed, hidden or shown
+// since) is left to the taker to ask.
+void AliasResolutions::takeKinds(std::size_t at, Resolution &resolution)
+{
+    const FolderItem::Status &look = resolution.Alias.FoundLook();
+    if (!resolution.Found || !look.Exists || look.Directory)
+        return;
+    std::optional<NameKinds> &named = mNamesAhead.Take(at);
+    if (named && named->Name == resolution.Found->NameView())
+        resolution.Kinds = std::move(named->Kinds);
 }
 
 std::optional<std::size_t> AliasResolutions::untakenOutOfOrder(const QByteArray &record)

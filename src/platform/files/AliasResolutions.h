@@ -15,10 +15,9 @@
 // (Take) when it reaches it: done ahead, waited for while a worker is at it,
 // or resolved there and then when no worker has come to it yet. Besides,
 // one worker asks the type database for the kinds of the records' names, in
-// their order; a resolution hands over the kinds of its found file's name
-// when they are known by then. The database answers one caller at a time, so
-// the resolving workers only take what it has said already, rather than wait
-// for one another there.
+// their order, and the GUI thread takes them with the resolutions, the same
+// way. The database answers one caller at a time: the resolving workers do
+// not ask it, rather than wait for one another there.
 //
 // One set of resolutions is current at a time, from its construction to its
 // end, on the GUI thread; its end stops the workers after the record each is
@@ -29,9 +28,9 @@ public:
         AliasRecord Alias;   // after Resolve: NeedsUpdate, FoundLook...
         FolderItemRef Found;
         bool Read = false;   // the bytes were a record of ours
-        // What the name of a found file says of its kind, where that was
-        // known as it was found (FolderItem::KnownKindsByName); nil otherwise,
-        // and the taker asks for it.
+        // What the name of a found file says of its kind
+        // (FolderItem::KindsByName), where the file was found under the name
+        // its record gives; nil otherwise, and the taker asks for it.
         std::optional<FolderItem::NameKinds> Kinds;
         // The record of the found item as it is now (AliasRecord::Create
         // with its look's identity); the record given, sharing its bytes,
@@ -50,7 +49,13 @@ public:
 
 private:
     static Resolution resolve(const QByteArray &record);
-    static bool askName(const QByteArray &record);
+    // A record's name and the kinds it gives; nil for bytes that are no record.
+    struct NameKinds {
+        QString Name;
+        FolderItem::NameKinds Kinds;
+    };
+    static std::optional<NameKinds> askName(const QByteArray &record);
+    void takeKinds(std::size_t at, Resolution &resolution);
     std::optional<Resolution> take(const QByteArray &record);
     std::optional<std::size_t> untakenOutOfOrder(const QByteArray &record);
 
@@ -62,10 +67,9 @@ private:
     std::vector<bool> mTaken;
     std::size_t mNext = 0;
     QMultiHash<QByteArray, std::size_t> mIndex;
-    // The kinds the names of the records' items give are asked ahead of the
-    // resolutions, in order, on one thread: the type database answers one
-    // thread at a time, and the resolutions then find them known.
-    WorkAhead<bool> mNamesAhead;
+    // The kinds the names of the records' items give are asked ahead, in
+    // order, on one thread: the type database answers one thread at a time.
+    WorkAhead<std::optional<NameKinds>> mNamesAhead;
     WorkAhead<Resolution> mResolutions;
     AliasResolutions *mOuter = nullptr;
 };

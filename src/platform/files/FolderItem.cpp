@@ -437,40 +437,22 @@ struct NamedTypes {
 // (up to a bound, then started afresh). Each answer also tells the kind of
 // its toggled name when that is known, so that a record made anew for a name
 // hidden or shown before finds both with one look.
-struct KnownNames {
-    QMutex Mutex;
-    QHash<QString, NamedTypes> Known;
-    QLocale Language;
-    QString Key;   // the name looked for, its room kept between calls
-};
-
-KnownNames &knownNames()
-{
-    static KnownNames names;
-    return names;
-}
-
-// The answer kept for the name, for the user's language; the caller holds
-// the mutex.
-const NamedTypes *keptTypes(KnownNames &names, QStringView nameView)
-{
-    if (!(QLocale() == names.Language)) {
-        names.Known.clear();
-        names.Language = QLocale();
-    }
-    AssignInPlace(names.Key, nameView);
-    const auto it = names.Known.constFind(names.Key);
-    return it == names.Known.constEnd() ? nullptr : &*it;
-}
-
 NamedTypes namedTypes(QStringView nameView)
 {
+    static QMutex mutex;
+    static QHash<QString, NamedTypes> known;
+    static QLocale language;
+    static QString key;   // the name looked for, its room kept between calls
     constexpr qsizetype kMostNames = 1 << 16;
-    KnownNames &names = knownNames();
     {
-        const QMutexLocker lock(&names.Mutex);
-        if (const NamedTypes *kept = keptTypes(names, nameView))
-            return *kept;
+        const QMutexLocker lock(&mutex);
+        if (!(QLocale() == language)) {
+            known.clear();
+            language = QLocale();
+        }
+        AssignInPlace(key, nameView);
+        if (auto it = known.constFind(key); it != known.constEnd())
+            return *it;
     }
     const QString name = nameView.toString();
     const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(name);
@@ -479,29 +461,26 @@ NamedTypes namedTypes(QStringView nameView)
         found.Types << type.name();
     found.Kinds.Kind = types.isEmpty() ? QString() : commentOf(types.first());
     const QString toggled = name.startsWith(QLatin1Char('.')) ? name.mid(1) : QLatin1Char('.') + name;
-    const QMutexLocker lock(&names.Mutex);
-    if (names.Known.size() >= kMostNames)
-        names.Known.clear();
-    if (auto it = names.Known.find(toggled); it != names.Known.end()) {
+    const QMutexLocker lock(&mutex);
+    if (known.size() >= kMostNames)
+        known.clear();
+    if (auto it = known.find(toggled); it != known.end()) {
         found.Kinds.Toggled = it->Kinds.Kind;
         it->Kinds.Toggled = found.Kinds.Kind;
     }
-    names.Known.insert(name, found);
+    known.insert(name, found);
     return found;
 }
 }
 
 FolderItem::NameKinds FolderItem::KindsByName() const
 {
-    return namedTypes(NameView()).Kinds;
+    return KindsOfName(NameView());
 }
 
-std::optional<FolderItem::NameKinds> FolderItem::KnownKindsByName() const
+FolderItem::NameKinds FolderItem::KindsOfName(QStringView name)
 {
-    KnownNames &names = knownNames();
-    const QMutexLocker lock(&names.Mutex);
-    const NamedTypes *kept = keptTypes(names, NameView());
-    return kept ? std::optional(kept->Kinds) : std::nullopt;
+    return namedTypes(name).Kinds;
 }
 
 QStringList FolderItem::TypesByName(QStringView name)

@@ -100,9 +100,8 @@ public:
         std::optional<QString> Toggled;
     };
     NameKinds KindsByName() const;
-    // KindsByName where the name was looked up before; nil otherwise, without
-    // asking the type database, which answers one caller at a time.
-    std::optional<NameKinds> KnownKindsByName() const;
+    // The same for a file name.
+    static NameKinds KindsOfName(QStringView name);
     // The names of the content types a file name gives, best first; kept per
     // name with the kinds.
     static QStringList TypesByName(QStringView name);
