@@ -34,8 +34,9 @@
 #include <utility>
 
 namespace {
-// As many threads as the records' resolutions, the kinds of their names and
-// the labels' widths take at most, each with room for what it makes.
+// As many threads as the tables of the stored places, the records'
+// resolutions, the kinds of their names and the labels' widths take at most,
+// each with room for what it makes.
 constexpr unsigned kRecordsCrew = 6;
 constexpr std::size_t kRecordsCrewHeapRoom = 1 << 20;
 #ifdef SHADEBOX_DATA_FILE_KEY

@@ -7,9 +7,10 @@ namespace {
 // The set this thread reads now.
 thread_local TextWidthsAhead *tCurrent = nullptr;
 
-// Few threads: the machine is shared with the GUI thread's own work and with
-// the other work of a launch.
-constexpr unsigned kMostWorkers = 2;
+// One thread, which keeps ahead of the GUI thread. A thread's first width in
+// a font loads the font on that thread (a millisecond or two, under Qt's font
+// database lock): a second thread loaded it again and held the first one up.
+constexpr unsigned kMostWorkers = 1;
 constexpr std::size_t kFewestPerWorker = 32;
 }
 

@@ -10,7 +10,7 @@
 
 // The widths of many texts worked out ahead, as a launch lays out the labels
 // of its items: each width is a shaping of the text, independent of the
-// others, so a few worker threads measure them while the GUI thread builds the
+// others, so a worker thread measures them while the GUI thread builds the
 // items in order. Graphics::StringWidth takes a width from here when the
 // current set holds its text in its font: measured ahead, waited for while a
 // worker is at it, or measured there and then when no worker has come to it.
