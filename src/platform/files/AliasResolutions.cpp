@@ -48,13 +48,13 @@ std::optional<AliasResolutions::Resolution> AliasResolutions::Take(const QByteAr
     return gCurrent ? gCurrent->take(record) : std::nullopt;
 }
 
-std::optional<AliasResolutions::NameKinds> AliasResolutions::askName(const QByteArray &record)
+std::optional<AliasResolutions::RecordName> AliasResolutions::askName(const QByteArray &record)
 {
     AliasRecord alias;
     if (!alias.SetRecord(record))
         return std::nullopt;
     const QString path = alias.Path();
-    NameKinds named;
+    RecordName named;
     named.Name = path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
     named.Kinds = FolderItem::KindsOfName(named.Name);
     return named;
@@ -101,7 +101,7 @@ void AliasResolutions::takeKinds(std::size_t at, Resolution &resolution)
     const FolderItem::Status &look = resolution.Alias.FoundLook();
     if (!resolution.Found || !look.Exists || look.Directory)
         return;
-    std::optional<NameKinds> &named = mNamesAhead.Take(at);
+    std::optional<RecordName> &named = mNamesAhead.Take(at);
     if (named && named->Name == resolution.Found->NameView())
         resolution.Kinds = std::move(named->Kinds);
 }

@@ -50,11 +50,11 @@ public:
 private:
     static Resolution resolve(const QByteArray &record);
     // A record's name and the kinds it gives; nil for bytes that are no record.
-    struct NameKinds {
+    struct RecordName {
         QString Name;
         FolderItem::NameKinds Kinds;
     };
-    static std::optional<NameKinds> askName(const QByteArray &record);
+    static std::optional<RecordName> askName(const QByteArray &record);
     void takeKinds(std::size_t at, Resolution &resolution);
     std::optional<Resolution> take(const QByteArray &record);
     std::optional<std::size_t> untakenOutOfOrder(const QByteArray &record);
@@ -69,7 +69,7 @@ private:
     QMultiHash<QByteArray, std::size_t> mIndex;
     // The kinds the names of the records' items give are asked ahead, in
     // order, on one thread: the type database answers one thread at a time.
-    WorkAhead<std::optional<NameKinds>> mNamesAhead;
+    WorkAhead<std::optional<RecordName>> mNamesAhead;
     WorkAhead<Resolution> mResolutions;
     AliasResolutions *mOuter = nullptr;
 };
