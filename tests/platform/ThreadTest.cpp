@@ -151,12 +151,20 @@ TEST_F(ThreadTest, SleepWakesAfterItsTimeAndNotBefore)
     EXPECT_LT(wokeLong, 120 + 400);
 }
 
+// The threads and their scheduler all run on this system thread, so its own
+// processor time tells whether they spun; the process's would count the
+// run-time's helper threads too, which may still be at work at this point.
 TEST_F(ThreadTest, OnlySleepersLeaveTheProcessIdle)
 {
+    const auto cpuNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
     ThreadRef sleeper = StartThread([] { Thread::Current()->Sleep(400); });
-    const std::clock_t before = std::clock();
+    const double before = cpuNow();
     ASSERT_TRUE(RunEventsUntil([&] { return sleeper->State() == ThreadState::NotRunning; }));
-    const double cpuSeconds = double(std::clock() - before) / CLOCKS_PER_SEC;
+    const double cpuSeconds = cpuNow() - before;
     EXPECT_LT(cpuSeconds, 0.15) << "the scheduler spun while the only thread slept";
 }
 
