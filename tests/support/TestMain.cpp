@@ -28,6 +28,10 @@ int main(int argc, char **argv)
     TestEnvironment::Install();
     ::testing::InitGoogleTest(&argc, argv);
     Runtime runtime(argc, argv);
+    // The run-time loads the font configuration on a thread of its own, which
+    // reads the environment; tests change the environment (setenv), which no
+    // other thread may read meanwhile. The tests start once it is loaded.
+    Runtime::AwaitFontConfig();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseModifiers);
     return RUN_ALL_TESTS();
 }
