@@ -3,12 +3,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 QByteArray rc4Crypt(const QByteArray &key, const QByteArray &data)
 {
     Rc4 rc4;
     rc4.Init(key);
     return rc4.Crypt(data);
+}
+
+// The cipher as published, a byte at a time, to hold the word-wise one to.
+QByteArray referenceStream(const QByteArray &key, int size)
+{
+    unsigned char s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = static_cast<unsigned char>(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + static_cast<unsigned char>(key[i % key.size()])) & 255;
+        std::swap(s[i], s[j]);
+    }
+    QByteArray out(size, '\0');
+    for (int n = 0, i = 0, j = 0; n < size; ++n) {
+        i = (i + 1) & 255;
+        j = (j + s[i]) & 255;
+        std::swap(s[i], s[j]);
+        out[n] = char(s[(s[i] + s[j]) & 255]);
+    }
+    return out;
 }
 }
 
@@ -63,4 +86,28 @@ TEST(Rc4, RefusesUnusableKeysAndUseBeforeInit)
     EXPECT_THROW(rc4.Keystream(stream, 4), UnsupportedOperationException);
     EXPECT_THROW(rc4.Init(QByteArray()), InvalidArgumentException);
     EXPECT_THROW(rc4.Init(QByteArray(257, 'k')), InvalidArgumentException);
+}
+
+// The stream comes a word at a time and the rest a byte at a time: pieces of
+// every length around a word's, at every offset, give the same stream.
+TEST(Rc4, PiecesOfAnyLengthGiveThePublishedStream)
+{
+    const QByteArray key("rQzVmkeHtL");
+    const QByteArray expected = referenceStream(key, 4096);
+    for (const int piece : {1, 3, 7, 8, 9, 15, 16, 17, 64, 1000, 4096}) {
+        Rc4 stream, cipher;
+        stream.Init(key);
+        cipher.Init(key);
+        QByteArray made(expected.size(), '\0');
+        QByteArray text(expected.size(), 'x');
+        for (int at = 0; at < made.size(); at += piece) {
+            const int size = std::min(piece, int(made.size()) - at);
+            stream.Keystream(made.data() + at, size);
+            cipher.Crypt(text.data() + at, size);
+        }
+        EXPECT_EQ(made, expected) << piece;
+        for (int n = 0; n < text.size(); ++n)
+            text[n] = char(text[n] ^ 'x');
+        EXPECT_EQ(text, expected) << piece;
+    }
 }

@@ -23,8 +23,8 @@ public:
     void Keystream(char *out, qsizetype size);
 
 private:
-    template <typename Put>
-    void run(qsizetype size, Put put);
+    template <typename PutWord, typename PutByte>
+    void run(qsizetype size, PutWord putWord, PutByte putByte);
 
     std::array<std::uint8_t, 256> mS{};
     std::uint8_t mI = 0;
