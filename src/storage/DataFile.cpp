@@ -243,8 +243,9 @@ void DataFile::SaveInBackground(const QString &password, const WindowSet &state,
     auto stored = NewDictionary();
     stored->SetValue(kPasswordKey, password);
     stored->SetValue(kWindowSetKey, state.toDictionary());
-    writer.Write(mFile->NativePath(), DataFileWriter::MakeCachedText([stored](XmlTextCache &cache) {
-                     return XMLDictionary::ExportTextOnWorker(stored, false, &cache);
+    writer.Write(mFile->NativePath(),
+                 DataFileWriter::MakeCachedText([stored](XmlTextCache &cache, const EncryptedXmlFile::PieceSink &sink) {
+                     XMLDictionary::ExportTextOnWorker(stored, false, &cache, sink);
                  }),
                  std::move(done));
 }

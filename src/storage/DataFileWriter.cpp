@@ -28,7 +28,9 @@ void DataFileWriter::Write(QString path, QByteArray text, Done done)
 
 void DataFileWriter::Write(QString path, MakeText make, Done done)
 {
-    Write(std::move(path), MakeCachedText([make = std::move(make)](XmlTextCache &) { return make(); }),
+    Write(std::move(path),
+          MakeCachedText(
+              [make = std::move(make)](XmlTextCache &, const EncryptedXmlFile::PieceSink &sink) { sink(make()); }),
           std::move(done));
 }
 
@@ -41,22 +43,15 @@ void DataFileWriter::Write(QString path, MakeCachedText make, Done done)
     mChanged.notify_all();
 }
 
+// What the text was made from goes once it is made, here, on this thread.
 StorageResult DataFileWriter::write(Job &job)
 {
-    if (job.Make) {
-        try {
-            job.Text = job.Make(mTextCache);
-        } catch (const RuntimeException &e) {
-            return StorageResult::Failed(e.Message);
-        } catch (const std::exception &e) {
-            return StorageResult::Failed(QString::fromUtf8(e.what()));
-        } catch (...) {
-            return StorageResult::Failed(QStringLiteral("The data file's text could not be made"));
-        }
-        // What the text was made from goes here, on this thread.
-        job.Make = nullptr;
-    }
-    return EncryptedXmlFile::SaveTextTo(job.Path, std::move(job.Text));
+    if (!job.Make)
+        return EncryptedXmlFile::SaveTextTo(job.Path, std::move(job.Text));
+    return EncryptedXmlFile::SaveMadeTextTo(job.Path, [&job, this](const EncryptedXmlFile::PieceSink &sink) {
+        MakeCachedText make = std::move(job.Make);
+        make(mTextCache, sink);
+    });
 }
 
 void DataFileWriter::Wait()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/EncryptedXmlFile.h"
 #include "storage/StorageResult.h"
 #include "storage/XmlTextCache.h"
 
@@ -38,9 +39,11 @@ public:
     // rest); an exception it raises is the write's failure.
     using MakeText = std::function<QByteArray()>;
     void Write(QString path, MakeText make, Done done);
-    // The same with the writer's own cache of section texts, which lives on
-    // its thread from one text to the next (XmlTextCache).
-    using MakeCachedText = std::function<QByteArray(XmlTextCache &)>;
+    // The same for a text that `make` hands to the sink a piece at a time
+    // (EncryptedXmlFile::SaveMadeTextTo), each written while the rest is made,
+    // with the writer's own cache of section texts, which lives on its thread
+    // from one text to the next (XmlTextCache).
+    using MakeCachedText = std::function<void(XmlTextCache &, const EncryptedXmlFile::PieceSink &)>;
     void Write(QString path, MakeCachedText make, Done done);
     // Returns once every text handed over has been written (the outcomes are
     // still on their way).
@@ -53,7 +56,7 @@ private:
         QString Path;
         QByteArray Text;
         Done Finished;
-        MakeCachedText Make;   // when set, gives Text
+        MakeCachedText Make;   // when set, makes the text in place of Text
     };
 
     StorageResult write(Job &job);

@@ -5,6 +5,7 @@
 #include "platform/core/KeystreamAhead.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/Rc4.h"
+#include "storage/EncipheredWrite.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -39,6 +40,21 @@ int readError(const std::exception &e)
 StorageResult saveFailed(const QString &cause = {})
 {
     return StorageResult::Failed(QStringLiteral("Can't save xml file"), cause);
+}
+
+// The making of a text, its failure told with its own message.
+StorageResult madeBy(const EncryptedXmlFile::MakePieces &make, const EncryptedXmlFile::PieceSink &sink)
+{
+    try {
+        make(sink);
+        return StorageResult::Done();
+    } catch (const RuntimeException &e) {
+        return StorageResult::Failed(e.Message);
+    } catch (const std::exception &e) {
+        return StorageResult::Failed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return StorageResult::Failed(QStringLiteral("The data file's text could not be made"));
+    }
 }
 }
 
@@ -172,4 +188,35 @@ StorageResult EncryptedXmlFile::SaveTextTo(const QString &path, QByteArray text)
     } catch (const std::exception &) {
         return saveFailed();
     }
+}
+
+// The writing's failures are told as a failed save, the making's with their
+// own message.
+StorageResult EncryptedXmlFile::SaveMadeTextTo(const QString &path, const MakePieces &make)
+{
+    std::optional<EncipheredWrite> out;
+    try {
+        out.emplace(path, cipherKey());
+    } catch (const IOException &e) {
+        return saveFailed(SystemErrorText(e.ErrorNumber));
+    }
+    std::optional<int> writeError;
+    const PieceSink sink = [&out, &writeError](QByteArray piece) {
+        try {
+            return out->Put(std::move(piece));
+        } catch (const IOException &e) {
+            writeError = e.ErrorNumber;
+            throw;
+        }
+    };
+    const StorageResult made = madeBy(make, sink);
+    if (!writeError && !made)
+        return made;
+    try {
+        if (!writeError)
+            out->Finish();
+    } catch (const IOException &e) {
+        writeError = e.ErrorNumber;
+    }
+    return writeError ? saveFailed(SystemErrorText(*writeError)) : StorageResult::Done();
 }

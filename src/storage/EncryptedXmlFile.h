@@ -69,4 +69,13 @@ public:
     // The same for the file at `path`; touches no object of the program, so
     // that it may run on any thread.
     static StorageResult SaveTextTo(const QString &path, QByteArray text);
+    // The same for a text that `make` gives a piece at a time, handing each
+    // to the sink it is given, which answers room for the next (an empty
+    // array when it has none): each piece is enciphered and written while the
+    // rest is made (EncipheredWrite). A failure of `make` is the save's
+    // failure, with its own message; a sink whose write has failed raises the
+    // write's failure, so that the making stops.
+    using PieceSink = std::function<QByteArray(QByteArray piece)>;
+    using MakePieces = std::function<void(const PieceSink &sink)>;
+    static StorageResult SaveMadeTextTo(const QString &path, const MakePieces &make);
 };

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/files/FolderItem.h"
 #include "storage/XmlTextCache.h"
+#include "storage/XmlTextOut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,11 @@ bool isForbidden(const QString &text, qsizetype i)
 
 bool needsEscape(const QString &text)
 {
+    // Printable ASCII, tabs and line ends, as most texts are, never do.
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    if (std::all_of(units, units + text.size(),
+                    [](char16_t u) { return (u >= 0x20 && u < 0x80) || u == 0x09 || u == 0x0A || u == 0x0D; }))
+        return false;
     for (qsizetype i = 0; i < text.size(); ++i)
         if (isForbidden(text, i))
             return true;
@@ -169,8 +175,10 @@ namespace {
 // '"' as references and a carriage return as "&#13;", everything in UTF-8.
 class TextWriter {
 public:
-    TextWriter(bool plist, bool yielding, XmlTextCache *cache = nullptr)
-        : mPlist(plist), mYielding(yielding), mCache(cache)
+    using Sink = std::function<QByteArray(QByteArray)>;
+
+    TextWriter(bool plist, bool yielding, XmlTextCache *cache = nullptr, const Sink *sink = nullptr)
+        : mPlist(plist), mYielding(yielding), mCache(cache), mSink(sink)
     {
     }
 
@@ -179,8 +187,9 @@ public:
         if (mCache)
             mCache->BeginDocument();
         // Room for a document as long as the last one, so that its bytes are
-        // not moved while it grows.
-        mOut.reserve(std::max<qsizetype>(64 * 1024, mCache ? mCache->LastSize() + mCache->LastSize() / 8 : 0));
+        // not moved while it grows; a piece's room when it goes in pieces.
+        const qsizetype whole = mCache ? mCache->LastSize() + mCache->LastSize() / 8 : 0;
+        mOut.reserve(mSink ? pieceRoom() : std::max<qsizetype>(64 * 1024, whole));
         mOut += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         if (mPlist) {
             mOut += "<plist version=\"1.0\">\n<dict>";
@@ -192,8 +201,12 @@ public:
             mOut += "\n</xmldict>\n";
         }
         if (mCache)
-            mCache->EndDocument(mOut.size());
-        return std::move(mOut);
+            mCache->EndDocument(mHandedOver + mOut.size());
+        if (mSink) {
+            handOver();
+            return {};
+        }
+        return mOut.Take();
     }
 
 private:
@@ -228,7 +241,26 @@ private:
     // carriage return change, and each is a single byte in UTF-8.
     void text(const QString &value)
     {
-        const QByteArray utf8 = value.toUtf8();
+        // Most texts are ASCII: they are written without a conversion.
+        const char16_t *units = reinterpret_cast<const char16_t *>(value.constData());
+        const qsizetype count = value.size();
+        if (!std::all_of(units, units + count, [](char16_t u) { return u < 0x80; }))
+            return utf8Text(value.toUtf8());
+        mOut.reserve(mOut.size() + count);
+        for (qsizetype i = 0; i < count; ++i) {
+            switch (units[i]) {
+            case '<': mOut += "&lt;"; break;
+            case '>': mOut += "&gt;"; break;
+            case '&': mOut += "&amp;"; break;
+            case '"': mOut += "&quot;"; break;
+            case '\r': mOut += "&#13;"; break;
+            default: mOut += char(units[i]);
+            }
+        }
+    }
+
+    void utf8Text(const QByteArray &utf8)
+    {
         qsizetype from = 0;
         for (qsizetype i = 0; i < utf8.size(); ++i) {
             const char *reference = nullptr;
@@ -309,8 +341,11 @@ private:
             mOut += *kept;
             return;
         }
+        // Its text stays whole in the room until it is kept.
         const qsizetype from = mOut.size();
+        ++mKeeping;
         container("dict", v, depth);
+        --mKeeping;
         mCache->Keep(d, depth, mOut.mid(from));
     }
 
@@ -357,6 +392,8 @@ private:
             }
             value(XMLDictionary::StorageValue(storage, i), depth, plist);
             turn();
+            if (mSink && mKeeping == 0 && mOut.size() >= XMLDictionary::kPieceBytes)
+                handOver();
         }
         mPath.pop_back();
     }
@@ -372,10 +409,26 @@ private:
             YieldToOtherThreads();
     }
 
+    // The text written so far goes to the sink, and the room it answers
+    // takes the rest.
+    void handOver()
+    {
+        mHandedOver += mOut.size();
+        mOut.Use((*mSink)(mOut.Take()));
+        mOut.reserve(pieceRoom());
+    }
+
+    // A piece ends after the entry that takes it past kPieceBytes: the room
+    // holds a little more, so that it is rarely moved.
+    static qsizetype pieceRoom() { return XMLDictionary::kPieceBytes + XMLDictionary::kPieceBytes / 4; }
+
     bool mPlist;
     bool mYielding;
     XmlTextCache *mCache;
-    QByteArray mOut;
+    const Sink *mSink;
+    int mKeeping = 0;   // texts being written that the cache is to keep
+    qsizetype mHandedOver = 0;
+    XmlTextOut mOut;
     std::vector<Variant> mPath;
     std::map<EncodedKey, QByteArray> mEncoded;
 };
@@ -393,6 +446,14 @@ QByteArray XMLDictionary::ExportTextOnWorker(const DictionaryRef &dictionary, bo
     if (!dictionary)
         throw NilObjectException(QStringLiteral("XMLDictionary.ExportTextOnWorker"));
     return TextWriter(plist, false, cache).Document(dictionary);
+}
+
+void XMLDictionary::ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache,
+                                       const std::function<QByteArray(QByteArray)> &sink)
+{
+    if (!dictionary)
+        throw NilObjectException(QStringLiteral("XMLDictionary.ExportTextOnWorker"));
+    TextWriter(plist, false, cache, &sink).Document(dictionary);
 }
 
 XmlDocumentRef XMLDictionary::ExportXML(const DictionaryRef &dictionary, bool plist)

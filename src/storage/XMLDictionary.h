@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -40,6 +41,12 @@ QByteArray ExportText(const DictionaryRef &dictionary, bool plist);
 // and no one may change them meanwhile. With a cache, the text of a frozen
 // section is taken from it when the previous document wrote it, and kept.
 QByteArray ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache = nullptr);
+// The same text handed to `sink` in pieces of about kPieceBytes as it is
+// written, the last one at its end; the sink answers room for the next piece
+// (an empty array when it has none).
+constexpr qsizetype kPieceBytes = 128 * 1024;
+void ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache,
+                        const std::function<QByteArray(QByteArray)> &sink);
 void ParseStorage(const Variant &storage, XmlNode *parent, bool plist);
 // `path` holds the containers being written around this one: meeting one of them
 // again is a cycle, written as an empty container. A container that two entries

@@ -2,6 +2,7 @@
 #include "platform/core/PageBuffer.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/MessageDialog.h"
+#include "storage/EncipheredWrite.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/XMLDictionary.h"
 #include "support/TestEnvironment.h"
@@ -281,4 +282,45 @@ TEST_F(EncryptedXmlFileUnprivileged, AnUnreadableFileGivesAnEmptyDocument)
     ASSERT_EQ(::chmod(QFile::encodeName(file->NativePath()).constData(), 0), 0);
     EXPECT_EQ(EncryptedXmlFile(file).GetXml()->DocumentElement(), nullptr);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// A text made a piece at a time is enciphered as one stream and written as it
+// is made; a failure of the making or of the writing keeps the old file, and
+// a failed write stops the making at the next piece it hands over.
+TEST_F(EncryptedXmlFileTest, ATextMadeInPiecesIsWrittenWholeAndAFailureOfEitherSideKeepsTheOldFile)
+{
+    const FolderItemRef file = fileIn("Application Settings");
+    const QString path = file->NativePath();
+    QByteArray whole;
+    int handed = 0;
+    const auto pieces = [&](int count, int failAt) {
+        return [&, count, failAt](const EncryptedXmlFile::PieceSink &sink) {
+            for (handed = 0; handed < count; ++handed) {
+                if (handed == failAt)
+                    throw RuntimeException(QStringLiteral("too deep"));
+                const QByteArray piece(10007 + handed, char('a' + handed % 26));
+                whole += piece;
+                EXPECT_TRUE(sink(piece).isEmpty()) << "room comes back emptied";
+            }
+        };
+    };
+    ASSERT_TRUE(EncryptedXmlFile::SaveMadeTextTo(path, pieces(40, -1)));
+    EXPECT_EQ(EncryptedXmlFile(file).GetText(), whole);
+    EXPECT_EQ(modeOf(path), mode_t(0600));
+    const QByteArray old = readBytes(path);
+    const QStringList onlyTheFile{QStringLiteral("Application Settings")};
+
+    const StorageResult unmade = EncryptedXmlFile::SaveMadeTextTo(path, pieces(40, 5));
+    EXPECT_EQ(unmade.Message(), QStringLiteral("too deep"));
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), onlyTheFile);
+
+    const StorageResult unwritten = [&] {
+        FileSizeLimit limit(64 * 1024);   // the seventh piece cannot be written
+        return EncryptedXmlFile::SaveMadeTextTo(path, pieces(40, -1));
+    }();
+    EXPECT_EQ(unwritten.Message(), QStringLiteral("Can't save xml file"));
+    EXPECT_LT(handed, 7 + int(EncipheredWrite::kWaiting) + 2) << "the making stops soon after the write failed";
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), onlyTheFile);
 }

@@ -117,3 +117,36 @@ TEST(XmlTextCache, KeepsOnlyFrozenSectionsWithoutObjectsAtTheirDepth)
     expectSameText(document, cache);
     EXPECT_EQ(cache.Count(), 1);
 }
+
+// A text handed over in pieces, as a save writes them while the rest is made,
+// is the text written whole; a piece ends only between entries that no kept
+// section spans, so that the cache still keeps each section whole.
+TEST(XmlTextCache, ATextInPiecesIsTheWholeTextAndTheCacheKeepsWholeSections)
+{
+    std::vector<Record> records;
+    for (int i = 0; i < 600; ++i)
+        records.push_back({QStringLiteral("item %1 <é>").arg(i), true, QByteArray(1500, char('a' + i % 26)), {}, {}});
+    XmlTextCache cache;
+    for (int save = 0; save < 2; ++save) {
+        records[7].Visible = save == 0;   // the second save writes one section anew
+        const DictionaryRef document = documentOf(records);
+        std::vector<QByteArray> pieces;
+        // Room for the next piece is given back every other time.
+        XMLDictionary::ExportTextOnWorker(document, false, &cache, [&pieces](QByteArray piece) {
+            pieces.push_back(std::move(piece));
+            QByteArray room;
+            if (pieces.size() % 2 == 1)
+                room.reserve(XMLDictionary::kPieceBytes * 2);
+            return room;
+        });
+        ASSERT_GT(pieces.size(), 3u);
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+            EXPECT_GE(pieces[i].size(), XMLDictionary::kPieceBytes) << i;
+        QByteArray joined;
+        for (const QByteArray &piece : pieces)
+            joined += piece;
+        EXPECT_EQ(joined, XMLDictionary::ExportText(document, false)) << save;
+        EXPECT_EQ(cache.Count(), 1200) << save;
+        EXPECT_EQ(joined, XMLDictionary::ExportTextOnWorker(document, false, &cache)) << "the kept texts are whole";
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/PageBuffer.h"
+#include "platform/files/FileReplacement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,29 +23,6 @@ namespace {
 [[noreturn]] void fail(const QString &what, const QString &path, int error)
 {
     throw IOException(QStringLiteral("%1 %2: %3").arg(what, path, SystemErrorText(error)), error);
-}
-
-void writeAll(int fd, const QByteArray &bytes, const QString &path)
-{
-    const char *at = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, std::size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(QStringLiteral("Can't write"), path, errno);
-        }
-        at += n;
-        left -= n;
-    }
-}
-
-void syncFolder(const QByteArray &folder)
-{
-    FileDescriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());   // best effort: the rename itself has happened
 }
 }
 
@@ -183,30 +161,9 @@ void FileIO::MakeFolders(const QString &path)
 
 void FileIO::WriteAtomically(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    MakeFolders(folder);
-
-    QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        fail(QStringLiteral("Can't create a file in"), folder, errno);
-    const QString temporary = QFile::decodeName(pattern);
-    try {
-        if (::fchmod(fd.get(), 0600) != 0)
-            fail(QStringLiteral("Can't set the permissions of"), temporary, errno);
-        writeAll(fd.get(), bytes, temporary);
-        if (::fsync(fd.get()) != 0)
-            fail(QStringLiteral("Can't flush"), temporary, errno);
-        if (::close(fd.release()) != 0)
-            fail(QStringLiteral("Can't close"), temporary, errno);
-        if (::rename(pattern.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-            fail(QStringLiteral("Can't replace"), path, errno);
-    } catch (...) {
-        ::unlink(pattern.constData());
-        throw;
-    }
-    syncFolder(QFile::encodeName(folder));
+    FileReplacement replacement(path);
+    replacement.Append(bytes.constData(), std::size_t(bytes.size()));
+    replacement.Commit();
 }
 
 namespace {
