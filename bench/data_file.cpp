@@ -192,11 +192,13 @@ int load(const FolderItemRef &file, std::vector<DragObjectRef> &records)
 }
 
 // In the process started for the loads: the first load's time and peak, then
-// the median of all loads.
+// the median of all loads and that of the floor, measured after each load in
+// the same process: both meet its memory in the same state (a floor measured
+// in the process that made the saves ran at what its heap happened to hold).
 int loadProcess(const QString &path, int count)
 {
     const FolderItemRef file = FolderItem::FromPath(path);
-    std::vector<double> times;
+    std::vector<double> times, floors;
     long long before = 0, peak = 0;
     for (int run = 0; run < kRuns; ++run) {
         std::vector<DragObjectRef> records;
@@ -210,8 +212,10 @@ int loadProcess(const QString &path, int count)
         times.push_back(MsSince(start));
         if (run == 0)
             peak = Bench::StatusKb("VmHWM");
+        records.clear();
+        floors.push_back(loadFloor(path));
     }
-    std::printf("%.3f %lld %lld\n", Median(times), before, peak);
+    std::printf("%.3f %lld %lld %.3f\n", Median(times), before, peak, Median(floors));
     return 0;
 }
 
@@ -228,7 +232,7 @@ void measure(int count, const QString &program, bool keep)
 
     std::vector<ManagedFolderRef> records = makeRecords(items, count);
     const double first = save(records, file);
-    std::vector<double> saves, saveFloors, loadFloors;
+    std::vector<double> saves, saveFloors;
     QByteArray text = readFile(path);
     rc4(EncryptedXmlFile::CipherKey(), text.data(), text.size());
     // Each save beside its floor, in turn, so that both meet the disk in the
@@ -236,7 +240,6 @@ void measure(int count, const QString &program, bool keep)
     for (int run = 0; run < kRuns; ++run) {
         saves.push_back(save(records, file));
         saveFloors.push_back(saveFloor(text, dir.path()));
-        loadFloors.push_back(loadFloor(path));
     }
     // The save right after every item was hidden, beside the floor of its own
     // bytes; each run shows the items again after it.
@@ -262,9 +265,10 @@ void measure(int count, const QString &program, bool keep)
         Bench::ChildFigures(program, {QStringLiteral("--load"), path, QString::number(count)});
     const double loaded = figures.value(0).toDouble();
     const long before = figures.value(1).toLong(), peak = figures.value(2).toLong();
+    const double loadFloorMs = figures.value(3).toDouble();
 
     const double mb = double(text.size()) / 1e6;
-    const double saved = Median(saves), saveFloorMs = Median(saveFloors), loadFloorMs = Median(loadFloors);
+    const double saved = Median(saves), saveFloorMs = Median(saveFloors);
     std::printf("%d records, %.2f MB\n", count, mb);
     std::printf("  save:        %9.1f ms  %7.1f MB/s   (first save %.1f ms)\n", saved, mb / saved * 1e3, first);
     std::printf("  save floor:  %9.1f ms  %7.1f MB/s   (cipher, write, flush)\n", saveFloorMs, mb / saveFloorMs * 1e3);
