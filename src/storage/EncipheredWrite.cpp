@@ -1,5 +1,6 @@
 #include "storage/EncipheredWrite.h"
 
+#include <system_error>
 #include <utility>
 
 EncipheredWrite::EncipheredWrite(const QString &path, const QByteArray &key) : mFile(path)
@@ -30,12 +31,22 @@ QByteArray EncipheredWrite::Put(QByteArray piece)
         room = std::move(mSpent.back());
         mSpent.pop_back();
     }
-    const bool start = !mThread.joinable();
+    const bool start = !mThread.joinable() && !mOnCaller;
     lock.unlock();
-    if (start)
-        mThread = std::thread([this] { run(); });
-    else
+    if (start) {
+        try {
+            mThread = std::thread([this] { run(); });
+        } catch (const std::system_error &) {
+            mOnCaller = true;   // no thread to be had: the pieces are written here
+        }
+    }
+    if (mOnCaller) {
+        lock.lock();
+        writeWaiting(lock);
+        rethrowFailure();
+    } else {
         mChanged.notify_all();
+    }
     return room;
 }
 
@@ -60,8 +71,16 @@ void EncipheredWrite::run()
     std::unique_lock lock(mMutex);
     for (;;) {
         mChanged.wait(lock, [this] { return mEnding || !mWaiting.empty(); });
-        if (mEnding)
+        if (mEnding || !writeWaiting(lock))
             return;
+    }
+}
+
+// The pieces waiting, in turn, each enciphered and written with the lock let
+// go; false once a write failed.
+bool EncipheredWrite::writeWaiting(std::unique_lock<std::mutex> &lock)
+{
+    while (!mWaiting.empty() && !mEnding) {
         QByteArray piece = std::move(mWaiting.front());
         mWaiting.pop_front();
         mWriting = true;
@@ -84,6 +103,7 @@ void EncipheredWrite::run()
         }
         mChanged.notify_all();
         if (mFailure)
-            return;
+            return false;
     }
+    return true;
 }

@@ -13,11 +13,12 @@
 #include <vector>
 
 // A file replaced by a text that is handed over a piece at a time while the
-// rest of it is still being made: a thread of its own enciphers each piece
-// in turn and writes it to the new file (FileReplacement), so that making the
-// text and writing it overlap. The pieces are enciphered as one stream, in
-// the order they came. The file is replaced only by Finish; a write that ends
-// without it leaves the old file as it was.
+// rest of it is still being made: a thread of its own enciphers each piece in
+// turn and writes it to the new file (FileReplacement), so that making the
+// text and writing it overlap; without a thread to be had, each piece is
+// written as it comes. The pieces are enciphered as one stream, in the order
+// they came. The file is replaced only by Finish; a write that ends without
+// it leaves the old file as it was.
 class EncipheredWrite {
 public:
     // Pieces that may wait for the thread before Put waits in turn.
@@ -43,6 +44,7 @@ public:
 
 private:
     void run();
+    bool writeWaiting(std::unique_lock<std::mutex> &lock);
     void rethrowFailure();
 
     Rc4 mRc4;
@@ -53,6 +55,7 @@ private:
     std::vector<QByteArray> mSpent;   // written, their room kept
     bool mWriting = false;
     bool mEnding = false;
+    bool mOnCaller = false;   // set when no thread could be made
     std::exception_ptr mFailure;
     std::thread mThread;
 };

@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -323,4 +325,32 @@ TEST_F(EncryptedXmlFileTest, ATextMadeInPiecesIsWrittenWholeAndAFailureOfEitherS
     EXPECT_LT(handed, 7 + int(EncipheredWrite::kWaiting) + 2) << "the making stops soon after the write failed";
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), onlyTheFile);
+}
+
+// Without a thread to be had, each piece is enciphered and written as it
+// comes, and the file is the same.
+TEST_F(EncryptedXmlFileUnprivileged, WithoutAThreadToBeHadATextMadeInPiecesIsWrittenAsItComes)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may make threads past any limit; run as an unprivileged user";
+    const QString path = fileIn("Application Settings")->NativePath();
+    QByteArray whole;
+    const StorageResult saved = [&] {
+        struct rlimit old {};
+        ::getrlimit(RLIMIT_NPROC, &old);
+        struct rlimit none = old;
+        none.rlim_cur = 1;   // this user runs more than one thread already
+        ::setrlimit(RLIMIT_NPROC, &none);
+        const StorageResult result = EncryptedXmlFile::SaveMadeTextTo(path, [&whole](const auto &sink) {
+            for (int i = 0; i < 20; ++i) {
+                const QByteArray piece(5003 + i, char('A' + i));
+                whole += piece;
+                sink(piece);
+            }
+        });
+        ::setrlimit(RLIMIT_NPROC, &old);
+        return result;
+    }();
+    ASSERT_TRUE(saved) << saved.Message().toStdString();
+    EXPECT_EQ(EncryptedXmlFile(fileIn("Application Settings")).GetText(), whole);
 }
