@@ -27,6 +27,8 @@ public:
     XmlTextOut &operator+=(const QByteArray &bytes) { return append(bytes.constData(), bytes.size()); }
     XmlTextOut &append(const char *bytes, qsizetype count)
     {
+        if (count <= 0)
+            return *this;   // and no copy from or to nowhere before the first room
         if (mLength + count > mRoom.size())
             grow(count);
         std::memcpy(mAt + mLength, bytes, std::size_t(count));
@@ -35,6 +37,8 @@ public:
     }
     XmlTextOut &append(qsizetype count, char c)
     {
+        if (count <= 0)
+            return *this;
         if (mLength + count > mRoom.size())
             grow(count);
         std::memset(mAt + mLength, c, std::size_t(count));
