@@ -175,9 +175,7 @@ namespace {
 // '"' as references and a carriage return as "&#13;", everything in UTF-8.
 class TextWriter {
 public:
-    using Sink = std::function<QByteArray(QByteArray)>;
-
-    TextWriter(bool plist, bool yielding, XmlTextCache *cache = nullptr, const Sink *sink = nullptr)
+    TextWriter(bool plist, bool yielding, XmlTextCache *cache = nullptr, const XMLDictionary::TextSink *sink = nullptr)
         : mPlist(plist), mYielding(yielding), mCache(cache), mSink(sink)
     {
     }
@@ -425,7 +423,7 @@ private:
     bool mPlist;
     bool mYielding;
     XmlTextCache *mCache;
-    const Sink *mSink;
+    const XMLDictionary::TextSink *mSink;
     int mKeeping = 0;   // texts being written that the cache is to keep
     qsizetype mHandedOver = 0;
     XmlTextOut mOut;
@@ -449,7 +447,7 @@ QByteArray XMLDictionary::ExportTextOnWorker(const DictionaryRef &dictionary, bo
 }
 
 void XMLDictionary::ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache,
-                                       const std::function<QByteArray(QByteArray)> &sink)
+                                       const TextSink &sink)
 {
     if (!dictionary)
         throw NilObjectException(QStringLiteral("XMLDictionary.ExportTextOnWorker"));

@@ -45,8 +45,8 @@ QByteArray ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTe
 // written, the last one at its end; the sink answers room for the next piece
 // (an empty array when it has none).
 constexpr qsizetype kPieceBytes = 128 * 1024;
-void ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache,
-                        const std::function<QByteArray(QByteArray)> &sink);
+using TextSink = std::function<QByteArray(QByteArray piece)>;
+void ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache, const TextSink &sink);
 void ParseStorage(const Variant &storage, XmlNode *parent, bool plist);
 // `path` holds the containers being written around this one: meeting one of them
 // again is a cycle, written as an empty container. A container that two entries
