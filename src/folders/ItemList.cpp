@@ -4,6 +4,7 @@
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/files/HeldFolders.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/threads/Timer.h"
 
 #include <unordered_set>
 
@@ -172,9 +173,30 @@ bool ItemList::Enabled(Command command, const Selection &selection)
     return false;
 }
 
+// A request while one waits joins it: a burst of commands is one save.
 void ItemList::RequestSave()
 {
-    Q_EMIT SaveRequested();
+    if (!mSaveTimer) {
+        mSaveTimer = std::make_unique<Timer>();
+        mSaveTimer->SetPeriod(kSaveDelay);
+        mSaveTimer->SetActionHandler([this] { saveTimerFired(); });
+    }
+    if (mSaveTimer->GetMode() == Timer::ModeOff)
+        mSaveTimer->SetMode(Timer::ModeSingle);
+}
+
+void ItemList::saveTimerFired()
+{
+    if (mChanges)
+        Q_EMIT SaveDue();
+}
+
+void ItemList::RestoreState(const std::function<void()> &restore)
+{
+    const bool changedBefore = mChanges;
+    restore();
+    if (!changedBefore)
+        mChanges = false;
 }
 
 void ItemList::MarkSaved(std::uint64_t generation)
@@ -319,34 +341,57 @@ bool ItemList::AskFileManager(ManagedFolder &record, bool reveal, bool silent, c
     return false;
 }
 
-// The records before the one a stopped pass refreshed last were refreshed
-// then; a list changed since (that record moved or gone) is gone over whole.
-int ItemList::refreshStart(const ListedItems &items)
+// The listed records, but those a pass that stopped for a command looked at
+// already; they are looked at whatever happens to the list meanwhile (a
+// record removed since is passed over).
+std::vector<std::weak_ptr<DragObjectInterface>> ItemList::refreshRecords(const ListedItems &items)
 {
-    const int from = std::exchange(mRefreshFrom, 0);
-    const auto last = std::exchange(mRefreshedLast, {}).lock();
-    return last && from > 0 && from <= items.Count() && items.ObjectAt(from - 1) == last ? from : 0;
+    std::vector<std::weak_ptr<DragObjectInterface>> records;
+    records.reserve(std::size_t(items.Count()));
+    for (int i = 0; i < items.Count(); ++i)
+        if (std::weak_ptr<DragObjectInterface> record = items.ObjectAt(i); !mRefreshed.contains(record))
+            records.push_back(std::move(record));
+    return records;
+}
+
+// A changed record is told where it stands now: the other threads may have
+// reordered the items since the pass took them.
+void ItemList::tellRefreshed(const DragObjectInterface *record, int &hint)
+{
+    MarkChanged();
+    const auto items = Items();
+    if (const int at = items ? items->IndexOf(record, hint) : -1; at >= 0) {
+        hint = at + 1;
+        Q_EMIT ItemChanged(at);
+    }
 }
 
 bool ItemList::Refresh()
 {
+    const auto items = Items();
+    if (!items)
+        return true;
+    const std::vector<std::weak_ptr<DragObjectInterface>> records = refreshRecords(*items);
     bool changed = false;
     bool whole = true;
-    const auto items = Items();
-    for (int i = items ? refreshStart(*items) : 0; items && i < items->Count(); ++i) {
-        ManagedFolder *record = items->RecordAt(i);
+    int hint = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const std::shared_ptr<DragObjectInterface> object = records[k].lock();
+        ManagedFolder *record = object ? ListedItems::RecordOf(object.get()) : nullptr;
         if (record && record->RefreshFolder()) {
             changed = true;
-            Q_EMIT ItemChanged(i);
+            tellRefreshed(object.get(), hint);
         }
+        // Each record's change is whole and told before the others get a turn.
         YieldToOtherThreads();
-        if (CommandRunning()) {
-            mRefreshFrom = i + 1;
-            mRefreshedLast = items->ObjectAt(i);
+        if (CommandRunning() && k + 1 < records.size()) {
+            mRefreshed.insert(records.begin(), records.begin() + std::ptrdiff_t(k + 1));
             whole = false;
             break;
         }
     }
+    if (whole)
+        mRefreshed.clear();
     if (changed)
         Q_EMIT ItemsChanged(false);
     return whole;

@@ -11,11 +11,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class DragObjectInterface;
 class HeldFolders;
 class ManagedFolder;
+class Timer;
 class ViewItem;
 
 // The records in their order (the last drawn on top) with the lock that
@@ -56,7 +58,7 @@ public:
 
 // The main window's list of managed items as a document, apart from the
 // widgets that show it: the records with their lock, the selection and its
-// counts, the change generation and the one save request, and the item
+// counts, the change generation and the one save request with its timer, and the item
 // commands with the one rule that enables them. It shows nothing: a command
 // hands each failure, as it arises, to the caller's Teller, and the document
 // raises events that the views, the status line, the information window and
@@ -132,15 +134,20 @@ public:
     bool EndCommand() { return --mCommandDepth == 0; }
     bool CommandRunning() const { return mCommandDepth > 0; }
 
-    // Whether the state changed since it was last saved.
-    ChangeGeneration &Changes() { return mChanges; }
+    // Whether the state changed since it was last saved. Only the document
+    // counts: a change is marked here, and only a save marks it saved.
     const ChangeGeneration &Changes() const { return mChanges; }
     // Counts a change; the caller asks for the save (RequestSave).
     void MarkChanged() { mChanges = true; }
-    // Asks for the state to be saved soon (SaveRequested).
+    // Asks for the state to be saved soon: kSaveDelay ms after the first
+    // request of a burst, SaveDue is raised once if the state is still unsaved.
     void RequestSave();
+    static constexpr int kSaveDelay = 250;
     // The changes up to the generation were written: StateSaved.
     void MarkSaved(std::uint64_t generation);
+    // Runs the restore of a stored state: what the views report while they
+    // take it in is that state, not a change of it.
+    void RestoreState(const std::function<void()> &restore);
 
     // The views report a change: of the items (ItemsChanged; the records no
     // longer listed leave the selection without an event of their own), or of
@@ -170,10 +177,13 @@ public:
     // manager that did not answer; otherwise every code is told.
     bool AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell);
     // One pass over the records that looks for items moved, renamed, back or
-    // newly missing on disk: ItemChanged for each, then ItemsChanged. A
-    // command begun meanwhile waits for the pass's lock: the pass then stops
-    // at the next record and is false, so the command starts at once; the
-    // caller's next pass goes on from that record.
+    // newly missing on disk: each such record counts as a change, and raises
+    // ItemChanged where it stands when found, then ItemsChanged. The records
+    // are taken at the start and each is found again when it changed, so a
+    // reorder or a removal between two records is no fault. A command begun
+    // meanwhile waits for the pass's lock: the pass then stops at the next
+    // record and is false, so the command starts at once; the caller's next
+    // pass goes on with every listed record not yet looked at.
     bool Refresh();
 
 Q_SIGNALS:
@@ -187,7 +197,9 @@ Q_SIGNALS:
     void ItemsChangedAt(const QList<int> &indexes);
     void SelectionChanged();
     void StateSaved();
-    void SaveRequested();
+    // The save asked for is due: the state is unsaved kSaveDelay ms after
+    // the first request of a burst.
+    void SaveDue();
 
 private:
     void changeVisibility(bool selectedOnly, bool hide, const Teller &tell);
@@ -196,7 +208,9 @@ private:
     std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
     QList<int> indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const;
     void failed();
-    int refreshStart(const ListedItems &items);
+    std::vector<std::weak_ptr<DragObjectInterface>> refreshRecords(const ListedItems &items);
+    void tellRefreshed(const DragObjectInterface *record, int &hint);
+    void saveTimerFired();
     bool selectionEdited(bool changed);
     void pruneSelection();
 
@@ -205,9 +219,8 @@ private:
     SelectionSet mSelection;
     ChangeGeneration mChanges;
     int mCommandDepth = 0;
-    // Where the next watch pass starts: past the last record of a pass that
-    // stopped for a command.
-    int mRefreshFrom = 0;
-    std::weak_ptr<DragObjectInterface> mRefreshedLast;
+    std::unique_ptr<Timer> mSaveTimer;
+    // The records a pass that stopped for a command had looked at already.
+    std::set<std::weak_ptr<DragObjectInterface>, std::owner_less<>> mRefreshed;
     std::function<void(std::exception_ptr)> mFailureHandler;
 };

@@ -70,6 +70,7 @@ void ManagedFolder::SetFolder(FolderItemRef item)
 {
     if (item == mFolder)
         return;
+    noteHeldItemChange();
     leaveFolder();
     mFolder = std::move(item);
     UpdateFolder();
@@ -84,9 +85,18 @@ void ManagedFolder::takeFolder(FolderItemRef item, const FolderItem::Status &loo
     }
     if (item == mFolder)
         return;
+    noteHeldItemChange();
     leaveFolder();
     mFolder = std::move(item);
     updateFolder(look);
+}
+
+// Any read of what the views show may find the item moved and take it; the
+// next watch pass then tells the views, which still show the item held before.
+void ManagedFolder::noteHeldItemChange()
+{
+    if (mFolder)
+        mHeldItemChanged = true;
 }
 
 void ManagedFolder::leaveFolder()
@@ -171,12 +181,17 @@ bool ManagedFolder::differsFrom(const FolderItemRef &found)
 bool ManagedFolder::RefreshFolder()
 {
     const bool wasMissing = FolderMissing;
+    const bool taken = std::exchange(mHeldItemChanged, false);
     FolderItemRef found = GetFolder();
-    if (!found || !found->Exists())
-        return NoticeIfMissing();
-    if (!differsFrom(found) && !wasMissing)
+    if (!found || !found->Exists()) {
+        const bool noticed = NoticeIfMissing();
+        mHeldItemChanged = false;
+        return noticed || taken;
+    }
+    if (!differsFrom(found) && !wasMissing && !taken)
         return false;
     SetFolder(found);
+    mHeldItemChanged = false;
     dropCachedInfo();
     return true;
 }

@@ -108,7 +108,8 @@ public:
     // as missing, and its hide and show answer this code.
     FolderResult Refusal() const { return mRefusal; }
     // True when the record took a found item because it moved, was renamed or
-    // came back, or when it found the item newly missing (NoticeIfMissing).
+    // came back (also when a read since the last pass took it), or when it
+    // found the item newly missing (NoticeIfMissing).
     bool RefreshFolder();
     // When the last resolution found no item and the record does not show it
     // missing yet: the record lets go of its item and shows it missing from
@@ -222,6 +223,7 @@ private:
     FolderItemRef getFolder(FolderItem::Status &look);
     void takeFolder(FolderItemRef item, const FolderItem::Status &look);
     void leaveFolder();
+    void noteHeldItemChange();
     QString titleFrom(const FolderItemRef &item);
     bool renameAsLooked(bool hide, HeldFolders *held);
     bool renamed(FolderItem &item, const QString &newName);
@@ -312,6 +314,8 @@ private:
     std::shared_ptr<::Picture> mBigIcon;
     std::shared_ptr<::Picture> mSmallIcon;
     QString mFolderTitle;
+    // The record took another item since the last watch pass told the views.
+    bool mHeldItemChanged = false;
     std::optional<Date> mFolderCreationDate;
     std::optional<Date> mFolderModificationDate;
     bool mInfoProcessed = false;

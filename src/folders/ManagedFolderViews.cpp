@@ -5,7 +5,6 @@
 #include "folders/FolderReport.h"
 #include "folders/MainWindowServices.h"
 #include "folders/ViewItem.h"
-#include "platform/threads/CooperativeYield.h"
 #include "platform/files/DirectorySize.h"
 
 #include <cmath>
@@ -107,7 +106,6 @@ int ManagedFolder::SortIndex(const QString &label)
     const DictionaryRef labels = SortLabels();
     for (int i = 0; i < labels->Count(); ++i) {
         const bool found = labels->ValueAt(i).StringValue() == label;
-        YieldToOtherThreads();
         if (found)
             return labels->Key(i).Int32Value();
     }

@@ -97,3 +97,23 @@ add_both_and_hide() {
     focus '^Shadebox$'
     keys ctrl+shift+h
 }
+
+# Another program's window, to take the focus from the main window and give it
+# back: each activation of the main window starts a watch pass.
+away_and_back() {
+    if [ -z "$OTHER_PID" ]; then
+        xlogo >/dev/null 2>&1 &
+        OTHER_PID=$!
+    fi
+    local other
+    for _ in $(seq 1 50); do
+        other=$(xdotool search --onlyvisible --name '^xlogo$' 2>/dev/null | tail -1)
+        [ -n "$other" ] && break
+        sleep 0.2
+    done
+    [ -n "$other" ] || fail "no other window to switch to"
+    xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other"
+    sleep 0.5
+    focus '^Shadebox$'
+    sleep 1
+}

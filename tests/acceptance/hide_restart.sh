@@ -29,24 +29,6 @@ echo "$ITEMS"
 echo "$ITEMS" | grep -q "$HOME/Alpha\$" || fail "the data file lacks the folder"
 echo "$ITEMS" | grep -q "$HOME/beta.txt\$" || fail "the data file lacks the file"
 
-# Another program's window, to take the focus from the main window and give it
-# back: each activation of the main window starts a watch pass.
-xlogo >/dev/null 2>&1 &
-OTHER_PID=$!
-away_and_back() {
-    local other
-    for _ in $(seq 1 50); do
-        other=$(xdotool search --onlyvisible --name '^xlogo$' 2>/dev/null | tail -1)
-        [ -n "$other" ] && break
-        sleep 0.2
-    done
-    [ -n "$other" ] || fail "no other window to switch to"
-    xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other"
-    sleep 0.5
-    focus '^Shadebox$'
-    sleep 1
-}
-
 # Third run: the first pass saves what the launch set up; the file then goes
 # to another folder, and the next pass finds it missing. The list view is
 # shown, and quitting saves the look the program gave the item.

@@ -28,7 +28,7 @@ TEST_F(DataFileTest, ThePasswordDigestAndTheWindowFrameSurviveARestart)
         app.WhenOpen = [&](LaunchedApp &a) {
             a.Password = PasswordDigest::Digest(QStringLiteral("Open Sesame"));
             a.mWin()->SetBounds(QRect(200, 150, 640, 480));
-            a.mWin()->Dirty() = false;
+            a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());
             saved = a.mWin()->SaveWinSet();
         };
         app.Run();
@@ -284,7 +284,7 @@ TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
     app.WhenOpen = [&](LaunchedApp &a) {
         // A folder where the file belongs: the replacing rename cannot happen.
         QDir().mkpath(DataPath());
-        a.mWin()->Dirty() = false;   // its callers clear it just before they save
+        a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());   // as if saved just before
         saved = a.mWin()->SaveWinSet();
     };
     app.Run();
@@ -336,7 +336,7 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
     app.WhenOpen = [&](LaunchedApp &a) {
         atLaunch = dialogs.Messages();
         dialogs.Shown.clear();
-        a.mWin()->Dirty() = false;
+        a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());
         saved = a.mWin()->SaveWinSet();
         dirtyAfterSave = a.mWin()->Dirty();
     };
@@ -405,7 +405,7 @@ TEST_F(DataFileTest, ASaveInTheBackgroundCountsOnlyOnceTheFileIsWritten)
             if (c.blocked)
                 QDir().mkpath(DataPath() + QStringLiteral("/in the way"));
             a.mWin()->SetBounds(QRect(210, 160, 600, 420));
-            a.mWin()->Dirty() = true;
+            a.mWin()->MarkChanged();
             a.mWin()->SaveWinSetInBackground();
             handedOver = a.mWin()->SaveHandedOver();
             changedWhileWriting = bool(a.mWin()->Dirty());

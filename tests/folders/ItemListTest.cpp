@@ -40,7 +40,7 @@ struct Events {
         QObject::connect(&list, &ItemList::ItemsChanged,
                          [this](bool shown) { Log.push_back(shown ? "items shown" : "items"); });
         QObject::connect(&list, &ItemList::SelectionChanged, [this] { Log.push_back("selection"); });
-        QObject::connect(&list, &ItemList::SaveRequested, [this] { Log.push_back("save"); });
+        QObject::connect(&list, &ItemList::SaveDue, [this] { Log.push_back("save"); });
         QObject::connect(&list, &ItemList::StateSaved, [this] { Log.push_back("saved"); });
     }
     std::vector<std::string> Log;
@@ -132,7 +132,12 @@ TEST_F(ItemListDocument, TheSaveRequestAndTheSavedStateAreEvents)
 
     mList.Hide(true, mTeller);
     const std::uint64_t written = mList.Changes().Current();
+    // A burst of requests is one save, due a moment after the first.
     mList.RequestSave();
+    mList.RequestSave();
+    EXPECT_EQ(std::count(events.Log.begin(), events.Log.end(), "save"), 0);
+    ASSERT_TRUE(WaitFor([&] { return !events.Log.empty() && events.Log.back() == "save"; }));
+    WaitFor([] { return false; }, 2 * ItemList::kSaveDelay);
     // A change made while the save runs stays unsaved.
     mList.MarkChanged();
     mList.MarkSaved(written);
@@ -140,6 +145,11 @@ TEST_F(ItemListDocument, TheSaveRequestAndTheSavedStateAreEvents)
     mList.MarkSaved(mList.Changes().Current());
     EXPECT_FALSE(mList.Changes());
     EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "items", "save", "saved", "saved"}));
+
+    // A request whose state is saved by the time it is due asks for nothing.
+    mList.RequestSave();
+    WaitFor([] { return false; }, 2 * ItemList::kSaveDelay);
+    EXPECT_EQ(std::count(events.Log.begin(), events.Log.end(), "save"), 1);
 }
 
 TEST_F(ItemListDocument, TheViewsReportTheSelectionAndTheItemsAsChanges)

@@ -189,11 +189,12 @@ TEST_F(ViewOperations, LabelsAndIndexesFindEachOther)
     EXPECT_EQ(record->SortIndex(QStringLiteral("no such column")), 0);
     EXPECT_EQ(record->SortIndex(QString()), 0);
 
+    // A sort asks every row: the answer comes without a switch point.
     int yields = 0;
     auto old = SetYieldHandler([&] { ++yields; });
     record->SortIndex(QStringLiteral("Kind"));
     SetYieldHandler(old);
-    EXPECT_EQ(yields, 6);
+    EXPECT_EQ(yields, 0);
 }
 
 TEST_F(ViewOperations, TheListRowHasNameAndStatus)

@@ -142,6 +142,51 @@ TEST(OrdersTest, ARefreshDuringAPassesListRebuild)
     });
 }
 
+// Clicks on the list's rows, rebuilds and the information window while a pass
+// finds items renamed and gone: the rows show the document's selection, and
+// the information window describes the item selected.
+TEST(OrdersTest, ClicksInTheSortedListWhileAPassRefreshesTheWindow)
+{
+    EachSeed([](World &t) {
+        t.AddSaved({t.disk.Make("a"), t.disk.Make("b"), t.disk.Make("c"), t.disk.Make("d")});
+        t.w->FoldersContainer()->SetView(1);
+        const auto list = t.w->FoldersContainer()->theList();
+        list->SetSortedColumn(0);
+        list->Refresh();
+        t.w->OpenInfoWin();
+        const auto info = t.app.mInfoWin;
+        ASSERT_TRUE(info);
+        ASSERT_TRUE(t.disk.dir.rename(QStringLiteral("c"), QStringLiteral("see")));
+        ASSERT_TRUE(t.disk.dir.rmdir(QStringLiteral("d")));
+        t.SelectOnly({0});
+        t.w->Watchit();
+        for (int i = 0; i < 10; ++i) {
+            switch (t.Pick(3)) {
+            case 0:
+                list->SetListIndex(-1);
+                list->SelectRows({t.Pick(list->ListCount())});
+                list->ForceChange();
+                t.w->UpdateInfoWindow();
+                break;
+            case 1: list->Refresh(); break;
+            default: t.Turns();
+            }
+        }
+        ASSERT_TRUE(RunPasses(*t.w));
+        ASSERT_TRUE(RunLoopUntil([] { return ThreadScheduler::Instance().LiveCount() == 0; }));
+        for (int r = 0; r < list->ListCount(); ++r)
+            EXPECT_EQ(list->Selected(r), t.w->Items().IsSelected(list->RowObject(r)->DragObject.get())) << "row " << r;
+        const auto selected = t.w->Items().SelectedRecords();
+        ASSERT_EQ(selected.size(), 1u);
+        const auto record = std::dynamic_pointer_cast<ManagedFolder>(selected.front());
+        EXPECT_EQ(info->mManagedFolder, record);
+        EXPECT_EQ(info->FolderTitle->Text(), record->FolderTitle());
+        EXPECT_EQ(info->FolderStatus->Text(), record->Status());
+        EXPECT_EQ(RecordOf(*t.w, 2).FolderTitle(), QStringLiteral("see"));
+        EXPECT_EQ(RecordOf(*t.w, 3).Status(), QStringLiteral("Missing"));
+    });
+}
+
 TEST(OrdersTest, ClicksAndAltDuringAnInfoComputation)
 {
     using namespace InfoWindowTexts;

@@ -201,6 +201,7 @@ void Thread::yieldSlice()
 
 void Thread::switchOut(ThreadState state)
 {
+    ++ThreadScheduler::Instance().mSwitchPoints;
     throwIfKilled();
     mState = state;
     mFiber->SwitchOut();

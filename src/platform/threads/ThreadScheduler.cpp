@@ -95,6 +95,7 @@ void ThreadScheduler::RunPass()
 {
     if (mCurrent)
         return;
+    ++mSwitchPoints;
     wakeSleepers();
     for (std::size_t n = mReady.size(); n > 0; --n)
         resumeNext(false);
@@ -103,6 +104,7 @@ void ThreadScheduler::RunPass()
 
 void ThreadScheduler::RunWhile(const std::function<bool()> &blocked)
 {
+    ++mSwitchPoints;
     while (blocked()) {
         wakeSleepers();
         const bool anyReady = std::any_of(mReady.begin(), mReady.end(),

@@ -55,6 +55,10 @@ public:
     // Test mode: the time a turn may last, in place of about 15 ms, so that a
     // loaded machine does not cut a turn whose slices a test counts.
     void SetTurnLengthForTesting(std::chrono::milliseconds length);
+    // How many switch points were taken so far: a yield, a sleep, a wait for
+    // a lock or a suspension, on a thread or on the main context. Code that
+    // must run to its end without one is checked against it.
+    std::uint64_t SwitchPointsTaken() const { return mSwitchPoints; }
 
 private:
     friend class Thread;
@@ -85,5 +89,6 @@ private:
     // How long one turn may keep the event loop waiting.
     std::chrono::milliseconds mTurnLength{15};
     Thread *mCurrent = nullptr;
+    std::uint64_t mSwitchPoints = 0;
     QTimer mTimer;
 };

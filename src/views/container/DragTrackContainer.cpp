@@ -1,6 +1,5 @@
 #include "views/container/DragTrackContainer.h"
 
-#include "platform/threads/CooperativeYield.h"
 #include "platform/ui/MessageDialog.h"
 #include "views/container/MyReceiver.h"
 #include "views/container/MyTracking.h"
@@ -35,7 +34,6 @@ void DragTrackContainer::HandleDrag(int message, const DragItemRef &item)
     for (const auto &entry : receivers) {
         if (const auto receiver = entry.lock())
             receiver->HandleDrag(message, item);
-        YieldToOtherThreads();
     }
 }
 
@@ -48,7 +46,6 @@ bool DragTrackContainer::HandleDrop(const DragItemRef &item)
     for (const auto &entry : receivers) {
         if (const auto receiver = entry.lock())
             result = receiver->HandleDrop(item);
-        YieldToOtherThreads();
     }
     return result;
 }

@@ -1,6 +1,5 @@
 #include "views/icons/DraggableObject.h"
 
-#include "platform/threads/CooperativeYield.h"
 #include "platform/ui/System.h"
 #include "views/icons/DragPictItem.h"
 
@@ -41,7 +40,6 @@ void DraggableObject::SetDragData(DragPictItem &drag, int id)
             drag.SetFolderItem(value.As<FolderItem>());
         else
             drag.AddFlavorDataAsString(id, name, value.StringValue(), true);
-        YieldToOtherThreads();
     }
 }
 

@@ -3,7 +3,6 @@
 #include "base/GraphicModule.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
-#include "platform/threads/CooperativeYield.h"
 #include "views/icons/ObjectCanvasModule.h"
 
 #include <QTextBoundaryFinder>
@@ -222,7 +221,6 @@ void DraggableObject::setUpLabel(const QString &name)
             if (n > 0 && name.at(n - 1).isHighSurrogate())
                 --n;   // never half a character
             w = Truncate(g.StringWidth(name.left(n)) + 3);
-            YieldToOtherThreads();
         }
         n = wordBreakAtOrBefore(name, n);
         LabelFirstLine = name.left(n);

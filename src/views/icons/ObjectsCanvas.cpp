@@ -6,7 +6,6 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/graphics/Screen.h"
-#include "platform/threads/CooperativeYield.h"
 #include "platform/ui/MenuBar.h"
 #include "views/container/CanvasScrollBar.h"
 
@@ -116,20 +115,14 @@ void ObjectsCanvas::ViewSize(int width, int height)
 
 void ObjectsCanvas::UpdateObjectsSize()
 {
-    const auto list = items();
-    for (const DraggableObjectRef &item : list) {
+    for (const DraggableObjectRef &item : mObjects->Items)
         item->Size(ViewWidth, ViewHeight);
-        YieldToOtherThreads();
-    }
 }
 
 void ObjectsCanvas::UpdateObjectsIndex()
 {
-    // By position against the live count: a yield may let the array change.
-    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
+    for (size_t i = 0; i < mObjects->Items.size(); ++i)
         mObjects->Items[i]->Index = int(i);
-        YieldToOtherThreads();
-    }
 }
 
 void ObjectsCanvas::AdjustSize(bool growOnly, bool force)
@@ -154,7 +147,6 @@ void ObjectsCanvas::adjustSize(bool growOnly, bool force, bool snapping)
         shiftY = snapping ? Truncate(std::min(double(shiftY), item->Top - 0.1 * GridHorizontal()))
                           : std::min(shiftY, item->Top - kMargin);
         bottom = std::max(bottom, item->Top + item->Height() + kMargin);
-        YieldToOtherThreads();
     }
 
     const auto h = hScrollBar.lock();
@@ -218,10 +210,8 @@ bool ObjectsCanvas::UpdateRenamedLabels()
     // Each name read asks whether its item's watch reported a change; what the
     // watches reported is read once for all of them.
     const FolderChangedNotification::Batch batch;
-    // A copy: laying out a label yields.
-    const auto list = items();
     bool changed = false;
-    for (const DraggableObjectRef &item : list)
+    for (const DraggableObjectRef &item : mObjects->Items)
         if (item->Name() != item->LabelName) {
             item->UpdateImage();
             changed = true;

@@ -1,6 +1,5 @@
 #include "views/icons/ObjectsCanvas.h"
 
-#include "platform/threads/CooperativeYield.h"
 #include "platform/ui/Keyboard.h"
 #include "views/icons/KeyboardModule.h"
 
@@ -106,7 +105,6 @@ void ObjectsCanvas::SelectNear(int direction, bool horizontal)
                     best = item;
             }
         }
-        YieldToOtherThreads();
     }
     if (best)
         SelectObject(best->Index, true);
@@ -129,7 +127,6 @@ void ObjectsCanvas::FindInitials()
             best = start;
             chosen = item->Index;
         }
-        YieldToOtherThreads();
     }
     if (!list.empty())
         SelectObject(chosen, false);

@@ -1,7 +1,6 @@
 #include "views/icons/ObjectsCanvas.h"
 
 #include "platform/graphics/PixelMath.h"
-#include "platform/threads/CooperativeYield.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -46,7 +45,6 @@ void ObjectsCanvas::SetFontSize(int size)
     mFontSize = size;
     for (size_t i = 0; i < mObjects->Items.size(); ++i) {
         mObjects->Items[i]->SetFontSize(mFontSize);
-        YieldToOtherThreads();
     }
     Refresh();
     Event_Change(false);
@@ -57,7 +55,6 @@ void ObjectsCanvas::SetFont(const QString &font)
     mFont = font;
     for (size_t i = 0; i < mObjects->Items.size(); ++i) {
         mObjects->Items[i]->SetFont(mFont);
-        YieldToOtherThreads();
     }
     Refresh();
 }
@@ -138,7 +135,6 @@ void ObjectsCanvas::SetFontColor()
     const Color colour = FontColor();
     for (size_t i = 0; i < mObjects->Items.size(); ++i) {
         mObjects->Items[i]->SetFontColor(colour);
-        YieldToOtherThreads();
     }
     Refresh();
 }

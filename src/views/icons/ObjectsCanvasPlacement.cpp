@@ -5,7 +5,6 @@
 #include "base/MenuLocales.h"
 #include "platform/core/Date.h"
 #include "platform/graphics/PixelMath.h"
-#include "platform/threads/CooperativeYield.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MenuBar.h"
@@ -171,7 +170,6 @@ bool ObjectsCanvas::ObjectsInSpot(int x, int y, int w, int h, bool selecting)
             else
                 mBandSelection.erase(record);
         }
-        YieldToOtherThreads();
     }
     return found;
 }
@@ -220,7 +218,6 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
                 prepareNewItem(*item, colour);
                 array->Items.push_back(item);
                 item->Index = int(array->Items.size()) - 1;
-                YieldToOtherThreads();
             }
             arrangeOrSnap(objs->Items);
         }
@@ -254,7 +251,6 @@ void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
         GridCoordinates(x, y);
         bool onFirstRow = y == FirstRowTop();
         while (occupied.Occupied(QRect(x, y, item->Width(), item->Height()))) {
-            YieldToOtherThreads();
             x += GridVertical();
             if (Width() < x + item->Width() + scLeft) {
                 if (onFirstRow) {
@@ -287,7 +283,6 @@ void ObjectsCanvas::Cleanup(int key)
         std::vector<Variant> values;
         for (const DraggableObjectRef &item : list) {
             values.push_back(asKind(item->SortData(key), kind));
-            YieldToOtherThreads();
         }
         std::vector<size_t> order(list.size());
         std::iota(order.begin(), order.end(), 0);
@@ -318,7 +313,6 @@ void ObjectsCanvas::Arrange(const std::vector<DraggableObjectRef> &list)
         item->Left = x;
         item->Top = y;
         x += GridVertical();
-        YieldToOtherThreads();
     }
 }
 

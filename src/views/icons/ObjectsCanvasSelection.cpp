@@ -1,7 +1,6 @@
 #include "views/icons/ObjectsCanvas.h"
 
 #include "folders/MainWindowServices.h"
-#include "platform/threads/CooperativeYield.h"
 #include "views/container/CanvasScrollBar.h"
 #include "views/icons/KeyboardModule.h"
 
@@ -96,7 +95,6 @@ int ObjectsCanvas::TrackMouse(int x, int y)
         if (i < int(mObjects->Items.size())
             && mObjects->Items[size_t(i)]->Hit(x, y, IsSelected(*mObjects->Items[size_t(i)])))
             return i;
-        YieldToOtherThreads();
     }
     return -1;
 }

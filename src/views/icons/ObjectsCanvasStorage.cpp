@@ -7,7 +7,6 @@
 #include "platform/files/AliasResolutions.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/TextWidthsAhead.h"
-#include "platform/threads/CooperativeYield.h"
 #include "platform/threads/WorkAhead.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "storage/StoredRecordError.h"
@@ -143,13 +142,9 @@ DictionaryRef ObjectsCanvas::toDictionary(bool withObjects)
     record->SetValue(key("kOptions"), options);
     if (withObjects && !mObjects->Items.empty()) {
         auto objects = std::make_shared<Collection>();
-        // A copy taken in one step: a reorder or removal during the yields can
-        // neither write an item twice nor leave one out.
-        const std::vector<DraggableObjectRef> items = mObjects->Items;
-        for (const DraggableObjectRef &item : items) {
+        // In one go: the items and their selection are written as they stand.
+        for (const DraggableObjectRef &item : mObjects->Items)
             objects->Add(item->toDictionary(IsSelected(*item)));
-            YieldToOtherThreads();
-        }
         record->SetValue(key("kObjects"), objects);
     }
     auto scroll = NewDictionary();
@@ -189,7 +184,6 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
             mObjects->Items.push_back(item);
             if (item->StoredSelected)
                 selected.push_back(item->DragObject);
-            YieldToOtherThreads();
         }
         FirstPaintProbe::Span("items-built", building, FirstPaintProbe::MonotonicNanoseconds());
         mDocument->RestoreSelection(selected);

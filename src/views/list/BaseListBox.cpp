@@ -2,7 +2,6 @@
 
 #include "base/MenuItemNames.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/threads/CooperativeYield.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Keyboard.h"
@@ -120,7 +119,6 @@ void BaseListBox::FindInitials()
     const int n = int(KeyTyped.size());
     int column = 0;
     for (int i = 0; i < ColumnCount(); ++i) {
-        YieldToOtherThreads();
         if (ColumnWidthActual(i) > 0) {
             column = i;
             break;
@@ -140,7 +138,6 @@ void BaseListBox::FindInitials()
             best = beginning;
             chosen = r;
         }
-        YieldToOtherThreads();
     }
     SetListIndex(chosen);
     KeyTyped.clear();
@@ -235,7 +232,6 @@ bool BaseListBox::EditCopy_Action()
                     text += QChar(13);
                 text += Cell(r, 0);
             }
-            YieldToOtherThreads();
         }
     }
     Clipboard clipboard;
@@ -257,7 +253,6 @@ int BaseListBox::FindString(const QString &text, int column)
     for (int r = 0; r < ListCount(); ++r) {
         if (Cell(r, column) == text)
             return r;
-        YieldToOtherThreads();
     }
     return -1;
 }
@@ -274,7 +269,6 @@ QString BaseListBox::GetRowText(int row, const QString &separator, bool allColum
                 text += sep;
             text += Cell(row, c);
         }
-        YieldToOtherThreads();
     }
     return text;
 }
@@ -287,7 +281,6 @@ QString BaseListBox::GetListText(bool selectedOnly, const QString &separator, bo
     QString text;
     int taken = 0;
     for (int r = 0; r < ListCount(); ++r) {
-        YieldToOtherThreads();
         if (selectedOnly && !Selected(r))
             continue;
         text += GetRowText(r, separator, allColumns) + EndOfLine();

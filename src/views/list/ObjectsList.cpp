@@ -1,7 +1,6 @@
 #include "views/list/ObjectsList.h"
 
 #include "platform/core/Variant.h"
-#include "platform/threads/CooperativeYield.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -94,10 +93,7 @@ void ObjectsList::AddObjects(const ObjectArrayRef &items, bool replace)
     if (replace) {
         SetObjects(items);
     } else {
-        for (const DraggableObjectRef &item : items->Items) {
-            mObjects->Items.push_back(item);
-            YieldToOtherThreads();
-        }
+        mObjects->Items.insert(mObjects->Items.end(), items->Items.begin(), items->Items.end());
     }
     UpdateList(true);
 }
@@ -112,22 +108,26 @@ void ObjectsList::AddObject(const DraggableObjectRef &item)
 
 void ObjectsList::UpdateObjectsIndex()
 {
-    for (int i = 0; i < ObjectsCount(); ++i) {
+    for (int i = 0; i < ObjectsCount(); ++i)
         mObjects->Items[std::size_t(i)]->Index = i;
-        YieldToOtherThreads();
-    }
 }
 
+// The document's selection, in one go: what a caller is handed is the
+// selection of one moment, never a mix of two.
 std::vector<DraggableObjectRef> ObjectsList::SelObjects()
 {
     std::vector<DraggableObjectRef> selected;
-    for (int i = 0; i < ObjectsCount(); ++i) {
-        const DraggableObjectRef item = mObjects->Items[std::size_t(i)];
+    for (const DraggableObjectRef &item : mObjects->Items)
         if (mDocument->IsSelected(item->DragObject.get()))
             selected.push_back(item);
-        YieldToOtherThreads();
-    }
     return selected;
+}
+
+// Counted from the document, as the icon view counts: the rows may still
+// show a selection that a command has changed since.
+int ObjectsList::SelCount()
+{
+    return int(SelObjects().size());
 }
 
 bool ObjectsList::SelectNone()
@@ -319,7 +319,7 @@ void ObjectsList::HandleChange()
     {
         const ObjectArrayRef array = mObjects;
         EnteredSection lock(array->Busy);
-        const int selected = SelCount();
+        const int selected = ButtonList::SelCount();   // the rows the user selected
         int found = 0;
         for (int r = ListIndex(); r >= 0 && r < ListCount() && found < selected; ++r) {
             if (Selected(r)) {
@@ -327,8 +327,6 @@ void ObjectsList::HandleChange()
                     chosen.push_back(item->DragObject);
                 ++found;
             }
-            if (selected > 1)
-                YieldToOtherThreads();
         }
     }
     InitingScope handing(mHanding);
@@ -341,12 +339,14 @@ bool ObjectsList::RemoveObject(const DraggableObjectRef &item, bool rebuild)
 {
     if (item->CancelRemove() || Event_CancelRemove(item))
         return false;
+    // The item is looked for under the lock: found before a wait for it, its
+    // place could have moved.
     const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
     auto &items = array->Items;
     const auto at = std::find(items.begin(), items.end(), item);
     if (at == items.end())
         return false;
-    EnteredSection lock(array->Busy);
     items.erase(at);
     mDocument->Forget(item->DragObject.get());
     UpdateObjectsIndex();
@@ -358,11 +358,9 @@ bool ObjectsList::RemoveObject(const DraggableObjectRef &item, bool rebuild)
 int ObjectsList::RemoveObjects(const std::vector<DraggableObjectRef> &items)
 {
     int removed = 0;
-    for (const DraggableObjectRef &item : items) {
+    for (const DraggableObjectRef &item : items)
         if (RemoveObject(item, false))
             ++removed;
-        YieldToOtherThreads();
-    }
     if (removed > 0)
         UpdateList(true);
     return removed;
@@ -381,10 +379,8 @@ void ObjectsList::Event_Delete()
 
 void ObjectsList::Event_DoubleClick(int)
 {
-    for (const DraggableObjectRef &item : SelObjects()) {
+    for (const DraggableObjectRef &item : SelObjects())
         item->DoubleClick();
-        YieldToOtherThreads();
-    }
 }
 
 bool ObjectsList::Event_DrawButton(int row)

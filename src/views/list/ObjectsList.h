@@ -65,8 +65,8 @@ public:
     void Refresh() override;
     void HandleError(const RuntimeException &error);
     int ObjectsCount() override { return int(mObjects->Items.size()); }
-    // The number of selected rows.
-    int SelCount() override { return ButtonList::SelCount(); }
+    // The number of selected items, as the document counts them.
+    int SelCount() override;
     std::shared_ptr<ItemList> Document() const override { return mDocument.Get(); }
     void SetDocument(std::shared_ptr<ItemList> document) override;
     // Hands the selected rows' records to the document.

@@ -2,7 +2,6 @@
 
 #include "base/Quorda_Error_Handling.h"
 #include "platform/core/Collection.h"
-#include "platform/threads/CooperativeYield.h"
 #include "storage/StoredRecordError.h"
 #include "views/container/StoredSizes.h"
 
@@ -43,12 +42,9 @@ DictionaryRef ObjectsList::toDictionary(bool withItems)
     d->SetValue(key("kOptions"), options);
     if (withItems && ObjectsCount() > 0) {
         const CollectionRef items = NewCollection();
-        // A copy taken in one step, as the icon view's.
-        const std::vector<DraggableObjectRef> objects = mObjects->Items;
-        for (const DraggableObjectRef &item : objects) {
+        // In one go, as the icon view's.
+        for (const DraggableObjectRef &item : mObjects->Items)
             items->Add(item->toDictionary(mDocument->IsSelected(item->DragObject.get())));
-            YieldToOtherThreads();
-        }
         d->SetValue(key("kObjects"), items);
     }
     const DictionaryRef scroll = NewDictionary();
@@ -115,7 +111,6 @@ void ObjectsList::readObjects(const DictionaryRef &d)
         mObjects->Items.push_back(item);
         if (item->StoredSelected)
             selected.push_back(item->DragObject);
-        YieldToOtherThreads();
     }
     mDocument->RestoreSelection(selected);
 }

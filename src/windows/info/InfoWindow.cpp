@@ -4,7 +4,6 @@
 #include "base/WindowPlacement.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
-#include "platform/threads/CooperativeYield.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
@@ -185,22 +184,22 @@ void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &cont
     UpdateInfo();
 }
 
-// Counting several items gives the other threads a turn; an UpdateInfo that
-// comes meanwhile moves the window to a newer generation, and this one then
-// stops without writing anything over what the newer one shows.
+// The selection is read and shown in one go, with no switch point between:
+// the window never describes one item while another is selected. Each update
+// moves the window to a newer generation, so a computation started for an
+// earlier one publishes nothing.
 void InfoWindow::UpdateInfo()
 {
-    const std::uint64_t generation = ++mGeneration;
+    ++mGeneration;
     const std::shared_ptr<ObjectsContainerInterface> container = mObjContainer.lock();
     const int n = container ? container->SelCount() : 0;
     KeyTimer->SetMode(Timer::ModeOff);
     FolderInfo->Data = NewDictionary();
     if (n == 1 && container)
         showOne(*container);
-    else if (n > 1 && container) {
-        if (!showSeveral(*container, n, generation))
-            return;
-    } else
+    else if (n > 1 && container)
+        showSeveral(*container, n);
+    else
         showNothing();
     repaintIcon();
     ScrollBar1->SetValue(0);
@@ -237,9 +236,8 @@ void InfoWindow::showOne(ObjectsContainerInterface &container)
 }
 
 // Missing counts only what the record has noticed missing; a missing item is
-// never counted as hidden. The window takes the counts, and the last record
-// as its item, only when no newer request came while it counted.
-bool InfoWindow::showSeveral(ObjectsContainerInterface &container, int n, std::uint64_t generation)
+// never counted as hidden. The last record is the window's item.
+void InfoWindow::showSeveral(ObjectsContainerInterface &container, int n)
 {
     int hidden = 0;
     int missing = 0;
@@ -252,9 +250,6 @@ bool InfoWindow::showSeveral(ObjectsContainerInterface &container, int n, std::u
             else if (!record->Visible())
                 ++hidden;
         }
-        YieldToOtherThreads();
-        if (generation != mGeneration)
-            return false;
     }
     QString status = kHidden() + QStringLiteral(": ") + QString::number(hidden);
     if (missing > 0)
@@ -264,7 +259,6 @@ bool InfoWindow::showSeveral(ObjectsContainerInterface &container, int n, std::u
     FolderIcon.reset();
     FolderTitle->SetText(QString::number(n) + QLatin1Char(' ') + kFoldersSelected());
     FolderStatus->SetText(status);
-    return true;
 }
 
 void InfoWindow::fillFromCache(ManagedFolder &record)

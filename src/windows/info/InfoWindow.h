@@ -111,7 +111,7 @@ private:
     void CreateControls();
     void showNothing();
     void showOne(ObjectsContainerInterface &container);
-    bool showSeveral(ObjectsContainerInterface &container, int n, std::uint64_t generation);
+    void showSeveral(ObjectsContainerInterface &container, int n);
     void fillFromCache(ManagedFolder &record);
     void startComputation();
     void setEnclosed(const QString &folders, const QString &files);

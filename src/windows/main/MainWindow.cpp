@@ -112,7 +112,7 @@ void MainWindow::observeItems()
         UpdateInterface();
     });
     QObject::connect(mItems.get(), &ItemList::SelectionChanged, context, [this] { UpdateInterface(); });
-    QObject::connect(mItems.get(), &ItemList::SaveRequested, context, [this] { scheduleSave(); });
+    QObject::connect(mItems.get(), &ItemList::SaveDue, context, [this] { SaveTimer_Action(); });
 }
 
 MainWindow::~MainWindow()
@@ -140,13 +140,11 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
         mWinSet = ws;
         mLinks.RequireServices()->ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
         if (ws->ObjectsContainerDictionary) {
-            // What the container reports while it restores itself is the
-            // stored state, not a change of it.
-            const bool dirty = Dirty();
-            // The items' watches are made once the window has shown them.
+            // The items' watches are made once the window has shown them; what
+            // the container reports while it restores itself is the stored
+            // state, not a change of it.
             const FolderChangedNotification::Deferral watchesAfterFirstPaint;
-            mFoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary);
-            Dirty() = dirty;
+            mItems->RestoreState([&] { mFoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary); });
         }
     }
     mWinSet = nullptr;
@@ -172,18 +170,19 @@ bool MainWindow::SaveWinSet()
     // Only the changes made before the record is built count as saved.
     const auto generation = Dirty().Current();
     fillWinSet();
+    // A failure leaves the state unsaved, also one saved before: the file may
+    // no longer hold it.
     bool saved = false;
     try {
         saved = mLinks.RequireServices()->SaveData(*this);
     } catch (...) {
-        Dirty() = true;
+        mItems->MarkChanged();
         throw;
     }
-    // A failure leaves the state unsaved, also for a caller that cleared it.
     if (saved)
         mItems->MarkSaved(generation);
     else
-        Dirty() = true;
+        mItems->MarkChanged();
     return saved;
 }
 
@@ -208,7 +207,7 @@ bool MainWindow::SaveWinSetInBackground()
         });
     } catch (...) {
         mSaveHandedOver = 0;
-        Dirty() = true;
+        mItems->MarkChanged();
         throw;
     }
     return true;
@@ -257,5 +256,5 @@ void MainWindow::PasswordCheck_Action()
     } else if (const auto services = mLinks.Services.lock()) {
         services->KeepPassword(QString());
     }
-    Dirty() = true;
+    mItems->MarkChanged();
 }

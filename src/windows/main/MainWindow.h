@@ -80,9 +80,9 @@ public:
     const ItemList &Items() const { return *mItems; }
     // The state changed since the last save: a count of changes against the
     // count last saved, so a change made while a save runs stays unsaved. The
-    // item list keeps it.
-    ChangeGeneration &Dirty() { return mItems->Changes(); }
+    // item list keeps it; a change is counted there (MarkChanged).
     const ChangeGeneration &Dirty() const { return mItems->Changes(); }
+    void MarkChanged() { mItems->MarkChanged(); }
     // The window's lock: every save happens inside it.
     const CriticalSectionRef &Busy() const { return mBusy; }
 
@@ -92,8 +92,8 @@ public:
     // damaged section raises the container's StoredRecordError.
     void InitWin(const std::shared_ptr<WindowSet> &ws);
     // Under Busy: fills WinSet with the window's frame and items and has the
-    // application write the data file. False (and Dirty set) when it was not
-    // written; a failure of the writer passes on, with Dirty set as well.
+    // application write the data file. False when it was not written (the
+    // state stays unsaved); a failure of the writer passes on.
     bool SaveWinSet();
     // The same with the data file written away from the GUI thread: the record
     // is built here under Busy, and the changes it holds are marked saved when
@@ -187,23 +187,27 @@ public:
     // The container's change: the interface follows, the state is marked
     // changed, and a change of the items starts a watch pass.
     void FoldersContainer_Change(bool itemsChanged);
-    // Starts a watch pass; while one runs or waits for the lock, the request is
-    // remembered and one more pass follows it.
+    // Starts a watch pass that looks for changes on disk and then saves; while
+    // one runs or waits for the lock, the request is remembered and one more
+    // pass follows it.
     void Watchit();
-    // One pass, under Busy and the current view's lock: saves when the state is
-    // unsaved, else redraws the items whose files changed on disk.
+    // Starts a pass that only saves, when the state is unsaved.
+    void SaveInPass();
+    // One pass, under Busy and the current view's lock: redraws the items
+    // whose files changed on disk when a look was asked for, then saves what
+    // is unsaved, what the look found included.
     void WatchFolders();
     // Close step: forgets a remembered pass and waits for a started one to end.
     void StopWatch();
     // The last save, as the window closes: a failure offers to try again or to
     // quit without saving.
     void SaveAtClose();
-    // Asks for the state to be saved soon: kSaveDelay ms after the first
-    // request of a burst, one watch pass saves it if it is still unsaved.
-    // Every command that renames, adds or removes items asks when it ends.
+    // Asks for the state to be saved soon: the item list's timer is due
+    // ItemList::kSaveDelay ms after the first request of a burst, and a pass
+    // then saves the state if it is still unsaved. Every command that renames,
+    // adds or removes items asks when it ends.
     void RequestSave();
     void SaveTimer_Action();
-    static constexpr int kSaveDelay = 250;
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedMessage, "The list of items could not be saved.")
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedExplanation,
                               "Items hidden or shown since the last save will not be listed at the next launch.")
@@ -313,13 +317,12 @@ private:
     bool mFirstOpen = false;
     // Whether the last close request was part of quitting.
     bool mAppQuit = false;
-    std::unique_ptr<Timer> mSaveTimer;
     std::shared_ptr<ChooseFolderItems> mChooser;
     // The selection as UpdateInterface or CountSelection last counted it.
     ItemList::Selection mSelection;
     void makeCommands();
     void observeItems();
-    void scheduleSave();
+    void startPass(bool look);
     ItemList::Teller teller();
     void AddMenuHandlers();
     void AddCommandMenuHandlers();
@@ -334,6 +337,8 @@ private:
     void takeChangedFolders();
     void giveWayToCommand();
     bool mWatchAgain = false;
+    // A look at the disk was asked for and has not run to its end yet.
+    bool mLookWanted = false;
     // A pass stopped for a command: it runs again when the command ends.
     bool mWatchAfterCommand = false;
     // The change generation of the last save handed to the writer, 0 when

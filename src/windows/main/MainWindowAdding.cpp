@@ -25,7 +25,6 @@ bool MainWindow::FoldersContainer_AcceptDrag(const DragItemRef &drag, int, int)
         const int reference = drag->ItemID(n);
         if (drag->FlavorFileReferenceAvailable(reference))
             canvas->DragItemid.push_back(reference);
-        YieldToOtherThreads();
     }
     return !canvas->DragItemid.empty();
 }
@@ -45,7 +44,6 @@ void MainWindow::FoldersContainer_HandleDropObject(DragItem &item)
     if (item.FolderItemAvailable()) {
         do {
             files.push_back(item.FolderItem());
-            YieldToOtherThreads();
         } while (item.NextItem());
     }
     AddFolderItems(files, -1, -1);
@@ -148,7 +146,6 @@ std::vector<FolderItemRef> MainWindow::Folders()
     for (int i = 0; items && i < items->Count(); ++i) {
         ManagedFolder *record = items->RecordAt(i);
         result.push_back(record ? record->Folder() : nullptr);
-        YieldToOtherThreads();
     }
     return result;
 }

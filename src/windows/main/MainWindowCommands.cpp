@@ -59,7 +59,7 @@ void MainWindow::commandEnded()
 {
     RequestSave();
     if (std::exchange(mWatchAfterCommand, false))
-        Watchit();
+        startPass(false);
     const auto request = std::exchange(mCloseAfterCommand, kNoCloseAfterCommand);
     if (request == kQuitAfterCommand) {
         if (Application *app = Application::Current())

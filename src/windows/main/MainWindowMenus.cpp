@@ -188,7 +188,7 @@ bool MainWindow::FoldersContainer_ContextualMenuAction(MenuItem &hitItem)
         mCommands->Trigger(row->Name);
     else if (hitItem.Name == QLatin1String("CleanupMenu")) {
         mFoldersContainer->theCanvas()->Cleanup(-1);
-        Dirty() = true;   // the new places are part of the saved state
+        MarkChanged();   // the new places are part of the saved state
     }
     return false;
 }

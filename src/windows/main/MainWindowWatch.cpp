@@ -1,6 +1,6 @@
 // The main window's watch pass: the container's change handler, the start of a
-// pass, the pass itself, the redraw of a selected item whose folder changed,
-// and the close step that waits for a pass.
+// pass, the pass itself, the redraw of an item whose folder changed, and the
+// close step that waits for a pass.
 #include "windows/main/MainWindow.h"
 
 #include "folders/ManagedFolder.h"
@@ -17,20 +17,33 @@ void MainWindow::FoldersContainer_Change(bool itemsChanged)
 {
     // The container reports its own opening before the window holds it.
     if (!mFoldersContainer) {
-        Dirty() = true;
+        mItems->MarkChanged();
         return;
     }
     mItems->NoteViewChange(itemsChanged);
+    // Added or removed items are saved at once.
     if (itemsChanged)
-        Watchit();
+        SaveInPass();
     else
         UpdateInterface();
 }
 
 void MainWindow::Watchit()
 {
-    // A pass that runs or waits for the lock takes the request with it: it runs
-    // once more when it ends, so no change waits for the next activation.
+    startPass(true);
+}
+
+void MainWindow::SaveInPass()
+{
+    if (Dirty())
+        startPass(false);
+}
+
+// A pass that runs or waits for the lock takes the request with it: it runs
+// once more when it ends, so no change waits for the next activation.
+void MainWindow::startPass(bool look)
+{
+    mLookWanted = mLookWanted || look;
     if (const auto thread = wfRef.lock(); thread && thread->State() != ThreadState::NotRunning) {
         mWatchAgain = true;
         return;
@@ -39,18 +52,21 @@ void MainWindow::Watchit()
     wfRef = WatchFolders::Start(std::static_pointer_cast<MainWindow>(shared_from_this()));
 }
 
+// The look comes first, so that what the save writes is what is on disk now;
+// every pass asked to look does, whatever is unsaved. A look stopped by a
+// command goes on with the rest of the items once the command has ended, and
+// a save that gave way to a command is made then too. While a save is on its
+// way, the next one waits for a later pass.
 void MainWindow::WatchFolders()
 {
     if (mLinks.Killed())
         return;
-    // While a save is on its way, the pass watches the items meanwhile. A
-    // save that gave way to a command is made once the command has ended.
-    if (Dirty() && !SaveHandedOver()) {
-        if (!SaveWinSetInBackground())
-            giveWayToCommand();
+    if (std::exchange(mLookWanted, false) && !mItems->Refresh()) {
+        mLookWanted = true;
+        giveWayToCommand();
         return;
     }
-    if (!mItems->Refresh())
+    if (Dirty() && !SaveHandedOver() && !SaveWinSetInBackground())
         giveWayToCommand();
 }
 
@@ -80,7 +96,9 @@ void MainWindow::FolderChanged(ManagedFolder &record)
 
 // The watch tells the records in the order their items changed, which for a
 // command over the list is the list's order: the search starts where the last
-// record was found, so a Hide All finds each next record at once.
+// record was found, so a Hide All finds each next record at once. Every
+// record told is drawn anew, selected or not: its name or its look may have
+// changed, and what the record now holds is part of the state to save.
 void MainWindow::takeChangedFolders()
 {
     const std::vector<const DragObjectInterface *> records = std::exchange(mChangedRecords, {});
@@ -91,14 +109,14 @@ void MainWindow::takeChangedFolders()
             if (at < 0)
                 continue;
             mFolderChangedHint = at + 1;
-            if (mItems->SelectedAt(at)) {
-                items->ItemAt(at)->UpdateImage();
-                redraw = true;
-            }
+            items->ItemAt(at)->UpdateImage();
+            redraw = true;
         }
     }
-    if (redraw)
+    if (redraw) {
+        mItems->MarkChanged();
         mFoldersContainer->Refresh();
+    }
     UpdateInfoWindow();
     // The other threads (a watch pass) take their turn after the burst.
     YieldToOtherThreads();

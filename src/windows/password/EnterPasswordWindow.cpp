@@ -136,7 +136,7 @@ void EnterPasswordWindow::OkBtn_Action()
     // Marked changed now, so that a save made since the tick cannot leave the
     // new password unwritten.
     if (auto caller = mCaller.lock())
-        caller->Dirty() = true;
+        caller->MarkChanged();
     mEnded = true;
     Close();
 }

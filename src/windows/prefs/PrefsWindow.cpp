@@ -243,7 +243,6 @@ void PrefsWindow::SelectPane(int pane)
         return;
     for (int i = 0; i < ControlCount(); ++i) {
         auto *button = dynamic_cast<PrefButton *>(Control(i).get());
-        Thread::Yield();
         if (button && button->prfIndex == pane + 1) {
             button->setSelected(true);
             return;
@@ -305,7 +304,6 @@ void PrefsWindow::enableControls(bool value)
         const auto control = Control(i);
         if (control->Visible() && !dynamic_cast<ProgressWheel *>(control.get()))
             control->SetEnabled(value);
-        Thread::Yield();
     }
 }
 

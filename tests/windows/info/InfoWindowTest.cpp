@@ -92,23 +92,22 @@ TEST_F(InfoWindowTest, SeveralItemsAreCountedAsHiddenAndNoticedMissing)
     EXPECT_EQ(win->FolderStatus->Text(), QString());
 }
 
-TEST_F(InfoWindowTest, AnUpdateOvertakenWhileItCountsSeveralItemsLeavesTheNewerOneShown)
+TEST_F(InfoWindowTest, CountingSeveralItemsTakesNoTurnAndTheNextUpdateShowsTheNewerOne)
 {
     MakeFolder(QStringLiteral("a"));
     MakeFolder(QStringLiteral(".b"));
     MakeFolder(QStringLiteral("kept"));
     auto kept = Cached(Record(QStringLiteral("kept")));
     SetSelection({Record(QStringLiteral("a")), Record(QStringLiteral(".b"))});
+    // The selection is read and counted in one go: a click comes before the
+    // update or after it, never inside it.
     int turns = 0;
-    // The selection is read and handed over without a turn; the first turn is
-    // the first of the count of hidden items, when the user clicks another item.
-    SetYieldHandler([&] {
-        if (++turns == 1)
-            Select({kept});
-    });
+    SetYieldHandler([&] { ++turns; });
     win->UpdateInfo();
     SetYieldHandler({});
-    ASSERT_GE(turns, 1);
+    EXPECT_EQ(turns, 0);
+    EXPECT_EQ(win->FolderStatus->Text(), QStringLiteral("Hidden: 1"));
+    Select({kept});
     EXPECT_EQ(win->FolderTitle->Text(), QStringLiteral("kept"));
     EXPECT_EQ(win->FolderStatus->Text(), kept->Status());
     EXPECT_EQ(win->mManagedFolder, kept);

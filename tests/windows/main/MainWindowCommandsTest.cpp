@@ -171,7 +171,7 @@ TEST_F(MainWindowCommandsTest, HideTakesTheShownItemsReportsFailuresAndMarksEach
     ASSERT_TRUE(RunPasses(*w));
     w->Close();
     app.Saved.clear();
-    w->Dirty() = false;
+    w->Items().MarkSaved(w->Dirty().Current());
     select({0});
     w->ShowFolders(true);
     EXPECT_TRUE(disk.dir.exists(QStringLiteral("shown")));
@@ -378,7 +378,8 @@ TEST_F(MainWindowCommandsTest, ARefreshPassTakesRenamedItemsAndLeavesTheLocksItT
     ASSERT_TRUE(RunPasses(*w));
 
     EXPECT_EQ(ItemsOf(*w)[0]->Name(), QStringLiteral("uno"));
-    EXPECT_TRUE(app.Saved.empty());
+    // What the pass found, and the view switched meanwhile, saved once.
+    EXPECT_EQ(app.Saved, std::vector<int>{2});
     for (CriticalSection *lock : {&iconView.Busy(), w->Busy().get()}) {
         EXPECT_TRUE(lock->TryEnter());
         lock->Leave();
@@ -398,7 +399,7 @@ TEST_F(MainWindowCommandsTest, CommandsThatRenameOrRemoveItemsAreSavedWithinAMom
     EXPECT_TRUE(app.Saved.empty());   // not inside the commands
     ASSERT_TRUE(RunLoopUntil([&] { return !app.Saved.empty(); }, 1000));
     ASSERT_TRUE(RunPasses(*w));
-    RunLoopFor(2 * MainWindow::kSaveDelay);
+    RunLoopFor(2 * ItemList::kSaveDelay);
     EXPECT_EQ(app.Saved, std::vector<int>{3});
     EXPECT_FALSE(w->Dirty());
 

@@ -23,7 +23,7 @@ TEST(MainWindowLifetime, WindowsThatOutliveTheirApplicationTouchNothingOfIt)
     w->OpenInfoWin();
     const std::shared_ptr<InfoWindow> info = app->mInfoWin;
     ASSERT_TRUE(info);
-    w->Dirty() = true;
+    w->MarkChanged();
 
     app.reset();
 

@@ -356,7 +356,10 @@ TEST_P(MainWindowCloseTest, ClosingSavesWhenChangedAndQuitsUnlessKilled)
 {
     const CloseCase c = GetParam();
     w->InitWin(nullptr);
-    w->Dirty() = c.dirty;
+    if (c.dirty)
+        w->MarkChanged();
+    else
+        w->Items().MarkSaved(w->Dirty().Current());
     app.Abandoned = c.killed;
     w->Close();
     EXPECT_FALSE(w->IsOpen());
@@ -377,7 +380,7 @@ TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
         std::static_pointer_cast<ManagedFolder>(w->FoldersContainer()->theCanvas()->Objects()->Items[0]->DragObject);
     w->StopWatch();   // the pass the new item started has saved it
     app.Saves = 0;
-    w->Dirty() = false;
+    w->Items().MarkSaved(w->Dirty().Current());
     app.Quit();
     EXPECT_FALSE(model->FolderVisible());
     EXPECT_TRUE(w->IsOpen());

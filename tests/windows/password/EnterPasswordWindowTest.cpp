@@ -109,7 +109,7 @@ TEST_F(SheetTest, ATickOpensTheSheetInItsFirstStepOverTheMainWindow)
 TEST_F(SheetTest, BeforeTheWindowIsInitialisedATickOnlyShowsTheState)
 {
     auto fresh = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
-    fresh->Dirty() = false;
+    fresh->Items().MarkSaved(fresh->Dirty().Current());
     fresh->SetPasswordCheck(true);
     EXPECT_TRUE(fresh->PasswordCheck());
     EXPECT_FALSE(app.Open<EnterPasswordWindow>());
@@ -164,7 +164,7 @@ TEST_F(SheetTest, TheEntriesAreComparedAsTypedAndAMismatchKeepsTheFirst)
         EXPECT_EQ(sheet->PasswordFLD->Text(), QString());
         EXPECT_EQ(app.Kept, QString());
 
-        main->Dirty() = false;
+        main->Items().MarkSaved(main->Dirty().Current());
         Enter(*sheet, first);
         EXPECT_FALSE(sheet->IsOpen());
         EXPECT_EQ(sheet->newpassword, QString());
@@ -203,7 +203,7 @@ TEST_F(SheetTest, EveryWayOutButAMatchUnticksTheBoxAndLeavesNoPassword)
         ASSERT_TRUE(sheet);
         if (way.inConfirmation)
             Enter(*sheet, QStringLiteral("abandoned"));
-        main->Dirty() = false;
+        main->Items().MarkSaved(main->Dirty().Current());
         way.end(*sheet);
         EXPECT_FALSE(sheet->IsOpen());
         EXPECT_FALSE(main->PasswordCheck());
@@ -219,7 +219,7 @@ TEST_F(SheetTest, UntickingRemovesThePasswordAtOnceAndATickStartsAfresh)
     Enter(*sheet, QStringLiteral("pw"));
     Enter(*sheet, QStringLiteral("pw"));
     ASSERT_TRUE(PasswordDigest::IsDigest(app.Kept));
-    main->Dirty() = false;
+    main->Items().MarkSaved(main->Dirty().Current());
 
     main->SetPasswordCheck(false);
     EXPECT_EQ(app.Kept, QString());
