@@ -304,6 +304,10 @@ void ManagedFolder::refuseStoredItem(const FolderItemRef &found, const FolderIte
                            : FoldersManagement::Eligibility::TestPlace(found);
     if (!placeRefused())
         return;
+    // The root's name is empty: it is named by its path, which no other
+    // item's name can be.
+    if (found->NativePath() == QLatin1String(FolderReport::kRootName))
+        SetFolderTitle(found->NativePath());
     FolderMissing = true;
     SetNoticeMissingFolder(true);
 }
