@@ -46,8 +46,10 @@
 extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
 
 namespace {
-std::unique_ptr<Runtime> gRuntime;
-std::unique_ptr<App> gApp;
+// Made once and never put away: libFuzzer ends the process from inside its
+// loop, where no window may be closed any more.
+Runtime *gRuntime = nullptr;
+App *gApp = nullptr;
 
 // Where the fuzzer keeps its home and the items its seeds list: the same path
 // at every run, so that the items of the seeds are found again.
@@ -207,10 +209,15 @@ QByteArray mutatedBytes(QByteArray bytes, std::mt19937 &random)
 {
     constexpr int kWidthAt = 16;
     if (bytes.startsWith("\x89PNG") && bytes.size() >= kWidthAt + 8 && random() % 2 == 0) {
+        // The width, the height, or both at once.
         const auto value = std::uint32_t(boundValue(random));
-        const int at = kWidthAt + (random() % 2 == 0 ? 0 : 4);
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = char(value >> (24 - 8 * i));
+        const unsigned which = random() % 3;
+        for (int at : {kWidthAt, kWidthAt + 4}) {
+            if ((at == kWidthAt && which == 1) || (at != kWidthAt && which == 0))
+                continue;
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = char(value >> (24 - 8 * i));
+        }
         return bytes;
     }
     const std::size_t room = std::size_t(bytes.size()) + 64;
@@ -280,10 +287,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QDir().mkpath(fuzzPlace());
     Bench::UseTemporaryHome(fuzzPlace() + QStringLiteral("/home"));
     makeItems();
-    gRuntime = std::make_unique<Runtime>(*argc, *argv);
+    gRuntime = new Runtime(*argc, *argv);
     Beep::SetHandlerForTesting([] {});
     MessageDialog::SetResponderForTesting([](const MessageDialog &) { return MessageDialog::Answer::Action; });
-    gApp = std::make_unique<App>();
+    gApp = new App();
     gApp->InitStorage();
     if (const QString seeds = qEnvironmentVariable("SHADEBOX_FUZZ_SEEDS"); !seeds.isEmpty()) {
         writeSeeds(seeds);
