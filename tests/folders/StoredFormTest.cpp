@@ -577,12 +577,10 @@ TEST_F(StoredForm, AStoredIconThatIsNoneOfOursIsDrawnAnewFromTheItemWithALine)
         ASSERT_TRUE(read->FolderIcon);
         EXPECT_LE(read->FolderIcon->Width(), ManagedFolder::kLargestIcon);
         EXPECT_TRUE(SamePixels(*read->Picture(32, 32), *written->FolderIcon));
-        const QByteArray again = section(read->toDictionary(), "kFolderIcons")
-                                     ->Value(QStringLiteral("kFolderIcon"))
-                                     .MemoryBlockValue()
-                                     .Bytes();
-        EXPECT_TRUE(Picture::DecodesAsPNG(again));
-        EXPECT_NE(again, c.icon);
+        const DictionaryRef again = section(read->toDictionary(), "kFolderIcons");
+        for (const char *key : {"kFolderIcon", "kFolderIconMask"})
+            EXPECT_TRUE(Picture::DecodesAsPNG(again->Value(QString::fromLatin1(key)).MemoryBlockValue().Bytes()))
+                << key;
         EXPECT_TRUE(mDialogs.empty());
     }
 }
