@@ -81,6 +81,52 @@ Texts textsOf(FolderResult code)
     }
 }
 
+// A stored record refused for its place, met by a hide or a show: the
+// texts of choosing an item would not fit.
+bool refusedCommand(FolderResult code, FolderContext context)
+{
+    return (code == FolderResult::ContainsApplication || code == FolderResult::ReservedToSystem)
+        && (context == FolderContext::Hiding || context == FolderContext::Showing);
+}
+
+Texts refusalTexts(FolderResult code, FolderContext context)
+{
+    const QString verb = context == FolderContext::Hiding ? QStringLiteral("hide") : QStringLiteral("show");
+    const QString why = code == FolderResult::ContainsApplication
+        ? QStringLiteral("it contains the Shadebox application")
+        : QStringLiteral("it's reserved to the system");
+    return {QStringLiteral("Sorry, you can't %1 the item \u201C<?FDR>\u201D because %2.").arg(verb, why),
+            QStringLiteral("Shadebox hides and shows nothing in such a place. You can remove the item from the list "
+                           "using the \u2018delete\u2019 key.")};
+}
+
+Texts textsOf(FolderResult code, FolderContext context)
+{
+    return refusedCommand(code, context) ? refusalTexts(code, context) : textsOf(code);
+}
+
+QString reasonOf(FolderResult code)
+{
+    switch (code) {
+    case FolderResult::ContainsApplication: return QStringLiteral("Contains the Shadebox application");
+    case FolderResult::ReservedToSystem: return QStringLiteral("Reserved to the system");
+    case FolderResult::AlreadyListed: return QStringLiteral("Already in the Shadebox window");
+    case FolderResult::Application: return QStringLiteral("An application");
+    case FolderResult::UnreadableName: return QStringLiteral("A name that is not UTF-8 text");
+    case FolderResult::Missing: return QStringLiteral("Cannot be found");
+    case FolderResult::NameClash: return QStringLiteral("Another item has the name it would take");
+    case FolderResult::NoPermission: return QStringLiteral("Its parent folder has some permission limitations");
+    case FolderResult::Locked: return QStringLiteral("Locked");
+    case FolderResult::Hidden: return QStringLiteral("Hidden");
+    case FolderResult::ConfirmRemoveMissing: return QStringLiteral("Missing");
+    case FolderResult::ParentLocked: return QStringLiteral("Inside a folder locked after it had been hidden");
+    case FolderResult::Unexpected: return QStringLiteral("Some unexpected error");
+    case FolderResult::NoFileManager: return QStringLiteral("No file manager answered");
+    case FolderResult::NameTooLong: return QStringLiteral("A name too long to take the leading dot");
+    default: return {};
+    }
+}
+
 QString verbTemplate(FolderContext context)
 {
     switch (context) {
@@ -101,7 +147,12 @@ QString replaceFirst(QString text, const QString &placeholder, const QString &va
 
 QString FolderReport::Message() const
 {
-    QString message = replaceFirst(textsOf(mCode).message, QStringLiteral("<?FDR>"), mName);
+    QString message = textsOf(mCode, mContext).message;
+    const QString item = QStringLiteral("the item \u201C<?FDR>\u201D");
+    if (mName == QLatin1String(kRootName) && message.contains(item))
+        message = replaceFirst(message, item, NamedItem());
+    else
+        message = replaceFirst(message, QStringLiteral("<?FDR>"), mName);
     // The verb comes before the name in the message, so it is still the first
     // "<?ACT>" after the name went in.
     if (mCode == FolderResult::Hidden)
@@ -112,7 +163,7 @@ QString FolderReport::Message() const
 
 QString FolderReport::Explanation() const
 {
-    QString explanation = textsOf(mCode).explanation;
+    QString explanation = textsOf(mCode, mContext).explanation;
     if (mCode == FolderResult::Hidden)
         explanation =
             replaceFirst(explanation, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verbTemplate(mContext), 2));
@@ -127,4 +178,16 @@ QString FolderReport::ActionCaption() const
 QString FolderReport::CancelCaption() const
 {
     return Asks() ? GlobalLocales::kCancel() : QString();
+}
+
+QString FolderReport::NamedItem() const
+{
+    if (mName == QLatin1String(kRootName))
+        return QStringLiteral("the file system's root \u201C/\u201D");
+    return QStringLiteral("\u201C%1\u201D").arg(mName);
+}
+
+QString FolderReport::Reason() const
+{
+    return reasonOf(mCode);
 }

@@ -22,9 +22,18 @@ public:
     bool Ok() const { return mCode == FolderResult::Done; }
     explicit operator bool() const { return Ok(); }
 
-    // The message and its explanation, the name in place of the item.
+    // The message and its explanation, the name in place of the item. A
+    // stored record refused for its place (a code below 0) that the user asked
+    // to hide or show is told so in those words.
     QString Message() const;
     QString Explanation() const;
+    // The name as the messages give it, in its quotes. The file system's root
+    // is named "/", which no other item's name can be, and is told as the root.
+    static constexpr const char *kRootName = "/";
+    QString NamedItem() const;
+    // What the code says of the item in a few words, for a message that lists
+    // several items by what each met.
+    QString Reason() const;
     // The action button's caption ("OK", "Remove" when it asks).
     QString ActionCaption() const;
     // A question with a Cancel button, which is the default: removing an item

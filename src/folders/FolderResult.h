@@ -33,10 +33,13 @@ constexpr int CodeOf(FolderResult result)
     return static_cast<int>(result);
 }
 
-// The operation during which a code arose; it changes the wording of Hidden.
+// The operation during which a code arose; it changes the wording of Hidden,
+// and of a stored record's refusal (hiding and showing).
 enum class FolderContext {
     Removing = -1,
     Other = 0,
     Opening = 1,
     Revealing = 2,
+    Hiding = 3,
+    Showing = 4,
 };

@@ -325,7 +325,7 @@ void ItemList::ChangeVisibility(ManagedFolder &record, bool hide, const Teller &
     try {
         const FolderResult code = hide ? record.Hide(false, held) : record.Show(false, held);
         if (code != FolderResult::Done && tell)
-            tell(FolderReport(code, record.FolderTitle()));
+            tell(FolderReport(code, record.FolderTitle(), hide ? FolderContext::Hiding : FolderContext::Showing));
     } catch (...) {
         failed();
     }

@@ -150,7 +150,10 @@ public:
     DictionaryRef StoredForm() override;
     virtual void HandleError(const RuntimeException &error);
 
-    // Icons. Picture gives the icon-view picture for an area (16, 32 or 128
+    // Icons. The largest the views draw, in pixels a side: no icon is built
+    // larger, and a stored one that is is not read.
+    static constexpr int kLargestIcon = 128;
+    // Picture gives the icon-view picture for an area (16, 32 or 128
     // pixels, translucent while hidden); SetFolderIcon builds the icon and its
     // translucent copy at a size; GenericIcon and MissingIcon are the program's
     // own pictures of the item (1 big, 2 small, other: the large image).

@@ -14,7 +14,8 @@ constexpr int kNoIconWidth = 64;
 const Color kTranslucentGrey = Color::FromInteger(0x606060);
 const Color kWhite = Color::FromInteger(0xFFFFFF);
 
-// The icon-view sizes: 16, 32, or 128 for anything larger (and for nothing).
+// The icon-view sizes: 16, 32, or the largest for anything larger (and for
+// nothing).
 int iconSizeFor(int width, int height)
 {
     const int s = std::max(width, height);
@@ -22,7 +23,7 @@ int iconSizeFor(int width, int height)
         return 16;
     if (s > 16 && s <= 32)
         return 32;
-    return 128;
+    return ManagedFolder::kLargestIcon;
 }
 
 struct BundleNames {

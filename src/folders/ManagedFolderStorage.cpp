@@ -5,6 +5,7 @@
 #include "folders/IconLooks.h"
 #include "folders/MyFolderNotification.h"
 #include "platform/files/AliasRecord.h"
+#include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/KeptDictionary.h"
 #include "platform/graphics/Graphics.h"
@@ -130,6 +131,32 @@ QByteArray sharedBytes(const QByteArray &bytes)
     recent[nextRecent] = {bytes, *found};
     nextRecent = (nextRecent + 1) % kRecentlyGiven;
     return *found;
+}
+
+// Why a stored icon cannot be kept, or nothing when it can. A picture is
+// only what its header says it is until decoded: one larger than the views
+// ever draw an icon, or whose mask is of another size, is not the program's
+// own and is not decoded at all; one that does not decode would show blank.
+QString storedIconFault(const Picture &icon, const QByteArray &iconBytes, const Picture *mask,
+                        const QByteArray &maskBytes)
+{
+    constexpr int kLargest = ManagedFolder::kLargestIcon;
+    if (icon.Width() > kLargest || icon.Height() > kLargest)
+        return QStringLiteral("it is %1 \u00D7 %2 pixels, larger than the largest icon (%3 \u00D7 %3)")
+            .arg(icon.Width())
+            .arg(icon.Height())
+            .arg(kLargest);
+    if (mask && (mask->Width() != icon.Width() || mask->Height() != icon.Height()))
+        return QStringLiteral("its mask is %1 \u00D7 %2 pixels, the icon %3 \u00D7 %4")
+            .arg(mask->Width())
+            .arg(mask->Height())
+            .arg(icon.Width())
+            .arg(icon.Height());
+    if (!Picture::DecodesAsPNG(iconBytes))
+        return QStringLiteral("it does not decode as a picture");
+    if (mask && !Picture::DecodesAsPNG(maskBytes))
+        return QStringLiteral("its mask does not decode as a picture");
+    return {};
 }
 
 // The translucent look of an icon, made when first used.
@@ -277,6 +304,10 @@ void ManagedFolder::refuseStoredItem(const FolderItemRef &found, const FolderIte
                            : FoldersManagement::Eligibility::TestPlace(found);
     if (!placeRefused())
         return;
+    // The root's name is empty: it is named by its path, which no other
+    // item's name can be.
+    if (found->NativePath() == QLatin1String(FolderReport::kRootName))
+        SetFolderTitle(found->NativePath());
     FolderMissing = true;
     SetNoticeMissingFolder(true);
 }
@@ -340,19 +371,29 @@ void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
 // look as last built: it is drawn anew from the item only when it is asked for
 // at another size or after a hide or show. Without a stored icon the icons are
 // built now. The stored translucent picture is made again from the icon on
-// every save, so it is not read. The pictures are decoded and composed when
-// first drawn or asked for, so a long list costs its PNG bytes until shown.
+// every save, so it is not read. The pictures are composed when first drawn or
+// asked for; records of one look share their decoded pixels.
 void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderIcons"));
-    // A picture whose bytes do not begin as a PNG's is no picture. The pixels
-    // are decoded the first time the picture is drawn or asked for.
+    // A picture whose bytes do not begin as a PNG's is no picture.
     const QByteArray maskBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconMask"))));
-    FolderIconMask = Picture::FromPNGWhenUsed(maskBytes);
+    PictureRef mask = Picture::FromPNGWhenUsed(maskBytes);
     const QByteArray iconBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIcon"))));
-    FolderIcon = iconWithMask(Picture::FromPNGWhenUsed(iconBytes), FolderIconMask);
+    PictureRef icon = Picture::FromPNGWhenUsed(iconBytes);
     const QByteArray dimmedBytes =
         sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconDimmed"))));   // a required entry of its kind
+    if (icon) {
+        if (const QString fault = storedIconFault(*icon, iconBytes, mask.get(), maskBytes); !fault.isEmpty()) {
+            Console::WriteLine(
+                QStringLiteral("Shadebox: the stored icon of \u201C%1\u201D is dropped and drawn anew: %2")
+                    .arg(mFolderTitle, fault));
+            icon = nullptr;
+            mask = nullptr;
+        }
+    }
+    FolderIconMask = mask;
+    FolderIcon = iconWithMask(icon, mask);
     if (!FolderIcon) {
         SetFolderIcon(folderIconWidth());
         return;
@@ -361,8 +402,9 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
     FolderIconDimmed = dimmedWhenUsed(FolderIcon);
     mIconLook.clear();
     // Pictures read whole are written back as they are while the icon stays;
-    // any that is no picture is made anew by the next save.
-    if (FolderIconMask && Picture::ReadsAsPNG(dimmedBytes))
+    // any that is no picture of the icon's size is made anew by the next save.
+    const PictureRef dimmed = Picture::FromPNGWhenUsed(dimmedBytes);
+    if (FolderIconMask && dimmed && dimmed->Width() == mIconSize && dimmed->Height() == FolderIcon->Height())
         mWritten = WrittenIcons{FolderIcon, QString(), true, iconBytes, dimmedBytes, maskBytes};
 }
 

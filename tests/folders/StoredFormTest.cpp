@@ -9,6 +9,7 @@
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 #include "support/PictureFixtures.h"
+#include "support/Seams.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -534,5 +535,52 @@ TEST_F(StoredForm, TheSavedFormKeepsTheSectionsThatDidNotChange)
             EXPECT_EQ(section(saved, name) == section(last, name), !changed) << name;
         }
         last = saved;
+    }
+}
+
+// A stored icon is taken only as the program stores one: no larger than the
+// views draw, its mask of its size, both decoding. Any other is dropped with a
+// line on the console, before its pixels are made, and the icon is drawn anew
+// from the item; the next save stores the new one.
+TEST_F(StoredForm, AStoredIconThatIsNoneOfOursIsDrawnAnewFromTheItemWithALine)
+{
+    auto written = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("notes.txt")));
+    written->Picture(32, 32);
+    const DictionaryRef icons = section(written->toDictionary(), "kFolderIcons");
+    const QByteArray icon = icons->Value(QStringLiteral("kFolderIcon")).MemoryBlockValue().Bytes();
+    const QByteArray mask = icons->Value(QStringLiteral("kFolderIconMask")).MemoryBlockValue().Bytes();
+    const auto opaque = [](int side) { return Filled(side, side, Rgb(0x2040C0))->ToPNG(); };
+    const struct {
+        const char *what;
+        QByteArray icon, mask;
+        const char *fault;
+    } cases[] = {
+        {"a size claimed in its header", PngClaiming(icon, 16448, 16448), mask,
+         "it is 16448 \u00D7 16448 pixels, larger than the largest icon (128 \u00D7 128)"},
+        {"a picture larger than the views draw", opaque(129), opaque(129),
+         "it is 129 \u00D7 129 pixels, larger than the largest icon (128 \u00D7 128)"},
+        {"a mask of another size", icon, opaque(16), "its mask is 16 \u00D7 16 pixels, the icon 32 \u00D7 32"},
+        {"an icon cut short", icon.left(icon.size() / 2), mask, "it does not decode as a picture"},
+        {"a mask cut short", icon, mask.left(mask.size() / 2), "its mask does not decode as a picture"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DictionaryRef stored = throughXml(written->toDictionary());
+        section(stored, "kFolderIcons")->SetValue(QStringLiteral("kFolderIcon"), MemoryBlock(c.icon));
+        section(stored, "kFolderIcons")->SetValue(QStringLiteral("kFolderIconMask"), MemoryBlock(c.mask));
+        ConsoleCapture console;
+        auto read = std::make_shared<ManagedFolder>(stored);
+        EXPECT_EQ(console.Lines,
+                  QStringList{QStringLiteral("Shadebox: the stored icon of \u201Cnotes.txt\u201D is dropped and "
+                                             "drawn anew: %1")
+                                  .arg(QString::fromUtf8(c.fault))});
+        ASSERT_TRUE(read->FolderIcon);
+        EXPECT_LE(read->FolderIcon->Width(), ManagedFolder::kLargestIcon);
+        EXPECT_TRUE(SamePixels(*read->Picture(32, 32), *written->FolderIcon));
+        const DictionaryRef again = section(read->toDictionary(), "kFolderIcons");
+        for (const char *key : {"kFolderIcon", "kFolderIconMask"})
+            EXPECT_TRUE(Picture::DecodesAsPNG(again->Value(QString::fromLatin1(key)).MemoryBlockValue().Bytes()))
+                << key;
+        EXPECT_TRUE(mDialogs.empty());
     }
 }

@@ -105,6 +105,10 @@ TEST_F(StoredRecordCheck, ARecordLeadingIntoTheSystemIsRefusedWhenReadAndAtEvery
         EXPECT_TRUE(record.FolderMissing);
         EXPECT_EQ(record.Status(), ManagedFolder::kMissing());
         EXPECT_EQ(record.Folder(), nullptr);
+        // The root, whose name is empty, is named by its path.
+        if (c.path == "/") {
+            EXPECT_EQ(record.FolderTitle(), QStringLiteral("/"));
+        }
         EXPECT_EQ(record.Hide(false), refusal);
         EXPECT_EQ(record.Show(false), refusal);
         EXPECT_EQ(record.ToggleVisibility(), refusal);

@@ -5,6 +5,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/RGBSurface.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdlib>
 #include <initializer_list>
@@ -54,6 +55,18 @@ inline ::testing::AssertionResult Near(Color actual, Color expected, int toleran
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.ToHex().toStdString() << " is not within " << tolerance << " of "
                                          << expected.ToHex().toStdString();
+}
+
+// PNG bytes whose header claims the size given: a picture's own bytes with its
+// size changed, so that they no longer decode.
+inline QByteArray PngClaiming(QByteArray png, int width, int height)
+{
+    constexpr int kSizeAt = 16;
+    for (int i = 0; i < 4; ++i) {
+        png[kSizeAt + i] = char(quint32(width) >> (24 - 8 * i));
+        png[kSizeAt + 4 + i] = char(quint32(height) >> (24 - 8 * i));
+    }
+    return png;
 }
 
 inline ::testing::AssertionResult SamePixels(const Picture &a, const Picture &b)

@@ -180,6 +180,15 @@ bool Picture::ReadsAsPNG(const QByteArray &bytes)
     return pngSize(bytes, width, height);
 }
 
+bool Picture::DecodesAsPNG(const QByteArray &bytes)
+{
+    int width = 0, height = 0;
+    if (!pngSize(bytes, width, height))
+        return false;
+    const PictureRef picture = decodedOnce(bytes);
+    return picture && picture->Width() == width && picture->Height() == height;
+}
+
 // Many items show the same icon: the planes decoded from the same bytes are
 // kept and shared, and a picture that is drawn into copies them first (QImage
 // detaches on every write access).

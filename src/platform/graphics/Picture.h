@@ -45,6 +45,9 @@ public:
     static PictureRef FromPNGWhenUsed(const QByteArray &bytes);
     // Whether FromPNGWhenUsed would give a picture for the bytes.
     static bool ReadsAsPNG(const QByteArray &bytes);
+    // Whether the bytes decode whole as a picture. What is decoded is kept for
+    // a picture FromPNGWhenUsed makes of the same bytes.
+    static bool DecodesAsPNG(const QByteArray &bytes);
     // A picture of its own with the same pixels and mask, which share their
     // memory with this one's until either is drawn into.
     PictureRef Copy() const;

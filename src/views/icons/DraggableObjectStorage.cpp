@@ -61,8 +61,8 @@ void DraggableObject::readSections(const DictionaryRef &record)
     };
     guarded("Invalid Position info", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kPosition"));
-        Left = value(d, QStringLiteral("kLeft")).Int32Value();
-        Top = value(d, QStringLiteral("kTop")).Int32Value();
+        Left = StoredSizes::Position(value(d, QStringLiteral("kLeft")).Int32Value());
+        Top = StoredSizes::Position(value(d, QStringLiteral("kTop")).Int32Value());
     });
     guarded("Invalid Dimension info", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kDimension"));

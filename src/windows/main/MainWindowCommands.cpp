@@ -7,6 +7,7 @@
 #include "platform/ui/MessageDialog.h"
 #include "views/container/ObjectsContainer.h"
 #include "windows/FolderError.h"
+#include "windows/main/CommandReports.h"
 #include "windows/main/CommandScope.h"
 
 void MainWindow::HideItems(bool selectedOnly)
@@ -19,14 +20,18 @@ void MainWindow::ShowFolders(bool selectedOnly)
     changeItems(selectedOnly, false);
 }
 
+// What the command met is told once it has gone through its items, still
+// inside it.
 void MainWindow::changeItems(bool selectedOnly, bool hide)
 {
     CommandScope command(*this);
     EnteredSection busy(*mBusy);
+    CommandReports reports(*this);
     if (hide)
-        mItems->Hide(selectedOnly, teller());
+        mItems->Hide(selectedOnly, reports.Teller());
     else
-        mItems->Show(selectedOnly, teller());
+        mItems->Show(selectedOnly, reports.Teller());
+    reports.Tell();
 }
 
 void MainWindow::HideItem(ManagedFolder &record)
@@ -39,7 +44,7 @@ void MainWindow::ShowFolder(ManagedFolder &record)
     mItems->ChangeVisibility(record, false, teller());
 }
 
-// Each failure of a command is shown as it arises, before the next item.
+// The failure of a command on one item is shown as it arises.
 ItemList::Teller MainWindow::teller()
 {
     return [this](const FolderReport &report) { Tell(report); };
@@ -82,7 +87,9 @@ void MainWindow::CountSelection()
 void MainWindow::OpenSelected()
 {
     CommandScope command(*this);
-    mItems->Open(teller());
+    CommandReports reports(*this);
+    mItems->Open(reports.Teller());
+    reports.Tell();
 }
 
 bool MainWindow::OpenFolder(ManagedFolder &record, bool silent)
@@ -93,7 +100,9 @@ bool MainWindow::OpenFolder(ManagedFolder &record, bool silent)
 void MainWindow::RevealSelected()
 {
     CommandScope command(*this);
-    mItems->Reveal(teller());
+    CommandReports reports(*this);
+    mItems->Reveal(reports.Teller());
+    reports.Tell();
 }
 
 void MainWindow::RevealObject(const DraggableObjectRef &item)

@@ -7,10 +7,13 @@
 #include "platform/files/SpecialFolder.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
+#include "views/container/StoredSizes.h"
+#include "views/icons/DraggableObject.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 namespace {
 class ContainerStorageTest : public ContainerFixture {
@@ -222,6 +225,36 @@ TEST_F(ContainerStorageTest, AStoredSizeOutsideWhatThePaletteOffersEndsTheLaunch
             EXPECT_FALSE(c.fits) << e.Message.toStdString();
             EXPECT_EQ(e.ErrorNumber, -1);
         }
+    }
+}
+
+// A position is never a reason to refuse the list: one farther than the
+// canvas reaches is taken at its edge, and the canvas still finds its extent.
+TEST_F(ContainerStorageTest, AStoredPositionFarOutIsTakenAtTheCanvasReach)
+{
+    container->AddObjects(filesAt({{"Notes", {30, 40}}, {"Taxes", {130, 40}}}), false);
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    const struct {
+        int left, top;
+        QPoint taken;
+    } cases[] = {
+        {kMost, kMost, {StoredSizes::kFarthest, StoredSizes::kFarthest}},
+        {kLeast, kLeast, {-StoredSizes::kFarthest, -StoredSizes::kFarthest}},
+        {kLeast, 2000000, {-StoredSizes::kFarthest, StoredSizes::kFarthest}},
+        {-5000, 70000, {-5000, 70000}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
+        const DictionaryRef d = container->toDictionary(true);
+        const auto position =
+            d->Value("kObjects").As<Collection>()->Item(1).As<Dictionary>()->Value("kPosition").As<Dictionary>();
+        position->SetValue("kLeft", c.left);
+        position->SetValue("kTop", c.top);
+        DraggableObject read(d->Value("kObjects").As<Collection>()->Item(1).As<Dictionary>());
+        EXPECT_EQ(QPoint(read.Left, read.Top), c.taken);
+        auto restored = fresh();
+        ASSERT_NO_THROW(restored->LoadDictionary(d));
+        ASSERT_EQ(restored->ObjectsCount(), 2);
     }
 }
 

@@ -1,0 +1,348 @@
+// A libFuzzer target over the main window's saved state: each input is the
+// text of a data file's dictionary, as the data file holds it deciphered. It is
+// read as a launch reads it (DataFile::Take), restored into a new main window
+// (InitWin), shown and drawn in both views, then closed without writing. A
+// refusal of the file or of its state is an answer, not a fault; what the
+// fuzzer looks for is a crash, a sanitizer's report, an input that takes more
+// than its time or its memory.
+//
+// The mutator knows the form: it reads the input as a dictionary, changes one
+// value in it (a number to a bound, a text to a long one, a picture's stated
+// size, an entry dropped or an item repeated) and writes it out again; an
+// input that does not read is mutated as bytes.
+//
+//   cmake --build build-fuzz --target fuzz_window_state
+//   build-fuzz/bench/fuzz_window_state -rss_limit_mb=1024 -timeout=5 -max_total_time=300 CORPUS
+//
+// With SHADEBOX_FUZZ_SEEDS set to a folder, the first run writes its seeds
+// there: states of a few items (shown, hidden, missing) in each view.
+
+#include "BenchSupport.h"
+#include "app/App.h"
+#include "folders/ItemList.h"
+#include "folders/ManagedFolder.h"
+#include "platform/core/Collection.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/ui/Runtime.h"
+#include "storage/DataFile.h"
+#include "storage/StoredRecordError.h"
+#include "storage/WindowSet.h"
+#include "storage/XMLDictionary.h"
+#include "views/container/ObjectsContainer.h"
+#include "windows/main/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
+
+namespace {
+// Made once and never put away: libFuzzer ends the process from inside its
+// loop, where no window may be closed any more.
+Runtime *gRuntime = nullptr;
+App *gApp = nullptr;
+
+// Where the fuzzer keeps its home and the items its seeds list: the same path
+// at every run, so that the items of the seeds are found again.
+QString fuzzPlace()
+{
+    return QDir::tempPath() + QStringLiteral("/shadebox-fuzz-window-state");
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+std::shared_ptr<MainWindow> newWindow()
+{
+    return Window::Make<MainWindow>(gApp->Links(), std::make_shared<ItemList>());
+}
+
+// Closed as an abandoned launch closes it: nothing is written.
+void closeWithoutWriting(const std::shared_ptr<MainWindow> &window)
+{
+    gApp->Kill = true;
+    if (window->IsOpen())
+        window->Close();
+    gApp->Kill = false;
+}
+
+QByteArray dataFileText(MainWindow &window)
+{
+    WindowSet state;
+    state.ObjectsContainerDictionary = window.FoldersContainer()->StoredForm({});
+    state.HowManyObjects = window.ObjectsCount();
+    state.Left = window.Left();
+    state.Top = window.Top();
+    state.Width = window.Width();
+    state.Height = window.Height();
+    const DictionaryRef file = NewDictionary();
+    file->SetValue(QStringLiteral("kPassword"), QString());
+    file->SetValue(QStringLiteral("kWindowSet"), state.toDictionary());
+    return XMLDictionary::ExportText(file, false);
+}
+
+void writeSeed(const QString &folder, const QString &name, const QByteArray &text)
+{
+    QFile seed(QDir(folder).filePath(name));
+    if (seed.open(QIODevice::WriteOnly))
+        seed.write(text);
+}
+
+// An empty list, and a few items in each view: a file, a folder, a hidden one
+// and one gone since it was added.
+void writeSeeds(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString items = fuzzPlace() + QStringLiteral("/items");
+    const auto window = newWindow();
+    window->InitWin(nullptr);
+    writeSeed(folder, QStringLiteral("empty.xml"), dataFileText(*window));
+    std::vector<FolderItemRef> list;
+    for (const char *name : {"notes.txt", "Photos", "secret.txt", "gone.txt"})
+        list.push_back(FolderItem::FromPath(QDir(items).filePath(QString::fromLatin1(name))));
+    window->AddFolderItems(list, -1, -1);
+    settle();
+    window->Items().SelectAll();
+    dynamic_cast<ManagedFolder &>(*window->FoldersContainer()->Objects()->Items.at(2)->DragObject).Hide(true);
+    QFile::remove(QDir(items).filePath(QStringLiteral("gone.txt")));
+    window->Items().Refresh();
+    writeSeed(folder, QStringLiteral("icons.xml"), dataFileText(*window));
+    window->FoldersContainer()->SetView(1);
+    writeSeed(folder, QStringLiteral("list.xml"), dataFileText(*window));
+    closeWithoutWriting(window);
+    QFile::remove(QDir(items).filePath(QStringLiteral(".secret.txt")));
+}
+
+void makeItems()
+{
+    const QString items = fuzzPlace() + QStringLiteral("/items");
+    QDir(items).removeRecursively();
+    QDir().mkpath(items + QStringLiteral("/Photos"));
+    for (const char *name : {"notes.txt", "secret.txt", "gone.txt"}) {
+        QFile file(QDir(items).filePath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("text\n");
+    }
+}
+
+// The values of the tree, each with where it lies, to change one of them.
+struct Slot {
+    DictionaryRef Dict;
+    CollectionRef Items;
+    Variant Key;     // in Dict
+    int Index = 0;   // in Items, from 1
+    Variant Get() const { return Dict ? Dict->Value(Key) : Items->Item(Index); }
+    void Set(const Variant &value) const
+    {
+        if (Dict)
+            Dict->SetValue(Key, value);
+        else
+            Items->SetItem(Index, value);
+    }
+};
+
+template <class Kind>
+std::shared_ptr<Kind> asA(const Variant &value)
+{
+    return value.type() == Variant::Type::Object ? value.As<Kind>() : nullptr;
+}
+
+void slotsOf(const Variant &value, std::vector<Slot> &slots, int depth)
+{
+    if (depth > XMLDictionary::kMaxDepth)
+        return;
+    if (const auto d = asA<Dictionary>(value)) {
+        for (int i = 0; i < d->Count(); ++i) {
+            slots.push_back({d, nullptr, d->Key(i), 0});
+            slotsOf(d->ValueAt(i), slots, depth + 1);
+        }
+    } else if (const auto c = asA<Collection>(value)) {
+        for (int i = 1; i <= c->Count(); ++i) {
+            slots.push_back({nullptr, c, Variant(), i});
+            slotsOf(c->Item(i), slots, depth + 1);
+        }
+    }
+}
+
+std::int32_t boundValue(std::mt19937 &random)
+{
+    static const std::int32_t values[] = {0,
+                                          -1,
+                                          1,
+                                          2,
+                                          15,
+                                          16,
+                                          17,
+                                          127,
+                                          128,
+                                          129,
+                                          255,
+                                          256,
+                                          4096,
+                                          16448,
+                                          32767,
+                                          32768,
+                                          65535,
+                                          65536,
+                                          1 << 24,
+                                          std::numeric_limits<std::int32_t>::max(),
+                                          std::numeric_limits<std::int32_t>::min(),
+                                          -32768,
+                                          -16448};
+    return values[random() % std::size(values)];
+}
+
+// A picture's stated size changed in its header, or the bytes mutated.
+QByteArray mutatedBytes(QByteArray bytes, std::mt19937 &random)
+{
+    constexpr int kWidthAt = 16;
+    if (bytes.startsWith("\x89PNG") && bytes.size() >= kWidthAt + 8 && random() % 2 == 0) {
+        // The width, the height, or both at once.
+        const auto value = std::uint32_t(boundValue(random));
+        const unsigned which = random() % 3;
+        for (int at : {kWidthAt, kWidthAt + 4}) {
+            if ((at == kWidthAt && which == 1) || (at != kWidthAt && which == 0))
+                continue;
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = char(value >> (24 - 8 * i));
+        }
+        return bytes;
+    }
+    const std::size_t room = std::size_t(bytes.size()) + 64;
+    bytes.resize(qsizetype(room));
+    bytes.resize(qsizetype(LLVMFuzzerMutate(reinterpret_cast<uint8_t *>(bytes.data()), room - 64, room)));
+    return bytes;
+}
+
+Variant mutated(const Variant &value, std::mt19937 &random)
+{
+    switch (value.type()) {
+    case Variant::Type::Int32:
+    case Variant::Type::Int64: return random() % 4 == 0 ? Variant(int(random())) : Variant(boundValue(random));
+    case Variant::Type::Boolean: return !value.BooleanValue();
+    case Variant::Type::Double: {
+        static const double values[] = {0.0,
+                                        -1.0,
+                                        1e300,
+                                        -1e300,
+                                        std::numeric_limits<double>::infinity(),
+                                        std::numeric_limits<double>::quiet_NaN(),
+                                        4294967296.0};
+        return values[random() % std::size(values)];
+    }
+    case Variant::Type::String: {
+        const QString text = value.StringValue();
+        switch (random() % 3) {
+        case 0: return QString();
+        case 1: return text.isEmpty() ? QString(int(random() % 100000), QLatin1Char('W')) : text.repeated(1000);
+        default: return QString(int(random() % 300 + 1), QChar(0x4E2D));
+        }
+    }
+    case Variant::Type::MemoryBlock:
+        return XMLDictionary::String2MemoryBlock(
+            mutatedBytes(XMLDictionary::MemoryBlock2String(value.MemoryBlockValue()), random));
+    default: return Variant(boundValue(random));
+    }
+}
+
+// One change to the tree: a value changed, an entry dropped, or an item of a
+// collection repeated.
+void mutateTree(const DictionaryRef &root, std::mt19937 &random)
+{
+    std::vector<Slot> slots;
+    slotsOf(Variant(root), slots, 0);
+    if (slots.empty())
+        return;
+    const Slot &slot = slots[random() % slots.size()];
+    const unsigned kind = random() % 8;
+    if (kind == 0 && slot.Dict) {
+        slot.Dict->Remove(slot.Key);
+    } else if (kind == 1 && slot.Items) {
+        const Variant item = slot.Items->Item(slot.Index);
+        for (unsigned n = random() % 64 + 1; n > 0; --n)
+            slot.Items->Add(item);
+    } else if (slot.Get().type() != Variant::Type::Object) {
+        slot.Set(mutated(slot.Get(), random));
+    } else if (kind == 2) {
+        slot.Set(Variant(boundValue(random)));
+    }
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    Bench::UseOffscreenUnlessChosen();
+    QDir().mkpath(fuzzPlace());
+    Bench::UseTemporaryHome(fuzzPlace() + QStringLiteral("/home"));
+    makeItems();
+    gRuntime = new Runtime(*argc, *argv);
+    Beep::SetHandlerForTesting([] {});
+    MessageDialog::SetResponderForTesting([](const MessageDialog &) { return MessageDialog::Answer::Action; });
+    gApp = new App();
+    gApp->InitStorage();
+    if (const QString seeds = qEnvironmentVariable("SHADEBOX_FUZZ_SEEDS"); !seeds.isEmpty()) {
+        writeSeeds(seeds);
+        makeItems();
+    }
+    return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize, unsigned int seed)
+{
+    std::mt19937 random(seed);
+    const DictionaryRef root = NewDictionary();
+    try {
+        if (random() % 8 != 0
+            && XMLDictionary::LoadText(*root, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)))) {
+            mutateTree(root, random);
+            const QByteArray text = XMLDictionary::ExportText(root, false);
+            if (std::size_t(text.size()) <= maxSize) {
+                std::copy(text.cbegin(), text.cend(), data);
+                return std::size_t(text.size());
+            }
+        }
+    } catch (const std::exception &) {
+        // A tree the writer refuses is mutated as bytes.
+    }
+    return LLVMFuzzerMutate(data, size, maxSize);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const DictionaryRef stored = NewDictionary();
+    if (!XMLDictionary::LoadText(*stored, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
+        return 0;
+    const DataFile::Parsed parsed{StorageResult::Done(), stored, {}};
+    QString password;
+    std::shared_ptr<WindowSet> state;
+    try {
+        if (!DataFile::Take(parsed, password, state))
+            return 0;
+    } catch (const StoredRecordError &) {
+        return 0;
+    }
+    const auto window = newWindow();
+    try {
+        window->InitWin(state);
+        window->Show();
+        settle();
+        window->FoldersContainer()->SetView(window->FoldersContainer()->View() == 0 ? 1 : 0);
+        settle();
+    } catch (const StoredRecordError &) {
+    }
+    closeWithoutWriting(window);
+    settle();
+    return 0;
+}
