@@ -155,9 +155,10 @@ public:
     void Hide(bool selectedOnly, const Teller &tell);
     void Show(bool selectedOnly, const Teller &tell);
     // Opens or reveals the selected items in the file manager, silently: what
-    // a failure leaves unsaid shows in the item's look (missing, hidden); a
-    // file manager that did not answer is always told. An item that failed is
-    // redrawn: ItemChanged, then ItemsChanged.
+    // a failure leaves unsaid shows in the item's look (hidden); a missing
+    // item and a file manager that did not answer are always told. An item
+    // that failed is redrawn: ItemChanged, then ItemsChanged. Each request
+    // waits for the file manager's answer: a switch point.
     void Open(const Teller &tell);
     void Reveal(const Teller &tell);
     // Reveals the entry at index (the container's action on an item).
@@ -166,8 +167,9 @@ public:
     // goes to the failure handler. A command over many records holds their
     // folders open for them all (held).
     void ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell, HeldFolders *held = nullptr);
-    // One record opened or revealed; true when it was. Silent tells only a file
-    // manager that did not answer; otherwise every code is told.
+    // One record opened or revealed; true when it was. Silent tells only a
+    // missing item and a file manager that did not answer; otherwise every
+    // code is told.
     bool AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell);
     // One pass over the records that looks for items moved, renamed, back or
     // newly missing on disk: ItemChanged for each, then ItemsChanged. A

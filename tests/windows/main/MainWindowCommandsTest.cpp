@@ -5,6 +5,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/threads/Thread.h"
 #include "platform/ui/MenuItem.h"
+#include "support/FakeOpener.h"
 #include "support/MainWindowScene.h"
 #include "support/TestEnvironment.h"
 #include "views/container/ObjectsContainer.h"
@@ -196,6 +197,40 @@ TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoN
         EXPECT_EQ(dialogs.Shown[0].Message,
                   QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D."));
     }
+    EXPECT_EQ(beeps.Count, 0);
+}
+
+// The desktop's answer is waited for, whichever way the request comes: the
+// menus, the keys and a row's arrow alike.
+TEST_F(MainWindowCommandsTest, WhatEveryWayOfOpeningAndRevealingMeetsIsTold)
+{
+    addSaved({disk.Make("Taxes"), disk.Make("Photos")});
+    select({1});
+    const std::function<void()> commands[] = {
+        [this] { w->OpenSelected(); },
+        [this] { w->RevealSelected(); },
+        [this] { w->FoldersContainer_Action(ItemsOf(*w)[1]); },
+    };
+    // xdg-open's 4: the action failed.
+    FakeOpener opener(4);
+    for (const auto &command : commands) {
+        dialogs.Shown.clear();
+        command();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message,
+                  QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D."));
+    }
+
+    EXPECT_EQ(opener.Arguments().size(), 3);
+    opener.SetStatus(0);
+    ASSERT_TRUE(QDir(disk.dir.filePath(QStringLiteral("Photos"))).removeRecursively());
+    for (const auto &command : commands) {
+        dialogs.Shown.clear();
+        command();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message, QStringLiteral("Cannot find the item \u201CPhotos\u201D."));
+    }
+    EXPECT_EQ(opener.Arguments().size(), 3) << "a missing item is not asked for";
     EXPECT_EQ(beeps.Count, 0);
 }
 
