@@ -75,8 +75,10 @@ public:
         bool AllHidden() const { return Visible == 0; }
     };
 
-    // Hears each failure of a command as it arises, before the next item.
-    using Teller = std::function<void(const FolderReport &)>;
+    // Hears each failure of a command as it arises, before the next item, and
+    // answers whether its action button closed it (a question, Asks, answered
+    // Remove).
+    using Teller = std::function<bool(const FolderReport &)>;
     // Hears an exception an item's operation raised; the command goes on with
     // the next item. Without one the exception passes on.
     void SetFailureHandler(std::function<void(std::exception_ptr)> handler) { mFailureHandler = std::move(handler); }
@@ -171,6 +173,19 @@ public:
     // missing item and a file manager that did not answer; otherwise every
     // code is told.
     bool AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell);
+
+    // What a view does itself with an entry, told through the Teller that the
+    // document's owner installed (the window's; none: nothing is told, and a
+    // question is answered no). OpenEntry: a double-click or the open key
+    // opens a record, showing a hidden one first when the setting asks for
+    // it; every failure is told, and after a show or a failure the entry is
+    // redrawn, then ItemsChanged. KeepsEntry, asked before a view removes the
+    // entry: a hidden record stays, a missing hidden one goes when the user
+    // confirms (its entry redrawn first). An entry of another kind answers
+    // for itself (DragObjectInterface).
+    void SetTeller(Teller tell) { mTeller = std::move(tell); }
+    void OpenEntry(ViewItem &item, const DragObjectRef &object, bool key);
+    bool KeepsEntry(ViewItem &item, const DragObjectRef &object);
     // One pass over the records that looks for items moved, renamed, back or
     // newly missing on disk: ItemChanged for each, then ItemsChanged. A
     // command begun meanwhile waits for the pass's lock: the pass then stops
@@ -212,4 +227,5 @@ private:
     int mRefreshFrom = 0;
     std::weak_ptr<DragObjectInterface> mRefreshedLast;
     std::function<void(std::exception_ptr)> mFailureHandler;
+    Teller mTeller;
 };

@@ -339,7 +339,7 @@ void ObjectsList::HandleChange()
 
 bool ObjectsList::RemoveObject(const DraggableObjectRef &item, bool rebuild)
 {
-    if (item->CancelRemove() || Event_CancelRemove(item))
+    if (item->CancelRemove(*mDocument) || Event_CancelRemove(item))
         return false;
     const ObjectArrayRef array = mObjects;
     auto &items = array->Items;
@@ -382,7 +382,7 @@ void ObjectsList::Event_Delete()
 void ObjectsList::Event_DoubleClick(int)
 {
     for (const DraggableObjectRef &item : SelObjects()) {
-        item->DoubleClick();
+        item->DoubleClick(*mDocument);
         YieldToOtherThreads();
     }
 }

@@ -42,7 +42,7 @@ void MainWindow::ShowFolder(ManagedFolder &record)
 // Each failure of a command is shown as it arises, before the next item.
 ItemList::Teller MainWindow::teller()
 {
-    return [this](const FolderReport &report) { Tell(report); };
+    return [this](const FolderReport &report) { return Tell(report); };
 }
 
 bool MainWindow::Tell(const FolderReport &report)
