@@ -4,7 +4,8 @@
 
 // Asks the desktop's file manager to open an item or to show it selected in
 // its folder. A new object serves one request; Sent tells afterwards whether
-// the last step of the request went out.
+// the desktop answered the last step of the request (Finder: each step waits
+// for its answer, a switch point).
 class AEFinder {
 public:
     bool Sent = false;

@@ -12,7 +12,9 @@ class ViewItem;
 // What the icon view and the list view ask of the model behind each of their
 // items: its name, pictures, drag data, sort values, list row, stored form,
 // whether it may be removed, what opening it does, and whether it is visible.
-// The calling view item passes itself where an operation takes one.
+// The calling view item passes itself where an operation takes one. Opening
+// and removing go through the view's document (ItemList::OpenEntry,
+// ItemList::KeepsEntry), which does them itself for a managed record.
 class DragObjectInterface {
 public:
     virtual ~DragObjectInterface() = default;
@@ -34,15 +36,19 @@ public:
     // only reads it.
     virtual DictionaryRef StoredForm() { return toDictionary(); }
     // True when the item must stay in the window.
-    virtual bool CancelRemove(ViewItem *item) = 0;
-    virtual void OpenKey(ViewItem *item) = 0;
+    virtual bool CancelRemove(ViewItem *item)
+    {
+        (void)item;
+        return false;
+    }
+    virtual void OpenKey(ViewItem *item) { (void)item; }
     // The texts of the item's list row, keyed by column heading.
     virtual DictionaryRef ListData() = 0;
     // The sort key whose label is `label`.
     virtual int SortIndex(const QString &label) = 0;
     virtual PictureRef SmallIcon() = 0;
     virtual PictureRef BigIcon() = 0;
-    virtual void DoubleClick(ViewItem *item) = 0;
+    virtual void DoubleClick(ViewItem *item) { (void)item; }
     virtual bool Visible() = 0;
 };
 

@@ -305,9 +305,9 @@ void ItemList::RevealAt(int index, const Teller &tell)
         finderFor(items->ObjectAt(index), true, tell);
 }
 
-// What a silent request leaves unsaid shows in the item's look; a file
-// manager that did not answer shows nowhere, so it is always told. The record
-// noted what it found (missing, hidden): the item is redrawn.
+// What a silent request leaves unsaid shows in the item's look. The record
+// noted what it found (missing, hidden): the item is redrawn, where it stands
+// after the wait for the file manager.
 void ItemList::finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell)
 {
     ManagedFolder *record = ListedItems::RecordOf(object.get());
@@ -336,7 +336,8 @@ bool ItemList::AskFileManager(ManagedFolder &record, bool reveal, bool silent, c
     const FolderResult code = reveal ? record.RevealInFinder() : record.OpenInFinder();
     if (code == FolderResult::Done)
         return true;
-    if ((!silent || code == FolderResult::NoFileManager) && tell)
+    const bool told = !silent || code == FolderResult::Missing || code == FolderResult::NoFileManager;
+    if (told && tell)
         tell(FolderReport(code, record.FolderTitle(), reveal ? FolderContext::Revealing : FolderContext::Opening));
     return false;
 }

@@ -77,8 +77,10 @@ public:
         bool AllHidden() const { return Visible == 0; }
     };
 
-    // Hears each failure of a command as it arises, before the next item.
-    using Teller = std::function<void(const FolderReport &)>;
+    // Hears each failure of a command as it arises, before the next item, and
+    // answers whether its action button closed it (a question, Asks, answered
+    // Remove).
+    using Teller = std::function<bool(const FolderReport &)>;
     // Hears an exception an item's operation raised; the command goes on with
     // the next item. Without one the exception passes on.
     void SetFailureHandler(std::function<void(std::exception_ptr)> handler) { mFailureHandler = std::move(handler); }
@@ -162,9 +164,10 @@ public:
     void Hide(bool selectedOnly, const Teller &tell);
     void Show(bool selectedOnly, const Teller &tell);
     // Opens or reveals the selected items in the file manager, silently: what
-    // a failure leaves unsaid shows in the item's look (missing, hidden); a
-    // file manager that did not answer is always told. An item that failed is
-    // redrawn: ItemChanged, then ItemsChanged.
+    // a failure leaves unsaid shows in the item's look (hidden); a missing
+    // item and a file manager that did not answer are always told. An item
+    // that failed is redrawn: ItemChanged, then ItemsChanged. Each request
+    // waits for the file manager's answer: a switch point.
     void Open(const Teller &tell);
     void Reveal(const Teller &tell);
     // Reveals the entry at index (the container's action on an item).
@@ -173,9 +176,23 @@ public:
     // goes to the failure handler. A command over many records holds their
     // folders open for them all (held).
     void ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell, HeldFolders *held = nullptr);
-    // One record opened or revealed; true when it was. Silent tells only a file
-    // manager that did not answer; otherwise every code is told.
+    // One record opened or revealed; true when it was. Silent tells only a
+    // missing item and a file manager that did not answer; otherwise every
+    // code is told.
     bool AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell);
+
+    // What a view does itself with an entry, told through the Teller that the
+    // document's owner installed (the window's; none: nothing is told, and a
+    // question is answered no). OpenEntry: a double-click or the open key
+    // opens a record, showing a hidden one first when the setting asks for
+    // it; every failure is told, and after a show or a failure the entry is
+    // redrawn, then ItemsChanged. KeepsEntry, asked before a view removes the
+    // entry: a hidden record stays, a missing hidden one goes when the user
+    // confirms (its entry redrawn first). An entry of another kind answers
+    // for itself (DragObjectInterface).
+    void SetTeller(Teller tell) { mTeller = std::move(tell); }
+    void OpenEntry(ViewItem &item, const DragObjectRef &object, bool key);
+    bool KeepsEntry(ViewItem &item, const DragObjectRef &object);
     // One pass over the records that looks for items moved, renamed, back or
     // newly missing on disk: each such record counts as a change, and raises
     // ItemChanged where it stands when found, then ItemsChanged. The records
@@ -223,4 +240,5 @@ private:
     // The records a pass that stopped for a command had looked at already.
     std::set<std::weak_ptr<DragObjectInterface>, std::owner_less<>> mRefreshed;
     std::function<void(std::exception_ptr)> mFailureHandler;
+    Teller mTeller;
 };

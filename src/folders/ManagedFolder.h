@@ -18,7 +18,6 @@
 #include <optional>
 
 class HeldFolders;
-class ViewItem;
 class Picture;
 class RuntimeException;
 
@@ -196,15 +195,9 @@ public:
     // Whether the item may leave the window: Ok, else a question
     // (ConfirmRemoveMissing) or a refusal (Hidden) for the user.
     FolderReport RemoveCheck();
-    // RemoveCheck with its message told over the main window.
-    bool CancelRemove(ViewItem *item) override;
-    void OpenKey(ViewItem *item) override;
-    void DoubleClick(ViewItem *item) override;
     // Opens the item in the file manager, showing it first when it is hidden
     // and the setting asks for it; showAttempted tells whether it did.
     FolderReport Open(bool &showAttempted);
-    // Open with its failure told over the main window and the item redrawn.
-    void OpenObject(ViewItem *item);
     bool Visible() override;
 
 private:

@@ -3,8 +3,6 @@
 #include "base/Settings.h"
 #include "folders/FolderResult.h"
 #include "folders/FolderReport.h"
-#include "folders/MainWindowServices.h"
-#include "folders/ViewItem.h"
 #include "platform/files/DirectorySize.h"
 
 #include <cmath>
@@ -150,24 +148,6 @@ QString ManagedFolder::FolderSizeText()
     return QString::number(rounded == 0 ? 0.0 : rounded, 'g', 15) + unit;
 }
 
-void ManagedFolder::DoubleClick(ViewItem *item)
-{
-    OpenObject(item);
-}
-
-void ManagedFolder::OpenKey(ViewItem *item)
-{
-    OpenObject(item);
-}
-
-namespace {
-bool tell(const FolderReport &report)
-{
-    MainWindowServices *window = MainWindowServices::Current();
-    return window && window->Tell(report);
-}
-}
-
 // A hidden item is shown first when the setting asks for it.
 FolderReport ManagedFolder::Open(bool &showAttempted)
 {
@@ -182,26 +162,6 @@ FolderReport ManagedFolder::Open(bool &showAttempted)
     return FolderReport(code, FolderTitle(), FolderContext::Opening);
 }
 
-// After a show or a message the view item, the container and the information
-// window are drawn anew; a visible item that simply opened changes nothing in
-// the window.
-void ManagedFolder::OpenObject(ViewItem *item)
-{
-    bool showAttempted = false;
-    const FolderReport report = Open(showAttempted);
-    if (!report)
-        tell(report);
-    if (report && !showAttempted)
-        return;
-    if (!item)
-        return;
-    item->UpdateImage();
-    if (MainWindowServices *window = MainWindowServices::Current()) {
-        window->RefreshContainer();
-        window->UpdateInfoWindow();
-    }
-}
-
 // A visible item may go. A hidden item still on disk never leaves the window;
 // a hidden item that is missing goes when the user confirms.
 FolderReport ManagedFolder::RemoveCheck()
@@ -211,15 +171,4 @@ FolderReport ManagedFolder::RemoveCheck()
     if (FolderMissing)
         return FolderReport(FolderResult::ConfirmRemoveMissing, FolderTitle());
     return FolderReport(FolderResult::Hidden, FolderTitle(), FolderContext::Removing);
-}
-
-// Without a window to ask, the item stays.
-bool ManagedFolder::CancelRemove(ViewItem *item)
-{
-    const FolderReport check = RemoveCheck();
-    if (check.Ok())
-        return false;
-    if (check.Asks() && item)
-        item->UpdateImage();
-    return !tell(check) || !check.Asks();
 }

@@ -6,8 +6,8 @@
 #include "folders/FoldersManagement.h"
 #include "folders/ManagedFolder.h"
 #include "platform/files/Finder.h"
+#include "support/FakeOpener.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QUrl>
 #include <linux/fs.h>
@@ -177,34 +177,22 @@ TEST_F(FinderRequestsUnprivileged, AFolderWithoutWriteRightRefusesOpeningAndReve
     ExpectMessageShown(FolderResult::NoPermission, record->FolderTitle(), FolderContext::Revealing);
 }
 
-// The real requests, caught where Qt would hand them to the desktop.
-class FileUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public Q_SLOTS:
-    void handle(const QUrl &url) { Urls.append(url); }
-};
-
+// The real requests, as the desktop's opener receives them.
 TEST_F(FolderFixture, PathsTravelAsFileUrlsNeverThroughAShell)
 {
-    // No session bus: revealing falls back to opening the folder.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/shadebox-test-bus");
-    FileUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "handle");
+    // No file manager on the bus: revealing opens the folder.
+    FakeOpener opener;
     const QString name = QStringLiteral("it's a \"name\"; $(touch pwned) `x` & more.txt");
     MakeFolder(QStringLiteral("dir with spaces"));
     MakeFile(QStringLiteral("dir with spaces/") + name);
 
     EXPECT_TRUE(Finder::Open(Path(QStringLiteral("dir with spaces/")) + name));
     EXPECT_TRUE(Finder::Reveal(Path(QStringLiteral("dir with spaces/")) + name));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
-    ASSERT_EQ(catcher.Urls.size(), 2);
-    EXPECT_EQ(catcher.Urls[0].toLocalFile(), Path(QStringLiteral("dir with spaces/")) + name);
-    EXPECT_EQ(catcher.Urls[1].toLocalFile(), Path(QStringLiteral("dir with spaces")));
+    const QStringList urls = opener.Arguments();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_EQ(QUrl(urls[0]).toLocalFile(), Path(QStringLiteral("dir with spaces/")) + name);
+    EXPECT_EQ(QUrl(urls[1]).toLocalFile(), Path(QStringLiteral("dir with spaces")));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("dir with spaces/pwned"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
 }
-
-#include "FinderTest.moc"

@@ -7,6 +7,7 @@
 #include "platform/files/Finder.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/threads/CooperativeYield.h"
+#include "support/FakeOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,10 @@ protected:
     std::shared_ptr<Entries> mEntries = std::make_shared<Entries>();
     ItemList mList;
     std::vector<FolderReport> mTold;
-    ItemList::Teller mTeller = [this](const FolderReport &report) { mTold.push_back(report); };
+    ItemList::Teller mTeller = [this](const FolderReport &report) {
+        mTold.push_back(report);
+        return false;
+    };
 };
 }
 
@@ -114,6 +118,7 @@ TEST_F(ItemListDocument, AFailureIsToldBeforeTheNextItemAndTheRestGoesOn)
     mList.Hide(true, [&](const FolderReport &report) {
         mTold.push_back(report);
         nextStillVisible = Exists(QStringLiteral("next.txt"));
+        return false;
     });
 
     ASSERT_EQ(mTold.size(), 1u);
@@ -228,6 +233,61 @@ TEST_F(ItemListDocument, OpeningTellsOnlyWhatTheLookCannotShow)
     EXPECT_FALSE(mList.Changes()) << "opening changes nothing that is saved";
 }
 
+// A missing item shows nowhere until it is told: opening and revealing it,
+// by menu, key or a row's arrow, say so.
+TEST_F(ItemListDocument, OpeningOrRevealingAMissingItemTellsIt)
+{
+    Finder::SetHandlerForTesting([](Finder::Request, const QString &) { return true; });
+    const auto restore = qScopeGuard([] { Finder::SetHandlerForTesting({}); });
+    Add(QStringLiteral("here.txt"), false);
+    ManagedFolder &gone = Add(QStringLiteral("gone.txt"), true);
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("gone.txt"))));
+    const struct {
+        std::function<void(ItemList &, const ItemList::Teller &)> command;
+        FolderContext context;
+    } cases[] = {
+        {[](ItemList &list, const ItemList::Teller &tell) { list.Open(tell); }, FolderContext::Opening},
+        {[](ItemList &list, const ItemList::Teller &tell) { list.Reveal(tell); }, FolderContext::Revealing},
+        {[](ItemList &list, const ItemList::Teller &tell) { list.RevealAt(1, tell); }, FolderContext::Revealing},
+    };
+    Events events(mList);
+    for (const auto &c : cases) {
+        mTold.clear();
+        events.Log.clear();
+        c.command(mList, mTeller);
+        ASSERT_EQ(mTold.size(), 1u);
+        EXPECT_EQ(mTold[0].Code(), FolderResult::Missing);
+        EXPECT_EQ(mTold[0].Context(), c.context);
+        EXPECT_EQ(mTold[0].Message(), QStringLiteral("Cannot find the item \u201Cgone.txt\u201D."));
+        EXPECT_EQ(events.Log, (std::vector<std::string>{"item 1", "items"}));
+    }
+    EXPECT_TRUE(gone.NoticeMissingFolder());
+}
+
+// The desktop's answer is waited for: an opener that fails (xdg-open's 4, the
+// action failed) is told, for opening and for revealing alike.
+TEST_F(ItemListDocument, AFileManagerThatFailsIsTold)
+{
+    FakeOpener opener(4);
+    Add(QStringLiteral("v.txt"), true);
+    mList.Open(mTeller);
+    mList.Reveal(mTeller);
+    ASSERT_EQ(mTold.size(), 2u);
+    for (const FolderReport &report : mTold) {
+        EXPECT_EQ(report.Code(), FolderResult::NoFileManager);
+        EXPECT_EQ(report.Message(),
+                  QStringLiteral("Sorry, no file manager answered the request for the item \u201Cv.txt\u201D."));
+    }
+    EXPECT_EQ(mTold[1].Context(), FolderContext::Revealing);
+    EXPECT_EQ(opener.Arguments().size(), 2);
+
+    mTold.clear();
+    opener.SetStatus(0);
+    mList.Open(mTeller);
+    mList.Reveal(mTeller);
+    EXPECT_TRUE(mTold.empty());
+}
+
 // A watch pass stops at the next record once a command has begun, so the
 // command waits for one record only, and the next pass goes on from there;
 // a list changed meanwhile is gone over whole.
@@ -295,6 +355,7 @@ TEST_F(ItemListDocument, ACommandRedrawsEveryItemItRenamedInOneBatch)
     mList.Hide(true, [&](const FolderReport &report) {
         mTold.push_back(report);
         mEntries->Items.erase(mEntries->Items.begin());
+        return false;
     });
     ASSERT_EQ(mTold.size(), 1u);
     EXPECT_EQ(batches.back(), (QList<int>{0, 2, 3})) << "a, c and d, after the removed item";

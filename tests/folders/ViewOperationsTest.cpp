@@ -1,6 +1,7 @@
 #include "FolderTestSupport.h"
 
 #include "folders/FolderResult.h"
+#include "folders/ItemList.h"
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/files/Finder.h"
@@ -41,6 +42,8 @@ protected:
                 mOpened.push_back(path);
             return true;
         });
+        mDocument.SetTeller([this](const FolderReport &report) { return mWindow.Tell(report); });
+        QObject::connect(&mDocument, &ItemList::ItemsChanged, [this] { ++mItemsChanged; });
     }
     void TearDown() override
     {
@@ -68,6 +71,9 @@ protected:
 
     PublishedSettings mSettings;
     std::vector<QString> mOpened;
+    // The window's document, telling over the window as the window has it.
+    ItemList mDocument;
+    int mItemsChanged = 0;
 };
 
 TEST_F(ViewOperations, NamePicturesAndDragDataCannotBeChangedByAView)
@@ -251,13 +257,12 @@ TEST_F(ViewOperations, OpeningAVisibleItemOnlyOpensIt)
     CountingViewItem item;
     for (const bool key : {false, true}) {
         mOpened.clear();
-        key ? record->OpenKey(&item) : record->DoubleClick(&item);
+        mDocument.OpenEntry(item, record, key);
         ASSERT_EQ(mOpened.size(), 1u);
         EXPECT_EQ(mOpened[0], Path(QStringLiteral("open.txt")));
     }
     EXPECT_EQ(item.Updates, 0);
-    EXPECT_EQ(mWindow.ContainerRefreshes, 0);
-    EXPECT_EQ(mWindow.InfoUpdates, 0);
+    EXPECT_EQ(mItemsChanged, 0);
     EXPECT_TRUE(mDialogs.empty());
 }
 
@@ -268,32 +273,23 @@ TEST_F(ViewOperations, OpeningAHiddenItemTellsWhyUnlessTheSettingShowsItFirst)
     CountingViewItem item;
 
     mSettings.ShowOnDoubleClick = false;
-    record->DoubleClick(&item);
+    mDocument.OpenEntry(item, record, false);
     EXPECT_TRUE(mOpened.empty());
     ASSERT_EQ(mDialogs.size(), 1u);
     EXPECT_EQ(mDialogs[0].Message, QStringLiteral("You can't open the item \u201Ch.txt\u201D because it is hidden."));
     EXPECT_EQ(mDialogs[0].Explanation, QStringLiteral("You must make this item visible before opening it."));
     EXPECT_EQ(item.Updates, 1);
-    EXPECT_EQ(mWindow.ContainerRefreshes, 1);
-    EXPECT_EQ(mWindow.InfoUpdates, 1);
+    EXPECT_EQ(mItemsChanged, 1);
 
     mSettings.ShowOnDoubleClick = true;
-    record->OpenKey(&item);
+    mDocument.OpenEntry(item, record, true);
     EXPECT_TRUE(record->FolderVisible());
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("h.txt"))));
     ASSERT_EQ(mOpened.size(), 1u);
     EXPECT_EQ(mOpened[0], Path(QStringLiteral("h.txt")));
     EXPECT_EQ(mDialogs.size(), 1u);
     EXPECT_EQ(item.Updates, 2);
-    EXPECT_EQ(mWindow.ContainerRefreshes, 2);
-    EXPECT_EQ(mWindow.InfoUpdates, 2);
-
-    // Without a view item there is nothing to redraw.
-    ASSERT_EQ(record->Hide(false), FolderResult::Done);
-    mSettings.ShowOnDoubleClick = false;
-    record->DoubleClick(nullptr);
-    EXPECT_EQ(mDialogs.size(), 2u);
-    EXPECT_EQ(mWindow.ContainerRefreshes, 2);
+    EXPECT_EQ(mItemsChanged, 2);
 }
 
 TEST_F(ViewOperations, OpeningAMissingItemMarksItNoticed)
@@ -301,7 +297,7 @@ TEST_F(ViewOperations, OpeningAMissingItemMarksItNoticed)
     mSettings.ShowOnDoubleClick = true;
     auto record = MissingRecord(QStringLiteral("away.txt"), false, false);
     CountingViewItem item;
-    record->DoubleClick(&item);
+    mDocument.OpenEntry(item, record, false);
     EXPECT_TRUE(record->NoticeMissingFolder());
     ASSERT_EQ(mDialogs.size(), 1u);
     EXPECT_EQ(mDialogs[0].Message, QStringLiteral("Cannot find the item \u201Caway.txt\u201D."));
@@ -309,15 +305,48 @@ TEST_F(ViewOperations, OpeningAMissingItemMarksItNoticed)
     EXPECT_EQ(record->Status(), QStringLiteral("Missing"));
 }
 
+// What a view does itself is told through the document's Teller, never to a
+// main window found elsewhere; without a Teller nothing is told and a question
+// is answered no.
+TEST_F(ViewOperations, WhatAViewDoesItselfIsToldThroughTheDocumentsTeller)
+{
+    auto missing = MissingRecord(QStringLiteral("gone.txt"), true, false);
+    auto hiddenMissing = MissingRecord(QStringLiteral("left.txt"), false, false);
+    CountingViewItem item;
+    std::vector<FolderReport> told;
+    mWindow.Told = [&told](const FolderReport &report) {
+        told.push_back(report);
+        return true;
+    };
+    ItemList alone;
+    alone.OpenEntry(item, missing, false);
+    EXPECT_TRUE(alone.KeepsEntry(item, hiddenMissing));
+    EXPECT_TRUE(told.empty()) << "the registered main window heard it";
+
+    std::vector<FolderReport> heard;
+    alone.SetTeller([&heard](const FolderReport &report) {
+        heard.push_back(report);
+        return true;
+    });
+    alone.OpenEntry(item, missing, false);
+    EXPECT_FALSE(alone.KeepsEntry(item, hiddenMissing)) << "the user confirmed the removal";
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].Code(), FolderResult::Missing);
+    EXPECT_EQ(heard[0].Context(), FolderContext::Opening);
+    EXPECT_EQ(heard[0].Message(), QStringLiteral("Cannot find the item \u201Cgone.txt\u201D."));
+    EXPECT_EQ(heard[1].Code(), FolderResult::ConfirmRemoveMissing);
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(ViewOperations, OnlyVisibleItemsAndConfirmedMissingOnesLeaveTheWindow)
 {
     CountingViewItem item;
-    EXPECT_FALSE(Record(QStringLiteral("free.txt"))->CancelRemove(&item));
+    EXPECT_FALSE(mDocument.KeepsEntry(item, Record(QStringLiteral("free.txt"))));
     EXPECT_TRUE(mDialogs.empty());
 
     auto hidden = Record(QStringLiteral("stay.txt"));
     ASSERT_EQ(hidden->Hide(false), FolderResult::Done);
-    EXPECT_TRUE(hidden->CancelRemove(&item));
+    EXPECT_TRUE(mDocument.KeepsEntry(item, hidden));
     ASSERT_EQ(mDialogs.size(), 1u);
     EXPECT_EQ(mDialogs[0].Message,
               QStringLiteral("You can't remove the item \u201Cstay.txt\u201D because it is hidden."));
@@ -329,7 +358,7 @@ TEST_F(ViewOperations, OnlyVisibleItemsAndConfirmedMissingOnesLeaveTheWindow)
         mAnswerWithReturn = !remove;
         mAnswer = MessageDialog::Answer::Action;
         const int updatesBefore = item.Updates;
-        EXPECT_EQ(missing->CancelRemove(&item), !remove);
+        EXPECT_EQ(mDocument.KeepsEntry(item, missing), !remove);
         ASSERT_EQ(mDialogs.size(), 1u);
         EXPECT_EQ(mDialogs[0].ActionCaption, QStringLiteral("Remove"));
         EXPECT_TRUE(mDialogs[0].CancelVisible);

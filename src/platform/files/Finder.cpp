@@ -1,11 +1,18 @@
 #include "platform/files/Finder.h"
 
+#include "platform/threads/CooperativeWait.h"
+
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
+#include <QDBusPendingCall>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QUrl>
+
+#include <memory>
+#include <optional>
 
 namespace {
 Finder::Handler &handler_()
@@ -14,20 +21,89 @@ Finder::Handler &handler_()
     return h;
 }
 
-constexpr int kRevealTimeoutMs = 3000;
+// How long a request may take to be answered.
+constexpr std::chrono::milliseconds kAnswerTime{3000};
 
+QString fileUrl(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+// The desktop's opener, given the item's file URL as its one argument; its
+// exit status is the answer. An opener still running when the time is up has
+// taken the request: a desktop without a handler of its own runs the
+// application in the opener's place until the user quits it. It is left to
+// end by itself.
+bool launch(const QString &path)
+{
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(QStringLiteral("xdg-open"));
+    process->setArguments({fileUrl(path)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    auto answer = std::make_shared<std::optional<bool>>();
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
+        *answer = status == QProcess::NormalExit && code == 0;
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        *answer = false;
+        process->deleteLater();
+    });
+    process->start();
+    WaitCooperatively([answer] { return answer->has_value(); }, kAnswerTime);
+    return answer->value_or(true);
+}
+
+std::optional<QString> &testBus()
+{
+    static std::optional<QString> address;
+    return address;
+}
+
+// The session bus; a test's bus is connected for the request alone.
+class RequestBus {
+public:
+    RequestBus() : mBus(connect()) {}
+    ~RequestBus()
+    {
+        if (testBus())
+            QDBusConnection::disconnectFromBus(kName);
+    }
+    RequestBus(const RequestBus &) = delete;
+    RequestBus &operator=(const RequestBus &) = delete;
+
+    QDBusConnection &operator*() { return mBus; }
+
+private:
+    static inline const QString kName = QStringLiteral("shadebox-test-bus");
+
+    static QDBusConnection connect()
+    {
+        if (const auto &address = testBus())
+            return QDBusConnection::connectToBus(*address, kName);
+        return QDBusConnection::sessionBus();
+    }
+
+    QDBusConnection mBus;
+};
+
+// FileManager1.ShowItems: true once the file manager answered that it shows
+// the item; an error, no file manager on the bus or no answer in time is false.
 bool showItems(const QString &path)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    RequestBus bus;
+    if (!(*bus).isConnected())
         return false;
     QDBusMessage call =
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
                                        QStringLiteral("/org/freedesktop/FileManager1"),
                                        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kRevealTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    call << QStringList{fileUrl(path)} << QString();
+    const QDBusPendingCall reply = (*bus).asyncCall(call, int(kAnswerTime.count()));
+    return WaitCooperatively([&reply] { return reply.isFinished(); }, kAnswerTime) && !reply.isError();
 }
 }
 
@@ -42,7 +118,7 @@ bool Finder::Open(const QString &path)
 {
     if (handler_())
         return handler_()(Request::Open, path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return launch(path);
 }
 
 bool Finder::Reveal(const QString &path)
@@ -51,10 +127,15 @@ bool Finder::Reveal(const QString &path)
         return handler_()(Request::Reveal, path);
     if (showItems(path))
         return true;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    return launch(QFileInfo(path).absolutePath());
 }
 
 void Finder::SetHandlerForTesting(Handler handler)
 {
     handler_() = std::move(handler);
+}
+
+void Finder::SetBusForTesting(std::optional<QString> address)
+{
+    testBus() = std::move(address);
 }

@@ -1,5 +1,6 @@
 #include "views/icons/DraggableObject.h"
 
+#include "folders/ItemList.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/graphics/RGBSurface.h"
@@ -118,9 +119,9 @@ void DraggableObject::Draw(Graphics &g, int x, int y, bool selected)
         g.DrawPicture(ActualImage(selected), px, py);
 }
 
-void DraggableObject::DoubleClick()
+void DraggableObject::DoubleClick(ItemList &document)
 {
-    DragObject->DoubleClick(this);
+    document.OpenEntry(*this, DragObject, false);
 }
 
 Variant DraggableObject::SortData(int key)
@@ -131,14 +132,14 @@ Variant DraggableObject::SortData(int key)
     return value;
 }
 
-bool DraggableObject::CancelRemove()
+bool DraggableObject::CancelRemove(ItemList &document)
 {
-    return DragObject->CancelRemove(this);
+    return document.KeepsEntry(*this, DragObject);
 }
 
-void DraggableObject::OpenKey()
+void DraggableObject::OpenKey(ItemList &document)
 {
-    DragObject->OpenKey(this);
+    document.OpenEntry(*this, DragObject, true);
 }
 
 DictionaryRef DraggableObject::ListData()

@@ -14,6 +14,7 @@
 
 class DragPictItem;
 class Graphics;
+class ItemList;
 
 // One item of the icon view and the list view: a model (the managed item
 // behind it) with what a view adds on top of it: a place in the icon view's
@@ -102,11 +103,14 @@ public:
     virtual void SetUpLabel();
     // (x, y) relative to the picture's top-left corner.
     virtual bool CheckPixel(int x, int y, bool selected);
-    virtual void DoubleClick();
+    // Opening the item (a double-click, the open key) and the check before a
+    // view removes it (true: it stays) go through the view's document, which
+    // tells what they meet.
+    virtual void DoubleClick(ItemList &document);
     // The model's value, or Top for a key it has none for.
     virtual Variant SortData(int key);
-    virtual bool CancelRemove();
-    virtual void OpenKey();
+    virtual bool CancelRemove(ItemList &document);
+    virtual void OpenKey(ItemList &document);
     // The model's row texts, or just "Name".
     virtual DictionaryRef ListData();
     virtual int SortIndex(const QString &label);

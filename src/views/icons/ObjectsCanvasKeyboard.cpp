@@ -49,7 +49,7 @@ bool ObjectsCanvas::KeyDown(const QString &key)
         case 31:
             if (command) {
                 for (const DraggableObjectRef &item : SelObjects())
-                    item->OpenKey();
+                    item->OpenKey(*mDocument);
             } else
                 SelectNear(1, false);
             break;

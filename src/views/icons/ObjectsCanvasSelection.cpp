@@ -44,7 +44,7 @@ bool ObjectsCanvas::SelectNone()
 bool ObjectsCanvas::RemoveObject(const DraggableObjectRef &item, bool notify)
 {
     // The model is asked first: when it refuses, the holder is not asked.
-    if (item->CancelRemove() || Event_CancelRemove(*item)) {
+    if (item->CancelRemove(*mDocument) || Event_CancelRemove(*item)) {
         // A refused item of a move stays out of its poof.
         if (idi)
             idi->SkipObjs.push_back(item);
@@ -267,7 +267,7 @@ void ObjectsCanvas::Event_DoubleClick(int, int)
 {
     // The press of the second click has selected what lies under the pointer.
     for (const DraggableObjectRef &item : SelObjects())
-        item->DoubleClick();
+        item->DoubleClick(*mDocument);
     if (MainWindowServices *window = MainWindowServices::Current())
         window->UpdateInterface();
 }

@@ -337,7 +337,7 @@ void ObjectsList::HandleChange()
 
 bool ObjectsList::RemoveObject(const DraggableObjectRef &item, bool rebuild)
 {
-    if (item->CancelRemove() || Event_CancelRemove(item))
+    if (item->CancelRemove(*mDocument) || Event_CancelRemove(item))
         return false;
     // The item is looked for under the lock: found before a wait for it, its
     // place could have moved.
@@ -380,7 +380,7 @@ void ObjectsList::Event_Delete()
 void ObjectsList::Event_DoubleClick(int)
 {
     for (const DraggableObjectRef &item : SelObjects())
-        item->DoubleClick();
+        item->DoubleClick(*mDocument);
 }
 
 bool ObjectsList::Event_DrawButton(int row)

@@ -96,6 +96,9 @@ void MainWindow::observeItems()
     mFoldersContainer->SetDocument(mItems);
     mItems->SetFailureHandler(
         [](std::exception_ptr failure) { Quorda_Error_Handling::CatchAndHandleTheError(failure); });
+    // What the views do themselves (opening an item, removing one) is told
+    // over this window as the commands are.
+    mItems->SetTeller(teller());
     const QObject *context = mItemsContext.get();
     QObject::connect(mItems.get(), &ItemList::ItemChanged, context, [this](int index) {
         if (const auto items = mItems->Items())
@@ -122,6 +125,7 @@ MainWindow::~MainWindow()
     mItems->SetSource(nullptr);
     mFoldersContainer->SetDocument(mItems);
     mItems->SetFailureHandler(nullptr);
+    mItems->SetTeller(nullptr);
     if (MainWindowServices::Current() == this)
         MainWindowServices::SetCurrent(nullptr);
 }

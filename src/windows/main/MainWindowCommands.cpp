@@ -47,7 +47,7 @@ void MainWindow::ShowFolder(ManagedFolder &record)
 // The failure of a command on one item is shown as it arises.
 ItemList::Teller MainWindow::teller()
 {
-    return [this](const FolderReport &report) { Tell(report); };
+    return [this](const FolderReport &report) { return Tell(report); };
 }
 
 bool MainWindow::Tell(const FolderReport &report)

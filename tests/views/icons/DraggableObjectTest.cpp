@@ -1,5 +1,6 @@
 #include "ItemFixtures.h"
 
+#include "folders/ItemList.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/graphics/RGBSurface.h"
 #include "views/icons/ObjectCanvasModule.h"
@@ -238,9 +239,10 @@ TEST(DraggableObjectTest, OperationsPassToTheModelWithTheirFallbacks)
     EXPECT_EQ(it->SortData(0), Variant(QStringLiteral("b")));
     EXPECT_EQ(it->ListData()->Value(QStringLiteral("Name")), Variant(QStringLiteral("Item")));
     model->cancel = true;
-    EXPECT_TRUE(it->CancelRemove());
-    it->DoubleClick();
-    it->OpenKey();
+    ItemList document;
+    EXPECT_TRUE(it->CancelRemove(document));
+    it->DoubleClick(document);
+    it->OpenKey(document);
     EXPECT_EQ(model->calls, (QStringList{"sort 3", "sort 0", "cancel", "double", "open"}));
     EXPECT_EQ(model->lastItem, it.get());
     EXPECT_EQ(it->SortIndex(QStringLiteral("Kind")), 4);

@@ -5,6 +5,9 @@
 #include "platform/graphics/Picture.h"
 #include "platform/threads/Thread.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/System.h"
+#include "support/ControlEvents.h"
+#include "support/FakeOpener.h"
 #include "support/MainWindowScene.h"
 #include "support/TestEnvironment.h"
 #include "views/container/ObjectsContainer.h"
@@ -197,6 +200,72 @@ TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoN
                   QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D."));
     }
     EXPECT_EQ(beeps.Count, 0);
+}
+
+// The desktop's answer is waited for, whichever way the request comes: the
+// menus, the keys and a row's arrow alike.
+TEST_F(MainWindowCommandsTest, WhatEveryWayOfOpeningAndRevealingMeetsIsTold)
+{
+    addSaved({disk.Make("Taxes"), disk.Make("Photos")});
+    select({1});
+    const std::function<void()> commands[] = {
+        [this] { w->OpenSelected(); },
+        [this] { w->RevealSelected(); },
+        [this] { w->FoldersContainer_Action(ItemsOf(*w)[1]); },
+    };
+    // xdg-open's 4: the action failed.
+    FakeOpener opener(4);
+    for (const auto &command : commands) {
+        dialogs.Shown.clear();
+        command();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message,
+                  QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D."));
+    }
+
+    EXPECT_EQ(opener.Arguments().size(), 3);
+    opener.SetStatus(0);
+    ASSERT_TRUE(QDir(disk.dir.filePath(QStringLiteral("Photos"))).removeRecursively());
+    for (const auto &command : commands) {
+        dialogs.Shown.clear();
+        command();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message, QStringLiteral("Cannot find the item \u201CPhotos\u201D."));
+    }
+    EXPECT_EQ(opener.Arguments().size(), 3) << "a missing item is not asked for";
+    EXPECT_EQ(beeps.Count, 0);
+}
+
+// A double-click and a removal are the views' own: the window that owns their
+// document tells what they meet, with no look-up of a current window.
+TEST_F(MainWindowCommandsTest, WhatTheViewsDoThemselvesIsToldOverTheWindowOfTheirDocument)
+{
+    FakeOpener opener;
+    addSaved({disk.Make("Taxes"), disk.Make("Photos")});
+    MainWindowServices::SetCurrent(nullptr);
+    ASSERT_TRUE(QDir(disk.dir.filePath(QStringLiteral("Photos"))).removeRecursively());
+    select({1});
+    const DraggableObjectRef photos = ItemsOf(*w)[1];
+    const int x = photos->ActualLeft() + photos->Width() / 2, y = photos->Top + photos->ImageHeight() / 2;
+    System::SetDoubleClickTicksForTesting(1000000);
+    for (int click = 0; click < 2; ++click) {
+        ControlEvents::sendMouse(*w->FoldersContainer()->theCanvas(), QEvent::MouseMove, x, y, Qt::NoButton);
+        ControlEvents::click(*w->FoldersContainer()->theCanvas(), x, y);
+    }
+    System::SetDoubleClickTicksForTesting({});
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Message, QStringLiteral("Cannot find the item \u201CPhotos\u201D."));
+    EXPECT_EQ(RecordOf(*w, 1).Status(), QStringLiteral("Missing"));
+    EXPECT_TRUE(opener.Arguments().isEmpty());
+
+    dialogs.Shown.clear();
+    RecordOf(*w, 0).Hide(true);
+    select({0});
+    w->RemoveSelected();
+    EXPECT_EQ(w->ObjectsCount(), 2);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Message,
+              QStringLiteral("You can't remove the item \u201CTaxes\u201D because it is hidden."));
 }
 
 TEST_F(MainWindowCommandsTest, AnItemMovedAwayIsShownMissingInBothViewsAfterARefreshPass)
