@@ -116,7 +116,10 @@ public:
     // listens for later copies meanwhile. A copy that finds the lock taken asks the
     // running one to come forward and ends with 0, or, when that fails, says
     // on standard error that the program is already running and ends with 1;
-    // either way it writes nothing. False when the launch goes no further.
+    // either way it writes nothing. A lock that cannot be taken ends the
+    // launch: "Shadebox's data folder can't be read." or "… is read-only." with
+    // the folder when that is why, else "Shadebox can't make sure that it runs
+    // only once." with the lock file. False when the launch goes no further.
     bool TakeInstance();
     // Holds the lock: only then may the leftovers of interrupted saves go.
     bool HoldsInstance() const;

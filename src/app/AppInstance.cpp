@@ -9,12 +9,46 @@
 #include "platform/files/InstanceLock.h"
 #include "platform/net/InstanceChannel.h"
 #include "storage/DataFile.h"
+#include "storage/StorageResult.h"
 #include "windows/main/MainWindow.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const QString kLockName = QStringLiteral("Instance.lock");
 // How long a later copy waits for the running one's answer.
 constexpr int kComeForwardTimeout = 5000;
+
+bool folderAllows(const QString &folder, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), mode, AT_EACCESS) == 0;
+}
+
+// Why the lock could not be taken, with the path it concerns: a data folder
+// that cannot be read or written is named, for that is what the user must set
+// right; any other cause is the lock's own.
+StorageResult lockFailure(const InstanceLock &lock, const QString &folder, QString &path)
+{
+    const int error = lock.Error();
+    path = lock.Path();
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        if (!folderAllows(folder, R_OK | X_OK)) {
+            path = folder;
+            return StorageResult::Failed(QStringLiteral("Shadebox's data folder can't be read."),
+                                         SystemErrorText(error));
+        }
+        if (!folderAllows(folder, W_OK)) {
+            path = folder;
+            return StorageResult::Failed(QStringLiteral("Shadebox's data folder is read-only."),
+                                         SystemErrorText(error));
+        }
+    }
+    return StorageResult::Failed(QStringLiteral("Shadebox can't make sure that it runs only once."),
+                                 SystemErrorText(error));
+}
 }
 
 bool App::TakeInstance()
@@ -51,10 +85,10 @@ bool App::TakeInstance()
         return false;
     case InstanceLock::State::Failed: break;
     }
-    const int error = mInstanceLock->Error();
-    const QString path = mInstanceLock->Path();
+    QString path;
+    const StorageResult failed = lockFailure(*mInstanceLock, folder, path);
     mInstanceLock.reset();
-    RefuseLaunch(QStringLiteral("Shadebox can't make sure that it runs only once."), path, SystemErrorText(error));
+    RefuseLaunch(failed.Message(), path, failed.Cause());
     SetExitCode(1);
     return false;
 }
