@@ -1,6 +1,7 @@
 // One copy of the program per user: each copy reads the data file once and
 // writes its whole list at every save, so a second copy would write its own
-// stale list over the first one's.
+// stale list over the first one's. The data file is written only under the
+// lock, and only into the folder it locks.
 
 #include "app/App.h"
 
@@ -54,24 +55,13 @@ StorageResult lockFailure(const InstanceLock &lock, const QString &folder, QStri
 bool App::TakeInstance()
 {
     FolderItemRef dataFile;
-    // Without a data folder there is no data file to protect: the launch goes
-    // on and says so when it reads the data file.
+    // Without a data folder the launch goes on and says so when it reads the
+    // data file; the first save that finds the folder takes the lock there.
     if (!DataFile::Locate(dataFile))
         return true;
     const QString folder = dataFile->ParentPath();
-    mInstanceLock = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + kLockName);
-    switch (mInstanceLock->Outcome()) {
-    case InstanceLock::State::Held: {
-        mInstanceChannel = std::make_unique<InstanceChannel>();
-        int error = 0;
-        // Without the channel later copies still stop; they only cannot bring
-        // this one forward.
-        if (!mInstanceChannel->Listen(
-                InstanceChannel::SocketPath(folder), [this] { ComeForward(); }, error))
-            Console::WriteLine(QStringLiteral("Shadebox: later copies can't ask this one to come forward (%1: %2)")
-                                   .arg(InstanceChannel::SocketPath(folder), SystemErrorText(error)));
-        return true;
-    }
+    switch (lockDataFolder(folder).Outcome()) {
+    case InstanceLock::State::Held: return true;
     case InstanceLock::State::HeldByOther:
         mInstanceLock.reset();
         Kill = true;
@@ -90,6 +80,37 @@ bool App::TakeInstance()
     mInstanceLock.reset();
     RefuseLaunch(failed.Message(), path, failed.Cause());
     SetExitCode(1);
+    return false;
+}
+
+const InstanceLock &App::lockDataFolder(const QString &folder)
+{
+    mInstanceLock = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + kLockName);
+    if (!mInstanceLock->Held())
+        return *mInstanceLock;
+    mLockedFolder = folder;
+    mInstanceChannel = std::make_unique<InstanceChannel>();
+    int error = 0;
+    // Without the channel later copies still stop; they only cannot bring
+    // this one forward.
+    if (!mInstanceChannel->Listen(
+            InstanceChannel::SocketPath(folder), [this] { ComeForward(); }, error))
+        Console::WriteLine(QStringLiteral("Shadebox: later copies can't ask this one to come forward (%1: %2)")
+                               .arg(InstanceChannel::SocketPath(folder), SystemErrorText(error)));
+    return *mInstanceLock;
+}
+
+bool App::lockForSave(const QString &folder)
+{
+    const InstanceLock &lock = lockDataFolder(folder);
+    if (lock.Held())
+        return true;
+    QString path = lock.Path();
+    const StorageResult refused = lock.Outcome() == InstanceLock::State::HeldByOther
+        ? StorageResult::Failed(QStringLiteral("Shadebox is already running: this copy can't save its list."))
+        : lockFailure(lock, folder, path);
+    mInstanceLock.reset();
+    saveOutcome(refused, path);
     return false;
 }
 
