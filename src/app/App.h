@@ -116,9 +116,15 @@ public:
     // listens for later copies meanwhile. A copy that finds the lock taken asks the
     // running one to come forward and ends with 0, or, when that fails, says
     // on standard error that the program is already running and ends with 1;
-    // either way it writes nothing. False when the launch goes no further.
+    // either way it writes nothing. A lock that cannot be taken ends the
+    // launch: "Shadebox's data folder can't be read." or "… is read-only." with
+    // the folder when that is why, else "Shadebox can't make sure that it runs
+    // only once." with the lock file. Without a data folder the launch goes on
+    // unlocked, and the first save that finds one takes the lock there. False
+    // when the launch goes no further.
     bool TakeInstance();
-    // Holds the lock: only then may the leftovers of interrupted saves go.
+    // Holds the lock: only then may the leftovers of interrupted saves go, and
+    // only then is the data file written, into the folder of the lock.
     bool HoldsInstance() const;
     // A later copy asked for this one: the main window comes forward.
     void ComeForward();
@@ -248,13 +254,27 @@ protected:
 private:
     std::unique_ptr<InstanceLock> mInstanceLock;
     std::unique_ptr<InstanceChannel> mInstanceChannel;
+    // The folder of the lock while it is held: the data file's, for every save.
+    QString mLockedFolder;
     // A failed save was shown; the next ones of the same run of failures only
     // go to standard error, until a save succeeds.
     bool mSaveFailureShown = false;
     // Where the data file was read from, named by later reports about it.
     QString mDataPath;
 
+    // The data file that a save writes, with the lock held on its folder;
+    // nil, after saying why, when there is no folder or no lock.
     FolderItemRef dataFileToSave(MainWindow &window);
+    // The data file in the folder of the lock when this copy holds it, else
+    // where it is found now; nil after telling the user that it cannot be.
+    FolderItemRef dataFile();
+    // Takes the lock on the data folder and, held, listens for later copies;
+    // the lock as taken, kept in mInstanceLock either way.
+    const InstanceLock &lockDataFolder(const QString &folder);
+    // The same for a save: false, said as a failed save, when another copy
+    // holds the lock ("Shadebox is already running: this copy can't save its
+    // list.") or it cannot be taken.
+    bool lockForSave(const QString &folder);
     // The data file is read on a thread of its own while the main window is
     // built, unless a reading was begun already; ReadData takes what it read.
     // A launch that ends before ReadData drops it.

@@ -141,9 +141,14 @@ void App::TakeDataFileReading(std::unique_ptr<DataFileReadAhead> reading)
     mReadAhead = std::move(reading);
 }
 
+FolderItemRef App::dataFile()
+{
+    return HoldsInstance() ? DataFile::In(mLockedFolder) : locateDataFile();
+}
+
 void App::ReadData()
 {
-    const FolderItemRef catalog = locateDataFile();
+    const FolderItemRef catalog = dataFile();
     std::shared_ptr<WindowSet> windowSet;
 
     // Another copy's save may be under way: only the holder of the lock
@@ -236,10 +241,14 @@ FolderItemRef App::dataFileToSave(MainWindow &window)
     // A password read from an older file is still its text: it is kept as a
     // digest from now on.
     Password = PasswordDigest::ForStorage(Password);
-    const FolderItemRef catalog = locateDataFile();
+    const FolderItemRef catalog = dataFile();
     if (!catalog)
         MsgBox(QStringLiteral("Can't create data file."));
-    return catalog;
+    // A copy that found no data folder at launch holds no lock yet: it takes
+    // it where the folder is now, else it writes nothing.
+    if (!catalog || HoldsInstance() || lockForSave(catalog->ParentPath()))
+        return catalog;
+    return nullptr;
 }
 
 bool App::SaveData(MainWindow &window)

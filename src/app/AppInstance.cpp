@@ -1,6 +1,7 @@
 // One copy of the program per user: each copy reads the data file once and
 // writes its whole list at every save, so a second copy would write its own
-// stale list over the first one's.
+// stale list over the first one's. The data file is written only under the
+// lock, and only into the folder it locks.
 
 #include "app/App.h"
 
@@ -9,35 +10,58 @@
 #include "platform/files/InstanceLock.h"
 #include "platform/net/InstanceChannel.h"
 #include "storage/DataFile.h"
+#include "storage/StorageResult.h"
 #include "windows/main/MainWindow.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const QString kLockName = QStringLiteral("Instance.lock");
 // How long a later copy waits for the running one's answer.
 constexpr int kComeForwardTimeout = 5000;
+
+bool folderAllows(const QString &folder, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), mode, AT_EACCESS) == 0;
+}
+
+// Why the lock could not be taken, with the path it concerns: a data folder
+// that cannot be read or written is named, for that is what the user must set
+// right; any other cause is the lock's own.
+StorageResult lockFailure(const InstanceLock &lock, const QString &folder, QString &path)
+{
+    const int error = lock.Error();
+    path = lock.Path();
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        if (!folderAllows(folder, R_OK | X_OK)) {
+            path = folder;
+            return StorageResult::Failed(QStringLiteral("Shadebox's data folder can't be read."),
+                                         SystemErrorText(error));
+        }
+        if (!folderAllows(folder, W_OK)) {
+            path = folder;
+            return StorageResult::Failed(QStringLiteral("Shadebox's data folder is read-only."),
+                                         SystemErrorText(error));
+        }
+    }
+    return StorageResult::Failed(QStringLiteral("Shadebox can't make sure that it runs only once."),
+                                 SystemErrorText(error));
+}
 }
 
 bool App::TakeInstance()
 {
     FolderItemRef dataFile;
-    // Without a data folder there is no data file to protect: the launch goes
-    // on and says so when it reads the data file.
+    // Without a data folder the launch goes on and says so when it reads the
+    // data file; the first save that finds the folder takes the lock there.
     if (!DataFile::Locate(dataFile))
         return true;
     const QString folder = dataFile->ParentPath();
-    mInstanceLock = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + kLockName);
-    switch (mInstanceLock->Outcome()) {
-    case InstanceLock::State::Held: {
-        mInstanceChannel = std::make_unique<InstanceChannel>();
-        int error = 0;
-        // Without the channel later copies still stop; they only cannot bring
-        // this one forward.
-        if (!mInstanceChannel->Listen(
-                InstanceChannel::SocketPath(folder), [this] { ComeForward(); }, error))
-            Console::WriteLine(QStringLiteral("Shadebox: later copies can't ask this one to come forward (%1: %2)")
-                                   .arg(InstanceChannel::SocketPath(folder), SystemErrorText(error)));
-        return true;
-    }
+    switch (lockDataFolder(folder).Outcome()) {
+    case InstanceLock::State::Held: return true;
     case InstanceLock::State::HeldByOther:
         mInstanceLock.reset();
         Kill = true;
@@ -51,11 +75,42 @@ bool App::TakeInstance()
         return false;
     case InstanceLock::State::Failed: break;
     }
-    const int error = mInstanceLock->Error();
-    const QString path = mInstanceLock->Path();
+    QString path;
+    const StorageResult failed = lockFailure(*mInstanceLock, folder, path);
     mInstanceLock.reset();
-    RefuseLaunch(QStringLiteral("Shadebox can't make sure that it runs only once."), path, SystemErrorText(error));
+    RefuseLaunch(failed.Message(), path, failed.Cause());
     SetExitCode(1);
+    return false;
+}
+
+const InstanceLock &App::lockDataFolder(const QString &folder)
+{
+    mInstanceLock = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + kLockName);
+    if (!mInstanceLock->Held())
+        return *mInstanceLock;
+    mLockedFolder = folder;
+    mInstanceChannel = std::make_unique<InstanceChannel>();
+    int error = 0;
+    // Without the channel later copies still stop; they only cannot bring
+    // this one forward.
+    if (!mInstanceChannel->Listen(
+            InstanceChannel::SocketPath(folder), [this] { ComeForward(); }, error))
+        Console::WriteLine(QStringLiteral("Shadebox: later copies can't ask this one to come forward (%1: %2)")
+                               .arg(InstanceChannel::SocketPath(folder), SystemErrorText(error)));
+    return *mInstanceLock;
+}
+
+bool App::lockForSave(const QString &folder)
+{
+    const InstanceLock &lock = lockDataFolder(folder);
+    if (lock.Held())
+        return true;
+    QString path = lock.Path();
+    const StorageResult refused = lock.Outcome() == InstanceLock::State::HeldByOther
+        ? StorageResult::Failed(QStringLiteral("Shadebox is already running: this copy can't save its list."))
+        : lockFailure(lock, folder, path);
+    mInstanceLock.reset();
+    saveOutcome(refused, path);
     return false;
 }
 

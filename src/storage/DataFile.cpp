@@ -74,9 +74,13 @@ QString DataFile::Place()
 
 FolderItemRef DataFile::Existing()
 {
-    const FolderItemRef file = FolderItem::FromPath(Place() + QLatin1Char('/') + kVendorFolder + QLatin1Char('/')
-                                                    + kProductFolder + QLatin1Char('/') + kFileName);
+    const FolderItemRef file = In(Place() + QLatin1Char('/') + kVendorFolder + QLatin1Char('/') + kProductFolder);
     return file->Exists() ? file : nullptr;
+}
+
+FolderItemRef DataFile::In(const QString &folder)
+{
+    return FolderItem::FromPath(folder + QLatin1Char('/') + kFileName);
 }
 
 DataFile::DataFile(FolderItemRef file) : mFile(std::move(file)) {}

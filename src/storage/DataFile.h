@@ -32,6 +32,9 @@ public:
     // The file where Locate finds it, when it is there already; nil otherwise.
     // Nothing is made or changed.
     static FolderItemRef Existing();
+    // The file in the folder that Locate gave it once, whether it is there or
+    // not. Nothing is made or changed.
+    static FolderItemRef In(const QString &folder);
 
     explicit DataFile(FolderItemRef file);
 

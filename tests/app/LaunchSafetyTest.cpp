@@ -12,6 +12,7 @@
 #include "support/EventWaiting.h"
 #include "storage/QuordaPrefs.h"
 #include "storage/WindowSet.h"
+#include "support/QtPrinting.h"
 
 #include <optional>
 #include <sys/stat.h>
@@ -236,40 +237,77 @@ TEST_F(LaunchSafetyTest, WhatInterruptedSavesLeftIsRemovedAtTheNextLaunch)
     EXPECT_TRUE(QFile::exists(notOurs));
 }
 
+TEST_F(LaunchSafetyTest, ALockThatFailsInAUsableDataFolderEndsTheLaunchUnderTheLocksOwnHeadline)
+{
+    earlierRun();
+    const QByteArray data = ReadBytes(DataPath());
+    QFile::remove(LockPath());
+    ASSERT_TRUE(QDir().mkpath(LockPath()));   // no file can be locked there
+
+    LaunchedApp app;
+    const int status = app.Run();
+    QDir().rmdir(LockPath());
+
+    ASSERT_EQ(dialogs.Messages(), QStringList({"Shadebox can't make sure that it runs only once."}));
+    EXPECT_EQ(dialogs.Shown[0].Explanation, LockPath() + QStringLiteral(": Is a directory"));
+    EXPECT_TRUE(
+        consoleSays(QStringLiteral("Shadebox: Shadebox can't make sure that it runs only once. (%1: Is a directory)")
+                        .arg(LockPath())));
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(ReadBytes(DataPath()), data);
+}
+
 namespace {
 struct LaunchSafetyUnprivilegedTest : LaunchSafetyTest {};
 }
 
-TEST_F(LaunchSafetyUnprivilegedTest, ADataFolderThatCannotBeReadEndsTheLaunchAndTheItemsSurvive)
+TEST_F(LaunchSafetyUnprivilegedTest, ADataFolderThatCannotBeReadOrWrittenEndsTheLaunchAndTheItemsSurvive)
 {
     if (TestEnvironment::RunningAsRoot())
-        GTEST_SKIP() << "root reads any folder; run as an unprivileged user";
-    earlierRun();
-    const QByteArray prefs = ReadBytes(PrefsPath());
-    const QByteArray data = ReadBytes(DataPath());
-    const QString folder = QFileInfo(DataPath()).path();
-    setMode(folder, 0);
-
-    // Readable again once the program runs, as after a passing fault: a launch
-    // that went on empty would now write its empty list over the items.
-    LaunchedApp app;
-    bool saved = false;
-    app.WhenOpen = [&](LaunchedApp &a) {
-        setMode(folder, 0700);
-        saved = a.mWin()->SaveWinSet();
+        GTEST_SKIP() << "root reads and writes any folder; run as an unprivileged user";
+    const struct {
+        const char *what;
+        mode_t mode;
+        const char *message;
+    } cases[] = {
+        {"unreadable", 0, "Shadebox's data folder can't be read."},
+        {"read-only", 0500, "Shadebox's data folder is read-only."},
     };
-    const int status = app.Run();
-    setMode(folder, 0700);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment::ResetFolders();
+        earlierRun();
+        const QByteArray prefs = ReadBytes(PrefsPath());
+        const QByteArray data = ReadBytes(DataPath());
+        const QString folder = QFileInfo(DataPath()).path();
+        QFile::remove(LockPath());   // a lock file left there would still open
+        setMode(folder, c.mode);
 
-    // The lock that keeps a second copy out lives in the same folder, so it is
-    // the first thing refused there, and the refusal names the folder's cause.
-    EXPECT_EQ(dialogs.Messages(), QStringList({"Shadebox can't make sure that it runs only once."}));
-    EXPECT_TRUE(consoleSays(folder + QStringLiteral("/Instance.lock: Permission denied")));
-    EXPECT_NE(status, 0);
-    EXPECT_TRUE(app.Kill);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadBytes(DataPath()), data);
-    EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
+        // Usable again once the program runs, as after a passing fault: a launch
+        // that went on empty would now write its empty list over the items.
+        LaunchedApp app;
+        bool saved = false;
+        app.WhenOpen = [&](LaunchedApp &a) {
+            setMode(folder, 0700);
+            saved = a.mWin()->SaveWinSet();
+        };
+        const int status = app.Run();
+        setMode(folder, 0700);
+
+        // The lock that keeps a second copy out lives in the same folder, so it
+        // is the first thing refused there; the refusal names the folder, which
+        // is what the user must set right, and the system's reason.
+        ASSERT_EQ(dialogs.Messages(), QStringList({QString::fromUtf8(c.message)}));
+        EXPECT_EQ(dialogs.Shown[0].Explanation, folder + QStringLiteral(": Permission denied"));
+        EXPECT_TRUE(console.Lines.contains(
+            QStringLiteral("Shadebox: %1 (%2: Permission denied)").arg(QString::fromUtf8(c.message), folder)))
+            << console.Lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(status, 0);
+        EXPECT_TRUE(app.Kill);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ReadBytes(DataPath()), data);
+        EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
+    }
 }
 
 TEST_F(LaunchSafetyUnprivilegedTest, PreferencesThatCannotBeReadAreNotWrittenOverWithDefaults)

@@ -1,17 +1,21 @@
 // One copy of the program per user: the built program run twice with one home
 // folder. A second copy never writes the data file or the settings, and the
 // first one's list survives; a killed copy leaves nothing that stops the next.
+// Copies that found no data folder at launch write it one at a time too.
 
 #include "LaunchSupport.h"
 
 #include "folders/ManagedFolder.h"
 #include "platform/files/InstanceLock.h"
 #include "storage/QuordaPrefs.h"
+#include "support/QtPrinting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 using namespace LaunchSupport;
@@ -179,4 +183,157 @@ TEST_F(LaunchTest, TheLockOfTheDataFolderIsTakenOnceAndLetGoWithTheApplication)
     }
     const InstanceLock after(LockPath());
     EXPECT_TRUE(after.Held());
+}
+
+namespace {
+// The data, configuration and runtime folders of the first copy.
+const QString kCopyFolders = QStringLiteral("SHADEBOX_COPY_FOLDERS");
+const QString kCopyItem = QStringLiteral("SHADEBOX_COPY_ITEM");
+const QString kCopySaves = QStringLiteral("SHADEBOX_COPY_SAVES");   // appears when the copy is to save
+const QString kCopyQuits = QStringLiteral("SHADEBOX_COPY_QUITS");
+
+// A file where folders would have to be made: none can be until it goes.
+struct Blocker {
+    QTemporaryDir place{QDir(TestEnvironment::Home()).filePath(QStringLiteral("blockedXXXXXX"))};
+    QString path = place.filePath(QStringLiteral("blocker"));
+    Blocker() { WriteBytes(path, "not a folder"); }
+    QString Below(const QString &name) const { return path + QLatin1Char('/') + name; }
+    void Remove() const { QFile::remove(path); }
+};
+
+void say(const QString &line)
+{
+    std::printf("copy: %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+bool appears(const QString &variable)
+{
+    return RunLoopUntil([&] { return QFileInfo::exists(qEnvironmentVariable(qPrintable(variable))); }, 20000);
+}
+
+// This test program run again as another copy of the program, in its own
+// process, on the folders of this one.
+struct OtherCopy {
+    QProcess process;
+    QByteArray output;
+
+    void Start(const QString &item, const QString &saves, const QString &quits)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kCopyFolders,
+                   qEnvironmentVariable("XDG_DATA_HOME") + QLatin1Char('|') + qEnvironmentVariable("XDG_CONFIG_HOME")
+                       + QLatin1Char('|') + qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        env.insert(kCopyItem, item);
+        env.insert(kCopySaves, saves);
+        env.insert(kCopyQuits, quits);
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_also_run_disabled_tests"),
+                       QStringLiteral("--gtest_filter=LaunchTest.DISABLED_AnotherCopyWithoutADataFolder")});
+    }
+    bool Says(const QByteArray &line)
+    {
+        return RunLoopUntil(
+                   [&] {
+                       output += process.readAllStandardOutput();
+                       return output.contains("copy: " + line + '\n') || process.state() == QProcess::NotRunning;
+                   },
+                   20000)
+            && output.contains("copy: " + line + '\n');
+    }
+};
+}
+
+TEST_F(SingleCopyTest, CopiesLaunchedWithoutADataFolderWriteItOneAtATimeOnceItCanBeMade)
+{
+    const QString alpha = place.filePath(QStringLiteral("Alpha"));
+    const QString beta = place.filePath(QStringLiteral("Beta"));
+    QDir().mkpath(alpha);
+    QDir().mkpath(beta);
+    const QString saves = place.filePath(QStringLiteral("saves"));
+    const QString quits = place.filePath(QStringLiteral("quits"));
+    const Blocker blocker;
+    const ScopedEnv data("XDG_DATA_HOME", blocker.Below(QStringLiteral("share")));
+    const ScopedEnv config("XDG_CONFIG_HOME", blocker.Below(QStringLiteral("config")));
+    ConsoleCapture console;
+    OtherCopy other;
+
+    LaunchedApp first;
+    bool saved = true;
+    QStringList refusal;
+    QByteArray before;
+    first.WhenOpen = [&](LaunchedApp &a) {
+        a.mWin()->Dirty() = false;   // nothing to save until the test says so
+        other.Start(beta, saves, quits);
+        ASSERT_TRUE(other.Says("launched")) << other.output.toStdString();
+        blocker.Remove();   // the folders can be made from now on
+        WriteBytes(saves, {});
+        ASSERT_TRUE(other.Says("saved")) << other.output.toStdString();
+        before = ReadBytes(DataPath());
+        dialogs.Shown.clear();
+        console.Lines.clear();
+
+        a.mWin()->AddFolderItems({FolderItem::FromPath(alpha)}, -1, -1);
+        saved = a.mWin()->SaveWinSet();
+        refusal = dialogs.Messages();
+        EXPECT_TRUE(ReadBytes(DataPath()) == before) << "the refused save wrote the data file";
+    };
+    first.Run();
+
+    // Refused while the other copy holds the lock: at once and at the quit.
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(refusal, QStringList({"Shadebox is already running: this copy can't save its list."}));
+    EXPECT_TRUE(console.Lines.contains(
+        QStringLiteral("Shadebox: Shadebox is already running: this copy can't save its list. (%1)").arg(LockPath())))
+        << console.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ReadBytes(DataPath()) == before) << "the quit wrote the data file";
+
+    WriteBytes(quits, {});
+    ASSERT_TRUE(other.process.waitForFinished(20000));
+    other.output += other.process.readAllStandardOutput();
+    EXPECT_EQ(other.process.exitCode(), 0) << other.output.toStdString();
+    const QString listing = readerListing();
+    EXPECT_TRUE(listing.contains(beta + QLatin1Char('\n'))) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(alpha)) << listing.toStdString();
+}
+
+// The other copy of the test above: it launches on that test's folders, saves
+// its item once told to, and quits once told to.
+TEST_F(LaunchTest, DISABLED_AnotherCopyWithoutADataFolder)
+{
+    const QStringList folders = qEnvironmentVariable(qPrintable(kCopyFolders)).split(QLatin1Char('|'));
+    ASSERT_EQ(folders.size(), 3);
+    ScopedEnv data("XDG_DATA_HOME", folders[0]);
+    ScopedEnv config("XDG_CONFIG_HOME", folders[1]);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", folders[2]);
+    LaunchedApp app;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        a.mWin()->Dirty() = false;
+        say(QStringLiteral("launched"));
+        ASSERT_TRUE(appears(kCopySaves));
+        a.mWin()->AddFolderItems({FolderItem::FromPath(qEnvironmentVariable(qPrintable(kCopyItem)))}, -1, -1);
+        say(a.mWin()->SaveWinSet() ? QStringLiteral("saved") : QStringLiteral("not saved"));
+        ASSERT_TRUE(appears(kCopyQuits));
+    };
+    app.Run();
+    EXPECT_TRUE(app.HasQuit());
+}
+
+TEST_F(LaunchTest, SavesGoIntoTheLockedFolderWhereverTheDataFolderWouldBeFoundLater)
+{
+    const QString elsewhere = SpecialFolder::Preferences() + QStringLiteral("/Tessary/Shadebox/Application Settings");
+    LaunchedApp app;
+    bool saved = false;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        // Now the data folder cannot be had: a look for it would take the
+        // configuration folder.
+        const Blocker blocker;
+        const ScopedEnv data("XDG_DATA_HOME", blocker.Below(QStringLiteral("share")));
+        saved = a.mWin()->SaveWinSet();
+    };
+    app.Run();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(ReadDataFile());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
 }

@@ -1,12 +1,17 @@
 #include "platform/files/InstanceLock.h"
 #include "platform/net/InstanceChannel.h"
+#include "support/DescriptorLimit.h"
+#include "support/ProcessThreads.h"
 #include "support/Seams.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -14,11 +19,26 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 struct InstanceLockTest : ::testing::Test {
     QTemporaryDir dir;
     QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+};
+
+// A channel listening at "Shadebox/front" of the test's folder, counting the
+// requests it answers.
+struct InstanceChannelTest : InstanceLockTest {
+    InstanceChannel channel;
+    QString socket = path(QStringLiteral("Shadebox/front"));
+    int requests = 0;
+    void SetUp() override
+    {
+        int error = -1;
+        ASSERT_TRUE(channel.Listen(
+            socket, [this] { ++requests; }, error));
+    }
 };
 
 sockaddr_un unixAddress(const QString &path)
@@ -60,6 +80,55 @@ QByteArray exchange(const QString &path, const QByteArray &bytes)
     }
     ::close(fd);
     return answer;
+}
+
+// The value of the call once it has returned, the event loop running meanwhile.
+template <typename T>
+T answered(std::future<T> &call, int timeoutMs = 10000)
+{
+    EXPECT_TRUE(
+        RunLoopUntil([&] { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, timeoutMs));
+    return call.get();
+}
+
+// Peers that connect to the socket at path and send nothing, as many as the
+// listener's queue takes at once; they close when they go.
+struct SilentPeers {
+    std::vector<int> fds;
+    SilentPeers(const QString &path, int count)
+    {
+        const sockaddr_un address = unixAddress(path);
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+                fds.push_back(fd);
+            else
+                ::close(fd);
+        }
+    }
+    ~SilentPeers() { Close(); }
+    SilentPeers(const SilentPeers &) = delete;
+    SilentPeers &operator=(const SilentPeers &) = delete;
+    void Close()
+    {
+        for (const int fd : fds)
+            ::close(fd);
+        fds.clear();
+    }
+    // The channel has let each of them go.
+    bool AllLetGo() const
+    {
+        return std::all_of(fds.begin(), fds.end(), [](int fd) {
+            char byte;
+            return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+        });
+    }
+};
+
+int openDescriptors()
+{
+    const std::filesystem::directory_iterator fds("/proc/self/fd");
+    return int(std::distance(begin(fds), end(fds)));
 }
 }
 
@@ -207,4 +276,64 @@ TEST_F(InstanceLockTest, EachDataFolderHasASocketOfItsOwnInTheRuntimeFolder)
     EXPECT_EQ(first, InstanceChannel::SocketPath(path(QStringLiteral("one"))));
     for (const QString &socket : {first, second})
         EXPECT_EQ(QFileInfo(socket).path(), runtime + QStringLiteral("/Shadebox"));
+}
+
+TEST_F(InstanceChannelTest, APeerWhoseLineDoesNotComeWithinASecondIsLetGo)
+{
+    const struct {
+        const char *name;
+        QByteArray sent;
+    } cases[] = {
+        {"nothing", ""},
+        {"half a line", "come-"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        auto exchanged = std::async(std::launch::async, [&] { return exchange(socket, c.sent); });
+        EXPECT_EQ(answered(exchanged), "");   // not "(kept)"
+        EXPECT_GE(clock.elapsed(), 900);
+        EXPECT_LT(clock.elapsed(), 3000);
+    }
+    EXPECT_EQ(requests, 0);
+}
+
+TEST_F(InstanceChannelTest, AFewPeersAreServedAtATimeAndTheOthersInTurn)
+{
+    const int before = openDescriptors();
+    const SilentPeers peers(socket, 12);
+    ASSERT_GT(peers.fds.size(), 6u);
+    RunLoopFor(300);
+    const int served = openDescriptors() - before - int(peers.fds.size());
+    EXPECT_GE(served, 1);
+    EXPECT_LE(served, 4);
+
+    // Each waits its turn and is let go a second after it.
+    EXPECT_TRUE(RunLoopUntil([&] { return peers.AllLetGo(); }, 8000));
+
+    auto asked = std::async(std::launch::async, [&] { return InstanceChannel::AskToComeForward(socket, 5000); });
+    EXPECT_TRUE(answered(asked));
+    EXPECT_EQ(requests, 1);
+}
+
+// Without a descriptor for the next peer the listener stays readable: the
+// channel must not keep trying meanwhile. It serves again once it can.
+TEST_F(InstanceChannelTest, WithoutDescriptorsTheChannelRestsInsteadOfSpinning)
+{
+    SilentPeers peers(socket, 6);
+    ASSERT_GT(peers.fds.size(), 2u);
+    double spent = 0;
+    {
+        const DescriptorLimit limit(1);
+        const double before = ThreadProcessorSeconds();
+        RunLoopFor(1000);
+        spent = ThreadProcessorSeconds() - before;
+    }
+    EXPECT_LT(spent, 0.25) << "the channel spun while no descriptor was left";
+
+    peers.Close();
+    auto asked = std::async(std::launch::async, [&] { return InstanceChannel::AskToComeForward(socket, 5000); });
+    EXPECT_TRUE(answered(asked));
+    EXPECT_EQ(requests, 1);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>
 #include <thread>
+#include <time.h>
 
 // The threads of this process, as the system lists them.
 inline std::size_t ThreadsOfProcess()
@@ -25,4 +26,12 @@ inline std::size_t ThreadsOnceDownTo(std::size_t count)
         threads = ThreadsOfProcess();
     }
     return threads;
+}
+
+// The processor time the calling thread has had, in seconds.
+inline double ThreadProcessorSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }

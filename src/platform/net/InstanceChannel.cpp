@@ -1,6 +1,7 @@
 #include "platform/net/InstanceChannel.h"
 
 #include "platform/core/FileDescriptor.h"
+#include "platform/core/Guard.h"
 #include "platform/net/WatchedSocket.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -28,6 +30,13 @@ constexpr qsizetype kLineLimit = 64;
 constexpr int kConnectWindow = 1000;   // ms
 constexpr useconds_t kRetryPause = 50000;
 constexpr int kBacklog = 8;
+// Peers served at a time; later ones wait in the listener's queue. Each holds
+// a descriptor, and the descriptors are shared with the program's saves.
+constexpr std::size_t kMostPeers = 4;
+constexpr int kLineDeadline = 1000;   // ms a peer has to send its line
+// How long the listener is left alone when no descriptor can be had for a
+// peer: it stays readable meanwhile, and watching it would spin.
+constexpr int kAcceptPause = 250;   // ms
 
 // The folder exists (made owner-only when missing), is a real folder, belongs
 // to the user and lets nobody else in; else the errno that refuses it.
@@ -146,9 +155,24 @@ QByteArray receiveLine(int fd, const QDeadlineTimer &deadline)
 struct InstanceChannel::Peer {
     std::unique_ptr<WatchedSocket> socket;
     QByteArray line;
+    QDeadlineTimer due{kLineDeadline};
 };
 
-InstanceChannel::InstanceChannel() = default;
+namespace {
+std::unique_ptr<QTimer> singleShot(std::function<void()> onTimeout)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(),
+                     [onTimeout = std::move(onTimeout)] { Guard::Run(onTimeout); });
+    return timer;
+}
+}
+
+InstanceChannel::InstanceChannel()
+    : mFirstDue(singleShot([this] { dropLatePeers(); })), mPause(singleShot([this] { watchListener(); }))
+{
+}
 
 InstanceChannel::~InstanceChannel()
 {
@@ -190,12 +214,14 @@ bool InstanceChannel::Listen(const QString &path, std::function<void()> onReques
 
 void InstanceChannel::accept()
 {
-    for (;;) {
+    while (mPeers.size() < kMostPeers) {
         FileDescriptor fd(::accept4(mListener->Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (fd.get() < 0 && (errno == EINTR || errno == ECONNABORTED))
             continue;
+        if (fd.get() < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            pauseListening();   // no descriptor to be had (EMFILE, ENFILE), or no memory
         if (fd.get() < 0)
-            return;   // none left, or tried again at the next readiness
+            break;
         if (!sameUser(fd.get()))
             continue;
         auto peer = std::make_unique<Peer>();
@@ -204,6 +230,9 @@ void InstanceChannel::accept()
         peer->socket->SetReading(true);
         mPeers.push_back(std::move(peer));
     }
+    watchListener();
+    if (!mFirstDue->isActive())
+        timeFirstPeer();
 }
 
 void InstanceChannel::serve(Peer *peer)
@@ -242,7 +271,37 @@ std::unique_ptr<InstanceChannel::Peer> InstanceChannel::take(Peer *peer)
     const auto found = std::find_if(mPeers.begin(), mPeers.end(), [peer](const auto &p) { return p.get() == peer; });
     std::unique_ptr<Peer> taken = std::move(*found);
     mPeers.erase(found);
+    watchListener();
     return taken;
+}
+
+void InstanceChannel::dropLatePeers()
+{
+    std::erase_if(mPeers, [](const auto &peer) { return peer->due.hasExpired(); });
+    watchListener();
+    timeFirstPeer();
+}
+
+// The peers came in order and each has as long: the first is due first. A
+// peer let go before its time leaves the timer to find nobody late.
+void InstanceChannel::timeFirstPeer()
+{
+    if (mPeers.empty())
+        mFirstDue->stop();
+    else
+        mFirstDue->start(int(std::max<qint64>(mPeers.front()->due.remainingTime(), 0)));
+}
+
+void InstanceChannel::pauseListening()
+{
+    mPause->start(kAcceptPause);
+    watchListener();
+}
+
+void InstanceChannel::watchListener()
+{
+    if (mListener)
+        mListener->SetReading(mPeers.size() < kMostPeers && !mPause->isActive());
 }
 
 bool InstanceChannel::AskToComeForward(const QString &path, int timeoutMs)
