@@ -44,13 +44,14 @@ bool refusedPlace(const FolderReport &report)
 
 ItemList::Teller CommandReports::Teller()
 {
+    // A question is answered at once; a failure is kept, and unanswered.
     return [this](const FolderReport &report) {
         if (report.Ok())
-            return;
+            return false;
         if (report.Asks())
-            mWindow.Tell(report);
-        else
-            mReports.push_back(report);
+            return mWindow.Tell(report);
+        mReports.push_back(report);
+        return false;
     };
 }
 
