@@ -153,7 +153,8 @@ public:
     void CloseInfoWin();
     void OpenOptionsWin();
     void CloseOptionsWin();
-    // File > Show Info and View > Show View Options: open or close.
+    // File > Show Info and View > Show View Options: open, bring forward one
+    // that is open but out of the user's sight, or close one in sight.
     bool MenuFileShowInfo_Action();
     bool MenuViewShowViewOptions_Action();
 
