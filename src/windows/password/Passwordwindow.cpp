@@ -118,7 +118,10 @@ void Passwordwindow::OkButton_Action()
     }
     Beep::Play();
     if (attempt < kAttempts) {
-        CostanteLeft = ShakeLeft();
+        // A wrong entry during a shake keeps its centre: the prompt ends where
+        // it stood, however often it shakes.
+        if (TimerVibra1->GetMode() == Timer::ModeOff)
+            CostanteLeft = ShakeLeft();
         TimerVibra1->SetMode(Timer::ModeMultiple);
         PasswordFLD->SetText(QString());
         return;
@@ -148,6 +151,7 @@ void Passwordwindow::TimerVibra1_Action()
     if (Vibes >= kShakeMoves) {
         Vibes = 0;
         TimerVibra1->SetMode(Timer::ModeOff);
+        SetShakeLeft(CostanteLeft);
         return;
     }
     ++Vibes;
