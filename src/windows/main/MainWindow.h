@@ -196,8 +196,8 @@ public:
     void WatchFolders();
     // Close step: forgets a remembered pass and waits for a started one to end.
     void StopWatch();
-    // The last save, as the window closes: a failure offers to try again or to
-    // quit without saving.
+    // The last save, as the window closes: a failure offers to try again (the
+    // answer to Return and Escape) or to quit without saving.
     void SaveAtClose();
     // Asks for the state to be saved soon: kSaveDelay ms after the first
     // request of a burst, one watch pass saves it if it is still unsaved.
