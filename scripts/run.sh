@@ -12,14 +12,4 @@ done
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/shadebox "$@"
 fi
-# xvfb-run chooses a free display number and ends the server with the program.
-exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c '
-  cat >&2 <<MESSAGE
-No display found, so Shadebox runs on the virtual X server $DISPLAY (Xvfb),
-which no screen shows. Other programs reach it with DISPLAY=$DISPLAY, for example
-  DISPLAY=$DISPLAY xwd -root -silent -out shadebox.xwd   (a picture of the screen)
-  DISPLAY=$DISPLAY xdotool search --name Shadebox       (its windows)
-Press Ctrl+C here to quit Shadebox; the virtual server ends with it.
-To see the window, run this command in a desktop session, or over ssh -X.
-MESSAGE
-  exec "$0" "$@"' ./build/shadebox "$@"
+exec bash scripts/headless.sh ./build/shadebox "$@"

@@ -5,6 +5,8 @@
 #include "storage/DataFileReadAhead.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -24,7 +26,13 @@ int main(int argc, char **argv)
     // start slows down with every other busy processor. The launch takes the
     // reading over; a run that ends before waits for its thread here.
     std::unique_ptr<DataFileReadAhead> dataFile = ReadDataFileAhead();
-    Runtime runtime(argc, argv);
+    // A display that is named but cannot be reached is said in one line too.
+    Runtime runtime(argc, argv, [](const QString &reason) {
+        const QByteArray line = CommandLine::NoDisplayText(reason.trimmed()).toLocal8Bit();
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+        std::fflush(stderr);
+        std::_Exit(CommandLine::kNoDisplayExitCode);
+    });
     if (dataFile)
         dataFile->Go();
     FirstPaintProbe::Span("runtime", entered, FirstPaintProbe::MonotonicNanoseconds());

@@ -163,11 +163,11 @@ bool App::LoadPrefs()
     return true;
 }
 
-void App::RefuseLaunch(const QString &message, const QString &path, const QString &cause)
+void App::RefuseLaunch(const QString &message, const QString &path, const QString &cause, const QString &advice)
 {
     // Nothing may be written from here on, whatever the dialog's answer.
     Kill = true;
-    ReportFailure(message, path, cause);
+    ReportFailure(message, path, cause, advice);
 }
 
 namespace {
@@ -182,13 +182,25 @@ void App::LogFailure(const QString &message, const QString &path, const QString 
     Console::WriteLine(QStringLiteral("Shadebox: %1 (%2)").arg(message, failureWhere(path, cause)));
 }
 
-void App::ReportFailure(const QString &message, const QString &path, const QString &cause)
+QString App::DamagedDataFileAdvice(const QString &path)
+{
+    return QStringLiteral("Shadebox leaves the file as it is. To start Shadebox with an empty list, move the file "
+                          "aside, for example with:\n"
+                          "mv \"%1\" \"%1.damaged\"\n\n"
+                          "The items it listed are still in their folders; those it had hidden have a \".\" "
+                          "before their names (Ctrl+H shows such items in most file managers).")
+        .arg(path);
+}
+
+void App::ReportFailure(const QString &message, const QString &path, const QString &cause, const QString &advice)
 {
     // Written before the dialog, so that a run nobody watches keeps it.
     LogFailure(message, path, cause);
     MessageDialog dialog;
     dialog.Message = message;
     dialog.Explanation = failureWhere(path, cause);
+    if (!advice.isEmpty())
+        dialog.Explanation += QStringLiteral("\n\n") + advice;
     dialog.ShowModal();
 }
 

@@ -233,11 +233,16 @@ public:
 
 protected:
     // Ends the launch with the message: written on standard error with the
-    // file's path and the cause first, then shown with them.
-    void RefuseLaunch(const QString &message, const QString &path, const QString &cause);
+    // file's path and the cause first, then shown with them and the advice.
+    void RefuseLaunch(const QString &message, const QString &path, const QString &cause, const QString &advice = {});
     // A failure with the file and its cause: the line on standard error, then
-    // the message with the path and cause as its explanation.
-    static void ReportFailure(const QString &message, const QString &path, const QString &cause);
+    // the message with the path and cause as its explanation, and the advice
+    // after them when there is one.
+    static void ReportFailure(const QString &message, const QString &path, const QString &cause,
+                              const QString &advice = {});
+    // What the user can do about the damaged data file at `path`, which the
+    // program leaves as it is.
+    static QString DamagedDataFileAdvice(const QString &path);
     // The same line on standard error alone, for a failure not shown again.
     static void LogFailure(const QString &message, const QString &path, const QString &cause);
     // Remembers that the preferences file is there but could not be read, so

@@ -191,7 +191,9 @@ void App::ReadData()
         }
         const StorageResult read = DataFile::Take(parsed, Password, windowSet);
         if (!read) {
-            RefuseLaunch(read.Message(), catalog->NativePath(), read.Cause());
+            const QString path = catalog->NativePath();
+            RefuseLaunch(read.Message(), path, read.Cause(),
+                         read.FileDamaged() ? DamagedDataFileAdvice(path) : QString());
             return;
         }
         if (LaunchEnded())
@@ -308,7 +310,7 @@ void App::ShowStoredRecordError(const StoredRecordError &error)
     if (error.Fatal()) {
         // Nothing may be written at quit any more.
         Kill = true;
-        ReportFailure(error.Message, mDataPath, cause);
+        ReportFailure(error.Message, mDataPath, cause, DamagedDataFileAdvice(mDataPath));
         Quit();
         return;
     }

@@ -59,7 +59,17 @@ QString Usage()
                           "  -h, --help     Print this help and exit.\n"
                           "  -v, --version  Print the version and exit.\n"
                           "\n"
-                          "Qt's own options (such as -platform, -style and -display) are passed on to Qt.\n");
+                          "Qt's own options (such as -platform, -style and -display) are passed on to Qt.\n"
+                          "\n"
+                          "Shadebox shows its window in a graphical session: DISPLAY (X11) or\n"
+                          "WAYLAND_DISPLAY names it. --help and --version need none.\n");
+}
+
+QString NoDisplayText(const QString &reason)
+{
+    return QStringLiteral("shadebox: needs a graphical session (DISPLAY or WAYLAND_DISPLAY), but %1; see "
+                          "'shadebox --help'\n")
+        .arg(reason);
 }
 
 Reading Read(const QStringList &arguments)
@@ -84,20 +94,39 @@ Reading Read(const QStringList &arguments)
     return {};
 }
 
+Reading Read(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    Reading reading = Read(arguments);
+    if (reading.outcome != Outcome::Run)
+        return reading;
+    for (const char *named : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!environment.value(QString::fromLatin1(named)).isEmpty())
+            return reading;
+    for (const QString &argument : arguments)
+        if (argument.startsWith(QLatin1Char('-'))
+            && (qtOptionName(argument) == QLatin1String("platform")
+                || qtOptionName(argument) == QLatin1String("display")))
+            return reading;
+    return {Outcome::NoDisplay, NoDisplayText(QStringLiteral("neither is set"))};
+}
+
 Reading Read(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return Read(arguments);
+    return Read(arguments, QProcessEnvironment::systemEnvironment());
 }
 
 int Answer(const Reading &reading)
 {
     const QByteArray text = reading.text.toLocal8Bit();
-    std::FILE *stream = reading.outcome == Outcome::Misuse ? stderr : stdout;
+    const bool failed = reading.outcome == Outcome::Misuse || reading.outcome == Outcome::NoDisplay;
+    std::FILE *stream = failed ? stderr : stdout;
     std::fwrite(text.constData(), 1, std::size_t(text.size()), stream);
     std::fflush(stream);
-    return reading.outcome == Outcome::Misuse ? kMisuseExitCode : 0;
+    if (reading.outcome == Outcome::NoDisplay)
+        return kNoDisplayExitCode;
+    return failed ? kMisuseExitCode : 0;
 }
 }

@@ -3,14 +3,21 @@
 class Window;
 
 // Where the program's windows may stand: a remembered frame is put back only
-// where the user can reach it again.
+// where the user can reach it again, title bar and all.
 namespace WindowPlacement {
-// Gives the window the wanted frame, fitted to its screen: the screen is the one
-// that holds the frame once at least 20 pixels of it lie on the screens
-// horizontally; the frame then lies wholly in that screen's available area,
-// 21 pixels below its top for the title bar, and is made smaller where it is
-// larger than that area, though never below the window's minimum size.
+// Places the window at the wanted frame (its content area), fitted to its
+// screen: the screen is the one that holds the frame once at least 20 pixels
+// of it lie on the screens horizontally; the window then lies wholly in that
+// screen's available area with what surrounds its content (its title bar,
+// borders and menu bar: Window::FrameMargins), and is made smaller where it is
+// larger than that area, though never below its minimum size. The window
+// keeps the wanted frame to remember while it stands where it was put
+// (Window::RememberedBounds), and is fitted again once the window manager
+// tells its real frame.
 void ValidateWindowPosition(Window &window, int left, int top, int width, int height);
+// Places the window, at its current size, with its frame centred on the
+// available area of the given screen, fitted as above.
+void CentreOnScreen(Window &window, int screen);
 // The screen that holds the window's left edge, else the first one it overlaps
 // horizontally, else 0.
 int CurrentScreen(const Window &window);

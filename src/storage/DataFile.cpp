@@ -162,9 +162,9 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
         text = PageBuffer();   // spent by the parse
         const qint64 faultAt = faultByte(path, key);
         if (faultAt < 0)
-            return {StorageResult::Failed(invalidXml, QStringLiteral("the file holds no list of settings")), nullptr,
+            return {StorageResult::Damaged(invalidXml, QStringLiteral("the file holds no list of settings")), nullptr,
                     stamp};
-        return {StorageResult::Failed(invalidXml, QStringLiteral("the file is damaged at byte %1").arg(faultAt)),
+        return {StorageResult::Damaged(invalidXml, QStringLiteral("the file is damaged at byte %1").arg(faultAt)),
                 nullptr, stamp};
     }
     return {StorageResult::Done(), stored, stamp};
@@ -194,8 +194,8 @@ StorageResult DataFile::Take(const Parsed &parsed, QString &password, std::share
         throw;
     } catch (const RuntimeException &) {
         // A missing key, or a value of the wrong kind anywhere in the state.
-        return StorageResult::Failed(QStringLiteral("Invalid data"),
-                                     QStringLiteral("the entry \u201C%1\u201D is missing or damaged").arg(entry));
+        return StorageResult::Damaged(QStringLiteral("Invalid data"),
+                                      QStringLiteral("the entry \u201C%1\u201D is missing or damaged").arg(entry));
     }
     return StorageResult::Done();
 }

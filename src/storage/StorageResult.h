@@ -14,6 +14,13 @@ public:
         result.mCause = std::move(cause);
         return result;
     }
+    // Failed because of what the file holds: it was read, and cannot be used.
+    static StorageResult Damaged(QString message, QString cause)
+    {
+        StorageResult result = Failed(std::move(message), std::move(cause));
+        result.mDamaged = true;
+        return result;
+    }
 
     bool Ok() const { return !mFailed; }
     explicit operator bool() const { return Ok(); }
@@ -21,6 +28,8 @@ public:
     const QString &Message() const { return mMessage; }
     // Why, as the user reads it; empty when done or not known.
     const QString &Cause() const { return mCause; }
+    // Whether the file was read and its content is at fault.
+    bool FileDamaged() const { return mDamaged; }
 
 private:
     StorageResult() = default;
@@ -29,4 +38,5 @@ private:
     QString mMessage;
     QString mCause;
     bool mFailed = false;
+    bool mDamaged = false;
 };

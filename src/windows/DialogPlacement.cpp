@@ -19,11 +19,7 @@ int parentScreen(const Window &dialog)
 
 void CentreOnParentScreen(Window &dialog)
 {
-    const Screen s = Screen::At(parentScreen(dialog));
-    const int width = dialog.Width();
-    const int height = dialog.Height();
-    dialog.SetBounds(QRect(s.AvailableLeft + (s.AvailableWidth - width) / 2,
-                           s.AvailableTop + (s.AvailableHeight - height) / 2, width, height));
+    WindowPlacement::CentreOnScreen(dialog, parentScreen(dialog));
 }
 
 void LayOutFixedDialog(Window &dialog, int width, int height)

@@ -7,7 +7,8 @@
 // read back, and "missing-picture" when the icon the program stored (the one
 // its icon view drew) is the program's picture of a missing item, else
 // "item-picture". With --stored each line ends with "<TAB>stored path": the
-// path the data file records, before the record looks for its item.
+// path the data file records, before the record looks for its item. With
+// --frame it prints the main window's frame instead: "left top width height".
 #include "base/GraphicModule.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
@@ -109,6 +110,10 @@ int main(int argc, char **argv)
     if (!read || !state) {
         out << "unreadable: " << read.Message() << '\n';
         return 1;
+    }
+    if (app.arguments().contains(QStringLiteral("--frame"))) {
+        out << state->Left << ' ' << state->Top << ' ' << state->Width << ' ' << state->Height << '\n';
+        return 0;
     }
     printItems(Variant(state->ObjectsContainerDictionary), out);
     return 0;

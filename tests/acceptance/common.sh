@@ -18,10 +18,12 @@ LOG=$WORK/program.log
 XVFB_PID=
 APP_PID=
 OTHER_PID=
+WM_PID=
 
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
     [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
@@ -52,11 +54,35 @@ n=$(head -n 1 "$WORK/display" 2>/dev/null)
 [ -n "$n" ] || fail "no display"
 export DISPLAY=:$n
 
+# A window manager on the display, for the scripts where stacking, frames and
+# minimising are the point; the program is started once it manages windows.
+start_window_manager() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$WM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "no window manager"
+}
+
+# The id of the program's shown window whose title matches $1, empty when none.
+# Only a top-level window has its title in WM_NAME: the search also finds the
+# windows inside it, and others by their class.
+window_of() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null); do
+        xprop -id "$id" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p' | grep -qE "$1" &&
+            echo "$id"
+    done | tail -1
+}
+
 # Waits for a window of the program whose title matches $1 and focuses it.
 focus() {
     local id
     for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | tail -1)
+        id=$(window_of "$1")
         if [ -n "$id" ]; then
             xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
             sleep 0.5

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -56,14 +57,16 @@ struct ProgramRun {
     QByteArray err;
 };
 
-// The built program with no display at all: a window it tried to open would
-// end it with Qt's complaint instead of the answer.
-ProgramRun runProgram(const QStringList &arguments)
+// The built program with no display at all (or only `display`): a window it
+// tried to open would end it with Qt's complaint instead of the answer.
+ProgramRun runProgram(const QStringList &arguments, const QString &display = {})
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(SHADEBOX_PROGRAM), arguments);
     if (!program.waitForFinished(30000)) {
@@ -73,6 +76,56 @@ ProgramRun runProgram(const QStringList &arguments)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
 }
+}
+
+TEST(CommandLine, WithoutAGraphicalSessionTheProgramSaysSoInOneLineAndEndsWithStatusOne)
+{
+    // A display number that no server serves here.
+    int unused = 4242;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
+        ++unused;
+    const struct {
+        const char *what;
+        QString display;
+        const char *reason;
+    } cases[] = {
+        {"nothing names a display", QString(), "but neither is set;"},
+        {"a display that cannot be reached", QStringLiteral(":%1").arg(unused), "display"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = runProgram({}, c.display);
+        EXPECT_EQ(run.exitCode, CommandLine::kNoDisplayExitCode);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.constData();
+        EXPECT_TRUE(run.err.startsWith("shadebox: needs a graphical session (DISPLAY or WAYLAND_DISPLAY), but "))
+            << run.err.constData();
+        EXPECT_TRUE(run.err.contains(c.reason)) << run.err.constData();
+        EXPECT_TRUE(run.err.endsWith("; see 'shadebox --help'\n")) << run.err.constData();
+        EXPECT_FALSE(run.err.contains("Reinstalling")) << run.err.constData();
+    }
+}
+
+TEST(CommandLine, ANamedPlatformOrDisplayLetsTheRunGoOnToQt)
+{
+    QProcessEnvironment none;
+    QProcessEnvironment wayland;
+    wayland.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    QProcessEnvironment platform;
+    platform.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const struct {
+        QStringList arguments;
+        QProcessEnvironment environment;
+        Outcome outcome;
+    } cases[] = {
+        {{}, none, Outcome::NoDisplay},         {{}, wayland, Outcome::Run},
+        {{}, platform, Outcome::Run},           {{"-platform", "offscreen"}, none, Outcome::Run},
+        {{"--display=:5"}, none, Outcome::Run}, {{"--version"}, none, Outcome::Version},
+        {{"--bogus"}, none, Outcome::Misuse},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CommandLine::Read(c.arguments, c.environment).outcome, c.outcome)
+            << c.arguments.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(CommandLine, TheProgramAnswersHelpAndVersionWithoutAWindow)

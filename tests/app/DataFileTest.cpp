@@ -12,6 +12,17 @@ using namespace LaunchSupport;
 namespace {
 struct DataFileTest : LaunchTest {};
 
+// A close whose save keeps failing is answered "Quit Without Saving"; every
+// other message with its default.
+void quitWithoutSavingAtClose(DialogScript &dialogs)
+{
+    dialogs.OnShow = [&dialogs] {
+        dialogs.Answer = dialogs.Shown.back().Message == MainWindow::kNotSavedMessage()
+            ? MessageDialog::Answer::Alternate
+            : MessageDialog::Answer::Action;
+    };
+}
+
 mode_t permissions(const QString &path)
 {
     struct stat st {};
@@ -279,6 +290,7 @@ TEST_F(DataFileTest, APasswordFromAnOlderFileStillComparesAndIsStoredHashedAtThe
 
 TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
 {
+    quitWithoutSavingAtClose(dialogs);
     LaunchedApp app;
     bool saved = true;
     app.WhenOpen = [&](LaunchedApp &a) {
@@ -328,6 +340,7 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
 {
     ScopedEnv data("XDG_DATA_HOME", unreachable + QStringLiteral("/share"));
     ScopedEnv config("XDG_CONFIG_HOME", unreachable + QStringLiteral("/config"));
+    quitWithoutSavingAtClose(dialogs);
 
     LaunchedApp app;
     QStringList atLaunch;

@@ -146,7 +146,9 @@ TEST_F(PrefsPlaceTest, PlaceAndPaneSurviveReopeningAndARestartAndAPlaceOffTheScr
         };
         first.Run();
     }
-    EXPECT_EQ(firstOpened, QRect((1440 - 600) / 2, 25 + (875 - 322) / 2, 600, 322));
+    // Its frame, with the title bar of 21 pixels taken before the window
+    // manager tells its own, centred on the area below the menu bar.
+    EXPECT_EQ(firstOpened, QRect((1440 - 600) / 2, 25 + (875 - 322 - 21) / 2 + 21, 600, 322));
     EXPECT_EQ(reopened, QRect(200, 150, 600, 322));
 
     QRect restarted, pulledBack;

@@ -36,6 +36,17 @@ QByteArray enciphered(const QByteArray &xml)
 {
     return Encipher(xml);
 }
+
+// What a damaged data file's explanation tells after its cause: the command
+// that moves the file aside, which starts an empty list, and where the items
+// that it listed are.
+QString damagedAdvice()
+{
+    return QStringLiteral("\n\nShadebox leaves the file as it is. To start Shadebox with an empty list, move the file "
+                          "aside, for example with:\nmv \"%1\" \"%1.damaged\"\n\nThe items it listed are still in "
+                          "their folders; those it had hidden have a \".\" before their names")
+        .arg(DataPath());
+}
 }
 
 TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErrorBeforeItsDialog)
@@ -47,24 +58,27 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
         std::function<void()> make;
         QString message;
         QString cause;   // a pattern
+        bool damaged;    // the file was read: the explanation says what to do
     } cases[] = {
         {"a truncated file", [&] { WriteBytes(DataPath(), enciphered(whole.left(whole.size() / 2))); },
-         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte \\d+$")},
+         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte \\d+$"), true},
         {"a stray byte", [&] { WriteBytes(DataPath(), enciphered(QByteArray(whole).insert(60, '\x01'))); },
-         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte 6\\d$")},
+         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte 6\\d$"), true},
         {"a folder in the file's place",
          [] {
              QFile::remove(DataPath());
              QDir().mkpath(DataPath());
          },
-         QStringLiteral("Invalid xml data"), QRegularExpression::escape(SystemErrorText(EINVAL)) + QLatin1Char('$')},
+         QStringLiteral("Invalid xml data"), QRegularExpression::escape(SystemErrorText(EINVAL)) + QLatin1Char('$'),
+         false},
         {"no window state",
          [] {
              auto d = DataDictionary(QString(), nullptr);
              d->Remove("kWindowSet");
              WriteDataFile(d);
          },
-         QStringLiteral("Invalid data"), QStringLiteral("the entry \u201CkWindowSet\u201D is missing or damaged$")},
+         QStringLiteral("Invalid data"), QStringLiteral("the entry \u201CkWindowSet\u201D is missing or damaged$"),
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +95,9 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
         EXPECT_TRUE(written.startsWith(line)) << written.toStdString();
         EXPECT_TRUE(written.chopped(1).contains(QRegularExpression(c.cause))) << written.toStdString();
         EXPECT_EQ(dialogs.Shown[0].Message, c.message);
-        EXPECT_TRUE(dialogs.Shown[0].Explanation.startsWith(DataPath() + QStringLiteral(": ")));
+        const QString &explanation = dialogs.Shown[0].Explanation;
+        EXPECT_TRUE(explanation.startsWith(DataPath() + QStringLiteral(": ")));
+        EXPECT_EQ(explanation.contains(damagedAdvice()), c.damaged) << explanation.toStdString();
         QDir(DataPath()).removeRecursively();
     }
 }
@@ -99,6 +115,7 @@ TEST_F(RefusalCauseTest, ADamagedStoredStateIsWrittenOnStandardErrorWithTheDataF
     EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](const QString &l) {
         return l.startsWith(QStringLiteral("Shadebox: ")) && l.contains(DataPath() + QStringLiteral(": "));
     })) << before.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.Shown[0].Explanation.contains(damagedAdvice())) << dialogs.Shown[0].Explanation.toStdString();
 }
 
 TEST_F(RefusalCauseTest, AFailedSaveIsShownOnceForARunOfFailuresWithItsCause)

@@ -1,7 +1,11 @@
 #include "app/App.h"
+#include "app/MainMenu.h"
+#include "base/WindowPlacement.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/Window.h"
 
+#include <QMargins>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,4 +101,109 @@ TEST(CurrentScreen, IsZeroWhenNoScreenHoldsTheWindow)
     window.SetBounds(QRect(2500, 100, 300, 300));
     EXPECT_EQ(app.CurrentScreen(window), 1);
     Screen::SetLayoutForTesting({});
+}
+
+namespace {
+// The frame that openbox gives: a title bar of 20 pixels, a bottom handle of 5
+// and borders of 1.
+const QMargins kOpenboxFrame(1, 20, 1, 5);
+
+class FramedPlacement : public ::testing::Test {
+protected:
+    FramedPlacement()
+    {
+        app.SetMenuBar(MainMenu::Instance(), QStringLiteral("Shadebox"));
+        Window::SetToldFrameMarginsForTesting(kOpenboxFrame);
+    }
+    ~FramedPlacement() override
+    {
+        Window::SetToldFrameMarginsForTesting(std::nullopt);
+        Screen::SetLayoutForTesting({});
+    }
+    // The window's frame as the user sees it: the content with what the window
+    // manager and the menu bar put around it.
+    static QRect outer(const Window &w) { return w.Bounds() + w.FrameMargins(); }
+    static QRect area(const Screen &s)
+    {
+        return {s.AvailableLeft, s.AvailableTop, s.AvailableWidth, s.AvailableHeight};
+    }
+
+    App app;
+};
+}
+
+TEST_F(FramedPlacement, TheTitleBarTheMenuBarAndTheBordersLieOnTheAvailableArea)
+{
+    Screen::SetLayoutForTesting(kOne);
+    Window window;
+    window.SetMinWidth(515);
+    window.SetMinHeight(250);
+    window.ShowMenuBar(true);
+    const int bar = window.FrameMargins().top() - kOpenboxFrame.top();
+    ASSERT_GT(bar, 0) << "the menu bar lies between the title bar and the content";
+    const struct {
+        const char *what;
+        QRect wanted;
+        QRect expected;
+    } cases[] = {
+        {"at the top left: the title bar and the menu bar below the desktop's bar", QRect(0, 0, 600, 400),
+         QRect(1, 25 + 20 + bar, 600, 400)},
+        {"below the bottom: the bottom border on the screen", QRect(100, 2000, 600, 400),
+         QRect(100, 900 - 5 - 400, 600, 400)},
+        {"larger than the screen: the whole frame fills the area", QRect(100, 100, 5000, 3000),
+         QRect(1, 25 + 20 + bar, 1440 - 2, 900 - 25 - 20 - bar - 5)},
+        {"where it fits, as it was", QRect(300, 200, 600, 400), QRect(300, 200, 600, 400)},
+    };
+    for (const auto &c : cases) {
+        app.ValidateWindowPosition(window, c.wanted.x(), c.wanted.y(), c.wanted.width(), c.wanted.height());
+        EXPECT_EQ(window.Bounds(), c.expected) << c.what;
+        EXPECT_TRUE(area(kMain).contains(outer(window))) << c.what;
+    }
+}
+
+TEST_F(FramedPlacement, AFrameFittedToASmallerScreenIsRememberedAsItWasWanted)
+{
+    // The same screen at twice the scale, and then at its own.
+    const std::vector<Screen> halved = {screen(0, 0, 640, 512, 0)};
+    const std::vector<Screen> whole = {screen(0, 0, 1280, 1024, 0)};
+    const QRect wanted(500, 100, 700, 500);
+    Window window;
+    window.SetMinWidth(515);
+    window.SetMinHeight(250);
+    window.ShowMenuBar(true);
+
+    Screen::SetLayoutForTesting(halved);
+    app.ValidateWindowPosition(window, wanted.x(), wanted.y(), wanted.width(), wanted.height());
+    EXPECT_TRUE(area(halved[0]).contains(outer(window))) << "title bar and all on the smaller screen";
+    EXPECT_NE(window.Bounds(), wanted);
+    EXPECT_EQ(window.RememberedBounds(), wanted) << "the user chose nothing at this scale";
+
+    Screen::SetLayoutForTesting(whole);
+    app.ValidateWindowPosition(window, wanted.x(), wanted.y(), wanted.width(), wanted.height());
+    EXPECT_EQ(window.Bounds(), wanted) << "back at its own scale, exactly where it was";
+    EXPECT_EQ(window.RememberedBounds(), wanted);
+
+    // Moved or resized by the user, it is remembered where it stands.
+    Screen::SetLayoutForTesting(halved);
+    app.ValidateWindowPosition(window, wanted.x(), wanted.y(), wanted.width(), wanted.height());
+    const QRect moved = window.Bounds().translated(0, 10);
+    window.SetBounds(moved);
+    EXPECT_EQ(window.RememberedBounds(), moved);
+}
+
+TEST_F(FramedPlacement, ACentredWindowStandsWithItsFrameInTheMiddleOfTheArea)
+{
+    Screen::SetLayoutForTesting({screen(0, 0, 640, 400, 30)});
+    Window window;
+    window.SetBounds(QRect(0, 0, 444, 144));
+    WindowPlacement::CentreOnScreen(window, 0);
+    const QRect frame = outer(window);
+    EXPECT_EQ(frame.left() - 0, 640 - frame.right() - 1);
+    EXPECT_LE(std::abs((frame.top() - 30) - (400 - frame.bottom() - 1)), 1);
+    EXPECT_EQ(window.Bounds().size(), QSize(444, 144));
+
+    // Larger than the area: made to fit it, title bar on the screen.
+    window.SetBounds(QRect(0, 0, 700, 500));
+    WindowPlacement::CentreOnScreen(window, 0);
+    EXPECT_EQ(outer(window), QRect(0, 30, 640, 370));
 }

@@ -36,6 +36,17 @@ appstreamcli validate --no-net "$metainfo" || fail "metainfo invalid"
 version=$("$prefix/bin/shadebox" --version)
 grep -q "<release version=\"${version#Shadebox }\"" "$metainfo" || fail "metainfo has no release $version"
 
+# The copyright file in Debian's machine-readable form, and the changelog of
+# this version, compressed as Debian keeps it.
+doc="$prefix/share/doc/shadebox"
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "no machine-readable copyright file"
+grep -q '^Copyright: .*Tessary' "$doc/copyright" || fail "the copyright file names no holder"
+gzip -t "$doc/changelog.gz" || fail "changelog.gz is not compressed"
+zcat "$doc/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "${version#Shadebox }" ] ||
+  fail "the changelog's version is not ${version#Shadebox }"
+
 # --- the Debian package
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
 deb=$(find "$work/package" -maxdepth 1 -name 'shadebox_*.deb' | head -n 1)
@@ -56,7 +67,15 @@ for name in $(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g'
 done
 files=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/shadebox ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
-            ./usr/share/icons/hicolor/48x48/apps/$id.png ./usr/share/icons/hicolor/scalable/apps/$id.svg; do
+            ./usr/share/icons/hicolor/48x48/apps/$id.png ./usr/share/icons/hicolor/scalable/apps/$id.svg \
+            ./usr/share/doc/shadebox/copyright ./usr/share/doc/shadebox/changelog.gz; do
   printf '%s\n' "$files" | grep -qE " $path\$" || fail "package lacks $path"
 done
+
+# Debian's own checks of a package: no error, and none of the warnings that
+# Debian's policy makes errors of for a package it ships.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup.sh installs it)"
+lintian --no-cfg --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$work/lintian" 2>&1 ||
+  { cat "$work/lintian" >&2; fail "lintian finds errors"; }
+cat "$work/lintian"
 echo "install and package checked: $deb"

@@ -115,3 +115,42 @@ TEST(Window, KindsMapToTheirWindowTypes)
     EXPECT_EQ(Window(Window::Kind::Floating).Widget()->windowType(), Qt::Tool);
     EXPECT_EQ(Window(Window::Kind::Modal).Widget()->windowType(), Qt::Dialog);
 }
+
+// The window system keeps a palette above the window it belongs to (X11's
+// transient windows) only when it knows that window.
+TEST(Window, APaletteBelongsToItsOwnerAndOutlivesNeitherSide)
+{
+    auto owner = Window::Make<EventWindow>();
+    auto palette = std::make_unique<Window>(Window::Kind::Floating, owner.get());
+    EXPECT_EQ(palette->Widget()->parentWidget(), owner->Widget());
+    EXPECT_TRUE(palette->Widget()->isWindow());
+    EXPECT_EQ(palette->Widget()->windowType(), Qt::Tool);
+    owner->Show();
+    palette->Show();
+    EXPECT_TRUE(palette->Visible());
+    palette.reset();   // the palette goes first
+    EXPECT_TRUE(owner->Visible());
+
+    auto kept = std::make_unique<Window>(Window::Kind::Floating, owner.get());
+    const std::weak_ptr<EventWindow> gone = owner;
+    owner->Close();
+    owner.reset();   // the owner goes first: the palette is let go, not deleted
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(kept->Widget()->parentWidget(), nullptr);
+    kept->Show();
+    EXPECT_TRUE(kept->Visible());
+}
+
+TEST(Window, TheUserSeesAShownWindowThatIsNotMinimised)
+{
+    auto w = Window::Make<EventWindow>();
+    EXPECT_FALSE(w->SeenByUser()) << "hidden";
+    w->Show();
+    EXPECT_TRUE(w->SeenByUser());
+    w->Minimize();
+    EXPECT_FALSE(w->SeenByUser()) << "minimised";
+    w->Show();
+    EXPECT_TRUE(w->SeenByUser());
+    w->Close();
+}

@@ -205,7 +205,9 @@ TEST_F(UpdateWindowsTest, TheResultsWindowIsCentredOnTheScreenOfTheFrontWindow)
     front->SetBounds(QRect(1200, 100, 300, 200));
     front->Show();
     auto window = VersionCheckResultsWD::Instance(services.Links());
-    EXPECT_EQ(window->Bounds(), QRect(1000 + (1000 - 455) / 2, 30 + (770 - 348) / 2, 455, 348));
+    // Its frame, with the title bar of 21 pixels taken before the window
+    // manager tells its own, centred on that screen's area.
+    EXPECT_EQ(window->Bounds(), QRect(1000 + (1000 - 455) / 2, 30 + (770 - 348 - 21) / 2 + 21, 455, 348));
     window->Close();
     front->Close();
     Screen::SetLayoutForTesting({});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <functional>
 #include <memory>
 
 class FontConfigAhead;
@@ -12,9 +14,14 @@ class QApplication;
 // an icon theme also where the desktop gives none (offscreen, bare X servers).
 // The font configuration is loaded beside the platform's start, on a thread of
 // its own, until the first window measures text.
+//
+// When the platform cannot start (no display to be reached), `cannotStart`
+// is told why, in Qt's words, instead of Qt ending the process with its own
+// complaint; it must not return. Qt's messages during the start are held back
+// until it is known to have started.
 class Runtime {
 public:
-    Runtime(int &argc, char **argv);
+    Runtime(int &argc, char **argv, std::function<void(const QString &reason)> cannotStart = {});
     ~Runtime();
     Runtime(const Runtime &) = delete;
     Runtime &operator=(const Runtime &) = delete;

@@ -7,6 +7,7 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/RectControl.h"
 #include "platform/ui/Runtime.h"
+#include "platform/ui/StackingOrder.h"
 #include "platform/graphics/Picture.h"
 
 #include <QBitmap>
@@ -21,11 +22,32 @@
 #include <QPaintEvent>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace {
 int gNextReferenceNumber = 1;
 int gCanPlaceWindowsForTesting = -1;
+// The window manager's frame around a window of the program, as it last told it.
+std::optional<QMargins> gToldMargins;
 }
+
+// Tells the window when the window system has first put it on screen, framed
+// by the window manager.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(std::function<void()> told) : mTold(std::move(told)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            Guard::Run(mTold);
+        return false;
+    }
+
+private:
+    std::function<void()> mTold;
+};
 
 // The content area: it paints the window's background through the window.
 class WindowContentWidget : public QWidget {
@@ -157,10 +179,10 @@ Qt::WindowFlags flagsFor(Window::Kind kind)
 }
 }
 
-Window::Window(Kind kind, Window *parent)
-    : mKind(kind),
-      mWidget(std::make_unique<WindowWidget>(this, kind == Kind::Sheet && parent ? parent->Widget() : nullptr,
-                                             flagsFor(kind))),
+Window::Window(Kind kind, const Window *parent)
+    : mKind(kind), mWidget(std::make_unique<WindowWidget>(
+                       this, (kind == Kind::Sheet || kind == Kind::Floating) && parent ? parent->Widget() : nullptr,
+                       flagsFor(kind))),
       mReferenceNumber(gNextReferenceNumber++), mZoomButton(kind == Kind::Document)
 {
     // The first window measures the first text (its menu bar's height).
@@ -319,11 +341,103 @@ void Window::Show()
     // stay out of sight however it is raised.
     if (mWidget->isMinimized())
         mWidget->setWindowState(mWidget->windowState() & ~Qt::WindowMinimized);
+    if (mKind == Kind::Floating)
+        belongToOwner();
     mWidget->show();
+    watchFrame();
     // The offscreen platform (tests) has no stacking order and warns when asked.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
         mWidget->raise();
     mWidget->activateWindow();
+}
+
+// The window system learns whose palette this is as the palette is shown:
+// the owner is made in the window system first when it is not shown yet (a
+// palette reopened at launch opens before its owner is shown).
+void Window::belongToOwner()
+{
+    QWidget *owner = mWidget->parentWidget();
+    if (!owner)
+        return;
+    owner->winId();
+    mWidget->winId();
+    mWidget->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+bool Window::SeenByUser() const
+{
+    if (!mWidget->isVisible() || mWidget->isMinimized())
+        return false;
+    const QWindow *handle = mWidget->windowHandle();
+    return handle && !StackingOrder::Covered(*handle).value_or(false);
+}
+
+void Window::watchFrame()
+{
+    QWindow *handle = mWidget->windowHandle();
+    if (mFrameWatch || !handle)
+        return;
+    mFrameWatch = std::make_unique<FrameWatch>([this] { frameTold(); });
+    handle->installEventFilter(mFrameWatch.get());
+}
+
+QMargins Window::windowManagerMargins(bool *told) const
+{
+    if (told)
+        *told = true;
+    if (mWidget->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    // The offscreen platform (tests) makes up a frame of its own: no window
+    // manager told it.
+    const QWindow *handle = mWidget->windowHandle();
+    if (handle && mWidget->isVisible() && QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        const QMargins margins = handle->frameMargins();
+        if (!margins.isNull()) {
+            gToldMargins = margins;
+            return margins;
+        }
+    }
+    if (told)
+        *told = false;
+    return gToldMargins.value_or(QMargins(0, kGuessedTitleBar, 0, 0));
+}
+
+void Window::SetToldFrameMarginsForTesting(std::optional<QMargins> margins)
+{
+    gToldMargins = margins;
+}
+
+QMargins Window::FrameMargins() const
+{
+    return windowManagerMargins() + QMargins(0, menuBarHeight(), 0, 0);
+}
+
+void Window::Place(const QRect &wanted, Fit fit)
+{
+    bool told = false;
+    windowManagerMargins(&told);
+    SetBounds(fit(*this, wanted));
+    mPlacement = Placement{wanted, Bounds(), std::move(fit), !told};
+}
+
+// The first sight of the frame: a window placed with a guessed frame is
+// fitted again with the one the window manager gave it.
+void Window::frameTold()
+{
+    if (!mPlacement || !mPlacement->FrameGuessed)
+        return;
+    bool told = false;
+    windowManagerMargins(&told);
+    mPlacement->FrameGuessed = false;
+    if (!told || Bounds() != mPlacement->Placed)
+        return;
+    SetBounds(mPlacement->Fitting(*this, mPlacement->Wanted));
+    mPlacement->Placed = Bounds();
+}
+
+QRect Window::RememberedBounds() const
+{
+    return mPlacement && Bounds() == mPlacement->Placed ? mPlacement->Wanted : Bounds();
 }
 
 void Window::placeAsSheet()

@@ -2,15 +2,18 @@
 
 #include "platform/core/Object.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Application;
 class Graphics;
+class QObject;
 class Picture;
 class QEventLoop;
 class RectControl;
@@ -35,7 +38,7 @@ class Window : public Object {
 public:
     enum class Kind {
         Document,   // an ordinary window of the program
-        Floating,   // a palette that stays above the program's document windows
+        Floating,   // a palette that stays above its owner and is minimised with it
         Modal,      // a dialog that blocks the rest of the program (ShowModal)
         Sheet       // a dialog that blocks only its parent window, shown with Show
     };
@@ -43,8 +46,10 @@ public:
     // A sheet is made over its parent: it takes no input away from the program's
     // other windows, shows at the top of its parent, centred across it, and stays
     // above it. Without a parent a sheet blocks the whole program, as a modal
-    // dialog does. Other kinds take no parent.
-    explicit Window(Kind kind = Kind::Document, Window *parent = nullptr);
+    // dialog does. A palette's parent is its owner: the window manager keeps it
+    // above the owner and minimises and restores it with the owner. Other kinds
+    // take no parent.
+    explicit Window(Kind kind = Kind::Document, const Window *parent = nullptr);
     ~Window() override;
     Window(const Window &) = delete;
     Window &operator=(const Window &) = delete;
@@ -86,6 +91,10 @@ public:
     void Show();
     void Hide();
     bool Visible() const;
+    // Whether the user can see the window: shown, not minimised, and some of
+    // it on the screen outside the windows stacked above it (where the window
+    // system tells the stacking; elsewhere a shown window counts as seen).
+    bool SeenByUser() const;
     // For a modal window: shows it and returns when it has been hidden or closed.
     void ShowModal();
 
@@ -130,6 +139,27 @@ public:
     void SetContentUpdatesEnabled(bool enabled);
     // The height of the title bar that the window manager puts above the content.
     int TitleBarHeight() const;
+    // What lies around the content area: the window manager's title bar and
+    // borders, and the menu bar where the window shows one. The window
+    // manager's part is the one it told for this window once it framed it;
+    // before that, the one it told for another window of the program, else a
+    // title bar of kGuessedTitleBar pixels without borders.
+    QMargins FrameMargins() const;
+    static constexpr int kGuessedTitleBar = 21;
+    // Tests choose what the window manager last told (nullopt: nothing yet).
+    static void SetToldFrameMarginsForTesting(std::optional<QMargins> margins);
+
+    // The program's placing of the window at a remembered or chosen frame:
+    // `fit` takes the wanted frame (the content area) to the one the window
+    // gets, on the screens as they are. It is fitted now, and again when the
+    // window manager first frames the window, if the frame it tells differs
+    // from the one guessed and the window still stands where it was put.
+    using Fit = std::function<QRect(const Window &window, const QRect &wanted)>;
+    void Place(const QRect &wanted, Fit fit);
+    // The frame to remember for the next launch: the wanted one while the
+    // window stands where Place put it (a frame made smaller or moved for this
+    // screen or scale is not what the user chose), else where it stands.
+    QRect RememberedBounds() const;
     // Whether the window system lets the program place its windows (Wayland does
     // not: positions are the compositor's). Tests choose the answer (1 yes, 0 no,
     // -1 the window system's).
@@ -210,6 +240,10 @@ private:
     void addControl(const std::shared_ptr<RectControl> &control);
     std::vector<std::shared_ptr<RectControl>> liveControls() const;
     void placeAsSheet();
+    void belongToOwner();
+    void watchFrame();
+    void frameTold();
+    QMargins windowManagerMargins(bool *told = nullptr) const;
 
     Kind mKind;
     State mState = State::Open;
@@ -224,4 +258,13 @@ private:
     bool mPlacedAsSheet = false;
     bool mContextualClick = false;
     bool mClosesOnEscape = false;
+    // The program's last placing of the window (Place).
+    struct Placement {
+        QRect Wanted;
+        QRect Placed;
+        Fit Fitting;
+        bool FrameGuessed = false;
+    };
+    std::optional<Placement> mPlacement;
+    std::unique_ptr<QObject> mFrameWatch;
 };

@@ -72,7 +72,7 @@ ManagedFolderRef recordOf(const std::shared_ptr<DraggableObject> &item)
 }
 }
 
-InfoWindow::InfoWindow(AppLinks links) : Window(Kind::Floating), mLinks(std::move(links))
+InfoWindow::InfoWindow(AppLinks links, const Window *owner) : Window(Kind::Floating, owner), mLinks(std::move(links))
 {
     SetClosesOnEscape(true);
     Layout();
@@ -367,5 +367,5 @@ void InfoWindow::Event_Close()
     ++mGeneration;
     KeyTimer->SetMode(Timer::ModeOff);
     if (const auto app = mLinks.Info.lock())
-        app->InfoWindowClosed(QRect(Left(), Top(), Width(), Height()));
+        app->InfoWindowClosed(RememberedBounds());
 }

@@ -51,9 +51,10 @@ public:
     static constexpr int kKeyPeriod = 500;            // milliseconds
     static constexpr long long kProgressDelay = 60;   // ticks before the progress shows
 
-    // Made by the main window, with the links its application handed it; the
-    // application holds the window while it is open (InfoWindowServices).
-    explicit InfoWindow(AppLinks links);
+    // Made by the main window, its owner, with the links its application
+    // handed it; the application holds the window while it is open
+    // (InfoWindowServices).
+    explicit InfoWindow(AppLinks links, const Window *owner = nullptr);
     ~InfoWindow() override;
 
     std::weak_ptr<ObjectsContainerInterface> mObjContainer;

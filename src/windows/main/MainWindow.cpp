@@ -1,11 +1,11 @@
 #include "windows/main/MainWindow.h"
 
 #include "base/MenuItemNames.h"
+#include "base/WindowPlacement.h"
 #include "base/Quorda_Error_Handling.h"
 #include "base/Settings.h"
 #include "controls/DoubleButtonClass.h"
 #include "platform/files/FolderChangedNotification.h"
-#include "platform/graphics/Screen.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Application.h"
@@ -63,9 +63,8 @@ MainWindow::MainWindow(AppLinks links, std::shared_ptr<ItemList> items)
     SetMaxHeight(kMaximumSize);
 
     // Centred on the main screen's usable area.
-    const Screen main = Screen::At(0);
-    SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kDesignedWidth) / 2,
-                    main.AvailableTop + (main.AvailableHeight - kDesignedHeight) / 2, kDesignedWidth, kDesignedHeight));
+    SetBounds(QRect(0, 0, kDesignedWidth, kDesignedHeight));
+    WindowPlacement::CentreOnScreen(*this, 0);
     SetTopBorder(kTopBorder);
     SetBottomBorder(kBottomBorder);
     SetRoundBottom(true);
@@ -233,10 +232,11 @@ bool MainWindow::fillWinSet(const std::function<bool()> &giveWay)
     mWinSet->ObjectsContainerDictionary = std::move(items);
     mWinSet->HowManyObjects = ObjectsCount();
     mWinSet->ShowInfo = mShowInfo;
-    mWinSet->Left = Left();
-    mWinSet->Top = Top();
-    mWinSet->Width = Width();
-    mWinSet->Height = Height();
+    const QRect frame = RememberedBounds();
+    mWinSet->Left = frame.left();
+    mWinSet->Top = frame.top();
+    mWinSet->Width = frame.width();
+    mWinSet->Height = frame.height();
     return true;
 }
 

@@ -153,7 +153,8 @@ public:
     void CloseInfoWin();
     void OpenOptionsWin();
     void CloseOptionsWin();
-    // File > Show Info and View > Show View Options: open or close.
+    // File > Show Info and View > Show View Options: open, bring forward one
+    // that is open but out of the user's sight, or close one in sight.
     bool MenuFileShowInfo_Action();
     bool MenuViewShowViewOptions_Action();
 
@@ -199,8 +200,8 @@ public:
     void WatchFolders();
     // Close step: forgets a remembered pass and waits for a started one to end.
     void StopWatch();
-    // The last save, as the window closes: a failure offers to try again or to
-    // quit without saving.
+    // The last save, as the window closes: a failure offers to try again (the
+    // answer to Return and Escape) or to quit without saving.
     void SaveAtClose();
     // Asks for the state to be saved soon: the item list's timer is due
     // ItemList::kSaveDelay ms after the first request of a burst, and a pass

@@ -1,6 +1,7 @@
 // The main window's two floating windows: the information window about the
-// selection and the view-options palette of its views. One of each at most;
-// asking for one that is open brings it forward.
+// selection and the view-options palette of its views, both owned by the main
+// window. One of each at most; asking for one that is open brings it forward,
+// and its menu command closes it only when the user can see it.
 #include "windows/main/MainWindow.h"
 
 #include "base/MenuItemNames.h"
@@ -31,7 +32,7 @@ void MainWindow::OpenInfoWin()
     if (const auto open = openInfoWindow(mLinks)) {
         open->Show();
     } else {
-        auto w = Window::Make<InfoWindow>(mLinks);
+        auto w = Window::Make<InfoWindow>(mLinks, this);
         if (const auto services = mLinks.Info.lock())
             services->InfoWindowOpened(w);
         w->InitWith(mFoldersContainer, this);
@@ -66,7 +67,7 @@ void MainWindow::CloseOptionsWin()
 
 bool MainWindow::MenuFileShowInfo_Action()
 {
-    if (openInfoWindow(mLinks))
+    if (const auto open = openInfoWindow(mLinks); open && open->SeenByUser())
         CloseInfoWin();
     else
         OpenInfoWin();
@@ -75,7 +76,7 @@ bool MainWindow::MenuFileShowInfo_Action()
 
 bool MainWindow::MenuViewShowViewOptions_Action()
 {
-    if (openOptionsWindow(mLinks))
+    if (const auto open = openOptionsWindow(mLinks); open && open->SeenByUser())
         CloseOptionsWin();
     else
         OpenOptionsWin();

@@ -162,12 +162,13 @@ void MainWindow::SaveAtClose()
         ask.IconKind = MessageDialog::Icon::Caution;
         ask.Message = kNotSavedMessage();
         ask.Explanation = kNotSavedExplanation();
-        // Quitting is the default: a dialog answered without the user (a
-        // logout) never keeps the program trying.
-        ask.ActionButton.Caption = kQuitWithoutSaving();
-        ask.AlternateActionButton.Caption = kTryAgain();
+        // Trying again is the default, and Escape's answer: only a deliberate
+        // choice loses the record. A logout that cannot wait ends the program
+        // by its own time-out.
+        ask.ActionButton.Caption = kTryAgain();
+        ask.AlternateActionButton.Caption = kQuitWithoutSaving();
         ask.AlternateActionButton.Visible = true;
-        if (ask.ShowModal() != MessageDialog::Answer::Alternate)
+        if (ask.ShowModal() == MessageDialog::Answer::Alternate)
             return;
     }
 }

@@ -1,10 +1,10 @@
 #include "windows/password/Passwordwindow.h"
 
 #include "base/GlobalLocales.h"
+#include "base/WindowPlacement.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/core/LocalizedStrings.h"
-#include "platform/graphics/Screen.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/EditField.h"
@@ -52,9 +52,8 @@ Passwordwindow::Passwordwindow(AppLinks links) : Window(Kind::Modal), mLinks(std
     SetMaxHeight(kHeight);
     SetHasCloseButton(false);
     // Centred on the main screen: nothing else of the program is on screen yet.
-    const Screen main = Screen::At(0);
-    SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kWidth) / 2,
-                    main.AvailableTop + (main.AvailableHeight - kHeight) / 2, kWidth, kHeight));
+    SetBounds(QRect(0, 0, kWidth, kHeight));
+    WindowPlacement::CentreOnScreen(*this, 0);
     CreateControls();
 }
 
@@ -119,7 +118,10 @@ void Passwordwindow::OkButton_Action()
     }
     Beep::Play();
     if (attempt < kAttempts) {
-        CostanteLeft = ShakeLeft();
+        // A wrong entry during a shake keeps its centre: the prompt ends where
+        // it stood, however often it shakes.
+        if (TimerVibra1->GetMode() == Timer::ModeOff)
+            CostanteLeft = ShakeLeft();
         TimerVibra1->SetMode(Timer::ModeMultiple);
         PasswordFLD->SetText(QString());
         return;
@@ -149,6 +151,7 @@ void Passwordwindow::TimerVibra1_Action()
     if (Vibes >= kShakeMoves) {
         Vibes = 0;
         TimerVibra1->SetMode(Timer::ModeOff);
+        SetShakeLeft(CostanteLeft);
         return;
     }
     ++Vibes;

@@ -49,7 +49,8 @@ public:
     // Whether the prompt closed on the right password.
     bool Accepted() const { return mAccepted; }
 
-    // Where the current shake began; it swings around this place.
+    // Where the current shake began; it swings around this place and ends
+    // there.
     int CostanteLeft = 0;
     // Presses of OK since the prompt opened.
     int attempt = 0;

@@ -5,7 +5,7 @@
 #include "base/Settings.h"
 #include "base/VCLocales.h"
 #include "base/VersionCheckEventNotificator.h"
-#include "platform/graphics/Screen.h"
+#include "base/WindowPlacement.h"
 #include "platform/threads/Thread.h"
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/CheckBox.h"
@@ -137,9 +137,8 @@ void PrefsWindow::Layout()
     SetMinHeight(kHeight);
     SetMaxHeight(kHeight);
     // Centred on the main screen.
-    const Screen main = Screen::At(0);
-    SetBounds(QRect(main.AvailableLeft + (main.AvailableWidth - kWidth) / 2,
-                    main.AvailableTop + (main.AvailableHeight - kHeight) / 2, kWidth, kHeight));
+    SetBounds(QRect(0, 0, kWidth, kHeight));
+    WindowPlacement::CentreOnScreen(*this, 0);
     SetTitle(kTitle());
 }
 
@@ -338,7 +337,7 @@ void PrefsWindow::Event_Activate()
 void PrefsWindow::Event_MenuWindowClose()
 {
     Settings &s = settings();
-    s.PrefsWinLeft = Left();
-    s.PrefsWinTop = Top();
+    s.PrefsWinLeft = RememberedBounds().left();
+    s.PrefsWinTop = RememberedBounds().top();
     preferences()->PrefsWindowClosed(*this);
 }

@@ -8,7 +8,8 @@
 #include "windows/viewoptions/ListViewOptions.h"
 #include "windows/viewoptions/ViewOptionsWindowServices.h"
 
-ViewOptionsWindow::ViewOptionsWindow(AppLinks links) : Window(Kind::Floating), mLinks(std::move(links))
+ViewOptionsWindow::ViewOptionsWindow(AppLinks links, const Window *owner)
+    : Window(Kind::Floating, owner), mLinks(std::move(links))
 {
     SetClosesOnEscape(true);
     SetTitle(kTitle());
@@ -53,7 +54,7 @@ std::shared_ptr<ViewOptionsWindow> ViewOptionsWindow::OpenFor(const AppLinks &li
                                                               const std::shared_ptr<ObjectsList> &list, int view,
                                                               const Window *beside)
 {
-    auto window = Window::Make<ViewOptionsWindow>(links);
+    auto window = Window::Make<ViewOptionsWindow>(links, beside);
     if (const auto services = links.Options.lock())
         services->OptionsWindowOpened(window);
     window->InitWith(canvas, list, beside);
@@ -71,5 +72,5 @@ void ViewOptionsWindow::ViewSwitched(int view)
 void ViewOptionsWindow::Event_Close()
 {
     if (const auto services = mLinks.Options.lock())
-        services->OptionsWindowClosed(Left(), Top());
+        services->OptionsWindowClosed(RememberedBounds().left(), RememberedBounds().top());
 }

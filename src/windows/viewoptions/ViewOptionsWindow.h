@@ -25,8 +25,9 @@ public:
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 360;
 
-    // Made by the main window, with the links its application handed it.
-    explicit ViewOptionsWindow(AppLinks links);
+    // Made by the main window, its owner, with the links its application
+    // handed it.
+    explicit ViewOptionsWindow(AppLinks links, const Window *owner = nullptr);
     ~ViewOptionsWindow() override;
 
     SHADEBOX_LOCALIZED(ViewOptionsWindow, kTitle, "View Options")
@@ -42,8 +43,9 @@ public:
     void InitWith(const std::shared_ptr<ObjectsCanvas> &canvas, const std::shared_ptr<ObjectsList> &list,
                   const Window *beside = nullptr);
 
-    // Opening the palette for the main window: makes it, hands it to the
-    // application, binds it to the views and turns it to the page of view.
+    // Opening the palette for the main window: makes it (owned by the window
+    // beside), hands it to the application, binds it to the views and turns it
+    // to the page of view.
     // The caller makes sure that no palette is open.
     static std::shared_ptr<ViewOptionsWindow> OpenFor(const AppLinks &links,
                                                       const std::shared_ptr<ObjectsCanvas> &canvas,

@@ -407,12 +407,39 @@ TEST_F(MainWindowCommandsTest, AFailedLastSaveOffersToTryAgain)
     dialogs.OnShow = [&] {
         ASSERT_EQ(dialogs.Shown.back().Message, MainWindow::kNotSavedMessage());
         app.Fail = false;
-        dialogs.Answer = MessageDialog::Answer::Alternate;   // Try Again, which now succeeds
+        dialogs.Answer = MessageDialog::Answer::Action;   // Try Again, which now succeeds
     };
     w->Close();
     EXPECT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(app.Saved.size(), 3u);
     EXPECT_FALSE(w->Dirty());
+}
+
+TEST_F(MainWindowCommandsTest, ReturnAndEscapeAtAFailedLastSaveTryAgainAndOnlyQuitWithoutSavingGivesUp)
+{
+    app.Fail = true;
+    w->AddFolderItems({disk.Make("one")}, -1, -1);
+    ASSERT_TRUE(RunPasses(*w));
+    const std::size_t triedBefore = app.Saved.size();
+    // Return, then Escape, then the button that gives the record up.
+    std::vector<MessageDialog::Answer> answers;
+    dialogs.OnShow = [&] {
+        const MessageDialog &d = dialogs.Shown.back();
+        EXPECT_EQ(d.ActionButton.Caption, MainWindow::kTryAgain());
+        EXPECT_EQ(d.AlternateActionButton.Caption, MainWindow::kQuitWithoutSaving());
+        EXPECT_TRUE(d.AlternateActionButton.Visible);
+        answers.push_back(answers.size() == 0       ? d.DefaultAnswer()
+                              : answers.size() == 1 ? d.EscapeAnswer()
+                                                    : MessageDialog::Answer::Alternate);
+        dialogs.Answer = answers.back();
+    };
+    w->Close();
+    EXPECT_EQ(answers,
+              (std::vector<MessageDialog::Answer>{MessageDialog::Answer::Action, MessageDialog::Answer::Action,
+                                                  MessageDialog::Answer::Alternate}));
+    EXPECT_EQ(app.Saved.size() - triedBefore, 3u) << "the close's save and two more tries";
+    EXPECT_FALSE(w->IsOpen());
+    EXPECT_TRUE(w->Dirty());
 }
 
 TEST_F(MainWindowCommandsTest, ACloseAskedForDuringACommandFollowsItsEnd)

@@ -136,9 +136,11 @@ TEST_F(MainWindowTest, AFirstLaunchOpensAsBuiltWithTheToolbarAndTheIconView)
 {
     w->InitWin(nullptr);
     const Screen main = Screen::At(0);
+    // Its frame (the title bar and the menu bar above the content) centred.
+    const QMargins m = w->FrameMargins();
     EXPECT_EQ(QRect(w->Left(), w->Top(), w->Width(), w->Height()),
-              QRect(main.AvailableLeft + (main.AvailableWidth - 515) / 2,
-                    main.AvailableTop + (main.AvailableHeight - 400) / 2, 515, 400));
+              QRect(main.AvailableLeft + (main.AvailableWidth - 515 - m.left() - m.right()) / 2 + m.left(),
+                    main.AvailableTop + (main.AvailableHeight - 400 - m.top() - m.bottom()) / 2 + m.top(), 515, 400));
     EXPECT_EQ(w->TopBorder(), 35);
     EXPECT_EQ(w->BottomBorder(), 25);
     EXPECT_EQ(w->FoldersContainer()->View(), 0);

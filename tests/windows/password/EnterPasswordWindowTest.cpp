@@ -49,6 +49,8 @@ struct SheetTest : PasswordFixture::Test {
     {
         if (auto sheet = app.Open<EnterPasswordWindow>())
             sheet->Close();
+        // The stand-in saves nothing: the close gives the unsaved state up.
+        dialogs.Answer = MessageDialog::Answer::Alternate;
         main->Close();
         PasswordFixture::Test::TearDown();
     }
@@ -115,6 +117,9 @@ TEST_F(SheetTest, BeforeTheWindowIsInitialisedATickOnlyShowsTheState)
     EXPECT_FALSE(app.Open<EnterPasswordWindow>());
     EXPECT_FALSE(fresh->Dirty());
     EXPECT_EQ(app.InternalCalls, 0);
+    // Its close quits, which closes the changed main window too: the stand-in
+    // saves nothing, and the close gives the unsaved state up.
+    dialogs.Answer = MessageDialog::Answer::Alternate;
     fresh->Close();
 }
 

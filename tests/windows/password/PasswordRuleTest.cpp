@@ -51,5 +51,7 @@ TEST_F(PasswordRuleTest, WhatTheLaunchPromptAcceptsOfAPasswordSetThroughTheSheet
         prompt->Close();
         EXPECT_EQ(app.Abandoned, !c.accepted);
     }
+    // The stand-in saves nothing: the close gives the unsaved state up.
+    dialogs.Answer = MessageDialog::Answer::Alternate;
     main->Close();
 }

@@ -159,7 +159,7 @@ TEST_F(PromptTest, EscapeAndEveryOtherWayOutCountAsCancel)
     }
 }
 
-TEST_F(PromptTest, AShakeSwingsTenTimesAndEndsTenPixelsRight)
+TEST_F(PromptTest, AShakeSwingsTenTimesAndEndsWhereItBegan)
 {
     const int b = prompt->Left();
     Enter(QStringLiteral("wrong"));
@@ -170,17 +170,18 @@ TEST_F(PromptTest, AShakeSwingsTenTimesAndEndsTenPixelsRight)
     EXPECT_EQ(moves,
               (std::vector<int>{b - 10, b + 10, b - 10, b + 10, b - 10, b + 10, b - 10, b + 10, b - 10, b + 10}));
     EXPECT_EQ(prompt->TimerVibra1->GetMode(), Timer::ModeMultiple);
-    EXPECT_EQ(Tick(), b + 10);   // the eleventh tick only stops it
+    EXPECT_EQ(Tick(), b);   // the eleventh tick puts it back and stops
     EXPECT_EQ(prompt->TimerVibra1->GetMode(), Timer::ModeOff);
     EXPECT_EQ(prompt->Vibes, 0);
 
     Enter(QStringLiteral("wrong again"));
+    EXPECT_EQ(prompt->CostanteLeft, b);
     for (int i = 0; i < 11; ++i)
         Tick();
-    EXPECT_EQ(prompt->Left(), b + 20);
+    EXPECT_EQ(prompt->Left(), b) << "no creep from one wrong entry to the next";
 }
 
-TEST_F(PromptTest, AWrongEntryDuringAShakeCentresItAnewWithoutRestartingTheCount)
+TEST_F(PromptTest, AWrongEntryDuringAShakeKeepsItsCentreWithoutRestartingTheCount)
 {
     const int b = prompt->Left();
     Enter(QStringLiteral("wrong"));
@@ -188,12 +189,12 @@ TEST_F(PromptTest, AWrongEntryDuringAShakeCentresItAnewWithoutRestartingTheCount
     Tick();
     EXPECT_EQ(Tick(), b - 10);
     Enter(QStringLiteral("wrong again"));
-    EXPECT_EQ(prompt->CostanteLeft, b - 10);
+    EXPECT_EQ(prompt->CostanteLeft, b);
     EXPECT_EQ(prompt->Vibes, 3);
     std::vector<int> moves;
     while (prompt->TimerVibra1->GetMode() != Timer::ModeOff && moves.size() < 20)
         moves.push_back(Tick());
-    EXPECT_EQ(moves, (std::vector<int>{b - 20, b, b - 20, b, b - 20, b, b - 20, b - 20}));
+    EXPECT_EQ(moves, (std::vector<int>{b + 10, b - 10, b + 10, b - 10, b + 10, b - 10, b + 10, b}));
 }
 
 TEST_F(PromptTest, WhereWindowsCannotBePlacedTheContentShakesInstead)
@@ -205,10 +206,14 @@ TEST_F(PromptTest, WhereWindowsCannotBePlacedTheContentShakesInstead)
     prompt->TimerVibra1_Action();
     EXPECT_EQ(prompt->OkButton->Left(), 347 - 10);
     EXPECT_EQ(prompt->LockIcon->Left(), 27 - 10);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 9; ++i)
         prompt->TimerVibra1_Action();
     EXPECT_EQ(prompt->ShakeLeft(), 10);
     EXPECT_EQ(prompt->OkButton->Left(), 347 + 10);
     EXPECT_EQ(prompt->PasswordFLD->Left(), 114 + 10);
+    prompt->TimerVibra1_Action();   // the end of the shake
+    EXPECT_EQ(prompt->ShakeLeft(), 0);
+    EXPECT_EQ(prompt->OkButton->Left(), 347);
+    EXPECT_EQ(prompt->PasswordFLD->Left(), 114);
     EXPECT_EQ(prompt->Left(), left);
 }

@@ -80,9 +80,12 @@ TEST_F(PrefsWindowTest, TheFirstOpeningIsCentredOnTheGeneralPaneWithNoCheckYet)
 {
     PrefsWindow &w = open(0);
     const Screen main = Screen::At(0);
+    // Its frame, what the window manager and the menu bar put around the
+    // content included, centred.
+    const QMargins m = w.FrameMargins();
     EXPECT_EQ(w.Bounds(),
-              QRect(main.AvailableLeft + (main.AvailableWidth - 600) / 2,
-                    main.AvailableTop + (main.AvailableHeight - 322) / 2, 600, 322));
+              QRect(main.AvailableLeft + (main.AvailableWidth - 600 - m.left() - m.right()) / 2 + m.left(),
+                    main.AvailableTop + (main.AvailableHeight - 322 - m.top() - m.bottom()) / 2 + m.top(), 600, 322));
     EXPECT_TRUE(app.Placed.empty());
     EXPECT_TRUE(w.inited);
     EXPECT_EQ(w.Title(), QStringLiteral("General"));

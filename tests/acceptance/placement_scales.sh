@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Under a window manager (openbox), across scales: a run at 1x with the main
+# window moved and resized, one at 2x (QT_SCALE_FACTOR=2), where the main
+# window, Preferences, Info and View Options must each stand with their title
+# bar and borders on the screen, and one at 1x again, which must put the main
+# window back exactly where the first run left it. The data file keeps the
+# first run's frame through the run at 2x.
+# Usage: placement_scales.sh PROGRAM READER
+set -u
+. "$(dirname "$0")/common.sh"
+start_window_manager
+eval "$(xdotool getdisplaygeometry --shell)"   # WIDTH, HEIGHT of the screen
+SCREEN_W=$WIDTH
+SCREEN_H=$HEIGHT
+
+# The client area of a window, as "x y width height", in the screen's pixels.
+client_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+# Fails unless the window's frame, title bar and borders included, lies on
+# the screen.
+expect_on_screen() {
+    local extents x y w h l r t b
+    for _ in $(seq 1 30); do
+        extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+        [ -n "$extents" ] && break
+        sleep 0.1
+    done
+    [ -n "$extents" ] || fail "$2 has no frame"
+    sleep 0.5   # a window placed again once its frame is known has moved by now
+    read -r x y w h <<<"$(client_of "$1")"
+    read -r l r t b <<<"$extents"
+    echo "$2: client $x $y ${w}x$h, frame $l $r $t $b"
+    [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$SCREEN_W" ] &&
+        [ $((y + h + b)) -le "$SCREEN_H" ] || fail "$2 is not wholly on the screen"
+}
+frame_stored() { QT_QPA_PLATFORM=offscreen "$READER" --frame; }
+open_window() {
+    keys "$1"
+    for _ in $(seq 1 50); do
+        [ -n "$(window_of "$2")" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 opened no window '$2'"
+}
+
+# 1x: the user moves the window to the right and makes it larger.
+launch
+MAIN=$(window_of '^Shadebox$')
+xdotool windowsize --sync "$MAIN" 700 520
+xdotool windowmove --sync "$MAIN" 500 100
+sleep 0.5
+FIRST_CLIENT=$(client_of "$MAIN")
+expect_on_screen "$MAIN" "the main window at 1x"
+keys ctrl+q
+await_end
+FIRST=$(frame_stored) || fail "no frame stored: $FIRST"
+echo "stored at 1x: $FIRST"
+
+# 2x: every window stands on the screen, which is too small for the frame.
+export QT_SCALE_FACTOR=2
+launch
+expect_on_screen "$(window_of '^Shadebox$')" "the main window at 2x"
+open_window ctrl+i '^Info$'
+expect_on_screen "$(window_of '^Info$')" "Info at 2x"
+focus '^Shadebox$'
+open_window ctrl+j '^View Options$'
+expect_on_screen "$(window_of '^View Options$')" "View Options at 2x"
+focus '^Shadebox$'
+open_window ctrl+comma '^(General|Updates)$'
+expect_on_screen "$(window_of '^(General|Updates)$')" "Preferences at 2x"
+keys Escape
+focus '^Shadebox$'
+keys ctrl+q
+await_end
+SECOND=$(frame_stored) || fail "no frame stored: $SECOND"
+echo "stored at 2x: $SECOND"
+[ "$SECOND" = "$FIRST" ] || fail "the run at 2x changed the stored frame from $FIRST to $SECOND"
+
+# 1x again: where the first run left it.
+unset QT_SCALE_FACTOR
+launch
+MAIN=$(window_of '^Shadebox$')
+expect_on_screen "$MAIN" "the main window at 1x again"
+[ "$(client_of "$MAIN")" = "$FIRST_CLIENT" ] ||
+    fail "the main window came back at $(client_of "$MAIN"), not at $FIRST_CLIENT"
+keys ctrl+q
+await_end
+THIRD=$(frame_stored)
+[ "$THIRD" = "$FIRST" ] || fail "the stored frame changed from $FIRST to $THIRD"
+echo "PASS"
