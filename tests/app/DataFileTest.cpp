@@ -12,17 +12,6 @@ using namespace LaunchSupport;
 namespace {
 struct DataFileTest : LaunchTest {};
 
-// A close whose save keeps failing is answered "Quit Without Saving"; every
-// other message with its default.
-void quitWithoutSavingAtClose(DialogScript &dialogs)
-{
-    dialogs.OnShow = [&dialogs] {
-        dialogs.Answer = dialogs.Shown.back().Message == MainWindow::kNotSavedMessage()
-            ? MessageDialog::Answer::Alternate
-            : MessageDialog::Answer::Action;
-    };
-}
-
 mode_t permissions(const QString &path)
 {
     struct stat st {};

@@ -235,4 +235,15 @@ struct PlacedWindowsLaunchTest : LaunchTest {
     }
 };
 
+// A close whose save keeps failing is answered "Quit Without Saving"; every
+// other message with its default.
+inline void quitWithoutSavingAtClose(DialogScript &dialogs)
+{
+    dialogs.OnShow = [&dialogs] {
+        dialogs.Answer = dialogs.Shown.back().Message == MainWindow::kNotSavedMessage()
+            ? MessageDialog::Answer::Alternate
+            : MessageDialog::Answer::Action;
+    };
+}
+
 }   // namespace LaunchSupport

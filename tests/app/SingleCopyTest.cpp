@@ -258,13 +258,14 @@ TEST_F(SingleCopyTest, CopiesLaunchedWithoutADataFolderWriteItOneAtATimeOnceItCa
     const ScopedEnv config("XDG_CONFIG_HOME", blocker.Below(QStringLiteral("config")));
     ConsoleCapture console;
     OtherCopy other;
+    quitWithoutSavingAtClose(dialogs);
 
     LaunchedApp first;
     bool saved = true;
     QStringList refusal;
     QByteArray before;
     first.WhenOpen = [&](LaunchedApp &a) {
-        a.mWin()->Dirty() = false;   // nothing to save until the test says so
+        a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());   // nothing to save until the test says so
         other.Start(beta, saves, quits);
         ASSERT_TRUE(other.Says("launched")) << other.output.toStdString();
         blocker.Remove();   // the folders can be made from now on
@@ -309,7 +310,7 @@ TEST_F(LaunchTest, DISABLED_AnotherCopyWithoutADataFolder)
     ScopedEnv runtime("XDG_RUNTIME_DIR", folders[2]);
     LaunchedApp app;
     app.WhenOpen = [&](LaunchedApp &a) {
-        a.mWin()->Dirty() = false;
+        a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());
         say(QStringLiteral("launched"));
         ASSERT_TRUE(appears(kCopySaves));
         a.mWin()->AddFolderItems({FolderItem::FromPath(qEnvironmentVariable(qPrintable(kCopyItem)))}, -1, -1);

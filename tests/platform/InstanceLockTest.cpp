@@ -325,9 +325,14 @@ TEST_F(InstanceChannelTest, WithoutDescriptorsTheChannelRestsInsteadOfSpinning)
     ASSERT_GT(peers.fds.size(), 2u);
     double spent = 0;
     {
+        // The loop is made and run once before the limit: the sanitizer's
+        // check of a call on it opens files of its own the first time.
+        QEventLoop loop;
+        loop.processEvents();
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
         const DescriptorLimit limit(1);
         const double before = ThreadProcessorSeconds();
-        RunLoopFor(1000);
+        loop.exec();
         spent = ThreadProcessorSeconds() - before;
     }
     EXPECT_LT(spent, 0.25) << "the channel spun while no descriptor was left";

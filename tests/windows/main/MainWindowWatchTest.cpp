@@ -50,10 +50,10 @@ protected:
 // in the information window, and saves what it found.
 TEST_F(MainWindowWatchTest, APassAfterAClickShowsWhatIsOnDiskAndSavesIt)
 {
+    w->OpenInfoWin();
     for (const int view : {0, 1}) {
         SCOPED_TRACE(view == 0 ? "icon view" : "list view");
         w->FoldersContainer()->SetView(view);
-        w->OpenInfoWin();
         selectOnly(view == 0 ? 2 : 0);
         const QString renamed = view == 0 ? QStringLiteral("Alpha renamed") : QStringLiteral("Alpha again");
         ASSERT_TRUE(QDir(disk.dir.path()).rename(RecordOf(*w, 0).FolderTitle(), renamed));
