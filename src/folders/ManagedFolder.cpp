@@ -36,8 +36,13 @@ FolderItemRef ManagedFolder::Folder()
 {
     if (mFolder)
         takeLook();
-    if (!mFolder || !mLook.Exists)
-        SetFolder(GetFolder());
+    // The item found is taken as the resolution looked at it: a look taken
+    // again might meet another object put in its place meanwhile.
+    if (!mFolder || !mLook.Exists) {
+        FolderItem::Status look;
+        FolderItemRef found = getFolder(look);
+        takeFolder(std::move(found), look);
+    }
     return mFolder;
 }
 
@@ -113,8 +118,10 @@ FolderItemRef ManagedFolder::GetFolder()
 }
 
 // The resolution's look at the found item answers whether it is there; an
-// item found by a scan of its folder is looked at here.
-FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look)
+// item found by a scan of its folder is looked at here. With `another`, as
+// before a rename, another object at the stored path is not taken in place
+// of the item: the item counts as missing, and `another` is that path.
+FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *another)
 {
     FolderItemRef found;
     look = FolderItem::Status();
@@ -151,10 +158,15 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look)
             found = alias.Resolve(option);
             look = alias.FoundLook();
         }
-        if (alias.TookAnotherObject())
+        if (alias.TookAnotherObject() && another) {
+            *another = found->NativePath();
+            mKindsAheadOf = mFreshAheadOf = nullptr;
+            found.reset();
+        } else if (alias.TookAnotherObject()) {
             Console::WriteLine(QStringLiteral("Shadebox: the item listed as %1 is not found; another item of that "
                                               "name is listed in its place")
                                    .arg(found->NativePath()));
+        }
         if (alias.NeedsUpdate() && found && alias.Update(*found) == 1)
             FolderAliasRecord = alias.GetRecord();
     }
@@ -182,15 +194,16 @@ bool ManagedFolder::RefreshFolder()
 {
     const bool wasMissing = FolderMissing;
     const bool taken = std::exchange(mHeldItemChanged, false);
-    FolderItemRef found = GetFolder();
-    if (!found || !found->Exists()) {
+    FolderItem::Status look;
+    FolderItemRef found = getFolder(look);
+    if (!found || !look.Exists) {
         const bool noticed = NoticeIfMissing();
         mHeldItemChanged = false;
         return noticed || taken;
     }
     if (!differsFrom(found) && !wasMissing && !taken)
         return false;
-    SetFolder(found);
+    takeFolder(std::move(found), look);
     mHeldItemChanged = false;
     dropCachedInfo();
     return true;
@@ -264,7 +277,6 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
         return;
     }
     FolderMissing = false;
-    SetNoticeMissingFolder(false);
     // Subscribing again ends the earlier subscription; a renamed item keeps its
     // watch.
     if (!fn)
@@ -284,6 +296,9 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
     mTitleIsName = true;
     FolderKind = kindOf(mLook.Directory);
     FolderDirectory = mLook.Directory;
+    // Last: the icons drawn anew look at the item again, by its path, which
+    // may lead elsewhere by now.
+    SetNoticeMissingFolder(false);
 }
 
 // Hiding and showing turn the name back and forth between two names, and what
@@ -327,8 +342,18 @@ void ManagedFolder::forgetNamedKinds()
 void ManagedFolder::keepTitle()
 {
     if (mTitleIsName && mFolder)
-        mFolderTitle = mFolder->Name();
+        takeTitle(mFolder->NameView());
     mTitleIsName = false;
+}
+
+// The title is the name without a leading dot. The views read every title
+// at each sort: an unchanged one is kept.
+void ManagedFolder::takeTitle(QStringView name)
+{
+    if (name.startsWith(QLatin1Char('.')))
+        name = name.sliced(1);
+    if (name != mFolderTitle)
+        mFolderTitle = name.toString();
 }
 
 void ManagedFolder::Changed()
@@ -356,12 +381,7 @@ QString ManagedFolder::FolderTitle()
 QString ManagedFolder::titleFrom(const FolderItemRef &item)
 {
     if (item) {
-        QStringView name = item->NameView();
-        if (name.startsWith(QLatin1Char('.')))
-            name = name.sliced(1);
-        // The views read every title at each sort: an unchanged one is kept.
-        if (name != mFolderTitle)
-            mFolderTitle = name.toString();
+        takeTitle(item->NameView());
         mTitleIsName = false;
     }
     keepTitle();
@@ -376,9 +396,10 @@ void ManagedFolder::SetFolderTitle(const QString &title)
 
 bool ManagedFolder::InfoProcessed()
 {
-    FolderItemRef found = GetFolder();
+    FolderItem::Status look;
+    FolderItemRef found = getFolder(look);
     if (found && differsFrom(found)) {
-        SetFolder(found);
+        takeFolder(std::move(found), look);
         mInfoProcessed = false;
     }
     return mInfoProcessed;

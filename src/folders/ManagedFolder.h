@@ -8,6 +8,7 @@
 #include "platform/core/Dictionary.h"
 #include "platform/files/AliasResolutions.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/HeldFolders.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/PngBytes.h"
@@ -18,6 +19,7 @@
 #include <optional>
 
 class HeldFolders;
+class ViewItem;
 class Picture;
 class RuntimeException;
 
@@ -122,7 +124,10 @@ public:
     void Changed();
 
     // Hiding and showing; each answers a code of FolderResult. A command over
-    // many items holds their folders open for them all (held).
+    // many items holds their folders open for them all (held). A rename is
+    // made in the folder that holds the item, held open, once the name there
+    // is found to be the record's own object; another object under that name
+    // is never renamed, and the record's item then counts as missing.
     FolderResult Hide(bool silent, HeldFolders *held = nullptr);
     FolderResult Show(bool silent, HeldFolders *held = nullptr);
     FolderResult ToggleVisibility();
@@ -213,19 +218,29 @@ private:
     void dropCachedInfo();
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
     bool differsFrom(const FolderItemRef &found);
-    FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent);
+    FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent, HeldFolders &held,
+                                       const HeldFolders::Folder *&folder);
     bool placeRefused() const { return mRefusal != FolderResult::Eligible; }
     void refuseStoredItem(const FolderItemRef &found, const FolderItem::Status &look);
-    FolderItemRef getFolder(FolderItem::Status &look);
+    FolderItemRef getFolder(FolderItem::Status &look, QString *another = nullptr);
+    FolderItemRef ownFolder();
+    FolderItem::Identity heldIdentity() const;
+    bool isOwn(const FolderItem::Identity &id) const;
+    // Takes a look at the item: it is there, and is the record's own.
+    bool lookIsOwn();
+    void tellAnotherInPlace(const QString &path);
+    // The folder that holds the record's own object under the item's name,
+    // held open so that the check and the rename are made in one folder.
+    const HeldFolders::Folder *folderHolding(const FolderItem &item, HeldFolders &held);
     void takeFolder(FolderItemRef item, const FolderItem::Status &look);
     void leaveFolder();
     void noteHeldItemChange();
     QString titleFrom(const FolderItemRef &item);
-    bool renameAsLooked(bool hide, HeldFolders *held);
-    bool renamed(FolderItem &item, const QString &newName);
+    bool renameAsLooked(bool hide, HeldFolders &held);
+    bool renamed(FolderItem &item, const QString &newName, int folderFd);
     void refreshAlias();
     FolderResult renameFailed(const FolderItemRef &item);
-    bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code);
+    bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, int folderFd, FolderResult &code);
     void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
     void takeLook();
     bool lookHolds();
@@ -233,6 +248,7 @@ private:
     void rememberKind(qsizetype length, const QString &kind);
     void forgetNamedKinds();
     void keepTitle();
+    void takeTitle(QStringView name);
     void takeRenamedItem();
     // Two names give a file of unchanged content the same type.
     static bool sameTypeByName(const QString &before, const QString &after);

@@ -3,8 +3,11 @@
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
 #include "folders/MyFolderNotification.h"
+#include "platform/core/Console.h"
+#include "platform/files/AliasRecord.h"
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 // File names are limited to 255 bytes; a name of 255 bytes has no room for the
@@ -13,18 +16,94 @@ constexpr int kLongestHideableName = 254;
 constexpr int kLastNumber = 1000;
 }
 
-FolderResult ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent)
+// The record's own object, looked at now, for a rename: under the name the
+// record holds it by, else as its alias record finds it under another name,
+// never another object under its name. Nil when none holds it.
+FolderItemRef ManagedFolder::ownFolder()
+{
+    // The icons drawn anew for an item found again look at it by its path:
+    // the look that answers for the rename is taken after them.
+    if (FolderMissing && lookIsOwn()) {
+        FolderMissing = false;
+        SetNoticeMissingFolder(false);
+    }
+    if (lookIsOwn())
+        return mFolder;
+    FolderItem::Status look;
+    QString another;
+    FolderItemRef found = getFolder(look, &another);
+    if (!found || !look.Exists) {
+        if (another.isEmpty() && mFolder && mLook.Exists)
+            another = mFolder->NativePath();
+        if (!another.isEmpty())
+            tellAnotherInPlace(another);
+        return nullptr;
+    }
+    takeFolder(std::move(found), look);
+    return mFolder;
+}
+
+// The object the record holds: the one its alias record names. A record
+// that never found an object has none to compare with.
+FolderItem::Identity ManagedFolder::heldIdentity() const
+{
+    return mAliasStale ? mAliasId : AliasRecord::IdentityOf(FolderAliasRecord);
+}
+
+bool ManagedFolder::lookIsOwn()
+{
+    if (!mFolder)
+        return false;
+    takeLook();
+    return mLook.Exists && isOwn(mLook.Id);
+}
+
+bool ManagedFolder::isOwn(const FolderItem::Identity &id) const
+{
+    const FolderItem::Identity held = heldIdentity();
+    return !held.Valid || id.SameObject(held);
+}
+
+// The item is missing from now on: what lies where it was listed is another
+// object, which is never renamed in its place.
+void ManagedFolder::tellAnotherInPlace(const QString &path)
+{
+    FolderMissing = true;
+    Console::WriteLine(
+        QStringLiteral("Shadebox: the item listed as %1 is not found; another item lies there and is left as it is")
+            .arg(path));
+}
+
+// The folder is the one the rename is made in: the item's own, else the
+// one its folder's path leads to through a link. Either way the name in it
+// must be the record's object; no rename walks the path.
+const HeldFolders::Folder *ManagedFolder::folderHolding(const FolderItem &item, HeldFolders &held)
+{
+    const HeldFolders::Folder *folder = held.Of(item);
+    if (!folder)
+        folder = held.Behind(item);
+    return folder && isOwn(item.IdentityIn(folder->Fd)) ? folder : nullptr;
+}
+
+FolderResult ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent, HeldFolders &held,
+                                                  const HeldFolders::Folder *&folder)
 {
     if (placeRefused())
         return mRefusal;
+    // The record takes the renamed item as its last look saw it: that look
+    // must be of its own object too.
+    if (item && !FolderMissing && (!(folder = folderHolding(*item, held)) || !isOwn(mLook.Id)))
+        tellAnotherInPlace(item->NativePath());
     if (!item || FolderMissing) {
         if (!silent)
             SetNoticeMissingFolder(true);
         return FolderResult::Missing;
     }
     // The place is tested again right before the rename: a folder on the
-    // item's path may have been replaced by a link since it was listed.
-    if (const FolderResult place = FoldersManagement::Eligibility::TestPlace(item); place != FolderResult::Eligible)
+    // item's path may have been replaced by a link since it was listed. The
+    // folder judged is the one the rename is made in.
+    if (const FolderResult place = FoldersManagement::Eligibility::TestPlace(item, mLook, *folder);
+        place != FolderResult::Eligible)
         return place;
     // Folder has just looked at the item: that look tells the lock flags.
     if (FoldersManagement::isLocked(item, mLook))
@@ -41,26 +120,23 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 }
 
 // While the kept look still tells the item as it is (its watch has reported
-// no change), the rename itself is the test: the only check it does not make
-// is the item's own write right, which the look answers. A rename that fails
+// no change), the rename itself is the test: the only checks it does not
+// make are the item's own write right, which the look answers, and whether
+// the name is still the item's, which one look in its folder answers (the
+// watch does not see a folder above it moved away). A rename that fails
 // changes nothing, and the operation is then made as it always was, looking
 // at the item and asking the system for each reason in turn, so a refusal is
-// answered just as before. The place is still tested against the folder
-// that holds the item now; the item itself is the one looked at. In a folder
-// held open for the command, that folder is the one tested and the one the
-// rename is made in.
-bool ManagedFolder::renameAsLooked(bool hide, HeldFolders *held)
+// answered just as before. The folder held open for the rename is the one
+// the place is tested against.
+bool ManagedFolder::renameAsLooked(bool hide, HeldFolders &held)
 {
-    if (FolderMissing || !lookHolds() || mFolder->IsWriteable(mLook) != true)
+    if (FolderMissing || !lookHolds() || !isOwn(mLook.Id) || mFolder->IsWriteable(mLook) != true)
         return false;
-    const HeldFolders::Folder *folder = held ? held->Of(*mFolder) : nullptr;
-    const FolderResult place = folder ? FoldersManagement::Eligibility::TestPlace(mFolder, mLook, *folder)
-                                      : FoldersManagement::Eligibility::TestPlace(mFolder, mLook);
-    if (place != FolderResult::Eligible)
+    const HeldFolders::Folder *folder = folderHolding(*mFolder, held);
+    if (!folder || FoldersManagement::Eligibility::TestPlace(mFolder, mLook, *folder) != FolderResult::Eligible)
         return false;
     const QString before = mFolder->Name();
-    const int fd = folder ? folder->Fd : -1;
-    if (!(hide ? mFolder->AddLeadingDot(fd) : mFolder->RemoveLeadingDot(fd)))
+    if (!(hide ? mFolder->AddLeadingDot(folder->Fd) : mFolder->RemoveLeadingDot(folder->Fd)))
         return false;
     mNameBeforeRename = before;
     fn->ExpectMove();
@@ -68,10 +144,10 @@ bool ManagedFolder::renameAsLooked(bool hide, HeldFolders *held)
 }
 
 // The item's watch will report the move: it is ours, and tells nothing new.
-bool ManagedFolder::renamed(FolderItem &item, const QString &newName)
+bool ManagedFolder::renamed(FolderItem &item, const QString &newName, int folderFd)
 {
     const QString before = item.Name();
-    if (!item.SetName(newName))
+    if (!item.SetName(newName, folderFd))
         return false;
     mNameBeforeRename = before;
     forgetNamedKinds();
@@ -126,16 +202,21 @@ bool ManagedFolder::renameKeptType()
     return mToggledType.Same;
 }
 
+// A single hide or show holds the item's folder for itself.
 FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
 {
+    std::optional<HeldFolders> own;
+    HeldFolders &folders = held ? *held : own.emplace();
     if (mFolder && mFolder->NameBytes() <= kLongestHideableName && !mFolder->NativeName().startsWith('.')
-        && renameAsLooked(true, held)) {
+        && renameAsLooked(true, folders)) {
         SetFolderVisible(false);
         takeRenamedItem();
         return FolderResult::Done;
     }
-    FolderItemRef item = Folder();
-    if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)
+    FolderItemRef item = ownFolder();
+    const HeldFolders::Folder *folder = nullptr;
+    if (const FolderResult refused = refusedBeforeRenaming(item, silent, folders, folder);
+        refused != FolderResult::Done)
         return refused;
     const QString name = item->Name();
     if (item->NameBytes() > kLongestHideableName && !name.startsWith(QLatin1Char('.')))
@@ -144,7 +225,7 @@ FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
         return FolderResult::Done;
     // The rename never replaces an item: a dotted name that exists already,
     // even one made a moment ago, refuses it with EEXIST.
-    if (!renamed(*item, QLatin1Char('.') + name))
+    if (!renamed(*item, QLatin1Char('.') + name, folder->Fd))
         return item->LastErrorCode() == EEXIST ? FolderResult::NameClash : renameFailed(item);
     SetFolderVisible(false);
     takeRenamedItem();
@@ -154,7 +235,8 @@ FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
 // Tries the plain name, then "base N.ext" for N from 2 to 1000. Each rename
 // is its own test of the name: it never replaces an item, and a taken name
 // refuses it with EEXIST.
-bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QString &plainName, FolderResult &code)
+bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QString &plainName, int folderFd,
+                                         FolderResult &code)
 {
     const QString base = StripExtension(plainName, true);
     QString extension = StripExtension(plainName, false);
@@ -162,7 +244,7 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
         extension.prepend(QLatin1Char('.'));
     for (int n = 1; n <= kLastNumber; ++n) {
         const QString candidate = n == 1 ? plainName : base + QLatin1Char(' ') + QString::number(n) + extension;
-        if (renamed(*item, candidate))
+        if (renamed(*item, candidate, folderFd))
             return true;
         if (item->LastErrorCode() != EEXIST) {
             code = renameFailed(item);
@@ -175,18 +257,22 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
 
 FolderResult ManagedFolder::Show(bool silent, HeldFolders *held)
 {
-    if (mFolder && mFolder->NativeName().startsWith('.') && renameAsLooked(false, held)) {
+    std::optional<HeldFolders> own;
+    HeldFolders &folders = held ? *held : own.emplace();
+    if (mFolder && mFolder->NativeName().startsWith('.') && renameAsLooked(false, folders)) {
         SetFolderVisible(true);
         takeRenamedItem();
         return FolderResult::Done;
     }
-    FolderItemRef item = Folder();
-    if (const FolderResult refused = refusedBeforeRenaming(item, silent); refused != FolderResult::Done)
+    FolderItemRef item = ownFolder();
+    const HeldFolders::Folder *folder = nullptr;
+    if (const FolderResult refused = refusedBeforeRenaming(item, silent, folders, folder);
+        refused != FolderResult::Done)
         return refused;
     const QString name = item->Name();
     if (name.startsWith(QLatin1Char('.'))) {
         FolderResult code = FolderResult::Done;
-        if (!renameToNumberedName(item, name.mid(1), code))
+        if (!renameToNumberedName(item, name.mid(1), folder->Fd, code))
             return code;
     }
     SetFolderVisible(true);

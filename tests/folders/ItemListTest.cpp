@@ -8,14 +8,20 @@
 #include "platform/files/SpecialFolder.h"
 #include "platform/threads/CooperativeYield.h"
 #include "support/FakeOpener.h"
+#include "support/Seams.h"
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <set>
+#include <thread>
 
 namespace {
 // An entry as a view keeps it: its record, and how often it was asked to
@@ -365,9 +371,10 @@ TEST_F(ItemListDocument, ACommandRedrawsEveryItemItRenamedInOneBatch)
 // The items of one folder are renamed in the very folder that was looked at
 // and judged when the command came to it. A link put in the folder's place on
 // the path, here into the user's settings, which hold an item of the same
-// name: before the command, the link is judged and its item refused; once
-// the command holds the folder, its items are renamed where they are, and
-// nothing behind the link is touched either way.
+// name: before the command, what lies behind the link is another object than
+// the listed item, and both items are missing; once the command holds the
+// folder, its items are renamed where they are, and nothing behind the link
+// is touched either way.
 TEST_F(ItemListDocument, ItemsAreRenamedInTheFolderJudgedWhateverItsPathLeadsToLater)
 {
     const QString settings = SpecialFolder::Home() + QStringLiteral("/.config");
@@ -379,7 +386,7 @@ TEST_F(ItemListDocument, ItemsAreRenamedInTheFolderJudgedWhateverItsPathLeadsToL
         const char *hiddenInOldFolder;   // of "a" and "b"
     } cases[] = {
         // "a" is not behind the link: its path names nothing any more.
-        {"before", 0, {FolderResult::Missing, FolderResult::ReservedToSystem}, ""},
+        {"before", 0, {FolderResult::Missing, FolderResult::Missing}, ""},
         {"midway", 1, {}, "ab"},
     };
     for (const auto &c : cases) {
@@ -419,6 +426,78 @@ TEST_F(ItemListDocument, ItemsAreRenamedInTheFolderJudgedWhateverItsPathLeadsToL
         EXPECT_TRUE(QFile::exists(behind + QStringLiteral("/b")));
         EXPECT_FALSE(QFile::exists(behind + QStringLiteral("/.b")));
     }
+}
+
+// A link put in place of the items' folder leads to another folder whose
+// files have the items' names: none of them is ever renamed. Put there before
+// the command, every item is told missing. Swapped back and forth by another
+// program while commands hide and show all items, whatever each rename
+// meets: only listed files are renamed, each to its own name or its hidden
+// name.
+TEST_F(ItemListDocument, NoFileBehindALinkPutInPlaceOfTheItemsFolderIsRenamed)
+{
+    constexpr int kItems = 20;
+    MakeFolder(QStringLiteral("box"));
+    MakeFolder(QStringLiteral("other"));
+    QStringList names;
+    for (int i = 0; i < kItems; ++i) {
+        names << QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+        Add(QStringLiteral("box/") + names.back(), true);
+        MakeFile(QStringLiteral("other/") + names.back(), "another");
+    }
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("other")), Path(QStringLiteral("box link"))));
+    const QByteArray box = QFile::encodeName(Path(QStringLiteral("box")));
+    const QByteArray link = QFile::encodeName(Path(QStringLiteral("box link")));
+    const auto swap = [&] {
+        return ::renameat2(AT_FDCWD, box.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+    };
+    const auto entries = [&](const QString &folder) {
+        return QDir(Path(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    };
+
+    ASSERT_EQ(swap(), 0);
+    {
+        ConsoleCapture console;
+        mList.Hide(false, mTeller);
+        ASSERT_EQ(console.Lines.size(), kItems);
+        EXPECT_EQ(console.Lines[0],
+                  QStringLiteral("Shadebox: the item listed as ") + Path(QStringLiteral("box/f00"))
+                      + QStringLiteral(" is not found; another item lies there and is left as it is"));
+    }
+    EXPECT_EQ(mTold.size(), std::size_t(kItems));
+    for (const FolderReport &report : mTold)
+        EXPECT_EQ(report.Code(), FolderResult::Missing);
+    EXPECT_EQ(entries(QStringLiteral("other")), names);
+    EXPECT_EQ(entries(QStringLiteral("box link")), names);
+    ASSERT_EQ(swap(), 0);
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> swaps = 0;
+    std::thread swapper([&] {
+        while (!stop.load())
+            if (swap() == 0)
+                ++swaps;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int commands = 0;
+    for (; commands < 200 && !clock.hasExpired(1500); commands += 2) {
+        mList.Hide(false, mTeller);
+        mList.Show(false, mTeller);
+    }
+    stop = true;
+    swapper.join();
+    if (swaps % 2 != 0) {
+        ASSERT_EQ(swap(), 0);
+    }
+    EXPECT_GT(swaps.load(), 0);
+    EXPECT_EQ(entries(QStringLiteral("other")), names) << commands << " commands, " << swaps << " swaps";
+    QStringList listed = entries(QStringLiteral("box"));
+    for (QString &name : listed)
+        if (name.startsWith(QLatin1Char('.')))
+            name.remove(0, 1);
+    listed.sort();
+    EXPECT_EQ(listed, names) << "each listed file under its own name or its hidden name";
 }
 // Each edit of the selection, from a given selection: what it leaves selected,
 // and one event (and one change of the state) exactly when that differs.

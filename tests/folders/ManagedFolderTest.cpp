@@ -361,7 +361,9 @@ TEST_F(ManagedRecord, TheAliasRecordNamesTheItemAsHiddenOrShown)
 
 // An item moved away by another program and replaced by a new one at its path,
 // with no turn of the event loop between: the record does not go by what it
-// saw before, and takes the new file as a fresh look shows it.
+// saw before, nor takes the new file in its place. It finds its own item
+// under its new name, hides that, and its alias record is made for it as a
+// fresh look shows it.
 TEST_F(ManagedRecord, AnItemReplacedUnderItsNameIsLookedAtAgain)
 {
     MakeFile(QStringLiteral("draft.txt"), "old");
@@ -371,8 +373,9 @@ TEST_F(ManagedRecord, AnItemReplacedUnderItsNameIsLookedAtAgain)
     ASSERT_EQ(record->Hide(false), FolderResult::Done);
 
     AliasRecord expected;
-    const FolderItemRef hidden = Item(QStringLiteral(".draft.txt"));
+    const FolderItemRef hidden = Item(QStringLiteral(".kept.txt"));
     ASSERT_EQ(expected.Create(*hidden, hidden->FileIdentity()), 0);
     EXPECT_EQ(record->GetAlias(nullptr, false), expected.GetRecord());
-    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("kept.txt"))));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("draft.txt"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral(".draft.txt"))));
 }

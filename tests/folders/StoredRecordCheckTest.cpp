@@ -133,9 +133,20 @@ TEST_F(StoredRecordCheck, AnItemWhosePathTurnedIntoTheSystemIsRefusedRightBefore
     auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("box/passwd")));
     ASSERT_EQ(record->Refusal(), FolderResult::Eligible);
 
-    // The folder on the item's path becomes a link into the system's settings.
+    // The folder on the item's path becomes a link into the system's settings:
+    // what the path leads to is not the item, which is missing from there.
     ASSERT_TRUE(QDir(mDir.path()).rename(QStringLiteral("box"), QStringLiteral("box.old")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), Path(QStringLiteral("box"))));
+    EXPECT_EQ(record->Hide(false), FolderResult::Missing);
+    EXPECT_TRUE(mRenames.empty());
+
+    // The item itself moved into the user's settings, and the link leads to
+    // it there: the item is found, and its place refuses the rename.
+    const QString settings = SpecialFolder::Home() + QStringLiteral("/.config/box");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("box.old/passwd")), settings + QStringLiteral("/passwd")));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("box"))));
+    ASSERT_TRUE(QFile::link(settings, Path(QStringLiteral("box"))));
     EXPECT_EQ(record->Hide(false), FolderResult::ReservedToSystem);
     EXPECT_TRUE(mRenames.empty());
 }

@@ -84,3 +84,28 @@ TEST_F(HeldFolderFiles, ARenameInAHeldFolderIsMadeThereWhateverThePathLeadsTo)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("box.old/a"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("other/.a"))));
 }
+
+// The folder a link in the folder's place leads to is held as the real
+// folder it is, apart from the path of the link; the names in a held folder
+// are looked at there, links not followed.
+TEST_F(HeldFolderFiles, TheFolderBehindALinkIsHeldAndItsNamesAreLookedAtThere)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("box"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("box")), path(QStringLiteral("link"))));
+    const FolderItemRef a = make(QStringLiteral("box/a"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("box/a")), path(QStringLiteral("box/to-a"))));
+    const QString box = QFileInfo(path(QStringLiteral("box"))).canonicalFilePath();
+    HeldFolders held;
+    EXPECT_EQ(held.Of(FolderItem(path(QStringLiteral("link/a")))), nullptr);
+    const HeldFolders::Folder *behind = held.Behind(FolderItem(path(QStringLiteral("link/a"))));
+    ASSERT_NE(behind, nullptr);
+    EXPECT_EQ(HeldFolders::PathOf(*behind), box);
+    EXPECT_EQ(held.Behind(*a), behind) << "the same folder, held once";
+    EXPECT_EQ(held.Behind(FolderItem(path(QStringLiteral("gone/a")))), nullptr);
+
+    EXPECT_TRUE(FolderItem(path(QStringLiteral("link/a"))).IdentityIn(behind->Fd).SameObject(a->FileIdentity()));
+    const FolderItem::Identity link = FolderItem(path(QStringLiteral("box/to-a"))).IdentityIn(behind->Fd);
+    EXPECT_TRUE(link.Valid);
+    EXPECT_FALSE(link.SameObject(a->FileIdentity()));
+    EXPECT_FALSE(FolderItem(path(QStringLiteral("box/b"))).IdentityIn(behind->Fd).Valid);
+}

@@ -35,6 +35,33 @@ QString toggledDot(const QString &name)
 {
     return name.startsWith(QLatin1Char('.')) ? name.mid(1) : QLatin1Char('.') + name;
 }
+
+bool ours(const QByteArray &bytes)
+{
+    return bytes.size() >= kFixedSize && std::memcmp(bytes.constData(), kMagic, 4) == 0
+        && quint8(bytes.at(4)) == kVersion;
+}
+
+// The identity that follows the version byte.
+FolderItem::Identity identityAt(const char *&p)
+{
+    FolderItem::Identity id;
+    id.Valid = true;
+    id.Device = take<quint64>(p);
+    id.Inode = take<quint64>(p);
+    id.HasBirth = *p++ != 0;
+    id.BirthSeconds = take<qint64>(p);
+    id.BirthNanoseconds = take<quint32>(p);
+    return id;
+}
+}
+
+FolderItem::Identity AliasRecord::IdentityOf(const QByteArray &bytes)
+{
+    if (!ours(bytes))
+        return {};
+    const char *p = bytes.constData() + 5;
+    return identityAt(p);
 }
 
 int AliasRecord::Create(const FolderItem &item)
@@ -97,7 +124,7 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
     return nullptr;
 }
 
-FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder) const
+FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder)
 {
     if (!mIdentity.Valid)
         return nullptr;
@@ -111,8 +138,9 @@ FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder) const
         if (entry->d_ino != mIdentity.Inode)
             continue;
         FolderItemRef candidate = folder->Child(QFile::decodeName(entry->d_name));
-        if (candidate->FileIdentity().SameObject(mIdentity)) {
+        if (const FolderItem::Status look = candidate->Look(); look.Id.SameObject(mIdentity)) {
             found = candidate;
+            mFoundLook = look;
             break;
         }
     }
@@ -120,9 +148,11 @@ FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder) const
     return found;
 }
 
+// The look that found the item tells what it is: a look taken now might meet
+// another object put in its place meanwhile.
 int AliasRecord::Update(const FolderItem &found)
 {
-    return Create(found) == 0 ? 1 : 0;
+    return (mFoundLook.Exists ? Create(found, mFoundLook.Id) : Create(found)) == 0 ? 1 : 0;
 }
 
 QByteArray AliasRecord::GetRecord() const
@@ -146,19 +176,13 @@ QByteArray AliasRecord::GetRecord() const
 bool AliasRecord::SetRecord(const QByteArray &bytes)
 {
     *this = AliasRecord();
-    if (bytes.size() < kFixedSize || std::memcmp(bytes.constData(), kMagic, 4) != 0 || quint8(bytes.at(4)) != kVersion)
+    if (!ours(bytes))
         return false;
     const char *p = bytes.constData() + 5;
-    FolderItem::Identity id;
-    id.Device = take<quint64>(p);
-    id.Inode = take<quint64>(p);
-    id.HasBirth = *p++ != 0;
-    id.BirthSeconds = take<qint64>(p);
-    id.BirthNanoseconds = take<quint32>(p);
+    const FolderItem::Identity id = identityAt(p);
     const quint32 length = take<quint32>(p);
     if (length == 0 || length > kMaxPath || quint32(bytes.size() - kFixedSize) != length || *p != '/')
         return false;
-    id.Valid = true;
     mPath = QFile::decodeName(QByteArray(p, int(length)));
     mIdentity = id;
     return true;

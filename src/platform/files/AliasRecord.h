@@ -32,11 +32,11 @@ public:
     // stored path, another object, was taken in its place.
     bool TookAnotherObject() const { return mTookAnotherObject; }
     // After a resolution: the look at the found item that found it (Exists
-    // false when the item came from a scan of its folder, or none was found),
-    // so that the caller need not look again at once.
+    // false when none was found), so that the caller need not look again, and
+    // takes the object that was found, whatever lies at its path by then.
     const FolderItem::Status &FoundLook() const { return mFoundLook; }
-    // Makes the record anew from the found item; 1 when it did, 0 when it
-    // could not (the record stays as it was).
+    // Makes the record anew from the found item, as its look found it; 1 when
+    // it did, 0 when it could not (the record stays as it was).
     int Update(const FolderItem &found);
 
     // The record as bytes, and back. A block that is not a record of ours
@@ -45,9 +45,12 @@ public:
     bool SetRecord(const QByteArray &bytes);
 
     QString Path() const { return mPath; }
+    // The object that a record's bytes name; not Valid for bytes that are no
+    // record of ours.
+    static FolderItem::Identity IdentityOf(const QByteArray &bytes);
 
 private:
-    FolderItemRef findInFolder(const FolderItemRef &folder) const;
+    FolderItemRef findInFolder(const FolderItemRef &folder);
 
     QString mPath;
     FolderItem::Identity mIdentity;

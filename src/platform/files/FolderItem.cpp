@@ -45,6 +45,9 @@ FolderItem::Identity identityOf(const struct statx &stx)
     return id;
 }
 
+// What an identity is made of.
+constexpr unsigned kIdentityMask = STATX_TYPE | STATX_INO | STATX_BTIME;
+
 double secondsOf(const struct statx_timestamp &t)
 {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
@@ -241,7 +244,7 @@ FolderItemRef FolderItem::Child(const QString &name) const
     return FromPath(mPath == QLatin1String("/") ? QLatin1Char('/') + name : mPath + QLatin1Char('/') + name);
 }
 
-bool FolderItem::SetName(const QString &newName)
+bool FolderItem::SetName(const QString &newName, int folderFd)
 {
     if (mPath == QLatin1String("/") || newName.isEmpty() || newName.contains(QLatin1Char('/'))
         || newName == QLatin1String(".") || newName == QLatin1String("..")) {
@@ -249,13 +252,13 @@ bool FolderItem::SetName(const QString &newName)
         return false;
     }
     QByteArray nativeTarget = QByteArrayView(mNative).first(mNativeNameStart) % encoded(newName);
-    if (!renameWithoutReplacing(AT_FDCWD, mNative.constData(), nativeTarget.constData())) {
-        mLastError = errno;
+    // The old path stays at hand in nativeTarget for the rename.
+    std::swap(mNative, nativeTarget);
+    if (!renamedFrom(nativeTarget.constData(), folderFd)) {
+        std::swap(mNative, nativeTarget);
         return false;
     }
-    mLastError = 0;
     mPath = QStringView(mPath).first(mNameStart) % newName;
-    mNative = std::move(nativeTarget);
     return true;
 }
 
@@ -535,7 +538,18 @@ int FolderItem::Count() const
 FolderItem::Identity FolderItem::FileIdentity() const
 {
     struct statx stx;
-    if (!statxOf(mNative, STATX_INO | STATX_BTIME, stx))
+    if (!statxOf(mNative, kIdentityMask, stx))
+        return {};
+    return identityOf(stx);
+}
+
+FolderItem::Identity FolderItem::IdentityIn(int folderFd) const
+{
+    // The name is the end of the path, so it ends where the path does.
+    struct statx stx;
+    if (mPath == QLatin1String("/")
+        || ::statx(folderFd, NativeName().data(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kIdentityMask, &stx)
+            != 0)
         return {};
     return identityOf(stx);
 }
@@ -543,7 +557,7 @@ FolderItem::Identity FolderItem::FileIdentity() const
 FolderItem::Identity FolderItem::FollowedIdentity(bool *directory) const
 {
     struct statx stx;
-    if (!statxOf(mNative, STATX_TYPE | STATX_INO | STATX_BTIME, stx, 0))
+    if (!statxOf(mNative, kIdentityMask, stx, 0))
         return {};
     if (directory)
         *directory = S_ISDIR(stx.stx_mode);
@@ -553,7 +567,7 @@ FolderItem::Identity FolderItem::FollowedIdentity(bool *directory) const
 FolderItem::Identity FolderItem::IdentityOfOpen(int fd, bool *directory)
 {
     struct statx stx;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0)
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kIdentityMask, &stx) != 0)
         return {};
     if (directory)
         *directory = S_ISDIR(stx.stx_mode);
@@ -564,9 +578,7 @@ FolderItem::Status FolderItem::Look() const
 {
     Status look;
     struct statx stx;
-    if (!statxOf(mNative,
-                 STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_BTIME | STATX_MTIME | STATX_CTIME | STATX_SIZE,
-                 stx))
+    if (!statxOf(mNative, kIdentityMask | STATX_MODE | STATX_UID | STATX_MTIME | STATX_CTIME | STATX_SIZE, stx))
         return look;
     look.Exists = true;
     look.CreatedSeconds = secondsOf((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);

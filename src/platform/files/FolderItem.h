@@ -51,7 +51,8 @@ public:
     // Renames the item inside its folder. An existing item of the new name is
     // never replaced: the rename then fails with EEXIST. On success this object
     // names the renamed item; on failure LastErrorCode() holds the errno.
-    bool SetName(const QString &newName);
+    // With folderFd, as below.
+    bool SetName(const QString &newName, int folderFd = -1);
     // Hiding and showing: SetName with the name given a leading "." or
     // without its leading ".", made on the paths held, with no new string.
     // With folderFd, the folder that holds the item held open by the caller
@@ -132,6 +133,10 @@ public:
         bool SameObject(const Identity &o) const;
     };
     Identity FileIdentity() const;   // of the item itself, links not followed
+    // Of the item as the folder held open by folderFd names it, by the
+    // item's name alone, links not followed: what a rename made in that
+    // folder would move.
+    Identity IdentityIn(int folderFd) const;
     // Of what the path leads to, links followed, with whether it is a folder.
     Identity FollowedIdentity(bool *directory = nullptr) const;
     // Of a file or folder held open by its descriptor.

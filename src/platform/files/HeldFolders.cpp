@@ -13,11 +13,24 @@ HeldFolders::~HeldFolders()
             ::close(folder.Fd);
 }
 
-// A folder that could not be held is remembered as such too, so that its
-// items do not try again one by one.
 const HeldFolders::Folder *HeldFolders::Of(const FolderItem &item)
 {
-    QByteArray path = item.NativeParentPath();
+    return held(item.NativeParentPath());
+}
+
+const HeldFolders::Folder *HeldFolders::Behind(const FolderItem &item)
+{
+    char resolved[PATH_MAX];
+    const QByteArray path = item.NativeParentPath();
+    if (path.isEmpty() || !::realpath(path.constData(), resolved))
+        return nullptr;
+    return held(QByteArray(resolved));
+}
+
+// A folder that could not be held is remembered as such too, so that its
+// items do not try again one by one.
+const HeldFolders::Folder *HeldFolders::held(QByteArray path)
+{
     if (path.isEmpty())
         return nullptr;
     for (auto it = mHeld.rbegin(); it != mHeld.rend(); ++it)

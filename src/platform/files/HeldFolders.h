@@ -11,8 +11,10 @@
 // it (FolderItem::AddLeadingDot with its descriptor), so the rename happens in
 // the very folder that was looked at and judged, whatever its path leads to by
 // then, and no rename walks the path again. Only a real folder is held: a path
-// whose last step is a symbolic link, or that names no folder, is not, and
-// its items are renamed by their paths as ever.
+// whose last step is a symbolic link, or that names no folder, is not (Of);
+// the folder such a link leads to is held as a folder of its own (Behind).
+// Which item a name in a held folder is, is for the caller to check
+// (FolderItem::IdentityIn) before it renames it.
 class HeldFolders {
 public:
     // A folder held open, with what the look at the open folder told.
@@ -30,6 +32,10 @@ public:
     // The folder that holds the item, opened at its first request; nil when it
     // cannot be held (see above) or the item is "/".
     const Folder *Of(const FolderItem &item);
+    // The folder that the path of the item's folder leads to now, every link
+    // followed, held as the real folder it is; nil when the path leads to no
+    // folder. For an item whose folder path ends in a link.
+    const Folder *Behind(const FolderItem &item);
     // Where a held folder lies now, every link resolved; empty when that
     // cannot be told (the folder was removed).
     static QString PathOf(const Folder &folder);
@@ -39,5 +45,6 @@ private:
     // The last folders asked for, the newest last; the items of one folder
     // mostly come one after another.
     std::deque<Folder> mHeld;
+    const Folder *held(QByteArray path);
     static Folder open(QByteArray path);
 };
