@@ -205,7 +205,7 @@ FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item, con
         throw NilObjectException();
     if (!UnreadableNameFolder(item).isEmpty())
         return FolderResult::UnreadableName;
-    if (listed.Contains(id))
+    if (listed.Contains(*item, id))
         return FolderResult::AlreadyListed;
     if (item->Type() == QLatin1String("AppType"))
         return FolderResult::Application;

@@ -2,21 +2,26 @@
 
 #include "platform/files/FolderItem.h"
 
+#include <QString>
 #include <unordered_map>
 #include <vector>
 
-// File-system objects known by their identity (device and inode, with the
-// birth time where the file system keeps one), so that many items can be
-// matched against many in one pass. Objects that could not be looked at
-// are in no set.
+// Items known by their file-system objects (device and inode, with the birth
+// time where the file system keeps one), so that many items can be matched
+// against many in one pass. A file of several names (hard links) is an item
+// under each of its names, so its items are told apart by their names too.
+// Objects that could not be looked at are in no set.
 class IdentitySet {
 public:
-    // The objects of the items, each looked at once; nil items are left out.
+    // The items, each looked at once; nil items are left out.
     static IdentitySet Of(const std::vector<FolderItemRef> &items);
 
-    void Add(const FolderItem::Identity &id);
-    // An object of the set is the same object as `id` (FolderItem::Identity::SameObject).
-    bool Contains(const FolderItem::Identity &id) const;
+    // The item, whose object `id` is.
+    void Add(const FolderItem &item, const FolderItem::Identity &id);
+    // An item of the set is this one: the same object
+    // (FolderItem::Identity::SameObject) under the same name in the same
+    // folder, or under any path when the object has one name.
+    bool Contains(const FolderItem &item, const FolderItem::Identity &id) const;
 
 private:
     struct Key {
@@ -27,5 +32,10 @@ private:
     struct Hash {
         std::size_t operator()(const Key &k) const { return std::hash<std::uint64_t>()(k.Inode * 31 + k.Device); }
     };
-    std::unordered_multimap<Key, FolderItem::Identity, Hash> mIds;
+    struct Member {
+        FolderItem::Identity Id;
+        QString Path;
+    };
+    static bool sameName(const QString &path, const FolderItem &item);
+    std::unordered_multimap<Key, Member, Hash> mItems;
 };

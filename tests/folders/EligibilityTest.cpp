@@ -364,26 +364,29 @@ TEST_F(DataFileLocation, WithoutAnyFolderTheUserIsTold)
     EXPECT_TRUE(mDialogs.empty()) << "the caller tells the user";
 }
 
-// Many items in a row are matched against the listed ones by their objects:
-// another name of a listed object (a hard link) is that object; another
-// object, or one that cannot be looked at, is not.
+// Many items in a row are matched against the listed ones by their objects
+// and names: the listed item under another path to its folder is that item,
+// as is a file of one name under any path; another name of a listed file (a
+// hard link) is an item of its own; another object, or one that cannot be
+// looked at, is not listed.
 TEST_F(Eligibility, ItemsTestedInARowAreMatchedByTheirObjects)
 {
     const FolderItemRef listed = MakeFile(QStringLiteral("listed.txt"));
     ASSERT_EQ(::link(QFile::encodeName(listed->NativePath()).constData(),
                      QFile::encodeName(Path(QStringLiteral("second name.txt"))).constData()),
               0);
+    const FolderItemRef single = MakeFile(QStringLiteral("single.txt"));
     MakeFile(QStringLiteral("other.txt"));
-    mWindow.Listed = {listed};
+    ASSERT_TRUE(QFile::link(Path(QString()), Path(QStringLiteral("linked"))));
+    mWindow.Listed = {listed, single};
     const IdentitySet set = FoldersManagement::Eligibility::Listed();
     FoldersManagement::Eligibility eligibility;
     const struct {
         const char *name;
         FolderResult expected;
-    } cases[] = {{"listed.txt", FolderResult::AlreadyListed},
-                 {"second name.txt", FolderResult::AlreadyListed},
-                 {"other.txt", FolderResult::Eligible},
-                 {"missing.txt", FolderResult::Eligible}};
+    } cases[] = {{"listed.txt", FolderResult::AlreadyListed}, {"linked/listed.txt", FolderResult::AlreadyListed},
+                 {"second name.txt", FolderResult::Eligible}, {"linked/single.txt", FolderResult::AlreadyListed},
+                 {"other.txt", FolderResult::Eligible},       {"missing.txt", FolderResult::Eligible}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const FolderItemRef item = FolderItem::FromPath(Path(QString::fromLatin1(c.name)));

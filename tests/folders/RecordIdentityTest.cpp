@@ -9,9 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <functional>
 #include <optional>
-#include <cstdio>
+#include <unistd.h>
 
 namespace {
 QByteArray contents(const QString &path)
@@ -22,6 +23,11 @@ QByteArray contents(const QString &path)
 
 class RecordIdentity : public FolderFixture {
 protected:
+    // A second name of a file, in the same folder.
+    void Link(const QString &file, const QString &second)
+    {
+        ASSERT_EQ(::link(QFile::encodeName(Path(file)).constData(), QFile::encodeName(Path(second)).constData()), 0);
+    }
     QString ConsoleLineFor(const QString &relative) const
     {
         return QStringLiteral("Shadebox: the item listed as ") + Path(relative)
@@ -123,4 +129,80 @@ TEST_F(RecordIdentity, TheRecordsOwnObjectUnderTheOtherNameIsTheOneRenamed)
     EXPECT_EQ(contents(Path(QStringLiteral("diary.txt"))), "another");
     EXPECT_TRUE(console.Lines.isEmpty());
     EXPECT_TRUE(mDialogs.empty());
+}
+
+// Each name of a file of several names (hard links) is an item of its own:
+// it is hidden and shown by its own name, alone or in a command with the
+// other, and its record keeps to its name.
+TEST_F(RecordIdentity, EachNameOfAFileIsHiddenAndShownByItsOwnRecord)
+{
+    MakeFile(QStringLiteral("diary.txt"), "dear diary");
+    Link(QStringLiteral("diary.txt"), QStringLiteral("diary hardlink.txt"));
+    auto first = std::make_shared<ManagedFolder>(Item(QStringLiteral("diary.txt")));
+    auto second = std::make_shared<ManagedFolder>(Item(QStringLiteral("diary hardlink.txt")));
+    const auto names = [&] { return QDir(Path(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+    EXPECT_EQ(first->Hide(false), FolderResult::Done);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral(".diary.txt"), QStringLiteral("diary hardlink.txt")}));
+    EXPECT_FALSE(second->RefreshFolder());
+    EXPECT_TRUE(second->FolderVisible());
+    EXPECT_EQ(second->Folder()->NativePath(), Path(QStringLiteral("diary hardlink.txt")));
+
+    EXPECT_EQ(second->Hide(false), FolderResult::Done);
+    EXPECT_EQ(first->Show(false), FolderResult::Done);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral(".diary hardlink.txt"), QStringLiteral("diary.txt")}));
+
+    HeldFolders command;
+    EXPECT_EQ(first->Hide(false, &command), FolderResult::Done);
+    EXPECT_EQ(second->Show(false, &command), FolderResult::Done);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral(".diary.txt"), QStringLiteral("diary hardlink.txt")}));
+    EXPECT_EQ(first->Show(false, &command), FolderResult::Done);
+    EXPECT_EQ(second->Hide(false, &command), FolderResult::Done);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral(".diary hardlink.txt"), QStringLiteral("diary.txt")}));
+    for (const auto &record : {first, second})
+        EXPECT_FALSE(record->RefreshFolder());
+    EXPECT_EQ(first->FolderTitle(), QStringLiteral("diary.txt"));
+    EXPECT_EQ(second->FolderTitle(), QStringLiteral("diary hardlink.txt"));
+    EXPECT_TRUE(mDialogs.empty());
+}
+
+// A record whose name is gone does not take another name of its file, where
+// another item may list it: it counts as missing, and hides nothing. A name
+// made after the record was, is known once the record has looked again.
+TEST_F(RecordIdentity, ARecordNeverTakesAnotherNameOfItsFile)
+{
+    const struct {
+        const char *what;
+        bool linkedLater;
+        bool renamed;   // else removed
+    } cases[] = {
+        {"removed", false, false},
+        {"renamed", false, true},
+        {"removed, the other name made after the record", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Path(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Path(QString())));
+        MakeFile(QStringLiteral("diary.txt"), "dear diary");
+        if (!c.linkedLater)
+            Link(QStringLiteral("diary.txt"), QStringLiteral("diary hardlink.txt"));
+        auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("diary hardlink.txt")));
+        if (c.linkedLater) {
+            record = std::make_shared<ManagedFolder>(Item(QStringLiteral("diary.txt")));
+            Link(QStringLiteral("diary.txt"), QStringLiteral("diary hardlink.txt"));
+            EXPECT_FALSE(record->RefreshFolder());
+        }
+        const QString own = c.linkedLater ? QStringLiteral("diary.txt") : QStringLiteral("diary hardlink.txt");
+        const QString other = c.linkedLater ? QStringLiteral("diary hardlink.txt") : QStringLiteral("diary.txt");
+        if (c.renamed)
+            ASSERT_TRUE(QFile::rename(Path(own), Path(QStringLiteral("renamed.txt"))));
+        else
+            ASSERT_TRUE(QFile::remove(Path(own)));
+
+        EXPECT_TRUE(record->RefreshFolder());
+        EXPECT_EQ(record->GetFolder(), nullptr);
+        EXPECT_EQ(record->Hide(false), FolderResult::Missing);
+        EXPECT_EQ(contents(Path(other)), "dear diary");
+    }
 }

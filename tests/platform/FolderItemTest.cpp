@@ -384,6 +384,42 @@ TEST_F(AliasRecords, SurviveTheirBytesAndRejectOthers)
     }
 }
 
+// A file of several names (hard links) is each name's own item: the scan of
+// the folder, which knows the file by its inode alone, takes none of its
+// names, nor a name of a file that had several when the record was made.
+// Whether the file has several names is kept up to date as the record finds
+// it at its own name, and goes with the record's bytes.
+TEST_F(AliasRecords, AFileOfSeveralNamesIsNeverFoundByItsInodeAlone)
+{
+    const auto link = [&](const QString &from, const QString &to) {
+        ASSERT_EQ(::link(QFile::encodeName(path(from)).constData(), QFile::encodeName(path(to)).constData()), 0);
+    };
+    FolderItemRef item = make(QStringLiteral("a.txt"));
+    link(QStringLiteral("a.txt"), QStringLiteral("b.txt"));
+    AliasRecord second;
+    ASSERT_EQ(second.Create(*FolderItem::FromPath(path(QStringLiteral("b.txt")))), 0);
+    EXPECT_EQ(second.Resolve(0)->NativePath(), path(QStringLiteral("b.txt")));
+    EXPECT_FALSE(second.NeedsUpdate());
+    AliasRecord read;
+    ASSERT_TRUE(read.SetRecord(second.GetRecord()));
+    EXPECT_TRUE(AliasRecord::IdentityOf(read.GetRecord()).SeveralNames);
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("b.txt")), path(QStringLiteral("c.txt"))));
+    EXPECT_EQ(read.Resolve(0), nullptr);
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("c.txt"))));
+    EXPECT_EQ(read.Resolve(0), nullptr) << "a.txt is left as the only name, and may be another item's";
+
+    AliasRecord first;
+    ASSERT_EQ(first.Create(*item), 0);
+    EXPECT_FALSE(AliasRecord::IdentityOf(first.GetRecord()).SeveralNames);
+    link(QStringLiteral("a.txt"), QStringLiteral("b.txt"));
+    EXPECT_EQ(first.Resolve(0)->NativePath(), item->NativePath());
+    EXPECT_TRUE(first.NeedsUpdate());
+    EXPECT_EQ(first.Update(*item), 1);
+    EXPECT_TRUE(AliasRecord::IdentityOf(first.GetRecord()).SeveralNames);
+    ASSERT_TRUE(QFile::remove(item->NativePath()));
+    EXPECT_EQ(first.Resolve(0), nullptr);
+}
+
 // Records resolved ahead on worker threads come out as each record resolves
 // alone, however the workers and the taker meet; each is taken once, and
 // only while its set is current.

@@ -8,12 +8,17 @@
 
 namespace {
 // Layout of a stored record, all numbers little-endian:
-// "SBAL", version byte, device u64, inode u64, has-birth byte, birth seconds
-// i64, birth nanoseconds u32, path length u32, path bytes.
+// "SBAL", version byte, device u64, inode u64, flags byte, birth seconds
+// i64, birth nanoseconds u32, path length u32, path bytes. The flags: the
+// birth time is known (kHasBirth), the file has several names
+// (kSeveralNames). Records made before the second flag was kept hold 0 or 1
+// there, and read as of a file of one name.
 constexpr char kMagic[4] = {'S', 'B', 'A', 'L'};
 constexpr quint8 kVersion = 1;
 constexpr int kFixedSize = 4 + 1 + 8 + 8 + 1 + 8 + 4 + 4;
 constexpr quint32 kMaxPath = 64 * 1024;
+constexpr quint8 kHasBirth = 1;
+constexpr quint8 kSeveralNames = 2;
 
 template <typename T>
 void put(QByteArray &out, T value)
@@ -49,7 +54,9 @@ FolderItem::Identity identityAt(const char *&p)
     id.Valid = true;
     id.Device = take<quint64>(p);
     id.Inode = take<quint64>(p);
-    id.HasBirth = *p++ != 0;
+    const quint8 flags = quint8(*p++);
+    id.HasBirth = flags & kHasBirth;
+    id.SeveralNames = flags & kSeveralNames;
     id.BirthSeconds = take<qint64>(p);
     id.BirthNanoseconds = take<quint32>(p);
     return id;
@@ -96,6 +103,9 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
     const FolderItem::Status storedLook = stored->Look();
     const bool storedExists = storedLook.Exists;
     if (storedExists && storedLook.Id.SameObject(mIdentity)) {
+        // Whether the object has several names is kept up to date for the
+        // scan below.
+        mNeedsUpdate = storedLook.Id.SeveralNames != mIdentity.SeveralNames;
         mFoundLook = storedLook;
         return stored;
     }
@@ -110,7 +120,9 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
             return toggled;
         }
         // A sibling of the other name that is another object is left alone:
-        // it may be an unrelated file that only shares the name.
+        // it may be an unrelated file that only shares the name. An object
+        // of several names is not looked for by its inode: the name found
+        // might be one under which another item lists it.
         if (FolderItemRef found = findInFolder(folder))
             return found;
     }
@@ -126,7 +138,7 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
 
 FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder)
 {
-    if (!mIdentity.Valid)
+    if (!mIdentity.Valid || mIdentity.SeveralNames)
         return nullptr;
     DIR *dir = ::opendir(QFile::encodeName(folder->NativePath()).constData());
     if (!dir)
@@ -139,8 +151,10 @@ FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder)
             continue;
         FolderItemRef candidate = folder->Child(QFile::decodeName(entry->d_name));
         if (const FolderItem::Status look = candidate->Look(); look.Id.SameObject(mIdentity)) {
-            found = candidate;
-            mFoundLook = look;
+            if (!look.Id.SeveralNames) {
+                found = candidate;
+                mFoundLook = look;
+            }
             break;
         }
     }
@@ -165,7 +179,7 @@ QByteArray AliasRecord::GetRecord() const
     out.append(char(kVersion));
     put<quint64>(out, mIdentity.Device);
     put<quint64>(out, mIdentity.Inode);
-    out.append(char(mIdentity.HasBirth ? 1 : 0));
+    out.append(char((mIdentity.HasBirth ? kHasBirth : 0) | (mIdentity.SeveralNames ? kSeveralNames : 0)));
     put<qint64>(out, mIdentity.BirthSeconds);
     put<quint32>(out, mIdentity.BirthNanoseconds);
     put<quint32>(out, quint32(path.size()));

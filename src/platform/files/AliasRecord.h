@@ -11,7 +11,10 @@
 // "." added or removed; by a scan of the stored folder. Only when none of them
 // is the object is another object at the stored path taken (TookAnotherObject
 // says so). Another object under the dotted or undotted name is never taken
-// for the item. An item moved to another folder is not searched for.
+// for the item. An item moved to another folder is not searched for. A file
+// of several names (hard links) is each name's own item: the scan, which
+// knows the object by its inode alone, does not take a file that has several
+// names or had them when recorded.
 class AliasRecord {
 public:
     // Makes a record of the item; 0 on success, else an errno (the record is

@@ -42,11 +42,14 @@ FolderItem::Identity identityOf(const struct statx &stx)
         id.BirthSeconds = stx.stx_btime.tv_sec;
         id.BirthNanoseconds = stx.stx_btime.tv_nsec;
     }
+    // A folder's link count counts its subfolders too; it has one name.
+    if ((stx.stx_mask & (STATX_TYPE | STATX_NLINK)) == (STATX_TYPE | STATX_NLINK))
+        id.SeveralNames = !S_ISDIR(stx.stx_mode) && stx.stx_nlink > 1;
     return id;
 }
 
 // What an identity is made of.
-constexpr unsigned kIdentityMask = STATX_TYPE | STATX_INO | STATX_BTIME;
+constexpr unsigned kIdentityMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BTIME;
 
 double secondsOf(const struct statx_timestamp &t)
 {

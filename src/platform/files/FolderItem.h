@@ -128,6 +128,9 @@ public:
         bool HasBirth = false;
         std::int64_t BirthSeconds = 0;
         std::uint32_t BirthNanoseconds = 0;
+        // A file with more than one name (hard links); false for a folder,
+        // or where it is not known. Not part of what makes it the same object.
+        bool SeveralNames = false;
 
         // Same device and inode, and the same birth time when both know one.
         bool SameObject(const Identity &o) const;

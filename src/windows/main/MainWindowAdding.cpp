@@ -82,21 +82,22 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
 
     auto added = std::make_shared<ObjectArray>();
     // Each item is looked at once and matched by its object against the
-    // listed items and those taken before it.
+    // listed items and those taken before it. Another name of a file (a hard
+    // link) is an item of its own.
     FoldersManagement::Eligibility eligibility;
     const IdentitySet listed = FoldersManagement::Eligibility::Listed();
     IdentitySet accepted;
     for (const FolderItemRef &f : items) {
         const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
-        // The same object twice in one add is taken once, without a message.
-        const bool repeated = accepted.Contains(id);
+        // The same item twice in one add is taken once, without a message.
+        const bool repeated = f && accepted.Contains(*f, id);
         if (!repeated && checkFolder(f, id, eligibility, listed)) {
             const int k = int(added->Items.size());
             auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f));
             item->Left = originX + kAddStep * k;
             item->Top = originY + kAddStep * k;
             added->Items.push_back(item);
-            accepted.Add(id);
+            accepted.Add(*f, id);
         }
         YieldToOtherThreads();
     }

@@ -67,6 +67,41 @@ TEST_F(MainWindowCommandsTest, AddedItemsGoDiagonallyFromTheDropPointSelectedAnd
     EXPECT_EQ(beeps.Count, 0);
 }
 
+// Each name of a file of several names (hard links) is an item of its own:
+// both names dropped together are listed, another name added alone is
+// listed, and only a name listed already is refused, with its message. A
+// hide of one name leaves the others in view.
+TEST_F(MainWindowCommandsTest, EachNameOfAFileIsAnItemOfItsOwn)
+{
+    const FolderItemRef diary = disk.Make(QStringLiteral("diary.txt"), false);
+    const auto link = [&](const char *name) {
+        const QString path = disk.dir.filePath(QString::fromLatin1(name));
+        EXPECT_EQ(::link(QFile::encodeName(diary->NativePath()).constData(), QFile::encodeName(path).constData()), 0);
+        return FolderItem::FromPath(path);
+    };
+    const FolderItemRef hardlink = link("diary hardlink.txt");
+    const FolderItemRef copy = link("diary copy.txt");
+
+    w->AddFolderItems({diary, hardlink}, -1, -1);
+    w->AddFolderItems({copy}, -1, -1);
+    ASSERT_EQ(ItemsOf(*w).size(), 3u);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    w->AddFolderItems({FolderItem::FromPath(hardlink->NativePath())}, -1, -1);
+    EXPECT_EQ(ItemsOf(*w).size(), 3u);
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{
+                  QStringLiteral("The item \u201Cdiary hardlink.txt\u201D is already in the Shadebox window.")});
+
+    select({0});
+    w->HideItems(true);
+    EXPECT_EQ(disk.dir.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral(".diary.txt"), QStringLiteral("diary copy.txt"),
+                           QStringLiteral("diary hardlink.txt")}));
+    EXPECT_EQ(RecordOf(*w, 1).FolderTitle(), QStringLiteral("diary hardlink.txt"));
+    EXPECT_TRUE(RecordOf(*w, 1).FolderVisible());
+    EXPECT_EQ(beeps.Count, 0);
+}
+
 TEST_F(MainWindowCommandsTest, AVolumeBeepsAnEmptyAddChangesNothingAndAnOpenChooserRefusesDrags)
 {
     w->AddFolderItems({FolderItem::FromPath(QStringLiteral("/"))}, -1, -1);
