@@ -28,6 +28,8 @@ protected:
         w->StopWatch();
         if (app.mInfoWin)
             app.mInfoWin->Close();
+        // The information window's computation holds the window until it ends.
+        ThreadScheduler::Instance().EndAll();
     }
 
     void selectItems(std::initializer_list<int> which)

@@ -3,6 +3,7 @@
 // items, and an item the watch reports renamed is drawn anew, selected or not.
 #include "folders/ManagedFolder.h"
 #include "platform/files/FolderChangedNotification.h"
+#include "platform/threads/ThreadScheduler.h"
 #include "platform/ui/StaticText.h"
 #include "support/EventWaiting.h"
 #include "support/MainWindowScene.h"
@@ -29,6 +30,8 @@ protected:
         w->StopWatch();
         if (app.mInfoWin)
             app.mInfoWin->Close();
+        // The information window's computation holds the window until it ends.
+        ThreadScheduler::Instance().EndAll();
     }
     void selectOnly(int i)
     {
