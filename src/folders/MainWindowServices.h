@@ -28,12 +28,9 @@ public:
     // The item of every managed record in the window's order; nil for an item
     // that is missing.
     virtual std::vector<FolderItemRef> Folders() = 0;
-    // The record's item changed on disk: redraw it if it is selected and update
-    // the information window.
+    // The record's item changed on disk: redraw it and update the information
+    // window.
     virtual void FolderChanged(ManagedFolder &record) = 0;
-    // Redraws the item container (the window's control "FoldersContainer") in
-    // its current view.
-    virtual void RefreshContainer() = 0;
     // Shows the selection anew in the information window, when it is open.
     virtual void UpdateInfoWindow() = 0;
 

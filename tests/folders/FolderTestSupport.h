@@ -32,7 +32,6 @@ public:
     }
     std::vector<FolderItemRef> Folders() override { return Listed; }
     void FolderChanged(ManagedFolder &record) override { Changed.push_back(&record); }
-    void RefreshContainer() override { ++ContainerRefreshes; }
     void UpdateInfoWindow() override { ++InfoUpdates; }
     void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) override
     {
@@ -43,7 +42,6 @@ public:
 
     std::vector<FolderItemRef> Listed;
     std::vector<ManagedFolder *> Changed;
-    int ContainerRefreshes = 0;
     int InfoUpdates = 0;
     std::vector<std::vector<FolderItemRef>> Added;
     std::pair<int, int> AddedAt{0, 0};

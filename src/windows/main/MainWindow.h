@@ -271,7 +271,6 @@ public:
     void TellFailure(const QString &text) override;
     std::vector<FolderItemRef> Folders() override;
     void FolderChanged(ManagedFolder &record) override;
-    void RefreshContainer() override;
     void UpdateInfoWindow() override;
     void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) override;
     void ClearChooser() override { mChooser = nullptr; }

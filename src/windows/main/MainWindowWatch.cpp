@@ -129,11 +129,6 @@ void MainWindow::UpdateInfoWindow()
         info->UpdateInfo();
 }
 
-void MainWindow::RefreshContainer()
-{
-    mFoldersContainer->Refresh();
-}
-
 // A pass that cannot run while the caller waits is not waited for: the caller
 // runs on the pass's own stack (a close inside a message the pass shows), or
 // holds a lock the pass needs. Its further rounds are dropped, and the close's
