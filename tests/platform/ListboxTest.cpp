@@ -149,7 +149,7 @@ TEST_F(ListboxTest, SortingKeepsTheSelectionWithItsRows)
 
     list->SetSortedColumn(1);
     list->Sort();
-    EXPECT_EQ(firstColumn(), (QStringList{"b", "c", "A", "a"})) << "undecided: the texts";
+    EXPECT_EQ(firstColumn(), (QStringList{"A", "a", "b", "c"})) << "undecided: the texts, numbers by value";
     list->NumbersDecide = true;
     list->SetColumnSortDirection(1, Listbox::SortDescending);
     list->Sort();

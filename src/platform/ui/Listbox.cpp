@@ -1,6 +1,7 @@
 #include "platform/ui/Listbox.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextCollation.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/ui/DragItem.h"
 #include "platform/ui/ListboxView.h"
@@ -358,7 +359,7 @@ void Listbox::Sort()
     auto compare = [&](int a, int b) {
         int result = 0;
         if (!CompareRows(a, b, column, result))
-            result = Cell(a, column).compare(Cell(b, column), Qt::CaseInsensitive);
+            result = TextCollation::Compare(Cell(a, column), Cell(b, column));
         return result;
     };
     std::stable_sort(order.begin(), order.end(),

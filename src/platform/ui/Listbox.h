@@ -38,7 +38,8 @@ class ListboxView;
 //
 // Sorting: a click on a heading sorts by that column (a second click on the
 // same heading turns the direction around). Sort compares two rows through
-// CompareRows; an undecided pair compares the cells' texts, ignoring case.
+// CompareRows; an undecided pair compares the cells' texts as the desktop
+// orders names (TextCollation).
 // Rows that compare equal keep their order.
 //
 // Change is raised whenever the set of selected rows changes, by the user or by

@@ -1,5 +1,6 @@
 #include "views/icons/ObjectsCanvas.h"
 
+#include "platform/core/TextCollation.h"
 #include "platform/ui/Keyboard.h"
 #include "views/icons/KeyboardModule.h"
 
@@ -59,7 +60,7 @@ bool ObjectsCanvas::KeyDown(const QString &key)
         // The search runs 500 ms after the first key of a burst, whatever follows.
         if (mTimer->GetMode() == Timer::ModeOff)
             mTimer->SetMode(Timer::ModeSingle);
-        KeysTyped += key.toUpper();
+        KeysTyped += key;
     }
     return Event_keyDown(key);
 }
@@ -113,22 +114,11 @@ void ObjectsCanvas::SelectNear(int direction, bool horizontal)
 void ObjectsCanvas::FindInitials()
 {
     mTimer->SetMode(Timer::ModeOff);
-    const qsizetype n = KeysTyped.size();
-    int chosen = 0;
-    QString best;
     const auto list = items();
-    for (const DraggableObjectRef &item : list) {
-        const QString start = item->Name().left(n).toUpper();
-        if (start == KeysTyped) {
-            chosen = item->Index;
-            break;
-        }
-        if (start < KeysTyped && start > best) {
-            best = start;
-            chosen = item->Index;
-        }
+    if (!list.empty()) {
+        const int chosen = TextCollation::ChosenByTyping(KeysTyped, int(list.size()),
+                                                         [&](int i) { return list[std::size_t(i)]->Name(); });
+        SelectObject(list[std::size_t(chosen)]->Index, false);
     }
-    if (!list.empty())
-        SelectObject(chosen, false);
     KeysTyped.clear();
 }

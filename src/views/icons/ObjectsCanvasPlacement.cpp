@@ -4,6 +4,7 @@
 #include "base/MenuItemNames.h"
 #include "base/MenuLocales.h"
 #include "platform/core/Date.h"
+#include "platform/core/TextCollation.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -121,6 +122,13 @@ private:
 QRect boxOf(const DraggableObject &item)
 {
     return QRect(item.ActualLeft(), item.Top, item.Width(), item.Height());
+}
+
+// The item's whole box were its icon at (x, y): a label wider than the icon
+// reaches as far to the left of it as to the right.
+QRect boxAt(const DraggableObject &item, int x, int y)
+{
+    return QRect(Truncate(x - (item.Width() - item.ImageWidth()) / 2.0), y, item.Width(), item.Height());
 }
 }
 
@@ -250,9 +258,9 @@ void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
         occupied.Add(item.get(), boxOf(*item));
         GridCoordinates(x, y);
         bool onFirstRow = y == FirstRowTop();
-        while (occupied.Occupied(QRect(x, y, item->Width(), item->Height()))) {
+        while (occupied.Occupied(boxAt(*item, x, y))) {
             x += GridVertical();
-            if (Width() < x + item->Width() + scLeft) {
+            if (Width() < boxAt(*item, x, y).right() + 1 + scLeft) {
                 if (onFirstRow) {
                     y += GridHorizontal();
                 } else {
@@ -281,14 +289,19 @@ void ObjectsCanvas::Cleanup(int key)
     const SortKind kind = kindOf(list.front()->SortData(key));
     if (kind != SortKind::None) {
         std::vector<Variant> values;
+        std::vector<QCollatorSortKey> texts;
         for (const DraggableObjectRef &item : list) {
             values.push_back(asKind(item->SortData(key), kind));
+            if (kind == SortKind::Text)
+                texts.push_back(TextCollation::SortKey(values.back().StringValue()));
         }
+        const auto before = [&](size_t a, size_t b) {
+            return kind == SortKind::Text ? texts[a].compare(texts[b]) < 0 : Variant::Compare(values[a], values[b]) < 0;
+        };
         std::vector<size_t> order(list.size());
         std::iota(order.begin(), order.end(), 0);
-        // Equal values keep their order.
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return Variant::Compare(values[a], values[b]) < 0; });
+        // Equal values keep their order; names are in the desktop's order.
+        std::stable_sort(order.begin(), order.end(), before);
         std::vector<DraggableObjectRef> sorted;
         for (size_t i : order)
             sorted.push_back(list[i]);
@@ -306,7 +319,7 @@ void ObjectsCanvas::Arrange(const std::vector<DraggableObjectRef> &list)
     EnteredSection lock(array->Busy);
     int x = StartVerticalGrid(), y = FirstRowTop();
     for (const DraggableObjectRef &item : list) {
-        if (Width() < x + item->Width() + scLeft) {
+        if (Width() < boxAt(*item, x, y).right() + 1 + scLeft) {
             y += GridHorizontal();
             x = StartVerticalGrid();
         }

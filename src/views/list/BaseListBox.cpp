@@ -1,6 +1,7 @@
 #include "views/list/BaseListBox.h"
 
 #include "base/MenuItemNames.h"
+#include "platform/core/TextCollation.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
@@ -109,14 +110,12 @@ bool BaseListBox::KeyDown(const QString &key)
     return Event_KeyDown(key);
 }
 
-// The first row whose beginning equals what was typed; failing that the row
-// whose beginning is the greatest below it (the first of equals); failing
-// that row 0. The searched column is the first one that shows.
+// The row typed search chooses (TextCollation::ChosenByTyping) in the
+// first column that shows.
 void BaseListBox::FindInitials()
 {
     if (mTimer)
         mTimer->SetMode(Timer::ModeOff);
-    const int n = int(KeyTyped.size());
     int column = 0;
     for (int i = 0; i < ColumnCount(); ++i) {
         if (ColumnWidthActual(i) > 0) {
@@ -124,22 +123,7 @@ void BaseListBox::FindInitials()
             break;
         }
     }
-    const QString typed = KeyTyped.toUpper();
-    QString best;
-    int chosen = 0;
-    for (int r = 0; r < ListCount(); ++r) {
-        const QString beginning = Cell(r, column).left(n).toUpper();
-        const int order = beginning.compare(typed);
-        if (order == 0) {
-            chosen = r;
-            break;
-        }
-        if (order < 0 && beginning.compare(best) > 0) {
-            best = beginning;
-            chosen = r;
-        }
-    }
-    SetListIndex(chosen);
+    SetListIndex(TextCollation::ChosenByTyping(KeyTyped, ListCount(), [&](int r) { return Cell(r, column); }));
     KeyTyped.clear();
 }
 

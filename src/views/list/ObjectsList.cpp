@@ -1,8 +1,8 @@
 #include "views/list/ObjectsList.h"
 
+#include "platform/core/TextCollation.h"
 #include "platform/core/Variant.h"
 
-#include <QCollator>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -216,18 +216,6 @@ void ObjectsList::showDocumentSelection()
     selectRowsOfSelectedItems();
 }
 
-namespace {
-QCollator &textCollator()
-{
-    static QCollator collator = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
-}
-
 void ObjectsList::Sort()
 {
     struct Done {
@@ -265,12 +253,12 @@ void ObjectsList::readSortValues(int column)
         cached.known = true;
         cached.value = item->SortData(key->second);
         if (cached.value.type() == Variant::Type::String)
-            cached.text = textCollator().sortKey(cached.value.StringValue());
+            cached.text = TextCollation::SortKey(cached.value.StringValue());
     }
 }
 
-// Numbers and dates compare by value, texts by the desktop's collation
-// without regard to case; any other kind of value leaves the pair to the
+// Numbers and dates compare by value, texts as the desktop orders names
+// (TextCollation); any other kind of value leaves the pair to the
 // list's comparison of the texts.
 bool ObjectsList::CompareRows(int row1, int row2, int column, int &result)
 {
@@ -299,7 +287,7 @@ bool ObjectsList::CompareRows(int row1, int row2, int column, int &result)
         if (a.text && b.text)
             result = std::clamp(a.text->compare(*b.text), -1, 1);
         else
-            result = std::clamp(textCollator().compare(a.value.StringValue(), b.value.StringValue()), -1, 1);
+            result = std::clamp(TextCollation::Compare(a.value.StringValue(), b.value.StringValue()), -1, 1);
         return true;
     default: return false;
     }

@@ -126,9 +126,9 @@ TEST_F(ObjectsCanvasKeyboardTest, LettersTypedInABurstAreSearchedOnceTogether)
     EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeSingle);
     type(Qt::Key_Right);   // moves the selection and stops the search; the letters stay
     EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
-    EXPECT_EQ(canvas->KeysTyped, "A");
+    EXPECT_EQ(canvas->KeysTyped, "a");
     type(Qt::Key_B, "b");
-    EXPECT_EQ(canvas->KeysTyped, "AB");
+    EXPECT_EQ(canvas->KeysTyped, "ab");
     canvas->changes.clear();
     ASSERT_TRUE(RunLoopUntil([&] { return canvas->KeysTyped.isEmpty(); }, 3000));
     EXPECT_EQ(selectedNames(), QStringList({"Abacus"}));
@@ -153,10 +153,18 @@ TEST_F(ObjectsCanvasKeyboardTest, FindInitialsTakesTheMatchOrTheGreatestBeginnin
         QString typed;
         QString chosen;
     } cases[] = {
-        {{"Alpha", "Kilo", "Zulu"}, "K", "Kilo"}, {{"Alpha", "Kilo", "Zulu"}, "M", "Kilo"},
-        {{"Bravo", "Charlie"}, "A", "Bravo"},     {{"Kilo", "Ki"}, "KIL", "Kilo"},
-        {{"Kite", "Kilo"}, "KI", "Kite"},         {{"Zeta", "Mike", "Mild"}, "MIL", "Mild"},
+        {{"Alpha", "Kilo", "Zulu"}, "K", "Kilo"},
+        {{"Alpha", "Kilo", "Zulu"}, "M", "Kilo"},
+        {{"Bravo", "Charlie"}, "A", "Bravo"},
+        {{"Kilo", "Ki"}, "KIL", "Kilo"},
+        {{"Kite", "Kilo"}, "KI", "Kite"},
+        {{"Zeta", "Mike", "Mild"}, "MIL", "Mild"},
         {{"Mike", "Mik"}, "MIL", "Mike"},
+        // Typed as composed and folded text: a name in decomposed form, a
+        // letter whose capital is longer, small letters.
+        {{"Cab", "Ce\u0301sar", "Cz"}, "c\u00e9", "Ce\u0301sar"},
+        {{"Stra\u00dfe", "\u00dfeta"}, "\u00df", "\u00dfeta"},
+        {{"Alpha", "kilo"}, "kil", "kilo"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -1,4 +1,5 @@
 #include "CanvasFixture.h"
+#include "views/NameOrderCases.h"
 
 namespace {
 using ObjectsCanvasPlacementTest = CanvasFixture;
@@ -105,6 +106,24 @@ TEST_F(ObjectsCanvasPlacementTest, ANarrowCanvasStartsEveryItemOnANewRow)
     EXPECT_EQ(positions().back(), QPoint(89, 8));
 }
 
+// A label wider than its icon reaches as far left of the icon as right of
+// it: a cell is taken where the item's whole box fits, not where a box that
+// starts at the icon's left edge would.
+TEST_F(ObjectsCanvasPlacementTest, AWideLabelTakesTheLastCellOfARowWhereItsBoxFits)
+{
+    const QString wide = NameOfWidth(150);   // 160 wide: at (289, 8) it spans 228 to 388 of 404
+    ASSERT_FALSE(wide.isEmpty());
+    canvas->AddObjects(arrayOf({MakeItem("A"), MakeItem(wide)}), false);
+    canvas->Arrange(canvas->Objects()->Items);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 8}, {289, 8}})) << "arranged";
+
+    SetUp();
+    canvas->SetSnapToGrid(true);
+    canvas->AddObjects(arrayOf({MakeItem("A", 89, 8)}), false);
+    canvas->AddObjects(arrayOf({MakeItem(wide, 89, 8)}), false);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{89, 8}, {289, 8}})) << "placed in the free cell";
+}
+
 TEST_F(ObjectsCanvasPlacementTest, ArrangeFillsRowsToTheVisibleRightEdge)
 {
     const QString wide = NameOfWidth(50);
@@ -159,6 +178,23 @@ TEST_F(ObjectsCanvasPlacementTest, CleanupSortsTheArrayStablyAndConvertsOtherKin
         EXPECT_EQ(positions().front(), QPoint(89, 10));
         EXPECT_TRUE(canvas->changes.isEmpty());
     }
+}
+
+TEST_F(ObjectsCanvasPlacementTest, ArrangingByNamePutsThemInAFileManagersOrder)
+{
+    std::vector<DraggableObjectRef> list;
+    for (const QString &name : kNamesUnordered) {
+        auto model = std::make_shared<FakeModel>();
+        model->name = name;
+        model->sortValue = name;
+        list.push_back(std::make_shared<DraggableObject>(model));
+    }
+    canvas->AddObjects(arrayOf(list), false);
+    canvas->Cleanup(0);
+    QStringList sorted;
+    for (const DraggableObjectRef &item : canvas->Objects()->Items)
+        sorted << item->Name();
+    EXPECT_EQ(sorted, kNamesInOrder);
 }
 
 TEST_F(ObjectsCanvasPlacementTest, KeepingArrangedSortsAtEveryAdditionAndResize)

@@ -137,6 +137,33 @@ TEST_F(BaseListBoxTest, ForwardDeleteDeletesAsBackspaceAndControlKeysStopTheTime
     EXPECT_EQ(list->ListIndex(), 0) << "nothing typed selects the first row";
 }
 
+// Typed search compares composed, case-folded beginnings, in the first column
+// that shows.
+TEST_F(BaseListBoxTest, TypedSearchFindsNamesWrittenInAnyFormAndCase)
+{
+    const struct {
+        QStringList rows;
+        QString typed;
+        int chosen;
+    } cases[] = {
+        {{"Cab", "Ce\u0301sar", "Cz"}, "c\u00e9", 1},
+        {{"Stra\u00dfe", "\u00dfeta"}, "\u00df", 1},
+        {{"Alpha", "kilo"}, "KIL", 1},
+        {{"Alpha", "Kilo", "Zulu"}, "m", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        // The first column is hidden: the names are searched in the second.
+        QStringList rows;
+        for (const QString &name : c.rows)
+            rows << QStringLiteral("Zulu|") + name;
+        make(rows, 2, QStringLiteral("0,100"));
+        list->KeyTyped = c.typed;
+        list->FindInitials();
+        EXPECT_EQ(list->ListIndex(), c.chosen);
+    }
+}
+
 TEST_F(BaseListBoxTest, CombinationsWhoseTextIsAControlCharacterNeitherDeleteNorSearch)
 {
     for (const ReportedKey &c : CombinationsWithText()) {

@@ -1,6 +1,7 @@
 #include "ObjectsListSupport.h"
 
 #include "support/ControlEvents.h"
+#include "views/NameOrderCases.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -97,6 +98,15 @@ TEST_F(ObjectsListTest, SortingByAColumnOrdersEveryRebuild)
         list->Refresh();
         EXPECT_EQ(list->Rows(), c.rows) << c.column << " " << c.direction;
     }
+}
+
+TEST_F(ObjectsListTest, NamesSortAsAFileManagerSortsThem)
+{
+    list->SetObjects(itemsNamed(kNamesUnordered));
+    list->SetSortedColumn(0);
+    list->SetColumnSortDirection(0, Listbox::SortAscending);
+    list->Refresh();
+    EXPECT_EQ(list->Rows(), kNamesInOrder);
 }
 
 // A long list asks its items only for the texts of the rows it shows, and
