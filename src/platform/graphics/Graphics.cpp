@@ -293,6 +293,14 @@ double Graphics::StringWidth(const QString &text) const
     return TextWidthsAhead::Measure(font, text);
 }
 
+TwoLineText Graphics::TwoLines(const QString &text, int limit, int margin) const
+{
+    const QFont font = CurrentFont();
+    if (std::optional<TwoLineText> ahead = TextWidthsAhead::TakeTwoLines(font, text, limit, margin))
+        return std::move(*ahead);
+    return TwoLineText::Fit(font, text, limit, margin);
+}
+
 int Graphics::TextHeight() const
 {
     if (const TextWidthsAhead::Face *kept = keptFace(*this))

@@ -2,6 +2,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/TwoLineText.h"
 
 #include <QFont>
 #include <QString>
@@ -69,6 +70,8 @@ public:
     void DrawString(const QString &text, int x, int y, int wrapWidth = 0, bool condense = false);
 
     double StringWidth(const QString &text) const;
+    // The text set on at most two lines of that width (TwoLineText).
+    TwoLineText TwoLines(const QString &text, int limit, int margin) const;
     // The height of the text as DrawString lays it out at that wrap width.
     int StringHeight(const QString &text, int wrapWidth) const;
     int TextHeight() const;

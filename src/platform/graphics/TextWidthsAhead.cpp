@@ -17,8 +17,7 @@ constexpr std::size_t kFewestPerWorker = 32;
 TextWidthsAhead::TextWidthsAhead(std::vector<Text> texts)
     : mTexts(std::move(texts)),
       mWidths(
-          mTexts.size(), [this](std::size_t i) { return Measure(mTexts[i].Font, mTexts[i].String); }, kMostWorkers,
-          kFewestPerWorker),
+          mTexts.size(), [this](std::size_t i) { return measured(mTexts[i]); }, kMostWorkers, kFewestPerWorker),
       mOuter(tCurrent)
 {
     tCurrent = this;
@@ -34,12 +33,32 @@ double TextWidthsAhead::Measure(const QFont &font, const QString &text)
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
+TwoLineText TextWidthsAhead::measured(const Text &text)
+{
+    if (text.Limit > 0)
+        return TwoLineText::Fit(text.Font, text.String, text.Limit, text.Margin);
+    TwoLineText width;
+    width.Width = Measure(text.Font, text.String);
+    return width;
+}
+
 std::optional<double> TextWidthsAhead::Take(const QFont &font, const QString &text)
 {
     if (!tCurrent)
         return std::nullopt;
     const std::optional<std::size_t> at = tCurrent->positionOf(font, text);
     if (!at)
+        return std::nullopt;
+    tCurrent->mNext = *at + 1;
+    return tCurrent->mWidths.Take(*at).Width;
+}
+
+std::optional<TwoLineText> TextWidthsAhead::TakeTwoLines(const QFont &font, const QString &text, int limit, int margin)
+{
+    if (!tCurrent)
+        return std::nullopt;
+    const std::optional<std::size_t> at = tCurrent->positionOf(font, text);
+    if (!at || tCurrent->mTexts[*at].Limit != limit || tCurrent->mTexts[*at].Margin != margin)
         return std::nullopt;
     tCurrent->mNext = *at + 1;
     return tCurrent->mWidths.Take(*at);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/TwoLineText.h"
 #include "platform/threads/WorkAhead.h"
 
 #include <QFont>
@@ -14,7 +15,9 @@
 // items in order. Graphics::StringWidth takes a width from here when the
 // current set holds its text in its font: measured ahead, waited for while a
 // worker is at it, or measured there and then when no worker has come to it.
-// A width is the same wherever it is measured (Measure).
+// A width is the same wherever it is measured (Measure). A text given a
+// limit is set on two lines there too (TwoLineText), as a label too wide for
+// one line is: the launch lays out every label with no shaping of its own.
 //
 // One set is current at a time on the thread that made it, from its
 // construction to its end; its end stops the workers after the text each is
@@ -24,6 +27,8 @@ public:
     struct Text {
         QFont Font;
         QString String;
+        int Limit = 0;   // above 0: set on two lines of this width too
+        int Margin = 0;
     };
 
     explicit TextWidthsAhead(std::vector<Text> texts);
@@ -36,6 +41,9 @@ public:
     static std::optional<double> Take(const QFont &font, const QString &text);
     // The width of the text in the font, in pixels.
     static double Measure(const QFont &font, const QString &text);
+    // The text in the font set on two lines, from the set current on this
+    // thread when it holds the text with that limit and margin.
+    static std::optional<TwoLineText> TakeTwoLines(const QFont &font, const QString &text, int limit, int margin);
 
     // The font that text settings give (Graphics::ResolveFont) and its line
     // metrics, resolved and measured once for the set current on this
@@ -66,6 +74,7 @@ private:
     std::size_t mNext = 0;
     QMultiHash<QString, std::size_t> mIndex;
     std::optional<std::size_t> positionOf(const QFont &font, const QString &text);
-    WorkAhead<double> mWidths;
+    static TwoLineText measured(const Text &text);
+    WorkAhead<TwoLineText> mWidths;
     TextWidthsAhead *mOuter = nullptr;
 };

@@ -16,9 +16,11 @@ DraggableObject::DraggableObject(DragObjectRef model) : DragObject(std::move(mod
     UpdateImage();
 }
 
+DraggableObject::DraggableObject(DragObjectRef model, LaidOutByView) : DragObject(std::move(model)) {}
+
 int DraggableObject::Width() const
 {
-    return std::max(LabelFirstLineW + 10, ImageWidth());
+    return std::max(LabelWidth() + 10, ImageWidth());
 }
 
 int DraggableObject::Height() const

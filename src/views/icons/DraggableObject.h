@@ -10,6 +10,7 @@
 #include "platform/graphics/Picture.h"
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 
 class DragPictItem;
@@ -36,6 +37,11 @@ class ItemList;
 class DraggableObject : public Object, public ViewItem {
 public:
     explicit DraggableObject(DragObjectRef model);
+    // An item that a view lays out and draws as it takes it
+    // (ObjectsCanvas::AddObjects): made with no label and no looks, so that
+    // an added item is laid out once, in the view's font and icon size.
+    struct LaidOutByView {};
+    DraggableObject(DragObjectRef model, LaidOutByView);
     // The item as toDictionary wrote it, read section by section; a missing key
     // of a section goes to HandleError with the section's message and number.
     // An item never exists without its model: a record whose reference, model
@@ -70,6 +76,12 @@ public:
     Color mFontColor = Color::FromRGB(0, 0, 0);
 
     int Width() const;
+    // The wider of the label's lines, each as wide as its text.
+    int LabelWidth() const { return std::max(LabelFirstLineW, LabelSecondLineW); }
+    // The widest a label's line may be at that font size.
+    static int LabelLimit(int fontSize);
+    // What a line of a two-line label adds to its text's width.
+    static constexpr int kLabelLineMargin = 3;
     void SetWidth(int iconWidth) { mWidth = iconWidth; }
     int Height() const;
     void SetHeight(int iconHeight) { mHeight = iconHeight; }

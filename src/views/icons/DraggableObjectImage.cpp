@@ -3,9 +3,7 @@
 #include "base/GraphicModule.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
-#include "views/icons/ObjectCanvasModule.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <memory>
 
@@ -30,6 +28,7 @@ struct LookSource {
     QString firstLine, secondLine;
     int firstLineX = 0, firstLineY = 0, firstLineW = 0;
     int secondLineX = 0, secondLineY = 0, secondLineW = 0;
+    int labelX = 0, labelW = 0;   // the wider line's box, which the highlight spans
     int labelHeight = 0;
 };
 
@@ -53,6 +52,8 @@ LookSource lookSourceOf(const DraggableObject &item, const PictureRef &icon)
             .secondLineX = item.LabelSecondLineX,
             .secondLineY = item.LabelSecondLineY,
             .secondLineW = item.LabelSecondLineW,
+            .labelX = Truncate((item.Width() - item.LabelWidth()) / 2.0),
+            .labelW = item.LabelWidth(),
             .labelHeight = item.LabelHeight};
 }
 
@@ -81,7 +82,7 @@ void paintBackground(const LookSource &s, const PictureRef &picture, bool select
     g.PenWidth = g.PenHeight = 2;
     g.DrawRoundRect(boxX, 0, s.imageWidth, s.imageHeight, ovalW, ovalH);
     g.ForeColor = kPill;
-    g.FillRect(std::max(0, s.firstLineX - 6), s.imageHeight + 1, std::min(s.width, s.firstLineW + 11), s.labelHeight);
+    g.FillRect(std::max(0, s.labelX - 6), s.imageHeight + 1, std::min(s.width, s.labelW + 11), s.labelHeight);
 
     const int h0 = mask.TextHeight();
     mask.ForeColor = kHighlightMask;
@@ -91,23 +92,8 @@ void paintBackground(const LookSource &s, const PictureRef &picture, bool select
     mask.PenWidth = mask.PenHeight = 2;
     mask.DrawRoundRect(boxX, 0, s.imageWidth, s.imageHeight, ovalW, ovalH);
     mask.ForeColor = kBlack;
-    mask.FillRoundRect(std::max(0, s.firstLineX - 5), s.imageHeight + 1, std::min(s.width, s.firstLineW + 10),
-                       s.labelHeight, h0, h0);
-}
-
-// Where a first line of at most n characters ends: at n when a blank follows,
-// else at the last place before it where the line may break between words;
-// at n itself inside a word too long for the line.
-qsizetype wordBreakAtOrBefore(const QString &name, qsizetype n)
-{
-    if (n <= 0 || n >= name.size() || name.at(n).isSpace())
-        return n;
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, name);
-    breaks.setPosition(n);
-    if (breaks.isAtBoundary())
-        return n;
-    const qsizetype before = breaks.toPreviousBoundary();
-    return before > 0 ? before : n;
+    mask.FillRoundRect(std::max(0, s.labelX - 5), s.imageHeight + 1, std::min(s.width, s.labelW + 10), s.labelHeight,
+                       h0, h0);
 }
 
 PictureRef drawLook(const LookSource &s, bool selected)
@@ -196,8 +182,14 @@ void DraggableObject::SetUpLabel()
     setUpLabel(Name());
 }
 
+int DraggableObject::LabelLimit(int fontSize)
+{
+    return Truncate(fontSize * 14.2);
+}
+
 // The name is read once by the caller: for a managed item it is a look at
-// the file.
+// the file. Each line's box is as wide as its own text and centred, so a
+// label of two lines takes the room its words need and no more.
 void DraggableObject::setUpLabel(const QString &name)
 {
     // Only measured in: one serves every label laid out on this thread.
@@ -208,38 +200,25 @@ void DraggableObject::setUpLabel(const QString &name)
     g.TextSize = mFontSize;
 
     LabelName = name;
-    const int limit = Truncate(mFontSize * 14.2);
-    int w = Truncate(g.StringWidth(name));
-    if (w <= limit) {
-        LabelFirstLine = name;
-        LabelFirstLineW = w;
-        LabelSecondLine.clear();
+    const TwoLineText lines = g.TwoLines(name, LabelLimit(mFontSize), kLabelLineMargin);
+    LabelFirstLine = lines.First;
+    LabelSecondLine = lines.Second;
+    if (LabelSecondLine.isEmpty()) {
+        LabelFirstLineW = Truncate(lines.Width);
+        LabelSecondLineW = 0;
     } else {
-        qsizetype n = name.size();
-        while (limit < w && n > 0) {
-            --n;
-            if (n > 0 && name.at(n - 1).isHighSurrogate())
-                --n;   // never half a character
-            w = Truncate(g.StringWidth(name.left(n)) + 3);
-        }
-        n = wordBreakAtOrBefore(name, n);
-        LabelFirstLine = name.left(n);
-        LabelFirstLineW = limit;
-        const QString rest = name.mid(n).trimmed();
-        // Measured bold, as it is drawn.
-        LabelSecondLine = ObjectCanvasModule::TruncString(rest, limit, true, g.TextFont, g.TextSize, true);
+        LabelFirstLineW = Truncate(lines.FirstWidth + kLabelLineMargin);
+        LabelSecondLineW = Truncate(lines.SecondWidth + kLabelLineMargin);
     }
 
     LabelFirstLineX = Truncate((Width() - LabelFirstLineW) / 2.0);
     LabelFirstLineY = ImageHeight() + g.TextAscent() + 1;
     if (!LabelSecondLine.isEmpty()) {
-        LabelSecondLineW = Truncate(g.StringWidth(LabelSecondLine) + 3);
         LabelSecondLineX = Truncate((Width() - LabelSecondLineW) / 2.0);
         LabelSecondLineY = LabelFirstLineY + g.TextHeight();
         LabelHeight = (g.TextHeight() + 1) * 2;
     } else {
         LabelHeight = g.TextHeight() + 1;
-        LabelSecondLineW = 0;
         LabelSecondLineX = 0;
         LabelSecondLineY = 0;
     }

@@ -104,12 +104,14 @@ Ahead storedAhead(const Collection &objects)
         StoredPart &part = parts.Take(i);
         std::move(part.Aliases.begin(), part.Aliases.end(), std::back_inserter(ahead.Aliases));
         for (StoredLabel &label : part.Labels) {
-            // Measured bold, as DraggableObject lays out its label.
+            // Measured bold and set on two lines where too wide for one, as
+            // DraggableObject lays out its label.
             std::pair<QString, int> face{std::move(label.Font), label.Size};
             auto found = fonts.find(face);
             if (found == fonts.end())
                 found = fonts.emplace(face, Graphics::ResolveFont(face.first, face.second, true, false, false)).first;
-            ahead.Labels.push_back({found->second, std::move(label.Title)});
+            ahead.Labels.push_back({found->second, std::move(label.Title), DraggableObject::LabelLimit(label.Size),
+                                    DraggableObject::kLabelLineMargin});
         }
     }
     return ahead;

@@ -93,7 +93,8 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
         const bool repeated = f && accepted.Contains(*f, id);
         if (!repeated && checkFolder(f, id, eligibility, listed)) {
             const int k = int(added->Items.size());
-            auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f));
+            auto item =
+                std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f), DraggableObject::LaidOutByView{});
             item->Left = originX + kAddStep * k;
             item->Top = originY + kAddStep * k;
             added->Items.push_back(item);

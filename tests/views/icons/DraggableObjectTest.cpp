@@ -61,8 +61,8 @@ TEST(DraggableObjectTest, ANameAsWideAsTheLimitStaysOnOneLineAndAPixelMoreSplits
     ASSERT_FALSE(model->name.isEmpty());
     it->UpdateImage();
     EXPECT_FALSE(it->LabelSecondLine.isEmpty());
-    EXPECT_EQ(it->LabelFirstLineW, limit);
-    EXPECT_EQ(it->Width(), limit + 10);
+    EXPECT_EQ(it->LabelFirstLineW, Truncate(metrics.Width(it->LabelFirstLine) + 3));
+    EXPECT_EQ(it->Width(), it->LabelWidth() + 10);
     EXPECT_EQ(it->LabelHeight, (metrics.g.TextHeight() + 1) * 2);
     EXPECT_EQ(it->LabelFirstLine + it->LabelSecondLine, model->name);
     EXPECT_LE(Truncate(metrics.Width(it->LabelFirstLine) + 3), limit);
@@ -121,6 +121,61 @@ TEST(DraggableObjectTest, AWordLongerThanTheLineSplitsInsideItAndBothLinesFitAsD
     model->name = cases[0].name;
     auto it = item(model);
     EXPECT_GT(Truncate(metrics.Width(it->LabelFirstLine + QLatin1Char('W')) + 3), limit);
+}
+
+// Each line of a two-line label is as wide as its own text and centred in
+// the item; the item is as wide as its wider line, which the highlight spans.
+TEST(DraggableObjectTest, EachLineOfATwoLineLabelIsAsWideAsItsTextAndCentred)
+{
+    const LabelMetrics metrics;
+    const int limit = Truncate(13 * 14.2);
+    const struct {
+        const char *what;
+        QString name;
+    } cases[] = {
+        {"a short rest", QStringLiteral("Quarterly reports of the northern.pdf")},
+        {"a rest shortened in its middle",
+         QStringLiteral("Quarterly reports of the northern region and everything that came after them")},
+        {"a short word, then a long one", QStringLiteral("Big ") + QString(60, QLatin1Char('W'))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = std::make_shared<FakeModel>();
+        model->name = c.name;
+        auto it = item(model);
+        ASSERT_FALSE(it->LabelSecondLine.isEmpty());
+        const int first = it->LabelFirstLineW, second = it->LabelSecondLineW;
+        EXPECT_EQ(first, Truncate(metrics.Width(it->LabelFirstLine.trimmed()) + 3));
+        EXPECT_LT(first, limit);
+        EXPECT_EQ(second, Truncate(metrics.Width(it->LabelSecondLine) + 3));
+        EXPECT_EQ(it->Width(), std::max(std::max(first, second) + 10, it->ImageWidth()));
+        EXPECT_LE(std::abs(2 * it->LabelFirstLineX + first - it->Width()), 1);
+        EXPECT_LE(std::abs(2 * it->LabelSecondLineX + second - it->Width()), 1);
+
+        // The plain look's faint box of the first line ends where its text does.
+        const PictureRef plain = it->BuildImage(false);
+        const int top = it->ImageHeight();
+        EXPECT_EQ(maskAt(plain, it->LabelFirstLineX, top), 253);
+        EXPECT_EQ(maskAt(plain, it->LabelFirstLineX + first - 1, top), 253);
+        if (it->LabelFirstLineX > 0) {
+            EXPECT_EQ(maskAt(plain, it->LabelFirstLineX - 1, top), 255);
+        }
+        if (it->LabelFirstLineX + first < it->Width()) {
+            EXPECT_EQ(maskAt(plain, it->LabelFirstLineX + first, top), 255);
+        }
+
+        // The selected look's highlight is centred, whichever line is wider.
+        const PictureRef selected = it->BuildImage(true);
+        const int middle = top + it->LabelHeight / 2;
+        int left = -1, right = -1;
+        for (int x = 0; x < it->Width(); ++x)
+            if (maskAt(selected, x, middle) == 0) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        ASSERT_GE(left, 0);
+        EXPECT_LE(std::abs(left + right - (it->Width() - 1)), 2) << left << " " << right;
+    }
 }
 
 TEST(DraggableObjectTest, MasksMarkTheIconTheLabelBoxesAndTheHighlight)
