@@ -63,6 +63,44 @@ TEST(TextWidthsAhead, GivesTheWidthsGraphicsMeasuresWithoutIt)
     }
 }
 
+// A text given a limit is set on two lines on the worker as the GUI thread
+// sets it alone: the launch's labels are laid out with no shaping of their own.
+TEST(TextWidthsAhead, SetsTextsOnTwoLinesAsGraphicsDoesWithoutIt)
+{
+    const std::vector<QString> cases = {
+        QStringLiteral("Short"),
+        QStringLiteral("A name long enough to need a second line under the icon, and more"),
+        QString(250, QLatin1Char('x')),
+        QStringLiteral(
+            "Fichiers e\u0301te\u0301 \u2014 r\u00e9sum\u00e9s de l\u2019ann\u00e9e pass\u00e9e et suivante"),
+    };
+    const int limit = 184, margin = 3;
+    const auto scratch = Picture::Create(1, 1);
+    Graphics &g = scratch->Graphics();
+    g.Bold = true;
+    g.TextSize = 13;
+    std::vector<TwoLineText> alone;
+    for (const QString &text : cases)
+        alone.push_back(g.TwoLines(text, limit, margin));
+    std::vector<TextWidthsAhead::Text> all = texts({}, labelFont(13));
+    for (const QString &text : cases)
+        all.push_back({labelFont(13), text, limit, margin});
+    const TextWidthsAhead ahead(std::move(all));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::optional<TwoLineText> taken = TextWidthsAhead::TakeTwoLines(labelFont(13), cases[i], limit, margin);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->First, alone[i].First);
+        EXPECT_EQ(taken->Second, alone[i].Second);
+        EXPECT_EQ(taken->FirstWidth, alone[i].FirstWidth);
+        EXPECT_EQ(taken->SecondWidth, alone[i].SecondWidth);
+        EXPECT_EQ(taken->Width, g.StringWidth(cases[i]));
+        EXPECT_FALSE(TextWidthsAhead::TakeTwoLines(labelFont(13), cases[i], limit - 1, margin)) << "another limit";
+    }
+    EXPECT_TRUE(alone[0].Second.isEmpty());
+    EXPECT_FALSE(alone[2].Second.isEmpty());
+}
+
 TEST(TextWidthsAhead, HoldsOnlyItsTextsInTheirFontsOnTheThreadThatMadeIt)
 {
     EXPECT_FALSE(TextWidthsAhead::Take(labelFont(13), QStringLiteral("Taxes")));
