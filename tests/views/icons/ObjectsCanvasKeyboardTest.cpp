@@ -1,6 +1,7 @@
 #include "InteractionFixture.h"
 
 #include "support/KeyCombinations.h"
+#include "views/NameOrderCases.h"
 #include "views/icons/KeyboardModule.h"
 
 namespace {
@@ -148,25 +149,15 @@ TEST_F(ObjectsCanvasKeyboardTest, AnEmptyViewTakesArrowsAndTypingWithoutEffect)
 
 TEST_F(ObjectsCanvasKeyboardTest, FindInitialsTakesTheMatchOrTheGreatestBeginningBelow)
 {
-    const struct {
-        QStringList names;
-        QString typed;
-        QString chosen;
-    } cases[] = {
-        {{"Alpha", "Kilo", "Zulu"}, "K", "Kilo"},
-        {{"Alpha", "Kilo", "Zulu"}, "M", "Kilo"},
-        {{"Bravo", "Charlie"}, "A", "Bravo"},
-        {{"Kilo", "Ki"}, "KIL", "Kilo"},
-        {{"Kite", "Kilo"}, "KI", "Kite"},
-        {{"Zeta", "Mike", "Mild"}, "MIL", "Mild"},
+    const TypedSearchCase cases[] = {
+        {{"Alpha", "Kilo", "Zulu"}, "K", "Kilo"}, {{"Alpha", "Kilo", "Zulu"}, "M", "Kilo"},
+        {{"Bravo", "Charlie"}, "A", "Bravo"},     {{"Kilo", "Ki"}, "KIL", "Kilo"},
+        {{"Kite", "Kilo"}, "KI", "Kite"},         {{"Zeta", "Mike", "Mild"}, "MIL", "Mild"},
         {{"Mike", "Mik"}, "MIL", "Mike"},
-        // Typed as composed and folded text: a name in decomposed form, a
-        // letter whose capital is longer, small letters.
-        {{"Cab", "Ce\u0301sar", "Cz"}, "c\u00e9", "Ce\u0301sar"},
-        {{"Stra\u00dfe", "\u00dfeta"}, "\u00df", "\u00dfeta"},
-        {{"Alpha", "kilo"}, "kil", "kilo"},
     };
-    for (const auto &c : cases) {
+    std::vector<TypedSearchCase> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(kTypedSearchCases), std::end(kTypedSearchCases));
+    for (const TypedSearchCase &c : all) {
         SCOPED_TRACE(c.typed.toStdString());
         canvas->Objects()->Items.clear();
         int x = 10;

@@ -5,6 +5,7 @@
 #include "support/EventWaiting.h"
 #include "support/KeyCombinations.h"
 #include "views/list/BaseListBox.h"
+#include "views/NameOrderCases.h"
 #include "views/list/ListBoxTimer.h"
 
 #include <gtest/gtest.h>
@@ -141,26 +142,16 @@ TEST_F(BaseListBoxTest, ForwardDeleteDeletesAsBackspaceAndControlKeysStopTheTime
 // that shows.
 TEST_F(BaseListBoxTest, TypedSearchFindsNamesWrittenInAnyFormAndCase)
 {
-    const struct {
-        QStringList rows;
-        QString typed;
-        int chosen;
-    } cases[] = {
-        {{"Cab", "Ce\u0301sar", "Cz"}, "c\u00e9", 1},
-        {{"Stra\u00dfe", "\u00dfeta"}, "\u00df", 1},
-        {{"Alpha", "kilo"}, "KIL", 1},
-        {{"Alpha", "Kilo", "Zulu"}, "m", 1},
-    };
-    for (const auto &c : cases) {
+    for (const TypedSearchCase &c : kTypedSearchCases) {
         SCOPED_TRACE(c.typed.toStdString());
         // The first column is hidden: the names are searched in the second.
         QStringList rows;
-        for (const QString &name : c.rows)
+        for (const QString &name : c.names)
             rows << QStringLiteral("Zulu|") + name;
         make(rows, 2, QStringLiteral("0,100"));
         list->KeyTyped = c.typed;
         list->FindInitials();
-        EXPECT_EQ(list->ListIndex(), c.chosen);
+        EXPECT_EQ(list->ListIndex(), c.names.indexOf(c.chosen));
     }
 }
 
