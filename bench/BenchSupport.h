@@ -141,6 +141,13 @@ inline QList<QByteArray> ChildFigures(const QString &program, const QStringList 
     return child.readAllStandardOutput().trimmed().split(' ');
 }
 
+// The program itself, for the benchmarks that launch it: the build names it.
+#ifdef SHADEBOX_PROGRAM_FILE
+inline const char *const kProgramFile = SHADEBOX_PROGRAM_FILE;
+#else
+inline const char *const kProgramFile = "shadebox";
+#endif
+
 inline int CountArgument(int argc, char **argv, int fallback)
 {
     return argc > 1 ? std::atoi(argv[1]) : fallback;

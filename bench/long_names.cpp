@@ -28,12 +28,6 @@
 #include <stdexcept>
 
 namespace {
-#ifdef SHADEBOX_PROGRAM_FILE
-const char *const kProgramFile = SHADEBOX_PROGRAM_FILE;
-#else
-const char *const kProgramFile = "shadebox";
-#endif
-
 // A name of that length, unique by its number, made of words as a long
 // document title is: the label breaks it between words.
 QString nameOf(int number, int length)
@@ -100,7 +94,7 @@ double timedLaunch()
     environment.insert(QStringLiteral("SHADEBOX_EXIT_AT_FIRST_PAINT"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     const long long start = FirstPaintProbe::MonotonicNanoseconds();
-    child.start(QString::fromLocal8Bit(kProgramFile), {});
+    child.start(QString::fromLocal8Bit(Bench::kProgramFile), {});
     if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw std::runtime_error("a launch failed: " + child.readAllStandardError().toStdString());
     for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
