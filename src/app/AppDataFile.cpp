@@ -8,6 +8,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapRoom.h"
+#include "platform/core/PageBuffer.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/FolderItem.h"
 #include "platform/threads/BackgroundPool.h"
@@ -68,17 +69,19 @@ FolderItemRef locateDataFile()
 // the pool frees it, so that the first paint does not wait for that. The
 // tree is plain data and nothing else holds it. The records' crew, left by
 // now, is joined there too: its threads end meanwhile, which takes them a
-// while (their heaps, their fonts).
+// while (their heaps, their fonts). Then the room the reading took is given
+// back: the heaps' free pages, the room made ready ahead and the text's
+// pages, which would otherwise stay the process's for its whole run.
 void dropElsewhere(std::shared_ptr<WindowSet> state, std::unique_ptr<WorkCrew> crew)
 {
     if (state && state.use_count() != 1)
         state.reset();
-    if (!state && !crew)
-        return;
     // The pool takes only jobs that can be copied.
     BackgroundPool::Start([state = std::move(state), crew = std::shared_ptr<WorkCrew>(std::move(crew))]() mutable {
         state.reset();
         crew.reset();
+        PageBuffer::GiveBackSpares();
+        HeapRoom::GiveBack();
     });
 }
 

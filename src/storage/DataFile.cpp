@@ -111,7 +111,13 @@ struct DataFile::Leftovers::Held {
 
 DataFile::Leftovers::Leftovers() : mHeld(std::make_unique<Held>()) {}
 
-DataFile::Leftovers::~Leftovers() = default;
+// The reading is over: its text's pages go back to the system rather than
+// wait, resident, for another text to be read into them.
+DataFile::Leftovers::~Leftovers()
+{
+    mHeld->streamed.reset();
+    mHeld->text.GiveBack();
+}
 
 DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads,
                                  const std::atomic<bool> *dropped)
