@@ -32,6 +32,9 @@
 #include <stdexcept>
 
 namespace {
+// How long after its window shows the items a launch is done.
+constexpr double kLaunchDone = 3.0;
+
 void settle()
 {
     for (int i = 0; i < 20; ++i)
@@ -105,7 +108,9 @@ int launched(int argc, char **argv, int count)
     if (!window)
         throw std::runtime_error("the launch made no main window");
     Bench::ProcessEventsUntil([&] { return window->ObjectsCount() == count && window->Visible(); });
-    settle();
+    // The launch is done once what comes after the first paint has run.
+    const auto shown = Bench::Clock::now();
+    Bench::ProcessEventsUntil([&] { return Bench::SecondsSince(shown) > kLaunchDone; });
     const long long launchPeak = Bench::StatusKb("VmHWM"), held = Bench::StatusKb("VmRSS");
     roundTrip(*window, count);
     std::printf("%lld %lld %lld\n", launchPeak, held, Bench::StatusKb("VmHWM"));

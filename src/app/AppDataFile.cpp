@@ -27,6 +27,8 @@
 #include "windows/main/MainWindow.h"
 #include "windows/password/Passwordwindow.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -69,19 +71,34 @@ FolderItemRef locateDataFile()
 // the pool frees it, so that the first paint does not wait for that. The
 // tree is plain data and nothing else holds it. The records' crew, left by
 // now, is joined there too: its threads end meanwhile, which takes them a
-// while (their heaps, their fonts). Then the room the reading took is given
-// back: the heaps' free pages, the room made ready ahead and the text's
-// pages, which would otherwise stay the process's for its whole run.
+// while (their heaps, their fonts).
 void dropElsewhere(std::shared_ptr<WindowSet> state, std::unique_ptr<WorkCrew> crew)
 {
     if (state && state.use_count() != 1)
         state.reset();
+    if (!state && !crew)
+        return;
     // The pool takes only jobs that can be copied.
     BackgroundPool::Start([state = std::move(state), crew = std::shared_ptr<WorkCrew>(std::move(crew))]() mutable {
         state.reset();
         crew.reset();
-        PageBuffer::GiveBackSpares();
-        HeapRoom::GiveBack();
+    });
+}
+
+// The room the reading took (the heaps' free pages, the room made ready
+// ahead) would stay the process's for its whole run: it goes back to the
+// system once the window has painted its items, which a launch does well
+// within the delay. Sooner, the first paint would wait for the heaps, which
+// are locked in turn while they give their pages back.
+constexpr int kGiveBackAfterMs = 2000;
+
+void giveBackTheReadingsRoom()
+{
+    QTimer::singleShot(kGiveBackAfterMs, QCoreApplication::instance(), [] {
+        BackgroundPool::Start([] {
+            PageBuffer::GiveBackSpares();
+            HeapRoom::GiveBack();
+        });
     });
 }
 
@@ -223,6 +240,8 @@ void App::ReadData()
     if (recordsCrew)
         recordsCrew->Leave();
     dropElsewhere(std::move(windowSet), std::move(recordsCrew));
+    if (catalog && catalog->Exists())
+        giveBackTheReadingsRoom();
     if (!catalog)
         MsgBox(QStringLiteral("Can't read from data file."));
 }
