@@ -1,6 +1,8 @@
-// Writes and reads back data files of 100, 1,000 and 10,000 item records, each
-// with its three small pictures, through the program's own save and load path,
-// and beside each the floor measured in the same run: for a save the cipher,
+// Writes and reads back data files of 100, 1,000 and 10,000 item records
+// through the program's own paths: items of mixed kinds (files, folders,
+// applications, links) added to a main window as a drop adds them and its
+// state saved as the window saves it, so that every record is of the size the
+// program's own are; beside each the floor measured in the same run: for a save the cipher,
 // write and flush of the same bytes; for a load the read, the cipher and one
 // pugixml parse of the text. The first save (every picture encoded), the later
 // ones, and the save right after every item was hidden each get their ratio;
@@ -13,13 +15,15 @@
 //   --keep leaves the folders with the items and the data file in place and
 //   names them, for a profiler's run of "bench_data_file --load FILE COUNT".
 
+#include "BenchItems.h"
 #include "BenchSupport.h"
+#include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/ui/Beep.h"
-#include "folders/FolderResult.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/ui/Runtime.h"
 #include "storage/DataFile.h"
-#include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/WindowSet.h"
 #include "views/icons/ObjectCanvasModule.h"
@@ -41,7 +45,6 @@ using Bench::Clock;
 using Bench::Median;
 using Bench::MsSince;
 constexpr int kRuns = 5;
-constexpr int kIconSize = 32;   // the icon view's middle size
 
 // Starts a new peak of the resident memory at the current size.
 void resetPeak()
@@ -110,70 +113,39 @@ double loadFloor(const QString &path)
     return MsSince(start);
 }
 
-std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
-{
-    std::vector<ManagedFolderRef> records;
-    records.reserve(std::size_t(count));
-    for (const FolderItemRef &item : Bench::MakeItemFiles(folder, count)) {
-        auto record = std::make_shared<ManagedFolder>(item);
-        record->Picture(kIconSize, kIconSize);
-        records.push_back(record);
-    }
-    return records;
-}
-
-// What the main window saves: the window set, whose container holds the
-// records' stored forms.
-WindowSet windowSetOf(const std::vector<ManagedFolderRef> &records)
-{
-    auto objects = NewCollection();
-    for (const auto &record : records) {
-        const Variant stored(record->StoredForm());
-        objects->Add(stored);
-    }
-    auto container = NewDictionary();
-    container->SetValue(QStringLiteral("kObjects"), objects);
-    WindowSet windowSet;
-    windowSet.HowManyObjects = int(records.size());
-    windowSet.ObjectsContainerDictionary = container;
-    return windowSet;
-}
-
-// The save as one call: the window set with the password, written in place.
-double save(const std::vector<ManagedFolderRef> &records, const FolderItemRef &file)
-{
-    const auto start = Clock::now();
-    if (!DataFile(file).Save(QString(), windowSetOf(records)))
-        throw std::runtime_error("the save failed");
-    return MsSince(start);
-}
-
 struct BackgroundSave {
     double Calling;   // the calling thread's share: the record and its text
     double Whole;     // until the file is written
 };
 
-// The save as the main window makes it: the record built here, the file
-// written on the writer's thread.
-BackgroundSave saveInBackground(const std::vector<ManagedFolderRef> &records, const FolderItemRef &file,
-                                DataFileWriter &writer)
+// The save as the main window makes it after a command: the window's state
+// built on this thread, the file written on the writer's thread.
+BackgroundSave saveInBackground(Bench::ItemsWindow &items)
 {
-    bool written = false;
     const auto start = Clock::now();
-    DataFile(file).SaveInBackground(QString(), windowSetOf(records), writer,
-                                    [&written](const StorageResult &result) { written = result.Ok(); });
+    if (!items.Main().SaveWinSetInBackground())
+        throw std::runtime_error("the save in the background did not start");
     const double calling = MsSince(start);
-    writer.Wait();
+    items.Application().WaitForDataFile();
     const double whole = MsSince(start);
-    QCoreApplication::sendPostedEvents();
-    if (!written)
-        throw std::runtime_error("the save in the background failed");
+    // The outcome comes back through the event loop: a failed save tells the
+    // user, which ends the benchmark.
+    QString told;
+    MessageDialog::SetResponderForTesting([&told](const MessageDialog &dialog) {
+        told = dialog.Message;
+        return dialog.DefaultAnswer();
+    });
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    MessageDialog::SetResponderForTesting({});
+    if (!told.isEmpty())
+        throw std::runtime_error("the save in the background failed: " + told.toStdString());
     return {calling, whole};
 }
 
-void hideOrShowAll(const std::vector<ManagedFolderRef> &records, bool hide)
+void hideOrShowAll(const Bench::ItemsWindow &items, bool hide)
 {
-    for (const auto &record : records)
+    for (ManagedFolder *record : items.Records())
         if ((hide ? record->Hide(true) : record->Show(true)) != FolderResult::Done)
             throw std::runtime_error("an item could not be hidden or shown");
 }
@@ -219,47 +191,47 @@ int loadProcess(const QString &path, int count)
     return 0;
 }
 
+double timedSave(Bench::ItemsWindow &items)
+{
+    const auto start = Clock::now();
+    items.Save();
+    return MsSince(start);
+}
+
 void measure(int count, const QString &program, bool keep)
 {
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/shadebox-bench-XXXXXX"));
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");
     dir.setAutoRemove(!keep);
-    const QString items = dir.filePath(QStringLiteral("items"));
-    QDir().mkpath(items);
-    const QString path = dir.filePath(QStringLiteral("Application Settings"));
-    const FolderItemRef file = FolderItem::FromPath(path);
-
-    std::vector<ManagedFolderRef> records = makeRecords(items, count);
-    const double first = save(records, file);
+    Bench::UseTemporaryHome(dir.filePath(QStringLiteral("home")));
+    Bench::ItemsWindow items(dir.filePath(QStringLiteral("items")), count);
+    const double first = timedSave(items);
+    const QString path = items.DataFilePath();
     std::vector<double> saves, saveFloors;
     QByteArray text = readFile(path);
     rc4(EncryptedXmlFile::CipherKey(), text.data(), text.size());
     // Each save beside its floor, in turn, so that both meet the disk in the
     // same state (the writing back of what came before).
     for (int run = 0; run < kRuns; ++run) {
-        saves.push_back(save(records, file));
+        saves.push_back(timedSave(items));
         saveFloors.push_back(saveFloor(text, dir.path()));
     }
     // The save right after every item was hidden, beside the floor of its own
     // bytes; each run shows the items again after it.
     std::vector<double> hiddenSaves, hiddenFloors;
     double longestCalling = 0;
-    {
-        DataFileWriter writer;
-        for (int run = 0; run < kRuns; ++run) {
-            hideOrShowAll(records, true);
-            const BackgroundSave hidden = saveInBackground(records, file, writer);
-            hiddenSaves.push_back(hidden.Whole);
-            longestCalling = std::max(longestCalling, hidden.Calling);
-            QByteArray hiddenText = readFile(path);
-            rc4(EncryptedXmlFile::CipherKey(), hiddenText.data(), hiddenText.size());
-            hiddenFloors.push_back(saveFloor(hiddenText, dir.path()));
-            hideOrShowAll(records, false);
-            longestCalling = std::max(longestCalling, saveInBackground(records, file, writer).Calling);
-        }
+    for (int run = 0; run < kRuns; ++run) {
+        hideOrShowAll(items, true);
+        const BackgroundSave hidden = saveInBackground(items);
+        hiddenSaves.push_back(hidden.Whole);
+        longestCalling = std::max(longestCalling, hidden.Calling);
+        QByteArray hiddenText = readFile(path);
+        rc4(EncryptedXmlFile::CipherKey(), hiddenText.data(), hiddenText.size());
+        hiddenFloors.push_back(saveFloor(hiddenText, dir.path()));
+        hideOrShowAll(items, false);
+        longestCalling = std::max(longestCalling, saveInBackground(items).Calling);
     }
-    records.clear();
 
     const QList<QByteArray> figures =
         Bench::ChildFigures(program, {QStringLiteral("--load"), path, QString::number(count)});
@@ -269,7 +241,8 @@ void measure(int count, const QString &program, bool keep)
 
     const double mb = double(text.size()) / 1e6;
     const double saved = Median(saves), saveFloorMs = Median(saveFloors);
-    std::printf("%d records, %.2f MB\n", count, mb);
+    std::printf("%d records of mixed kinds, %.2f MB (%.1f KB a record)\n", count, mb,
+                double(text.size()) / count / 1e3);
     std::printf("  save:        %9.1f ms  %7.1f MB/s   (first save %.1f ms)\n", saved, mb / saved * 1e3, first);
     std::printf("  save floor:  %9.1f ms  %7.1f MB/s   (cipher, write, flush)\n", saveFloorMs, mb / saveFloorMs * 1e3);
     std::printf("  ratio save %d: %.2f\n", count, saved / saveFloorMs);
@@ -293,11 +266,13 @@ void measure(int count, const QString &program, bool keep)
 int main(int argc, char **argv)
 {
     Bench::UseOffscreenUnlessChosen();
-    QApplication app(argc, argv);
-    Beep::SetHandlerForTesting([] {});
     try {
-        if (argc == 4 && QByteArray(argv[1]) == "--load")
+        if (argc == 4 && QByteArray(argv[1]) == "--load") {
+            QApplication app(argc, argv);
             return loadProcess(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        }
+        Runtime runtime(argc, argv);
+        Beep::SetHandlerForTesting([] {});
         std::vector<int> counts;
         bool keep = false;
         for (int i = 1; i < argc; ++i) {

@@ -8,6 +8,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapRoom.h"
+#include "platform/core/PageBuffer.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/FolderItem.h"
 #include "platform/threads/BackgroundPool.h"
@@ -26,6 +27,8 @@
 #include "windows/main/MainWindow.h"
 #include "windows/password/Passwordwindow.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -79,6 +82,23 @@ void dropElsewhere(std::shared_ptr<WindowSet> state, std::unique_ptr<WorkCrew> c
     BackgroundPool::Start([state = std::move(state), crew = std::shared_ptr<WorkCrew>(std::move(crew))]() mutable {
         state.reset();
         crew.reset();
+    });
+}
+
+// The room the reading took (the heaps' free pages, the room made ready
+// ahead) would stay the process's for its whole run: it goes back to the
+// system once the window has painted its items, which a launch does well
+// within the delay. Sooner, the first paint would wait for the heaps, which
+// are locked in turn while they give their pages back.
+constexpr int kGiveBackAfterMs = 2000;
+
+void giveBackTheReadingsRoom()
+{
+    QTimer::singleShot(kGiveBackAfterMs, QCoreApplication::instance(), [] {
+        BackgroundPool::Start([] {
+            PageBuffer::GiveBackSpares();
+            HeapRoom::GiveBack();
+        });
     });
 }
 
@@ -220,6 +240,8 @@ void App::ReadData()
     if (recordsCrew)
         recordsCrew->Leave();
     dropElsewhere(std::move(windowSet), std::move(recordsCrew));
+    if (catalog && catalog->Exists())
+        giveBackTheReadingsRoom();
     if (!catalog)
         MsgBox(QStringLiteral("Can't read from data file."));
 }

@@ -202,11 +202,12 @@ bool ManagedFolder::renameKeptType()
     return mToggledType.Same;
 }
 
-// A single hide or show holds the item's folder for itself.
+// A single hide or show holds the item's folder for itself, taken from the
+// single renames just before it where its path still leads there.
 FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
 {
     std::optional<HeldFolders> own;
-    HeldFolders &folders = held ? *held : own.emplace();
+    HeldFolders &folders = held ? *held : own.emplace(HeldFolders::Kept::UntilTheEventLoopTurns);
     if (mFolder && mFolder->NameBytes() <= kLongestHideableName && !mFolder->NativeName().startsWith('.')
         && renameAsLooked(true, folders)) {
         SetFolderVisible(false);
@@ -258,7 +259,7 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
 FolderResult ManagedFolder::Show(bool silent, HeldFolders *held)
 {
     std::optional<HeldFolders> own;
-    HeldFolders &folders = held ? *held : own.emplace();
+    HeldFolders &folders = held ? *held : own.emplace(HeldFolders::Kept::UntilTheEventLoopTurns);
     if (mFolder && mFolder->NativeName().startsWith('.') && renameAsLooked(false, folders)) {
         SetFolderVisible(true);
         takeRenamedItem();

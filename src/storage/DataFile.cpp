@@ -111,7 +111,13 @@ struct DataFile::Leftovers::Held {
 
 DataFile::Leftovers::Leftovers() : mHeld(std::make_unique<Held>()) {}
 
-DataFile::Leftovers::~Leftovers() = default;
+// The reading is over: its text's pages go back to the system rather than
+// wait, resident, for another text to be read into them.
+DataFile::Leftovers::~Leftovers()
+{
+    mHeld->streamed.reset();
+    mHeld->text.GiveBack();
+}
 
 DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int threads,
                                  const std::atomic<bool> *dropped)
@@ -229,9 +235,16 @@ qint64 DataFile::faultByte(const QString &path, const QByteArray &key)
     return low;
 }
 
+// The text is enciphered and written a piece at a time as it is made: the
+// whole of it, as large as the file, is never held at once.
 StorageResult DataFile::Save(const QString &password, const WindowSet &state) const
 {
-    return EncryptedXmlFile(mFile).SaveText(text(password, state));
+    if (!mFile)
+        return StorageResult::Failed(QStringLiteral("Can't save xml file"));
+    const DictionaryRef stored = record(password, state);
+    return EncryptedXmlFile::SaveMadeTextTo(mFile->NativePath(), [&stored](const EncryptedXmlFile::PieceSink &sink) {
+        XMLDictionary::ExportText(stored, false, sink);
+    });
 }
 
 void DataFile::SaveInBackground(const QString &password, const WindowSet &state, DataFileWriter &writer,
@@ -244,9 +257,7 @@ void DataFile::SaveInBackground(const QString &password, const WindowSet &state,
     // The dictionaries are made here; their text is written on the writer's
     // thread, which alone holds them from now on, but for the frozen sections
     // that the records keep and only read.
-    auto stored = NewDictionary();
-    stored->SetValue(kPasswordKey, password);
-    stored->SetValue(kWindowSetKey, state.toDictionary());
+    const DictionaryRef stored = record(password, state);
     writer.Write(mFile->NativePath(),
                  DataFileWriter::MakeCachedText([stored](XmlTextCache &cache, const EncryptedXmlFile::PieceSink &sink) {
                      XMLDictionary::ExportTextOnWorker(stored, false, &cache, sink);
@@ -254,10 +265,10 @@ void DataFile::SaveInBackground(const QString &password, const WindowSet &state,
                  std::move(done));
 }
 
-QByteArray DataFile::text(const QString &password, const WindowSet &state) const
+DictionaryRef DataFile::record(const QString &password, const WindowSet &state)
 {
     auto stored = NewDictionary();
     stored->SetValue(kPasswordKey, password);
     stored->SetValue(kWindowSetKey, state.toDictionary());
-    return XMLDictionary::ExportText(stored, false);
+    return stored;
 }

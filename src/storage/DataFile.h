@@ -92,7 +92,8 @@ private:
     // Where the text is damaged, in bytes of the deciphered file; -1 when no
     // place can be named.
     static qint64 faultByte(const QString &path, const QByteArray &key);
-    QByteArray text(const QString &password, const WindowSet &state) const;
+    // What the file stores: the password and the state's dictionary.
+    static DictionaryRef record(const QString &password, const WindowSet &state);
 
     FolderItemRef mFile;
 };

@@ -439,6 +439,13 @@ QByteArray XMLDictionary::ExportText(const DictionaryRef &dictionary, bool plist
     return TextWriter(plist, true).Document(dictionary);
 }
 
+void XMLDictionary::ExportText(const DictionaryRef &dictionary, bool plist, const TextSink &sink)
+{
+    if (!dictionary)
+        throw NilObjectException(QStringLiteral("XMLDictionary.ExportText"));
+    TextWriter(plist, true, nullptr, &sink).Document(dictionary);
+}
+
 QByteArray XMLDictionary::ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache)
 {
     if (!dictionary)

@@ -47,6 +47,9 @@ QByteArray ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTe
 constexpr qsizetype kPieceBytes = 128 * 1024;
 using TextSink = std::function<QByteArray(QByteArray piece)>;
 void ExportTextOnWorker(const DictionaryRef &dictionary, bool plist, XmlTextCache *cache, const TextSink &sink);
+// The same pieces written as ExportText writes its text, on a cooperative
+// thread, giving the others their turns.
+void ExportText(const DictionaryRef &dictionary, bool plist, const TextSink &sink);
 void ParseStorage(const Variant &storage, XmlNode *parent, bool plist);
 // `path` holds the containers being written around this one: meeting one of them
 // again is a cycle, written as an empty container. A container that two entries

@@ -74,10 +74,10 @@ long inChild(Count count)
     return counted;
 }
 
-enum class Room { None, Made, MadeAhead };
+enum class Room { None, Made, MadeAhead, GivenBack };
 
 // With room made before or not; room made ahead is taken once its thread has
-// ended.
+// ended; room given back is made and given back before.
 long faultsOfSmallBlocks(Room room)
 {
     return inChild([room] {
@@ -85,6 +85,10 @@ long faultsOfSmallBlocks(Room room)
             HeapRoom::Prepare(8 << 20);
         if (room == Room::MadeAhead) {
             const HeapRoom::Ahead ahead(8 << 20);
+        }
+        if (room == Room::GivenBack) {
+            HeapRoom::Prepare(8 << 20);
+            HeapRoom::GiveBack();
         }
         return faultsWritingSmallBlocks();
     });
@@ -143,6 +147,18 @@ TEST(HeapRoom, SmallBlocksTakenAfterwardsFaultNoPagesIn)
     // Without the room the same blocks fault in a page every 4 KB, fresh or
     // copied from this process: the count above is not blind.
     EXPECT_GT(faultsOfSmallBlocks(Room::None), 500);
+}
+
+// Room given back, and what was freed in the heap, is the system's again:
+// the same blocks fault their pages in as they do without room.
+TEST(HeapRoom, RoomGivenBackIsTheSystemsAgain)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps its own heap";
+#endif
+    if (!kernelPopulates())
+        GTEST_SKIP() << "this kernel cannot put pages in place ahead";
+    EXPECT_GT(faultsOfSmallBlocks(Room::GivenBack), 500);
 }
 
 TEST(HeapRoom, ThreadsMakingRoomTogetherEachHaveTheirs)

@@ -1,6 +1,7 @@
 #include "platform/files/FolderItem.h"
 #include "platform/files/HeldFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,4 +109,54 @@ TEST_F(HeldFolderFiles, TheFolderBehindALinkIsHeldAndItsNamesAreLookedAtThere)
     EXPECT_TRUE(link.Valid);
     EXPECT_FALSE(link.SameObject(a->FileIdentity()));
     EXPECT_FALSE(FolderItem(path(QStringLiteral("box/b"))).IdentityIn(behind->Fd).Valid);
+}
+
+namespace {
+// Whether this process holds a descriptor of the folder at `path`.
+bool heldOpen(const QString &path)
+{
+    const QString folder = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == folder)
+            return true;
+    return false;
+}
+}
+
+// The folders held for the renames of single items serve the ones after
+// them while their path still leads to them, are held anew where it leads
+// to another folder by then, and are let go once the event loop turns.
+TEST_F(HeldFolderFiles, FoldersKeptForSingleRenamesServeUntilTheEventLoopTurns)
+{
+    constexpr auto kKept = HeldFolders::Kept::UntilTheEventLoopTurns;
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("box"))));
+    const FolderItemRef item = make(QStringLiteral("box/a"));
+    QCoreApplication::processEvents();
+    FolderItem::Identity first;
+    {
+        HeldFolders one(kKept);
+        ASSERT_NE(one.Of(*item), nullptr);
+        first = one.Of(*item)->Id;
+    }
+    EXPECT_TRUE(heldOpen(path(QStringLiteral("box"))));
+    ASSERT_TRUE(QDir(mDir.path()).rename(QStringLiteral("box"), QStringLiteral("box moved")));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("box"))));
+    {
+        HeldFolders two(kKept);
+        const HeldFolders::Folder *folder = two.Of(*item);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_FALSE(folder->Id.SameObject(first)) << "the folder moved away is not the one held";
+        EXPECT_TRUE(folder->Id.SameObject(FolderItem(path(QStringLiteral("box"))).FileIdentity()));
+    }
+    EXPECT_FALSE(heldOpen(path(QStringLiteral("box moved"))));
+    EXPECT_TRUE(heldOpen(path(QStringLiteral("box"))));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(heldOpen(path(QStringLiteral("box"))));
+    // Folders held for a command are the command's alone.
+    {
+        HeldFolders command;
+        ASSERT_NE(command.Of(*item), nullptr);
+    }
+    EXPECT_FALSE(heldOpen(path(QStringLiteral("box"))));
 }

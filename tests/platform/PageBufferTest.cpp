@@ -135,3 +135,29 @@ TEST(PageBuffer, ABufferTakesThePagesMadeReadyForIt)
     buffer.resize(kSize);
     EXPECT_TRUE(holdsFilled(buffer, 0));
 }
+
+// A large buffer given back leaves no pages behind for the next one, and
+// those kept so far go back too when asked: the process holds none of them
+// any more.
+TEST(PageBuffer, ABufferGivenBackKeepsNoPages)
+{
+    constexpr std::size_t kSize = 8 * 1024 * 1024;
+    PageBuffer::GiveBackSpares();
+    EXPECT_EQ(PageBuffer::SpareBytes(), 0u);
+    {
+        PageBuffer given;
+        given.resize(kSize);
+        fill(given);
+        given.GiveBack();
+        EXPECT_EQ(given.size(), 0u);
+        EXPECT_EQ(given.capacity(), 0u);
+    }
+    EXPECT_EQ(PageBuffer::SpareBytes(), 0u);
+    {
+        PageBuffer kept;
+        kept.resize(kSize);
+    }
+    EXPECT_GE(PageBuffer::SpareBytes(), kSize) << "a buffer given up is kept: the count above is not blind";
+    PageBuffer::GiveBackSpares();
+    EXPECT_EQ(PageBuffer::SpareBytes(), 0u);
+}

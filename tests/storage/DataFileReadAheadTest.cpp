@@ -1,6 +1,7 @@
 // The data file read ahead on a thread of its own answers as a read on the
 // GUI thread does, and the cooperative threads never run on that thread.
 
+#include "platform/core/PageBuffer.h"
 #include "platform/threads/CooperativeYield.h"
 #include "storage/DataFile.h"
 #include "storage/DataFileReadAhead.h"
@@ -174,4 +175,28 @@ TEST_F(DataFileReadAheadTest, AKeystreamMadeFirstServesTheFileAsItIsWhenTheReadi
     // One never told to go on ends with its keystream, reading nothing.
     const FolderItemRef f = enciphered(QStringLiteral("f"), large(2 << 20));
     DataFileReadAhead dropped(f->NativePath(), EncryptedXmlFile::CipherKey(), DataFileReadAhead::Start::KeystreamFirst);
+}
+
+// Once a reading has ended, on this thread or ahead on its own, the pages
+// its text took are the system's again: none is kept, resident, for a next
+// text (a launch reads one file once).
+TEST_F(DataFileReadAheadTest, AReadingKeepsNoPagesOfItsText)
+{
+    auto stored = NewDictionary();
+    stored->SetValue(QStringLiteral("kPassword"), QString(6 << 20, QLatin1Char('p')));
+    const FolderItemRef f = enciphered(QStringLiteral("f"), XMLDictionary::ExportText(stored, false));
+    const struct {
+        const char *what;
+        std::function<DataFile::Parsed()> read;
+    } readings[] = {
+        {"on this thread", [&] { return DataFile(f).Parse(); }},
+        {"ahead", [&] { return DataFileReadAhead(f).Take(f); }},
+    };
+    for (const auto &reading : readings) {
+        SCOPED_TRACE(reading.what);
+        PageBuffer::GiveBackSpares();
+        const DataFile::Parsed parsed = reading.read();
+        ASSERT_TRUE(parsed.Result);
+        EXPECT_EQ(PageBuffer::SpareBytes(), 0u);
+    }
 }

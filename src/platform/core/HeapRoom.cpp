@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <system_error>
 
@@ -107,6 +108,15 @@ void HeapRoom::Prepare(std::size_t bytes)
         askForHugePages(pages);
         populate(pages);
     });
+}
+
+// malloc keeps freed room at the top of each heap up to a size its own rules
+// set (a large block freed, as Prepare frees one, raises it to tens of
+// megabytes) and the pages of free blocks inside it: trimming gives both back.
+void HeapRoom::GiveBack()
+{
+    if (kOwnHeap)
+        ::malloc_trim(0);
 }
 
 // The block is free again when the thread populates it: it lies at the top

@@ -21,6 +21,13 @@
 namespace HeapRoom {
 void Prepare(std::size_t bytes);
 
+// Gives back to the system the pages of every thread's heap that are free
+// now: room made ready and left unused, and what a burst of work freed (a
+// launch's reading). For the end of such a burst, when the process is to
+// stay as it is for a while; the next burst makes its room again. Nothing
+// under a heap that is not malloc's.
+void GiveBack();
+
 // The same room, with its pages put in place by a thread of its own while the
 // caller goes on: the caller's first allocations may fault a page in before
 // the thread gets there, and later ones do not. Putting pages in place changes

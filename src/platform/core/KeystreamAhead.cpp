@@ -88,7 +88,7 @@ void KeystreamAhead::wipe()
 {
     if (mStream.size() > 0)
         ::explicit_bzero(mStream.data(), mStream.size());
-    mStream = PageBuffer();
+    mStream.GiveBack();
 }
 
 // More than was made ahead: the thread stops where it is (its state is ours

@@ -132,6 +132,24 @@ public:
         *smallest = {data, length};
     }
 
+    std::size_t Bytes()
+    {
+        const std::lock_guard lock(mMutex);
+        std::size_t bytes = 0;
+        for (const Kept &kept : mKept)
+            bytes += kept.data ? kept.length : 0;
+        return bytes;
+    }
+
+    // Unmaps every kept mapping.
+    void Drop()
+    {
+        const std::lock_guard lock(mMutex);
+        for (Kept &kept : mKept)
+            if (kept.data)
+                unmap(std::exchange(kept.data, nullptr), std::exchange(kept.length, 0));
+    }
+
 private:
     struct Kept {
         char *data = nullptr;
@@ -201,6 +219,21 @@ void PageBuffer::FaultIn(void *from, std::size_t length)
     }
 }
 
+void PageBuffer::GiveBackSpares()
+{
+    Spares::Instance().Drop();
+}
+
+std::size_t PageBuffer::SpareBytes()
+{
+    return Spares::Instance().Bytes();
+}
+
+void PageBuffer::GiveBack()
+{
+    release(false);
+}
+
 namespace {
 std::size_t mappedLength(std::size_t capacity)
 {
@@ -242,9 +275,9 @@ void PageBuffer::reserve(std::size_t capacity)
     mMapped = length;
 }
 
-void PageBuffer::release()
+void PageBuffer::release(bool keep)
 {
-    if (mData && mMapped >= 2 * kHugePage)
+    if (mData && keep && mMapped >= 2 * kHugePage)
         Spares::Instance().Give(mData, mMapped);
     else if (mData)
         unmap(mData, mMapped);

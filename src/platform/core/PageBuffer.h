@@ -38,9 +38,19 @@ public:
     // first written. No byte changes, even one another thread writes
     // meanwhile. The pages must be mapped and writable.
     static void FaultIn(void *from, std::size_t length);
+    // Gives back to the system the large mappings kept for the next large
+    // buffer (see PageBuffer.cpp), once no large text is to be read for a
+    // while: their pages count as the process's until the system wants them.
+    static void GiveBackSpares();
+    // The bytes of the mappings kept so.
+    static std::size_t SpareBytes();
+    // Empties the buffer and gives its pages back to the system at once, a
+    // large one's too (none is kept for the next buffer): for a buffer whose
+    // like is not read again soon.
+    void GiveBack();
 
 private:
-    void release();
+    void release(bool keep = true);
 
     char *mData = nullptr;
     std::size_t mSize = 0;

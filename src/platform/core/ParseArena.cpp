@@ -17,6 +17,11 @@ ParseArena::ParseArena(std::size_t capacity)
     }
 }
 
+ParseArena::~ParseArena()
+{
+    mPages.GiveBack();
+}
+
 void *ParseArena::Allocate(std::size_t size)
 {
     const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;

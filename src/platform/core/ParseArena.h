@@ -11,6 +11,11 @@ class ParseArena {
 public:
     // Room for `capacity` bytes; none when it cannot be had.
     explicit ParseArena(std::size_t capacity);
+    // The pages go back to the system: none is kept for the next large
+    // buffer, which would hold them resident meanwhile.
+    ~ParseArena();
+    ParseArena(const ParseArena &) = delete;
+    ParseArena &operator=(const ParseArena &) = delete;
 
     // `size` bytes aligned as malloc aligns them; nil when the room is spent.
     void *Allocate(std::size_t size);

@@ -577,6 +577,16 @@ FolderItem::Identity FolderItem::IdentityOfOpen(int fd, bool *directory)
     return identityOf(stx);
 }
 
+FolderItem::Identity FolderItem::IdentityAt(const QByteArray &native, bool *directory)
+{
+    struct statx stx;
+    if (!statxOf(native, kIdentityMask, stx))
+        return {};
+    if (directory)
+        *directory = S_ISDIR(stx.stx_mode);
+    return identityOf(stx);
+}
+
 FolderItem::Status FolderItem::Look() const
 {
     Status look;

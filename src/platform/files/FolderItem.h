@@ -144,6 +144,8 @@ public:
     Identity FollowedIdentity(bool *directory = nullptr) const;
     // Of a file or folder held open by its descriptor.
     static Identity IdentityOfOpen(int fd, bool *directory = nullptr);
+    // Of what the native path names, links not followed: one look, by path.
+    static Identity IdentityAt(const QByteArray &native, bool *directory = nullptr);
 
     // What one look at the item tells, for callers with several questions
     // about it at once: each field answers as the function of its name would.

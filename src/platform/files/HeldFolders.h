@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <deque>
+#include <memory>
 
 // The folders that hold the items one command renames, each opened once and
 // held while the command runs: the items of a folder are renamed relative to
@@ -24,7 +25,17 @@ public:
         FolderItem::Identity Id;
     };
 
+    // Folders held for one command.
     HeldFolders() = default;
+    // Folders held for the rename of one item, taken from those that the
+    // renames before it held, on the GUI thread until its event loop next
+    // turns: one after another they cost what the renames of one command
+    // cost. Each kept folder serves only while one look at its path still
+    // finds the very folder held; else it is held anew. None is kept once
+    // the event loop turns, so that no folder is held open (its volume kept
+    // from being unmounted) while the program waits for the user.
+    enum class Kept { UntilTheEventLoopTurns };
+    explicit HeldFolders(Kept);
     ~HeldFolders();
     HeldFolders(const HeldFolders &) = delete;
     HeldFolders &operator=(const HeldFolders &) = delete;
@@ -41,10 +52,15 @@ public:
     static QString PathOf(const Folder &folder);
 
 private:
+    using FolderRef = std::shared_ptr<const Folder>;   // closed with its last holder
+    class KeptFolders;
+
     static constexpr std::size_t kMostHeld = 8;
     // The last folders asked for, the newest last; the items of one folder
     // mostly come one after another.
-    std::deque<Folder> mHeld;
+    std::deque<FolderRef> mHeld;
+    bool mFromKept = false;
     const Folder *held(QByteArray path);
-    static Folder open(QByteArray path);
+    FolderRef take(QByteArray path);
+    static FolderRef open(QByteArray path);
 };
