@@ -53,11 +53,6 @@
 #include <vector>
 
 namespace {
-#ifdef SHADEBOX_PROGRAM_FILE
-const char *const kProgramFile = SHADEBOX_PROGRAM_FILE;
-#else
-const char *const kProgramFile = "shadebox";
-#endif
 #ifdef SHADEBOX_EMPTY_WINDOW_FILE
 const char *const kEmptyWindowFile = SHADEBOX_EMPTY_WINDOW_FILE;
 #else
@@ -251,7 +246,7 @@ void printSpan(const std::vector<Launch> &launches, const QByteArray &name, cons
 struct Options {
     int count = 1000;
     int runs = kDefaultRuns;
-    QString program = QString::fromLocal8Bit(kProgramFile);
+    QString program = QString::fromLocal8Bit(Bench::kProgramFile);
     bool keep = false;
 };
 
