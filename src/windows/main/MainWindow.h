@@ -32,6 +32,7 @@ class Graphics;
 class DoubleButtonClass;
 class MetalButton;
 class MetalMenu;
+class ObjectArray;
 class ObjectsCanvas;
 class ObjectsContainer;
 class StaticText;
@@ -348,6 +349,7 @@ private:
     bool fillWinSet(const std::function<bool()> &giveWay = nullptr);
     bool checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
                      FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
+    void placeAdded(const std::shared_ptr<ObjectArray> &added, const std::vector<DragObjectRef> &chosen);
     bool mFollowingView = false;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
     void commandEnded();

@@ -8,13 +8,16 @@
 #include "folders/IdentitySet.h"
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/threads/TimeSlices.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Keyboard.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
+#include "windows/main/CommandProgress.h"
 #include "windows/main/CommandScope.h"
 
 #include <algorithm>
+#include <utility>
 
 bool MainWindow::FoldersContainer_AcceptDrag(const DragItemRef &drag, int, int)
 {
@@ -63,7 +66,10 @@ void MainWindow::SelectFolderItems()
 }
 
 // An add is a command like the others: its refusal messages hold the lock, so
-// a close asked for meanwhile runs once the add has ended.
+// a close asked for meanwhile runs once the add has ended. It goes in slices
+// of time: the items taken in a slice are placed in the views before the
+// event loop's turn, and the place of each follows from how many were taken
+// before it. The slice is half the usual one, as the placing follows it.
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
     CommandScope command(*this);
@@ -81,35 +87,50 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     }
 
     auto added = std::make_shared<ObjectArray>();
+    // The items added, when the view selects several, are the selection.
+    std::vector<DragObjectRef> chosen;
+    int taken = 0;
     // Each item is looked at once and matched by its object against the
     // listed items and those taken before it. Another name of a file (a hard
     // link) is an item of its own.
     FoldersManagement::Eligibility eligibility;
     const IdentitySet listed = FoldersManagement::Eligibility::Listed();
     IdentitySet accepted;
-    for (const FolderItemRef &f : items) {
+    CommandProgress progress(*this, CommandProgress::Verb::Adding);
+    TimeSlices slices(TimeSlices::kSlice / 2);
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        const FolderItemRef &f = items[n];
         const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
         // The same item twice in one add is taken once, without a message.
         const bool repeated = f && accepted.Contains(*f, id);
         if (!repeated && checkFolder(f, id, eligibility, listed)) {
-            const int k = int(added->Items.size());
             auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f));
-            item->Left = originX + kAddStep * k;
-            item->Top = originY + kAddStep * k;
+            item->Left = originX + kAddStep * taken;
+            item->Top = originY + kAddStep * taken;
+            ++taken;
             added->Items.push_back(item);
+            if (selectNew)
+                chosen.push_back(item->DragObject);
             accepted.Add(*f, id);
         }
         YieldToOtherThreads();
+        if (slices.Due() && n + 1 < items.size()) {
+            placeAdded(std::exchange(added, std::make_shared<ObjectArray>()), chosen);
+            progress.Report(int(n + 1), int(items.size()));
+            slices.Turn();
+        }
     }
-    // The items added, when the view selects several, are the selection.
-    std::vector<DragObjectRef> chosen;
-    for (const DraggableObjectRef &item : added->Items)
-        if (selectNew)
-            chosen.push_back(item->DragObject);
+    placeAdded(added, chosen);
+    RequestSave();
+}
+
+// The selection is set before the items are placed, so the views draw them
+// selected at once.
+void MainWindow::placeAdded(const std::shared_ptr<ObjectArray> &added, const std::vector<DragObjectRef> &chosen)
+{
     mItems->SetSelection(chosen);
     if (!added->Items.empty())
         mFoldersContainer->AddObjects(added, false);
-    RequestSave();
 }
 
 bool MainWindow::CheckFolder(const FolderItemRef &item)
