@@ -33,11 +33,15 @@ public:
         mTimer.start();
     }
     // The longest block since Start, with the block running now.
-    double Stop()
+    double Longest()
     {
         tick();
-        mTimer.stop();
         return mLongest;
+    }
+    double Stop()
+    {
+        mTimer.stop();
+        return Longest();
     }
 
 private:
@@ -74,9 +78,10 @@ inline void UntilSaved(MainWindow &window)
 // paint, the watch pass and the save that follow it, and the longest block
 // of the GUI thread all along.
 struct Waited {
-    double Command = 0;   // ms until the command returned
-    double Whole = 0;     // ms until the state was saved
-    double Longest = 0;   // ms, the longest GUI block
+    double Command = 0;     // ms until the command returned
+    double Whole = 0;       // ms until the state was saved
+    double Longest = 0;     // ms, the longest GUI block
+    double InCommand = 0;   // ms, of it the longest until the command returned
 };
 
 inline Waited TimeUntilSaved(MainWindow &window, const std::function<void()> &command)
@@ -87,6 +92,7 @@ inline Waited TimeUntilSaved(MainWindow &window, const std::function<void()> &co
     const auto start = Clock::now();
     command();
     w.Command = MsSince(start);
+    w.InCommand = probe.Longest();
     UntilSaved(window);
     w.Whole = MsSince(start);
     w.Longest = probe.Stop();

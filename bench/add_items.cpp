@@ -70,6 +70,7 @@ void measure(App &app, int count, const QString &base)
     std::printf("    of which the add:                    %8.3f s\n", added.Command / 1000);
     std::printf("  records alone:                         %8.3f s\n", floor);
     std::printf("  longest GUI block:                     %8.1f ms  (budget 50 ms)\n", added.Longest);
+    std::printf("    inside the add:                      %8.1f ms\n", added.InCommand);
     std::printf("  ratio add %d: %.2f\n", count, seconds / floor);
     std::fflush(stdout);
 }

@@ -66,7 +66,7 @@ bool allUnder(const std::vector<QByteArray> &names)
 
 struct Figures {
     std::vector<double> Plain, HideCalls, Hides, Shows;
-    double Longest = 0;
+    double Longest = 0, InCommands = 0;
 };
 
 void run(MainWindow &window, const Renames &renames, Figures &f)
@@ -84,6 +84,7 @@ void run(MainWindow &window, const Renames &renames, Figures &f)
     f.Hides.push_back(hide.Whole - ItemList::kSaveDelay);
     f.Shows.push_back(show.Whole - ItemList::kSaveDelay);
     f.Longest = std::max({f.Longest, hide.Longest, show.Longest});
+    f.InCommands = std::max({f.InCommands, hide.InCommand, show.InCommand});
 }
 
 void print(int count, const Figures &f)
@@ -97,6 +98,7 @@ void print(int count, const Figures &f)
     std::printf("  Show All through the window: %8.1f ms\n", shows);
     std::printf("  %d renames (renameat2):    %8.1f ms\n", count, floor);
     std::printf("  longest GUI block:           %8.1f ms  (budget 50 ms)\n", f.Longest);
+    std::printf("    inside the commands:       %8.1f ms\n", f.InCommands);
     std::printf("  ratio hide all %d: %.2f\n", count, hides / floor);
     std::printf("  ratio show all %d: %.2f\n", count, shows / floor);
     std::fflush(stdout);

@@ -21,7 +21,9 @@ public:
     static constexpr std::chrono::milliseconds kSlice{20};
 
     explicit TimeSlices(std::chrono::milliseconds slice = kSlice);
-    bool Due() const { return Clock::now() - mSliceStart >= mSlice; }
+    // The slice is over, or will be once the work that must follow it in
+    // the same slice (reserve) is done.
+    bool Due(Clock::duration reserve = {}) const { return Clock::now() - mSliceStart + reserve >= mSlice; }
     // The event loop's turn; the next slice begins after it.
     void Turn();
     // Since the command began.

@@ -342,6 +342,8 @@ private:
     bool mLookWanted = false;
     // A pass stopped for a command: it runs again when the command ends.
     bool mWatchAfterCommand = false;
+    // The interface was to follow while a command ran: it does as it ends.
+    bool mInterfaceAfterCommand = false;
     // The change generation of the last save handed to the writer, 0 when
     // none is on its way.
     std::uint64_t mSaveHandedOver = 0;
@@ -349,7 +351,7 @@ private:
     bool fillWinSet(const std::function<bool()> &giveWay = nullptr);
     bool checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
                      FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
-    void placeAdded(const std::shared_ptr<ObjectArray> &added, const std::vector<DragObjectRef> &chosen);
+    void placeAdded(const std::shared_ptr<ObjectArray> &added, bool selectNew, bool &firstSlice);
     bool mFollowingView = false;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
     void commandEnded();

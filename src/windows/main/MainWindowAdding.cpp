@@ -67,9 +67,9 @@ void MainWindow::SelectFolderItems()
 
 // An add is a command like the others: its refusal messages hold the lock, so
 // a close asked for meanwhile runs once the add has ended. It goes in slices
-// of time: the items taken in a slice are placed in the views before the
-// event loop's turn, and the place of each follows from how many were taken
-// before it. The slice is half the usual one, as the placing follows it.
+// of time: the items taken in a slice are placed in the views within it,
+// before the event loop's turn, and the place of each follows from how many
+// were taken before it.
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
     CommandScope command(*this);
@@ -87,8 +87,6 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     }
 
     auto added = std::make_shared<ObjectArray>();
-    // The items added, when the view selects several, are the selection.
-    std::vector<DragObjectRef> chosen;
     int taken = 0;
     // Each item is looked at once and matched by its object against the
     // listed items and those taken before it. Another name of a file (a hard
@@ -97,7 +95,11 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     const IdentitySet listed = FoldersManagement::Eligibility::Listed();
     IdentitySet accepted;
     CommandProgress progress(*this, CommandProgress::Verb::Adding);
-    TimeSlices slices(TimeSlices::kSlice / 2);
+    TimeSlices slices;
+    bool firstSlice = true;
+    // The placing of a slice's items grows with the items listed: the slice
+    // keeps the time the last one took for it.
+    TimeSlices::Clock::duration placing{};
     for (std::size_t n = 0; n < items.size(); ++n) {
         const FolderItemRef &f = items[n];
         const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
@@ -109,26 +111,34 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
             item->Top = originY + kAddStep * taken;
             ++taken;
             added->Items.push_back(item);
-            if (selectNew)
-                chosen.push_back(item->DragObject);
             accepted.Add(*f, id);
         }
         YieldToOtherThreads();
-        if (slices.Due() && n + 1 < items.size()) {
-            placeAdded(std::exchange(added, std::make_shared<ObjectArray>()), chosen);
+        if (slices.Due(placing) && n + 1 < items.size()) {
+            const auto start = TimeSlices::Clock::now();
+            placeAdded(std::exchange(added, std::make_shared<ObjectArray>()), selectNew, firstSlice);
+            placing = TimeSlices::Clock::now() - start;
             progress.Report(int(n + 1), int(items.size()));
             slices.Turn();
         }
     }
-    placeAdded(added, chosen);
+    placeAdded(added, selectNew, firstSlice);
     RequestSave();
 }
 
-// The selection is set before the items are placed, so the views draw them
-// selected at once.
-void MainWindow::placeAdded(const std::shared_ptr<ObjectArray> &added, const std::vector<DragObjectRef> &chosen)
+// The items added, when the view selects several, are the selection: the
+// first slice's replace it, each later slice's join them. The selection is
+// set before the items are placed, as the views draw them by it.
+void MainWindow::placeAdded(const std::shared_ptr<ObjectArray> &added, bool selectNew, bool &firstSlice)
 {
-    mItems->SetSelection(chosen);
+    std::vector<DragObjectRef> chosen;
+    for (const DraggableObjectRef &item : added->Items)
+        if (selectNew)
+            chosen.push_back(item->DragObject);
+    if (std::exchange(firstSlice, false))
+        mItems->SetSelection(chosen);
+    else
+        mItems->ExtendSelection(chosen);
     if (!added->Items.empty())
         mFoldersContainer->AddObjects(added, false);
 }

@@ -66,6 +66,8 @@ void MainWindow::TellFailure(const QString &text)
 
 void MainWindow::commandEnded()
 {
+    if (std::exchange(mInterfaceAfterCommand, false))
+        UpdateInterface();
     RequestSave();
     if (std::exchange(mWatchAfterCommand, false))
         startPass(false);
