@@ -336,6 +336,9 @@ private:
     std::vector<const DragObjectInterface *> mChangedRecords;
     int mFolderChangedHint = 0;
     void takeChangedFolders();
+    // A burst of more records than this is looked up in an index of the list.
+    static constexpr std::size_t kIndexedBurst = 64;
+    std::function<int(const DragObjectInterface *)> placesOf(const ListedItems &items, std::size_t burst);
     void giveWayToCommand();
     bool mWatchAgain = false;
     // A look at the disk was asked for and has not run to its end yet.

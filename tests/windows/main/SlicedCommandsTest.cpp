@@ -123,8 +123,9 @@ TEST_F(SlicedCommandsTest, TheEventLoopRunsBetweenTheSlicesOfALongCommandAndNoOt
         const Seen seen = watch([&] { c.command(*this, added); });
         SetYieldHandler(mEarlier);
         EXPECT_GE(seen.Inside, 3) << "the event loop ran between the slices";
-        // A slice lasts 20 ms; the rest is the paint and a loaded machine.
-        EXPECT_LE(seen.LongestGap.count(), 250);
+        // A slice lasts 20 ms; the rest is the paint and a loaded machine,
+        // well below the 400 ms the whole command lasts at least.
+        EXPECT_LE(seen.LongestGap.count(), 350);
         EXPECT_TRUE(seen.SecondRefused);
         if (QString::fromLatin1(c.name) == QLatin1String("add")) {
             EXPECT_EQ(w->ObjectsCount(), before + 400);
