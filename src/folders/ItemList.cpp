@@ -129,14 +129,6 @@ bool ItemList::SetSelection(const std::vector<DragObjectRef> &records)
     return selectionEdited(changed);
 }
 
-bool ItemList::ExtendSelection(const std::vector<DragObjectRef> &records)
-{
-    bool changed = false;
-    for (const DragObjectRef &record : records)
-        changed = (record && mSelection.Add(record)) || changed;
-    return selectionEdited(changed);
-}
-
 void ItemList::RestoreSelection(const std::vector<DragObjectRef> &records)
 {
     for (const DragObjectRef &record : records)

@@ -117,8 +117,6 @@ public:
     bool SelectNone();
     // Exactly these records (a band, the rows of the list, the items added).
     bool SetSelection(const std::vector<DragObjectRef> &records);
-    // These records too (the items of an add after its first slice).
-    bool ExtendSelection(const std::vector<DragObjectRef> &records);
     // These records too, as a saved window had them selected: restoring the
     // state is no change of it and raises nothing.
     void RestoreSelection(const std::vector<DragObjectRef> &records);

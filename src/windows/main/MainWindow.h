@@ -32,7 +32,6 @@ class Graphics;
 class DoubleButtonClass;
 class MetalButton;
 class MetalMenu;
-class ObjectArray;
 class ObjectsCanvas;
 class ObjectsContainer;
 class StaticText;
@@ -354,7 +353,6 @@ private:
     bool fillWinSet(const std::function<bool()> &giveWay = nullptr);
     bool checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
                      FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
-    void placeAdded(const std::shared_ptr<ObjectArray> &added, bool selectNew, bool &firstSlice);
     bool mFollowingView = false;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
     void commandEnded();

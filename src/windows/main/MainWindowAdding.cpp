@@ -17,7 +17,6 @@
 #include "windows/main/CommandScope.h"
 
 #include <algorithm>
-#include <utility>
 
 bool MainWindow::FoldersContainer_AcceptDrag(const DragItemRef &drag, int, int)
 {
@@ -66,10 +65,10 @@ void MainWindow::SelectFolderItems()
 }
 
 // An add is a command like the others: its refusal messages hold the lock, so
-// a close asked for meanwhile runs once the add has ended. It goes in slices
-// of time: the items taken in a slice are placed in the views within it,
-// before the event loop's turn, and the place of each follows from how many
-// were taken before it.
+// a close asked for meanwhile runs once the add has ended. The items are
+// looked at and made in slices of time, and placed in the views together at
+// the end: the placing of each slice's items would go over every listed item
+// again.
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
     CommandScope command(*this);
@@ -87,7 +86,6 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     }
 
     auto added = std::make_shared<ObjectArray>();
-    int taken = 0;
     // Each item is looked at once and matched by its object against the
     // listed items and those taken before it. Another name of a file (a hard
     // link) is an item of its own.
@@ -96,51 +94,34 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     IdentitySet accepted;
     CommandProgress progress(*this, CommandProgress::Verb::Adding);
     TimeSlices slices;
-    bool firstSlice = true;
-    // The placing of a slice's items grows with the items listed: the slice
-    // keeps the time the last one took for it.
-    TimeSlices::Clock::duration placing{};
     for (std::size_t n = 0; n < items.size(); ++n) {
         const FolderItemRef &f = items[n];
         const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
         // The same item twice in one add is taken once, without a message.
         const bool repeated = f && accepted.Contains(*f, id);
         if (!repeated && checkFolder(f, id, eligibility, listed)) {
+            const int k = int(added->Items.size());
             auto item = std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f));
-            item->Left = originX + kAddStep * taken;
-            item->Top = originY + kAddStep * taken;
-            ++taken;
+            item->Left = originX + kAddStep * k;
+            item->Top = originY + kAddStep * k;
             added->Items.push_back(item);
             accepted.Add(*f, id);
         }
         YieldToOtherThreads();
-        if (slices.Due(placing) && n + 1 < items.size()) {
-            const auto start = TimeSlices::Clock::now();
-            placeAdded(std::exchange(added, std::make_shared<ObjectArray>()), selectNew, firstSlice);
-            placing = TimeSlices::Clock::now() - start;
+        if (slices.Due() && n + 1 < items.size()) {
             progress.Report(int(n + 1), int(items.size()));
             slices.Turn();
         }
     }
-    placeAdded(added, selectNew, firstSlice);
-    RequestSave();
-}
-
-// The items added, when the view selects several, are the selection: the
-// first slice's replace it, each later slice's join them. The selection is
-// set before the items are placed, as the views draw them by it.
-void MainWindow::placeAdded(const std::shared_ptr<ObjectArray> &added, bool selectNew, bool &firstSlice)
-{
+    // The items added, when the view selects several, are the selection.
     std::vector<DragObjectRef> chosen;
     for (const DraggableObjectRef &item : added->Items)
         if (selectNew)
             chosen.push_back(item->DragObject);
-    if (std::exchange(firstSlice, false))
-        mItems->SetSelection(chosen);
-    else
-        mItems->ExtendSelection(chosen);
+    mItems->SetSelection(chosen);
     if (!added->Items.empty())
         mFoldersContainer->AddObjects(added, false);
+    RequestSave();
 }
 
 bool MainWindow::CheckFolder(const FolderItemRef &item)
