@@ -1,16 +1,22 @@
-// Adds 1,000 and 10,000 new files to the main window in one go, as a drop or
-// the chooser hands them over, beside the floor measured in the same run: the
-// same number of item records made directly, without the main window's tests
-// for duplicates and eligibility. The budgets are 0.5 s for 1,000 items and
-// 5 s for 10,000.
+// Adds 1,000 and 10,000 new files to a shown main window in one go, as a drop
+// or the chooser hands them over, and times what the user waits for: the
+// add, the paint, the watch pass and the save that follow it, until the data
+// file holds the new items. The save after the add is made at once (items
+// added are saved at once). Beside it the floor measured in the same run:
+// the same number of item records made directly, without the main window's
+// tests for duplicates and eligibility, and the longest time the GUI thread
+// kept its events waiting. The budgets are 0.4 s for 10,000 items and 50 ms
+// for the longest block.
 //
 //   bench_add_items [count ...]   (default 1000 10000)
 
 #include "BenchApp.h"
+#include "BenchProbe.h"
 #include "folders/ItemList.h"
 #include "folders/ManagedFolder.h"
 #include "windows/main/MainWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,17 +38,21 @@ double recordsFloor(const std::vector<FolderItemRef> &files)
     return SecondsSince(start);
 }
 
-double addThroughWindow(App &app, const std::vector<FolderItemRef> &files)
+Bench::Waited addThroughWindow(App &app, const std::vector<FolderItemRef> &files)
 {
+    app.Kill = false;
     const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     window->InitWin(nullptr);
-    const auto start = Clock::now();
-    window->AddFolderItems(files, -1, -1);
-    const double seconds = SecondsSince(start);
+    window->Show();
+    Bench::UntilSaved(*window);
+    const Bench::Waited added = Bench::TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
     if (window->ObjectsCount() != int(files.size()))
         throw std::runtime_error("the main window did not take every item");
+    // Nothing more is written: not at the window's close.
+    app.Kill = true;
     window->Close();
-    return seconds;
+    QCoreApplication::processEvents();
+    return added;
 }
 
 void measure(App &app, int count, const QString &base)
@@ -52,12 +62,16 @@ void measure(App &app, int count, const QString &base)
         throw std::runtime_error("no temporary folder");
     const std::vector<FolderItemRef> files = Bench::MakeItemFiles(dir.path(), count);
     const double floor = recordsFloor(files);
-    const double added = addThroughWindow(app, files);
-    const double budget = count <= 1000 ? 0.5 : 5.0 * count / 10000;
+    const Bench::Waited added = addThroughWindow(app, files);
+    const double seconds = added.Whole / 1000;
+    const double budget = count <= 1000 ? 0.1 : 0.4 * count / 10000;
     std::printf("%d items added in one go\n", count);
-    std::printf("  through the main window: %8.3f s  (budget %.1f s)\n", added, budget);
-    std::printf("  records alone:           %8.3f s\n", floor);
-    std::printf("  ratio add %d: %.2f\n", count, added / floor);
+    std::printf("  through the shown window, until saved: %8.3f s  (budget %.1f s)\n", seconds, budget);
+    std::printf("    of which the add:                    %8.3f s\n", added.Command / 1000);
+    std::printf("  records alone:                         %8.3f s\n", floor);
+    std::printf("  longest GUI block:                     %8.1f ms  (budget 50 ms)\n", added.Longest);
+    std::printf("    inside the add:                      %8.1f ms\n", added.InCommand);
+    std::printf("  ratio add %d: %.2f\n", count, seconds / floor);
     std::fflush(stdout);
 }
 }
@@ -65,8 +79,6 @@ void measure(App &app, int count, const QString &base)
 int main(int argc, char **argv)
 {
     return Bench::WithApplication(argc, argv, [&](App &app) {
-        // Nothing is written: not at a window's close, nor at the end.
-        app.Kill = true;
         std::vector<int> counts;
         for (int i = 1; i < argc; ++i)
             counts.push_back(std::atoi(argv[i]));

@@ -1,14 +1,18 @@
 // Hides every item of the main window through its Hide All command, then
 // shows them again with Show All, beside the floor measured in the same run:
 // the same renames done by a plain loop of renameat2 calls over the same
-// files. The window is shown, so each command's repaint is timed too; the
-// longest time the GUI thread spends at once (the command itself, or the
-// event-loop pass after it that paints and saves) is printed beside it. The
-// budgets are 3 times the renames and 50 ms for the longest block.
+// files. The window is shown and painted, and each command is timed as the
+// user waits for it: the command, the paint, the watch pass and the save
+// that follow it, until the data file holds the new state. The save waits
+// for its delay after a command (ItemList::kSaveDelay), which is printed
+// apart and left out of the ratios. Beside them the longest time the GUI
+// thread kept its events waiting, all along. The budgets are 50 ms for the
+// longest block.
 //
-//   bench_hide_all [count]   (default 1000)
+//   bench_hide_all [count ...]   (default 10000 50000)
 
 #include "BenchApp.h"
+#include "BenchProbe.h"
 #include "folders/ItemList.h"
 #include "windows/main/MainWindow.h"
 
@@ -26,7 +30,7 @@ namespace {
 using Bench::Clock;
 using Bench::MsSince;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 3;
 
 struct Renames {
     std::vector<QByteArray> Shown, Hidden;
@@ -53,29 +57,51 @@ double renameAll(const std::vector<QByteArray> &from, const std::vector<QByteArr
     return MsSince(start);
 }
 
-struct Command {
-    double Call = 0;    // the command itself, in ms
-    double After = 0;   // the event-loop pass after it
-};
-
-template <typename Run>
-Command timedCommand(Run &&run)
-{
-    Command c;
-    auto start = Clock::now();
-    run();
-    c.Call = MsSince(start);
-    start = Clock::now();
-    QCoreApplication::processEvents();
-    c.After = MsSince(start);
-    return c;
-}
-
 // Every file is on disk under its hidden name, or under its plain one.
 bool allUnder(const std::vector<QByteArray> &names)
 {
     return std::all_of(names.begin(), names.end(),
                        [](const QByteArray &name) { return ::access(name.constData(), F_OK) == 0; });
+}
+
+struct Figures {
+    std::vector<double> Plain, HideCalls, Hides, Shows;
+    double Longest = 0, InCommands = 0;
+};
+
+void run(MainWindow &window, const Renames &renames, Figures &f)
+{
+    f.Plain.push_back(renameAll(renames.Shown, renames.Hidden) + renameAll(renames.Hidden, renames.Shown));
+    // What the watches reported of the plain renames is taken first.
+    Bench::UntilSaved(window);
+    const Bench::Waited hide = Bench::TimeUntilSaved(window, [&] { window.HideItems(false); });
+    if (!allUnder(renames.Hidden))
+        throw std::runtime_error("Hide All left items shown");
+    const Bench::Waited show = Bench::TimeUntilSaved(window, [&] { window.ShowFolders(false); });
+    if (!allUnder(renames.Shown))
+        throw std::runtime_error("Show All left items hidden");
+    f.HideCalls.push_back(hide.Command);
+    f.Hides.push_back(hide.Whole - ItemList::kSaveDelay);
+    f.Shows.push_back(show.Whole - ItemList::kSaveDelay);
+    f.Longest = std::max({f.Longest, hide.Longest, show.Longest});
+    f.InCommands = std::max({f.InCommands, hide.InCommand, show.InCommand});
+}
+
+void print(int count, const Figures &f)
+{
+    const double floor = Bench::Median(f.Plain) / 2;
+    const double hides = Bench::Median(f.Hides), shows = Bench::Median(f.Shows);
+    std::printf("%d items, median of %d runs, each until saved (less the save's delay of %d ms)\n", count, kRuns,
+                ItemList::kSaveDelay);
+    std::printf("  Hide All through the window: %8.1f ms\n", hides);
+    std::printf("    of which the command:      %8.1f ms\n", Bench::Median(f.HideCalls));
+    std::printf("  Show All through the window: %8.1f ms\n", shows);
+    std::printf("  %d renames (renameat2):    %8.1f ms\n", count, floor);
+    std::printf("  longest GUI block:           %8.1f ms  (budget 50 ms)\n", f.Longest);
+    std::printf("    inside the commands:       %8.1f ms\n", f.InCommands);
+    std::printf("  ratio hide all %d: %.2f\n", count, hides / floor);
+    std::printf("  ratio show all %d: %.2f\n", count, shows / floor);
+    std::fflush(stdout);
 }
 
 void measure(App &app, int count, const QString &base)
@@ -85,55 +111,37 @@ void measure(App &app, int count, const QString &base)
         throw std::runtime_error("no temporary folder");
     const std::vector<FolderItemRef> items = Bench::MakeItemFiles(dir.path(), count);
     const Renames renames = renamesOf(items);
+    app.Kill = false;
     const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     window->InitWin(nullptr);
     window->Show();
     window->AddFolderItems(items, -1, -1);
-    QCoreApplication::processEvents();
+    Bench::UntilSaved(*window);
     if (window->ObjectsCount() != count)
         throw std::runtime_error("the main window did not take every item");
-
-    std::vector<double> plain, hides, shows, hideCalls, hideAfters;
-    double longest = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        plain.push_back(renameAll(renames.Shown, renames.Hidden) + renameAll(renames.Hidden, renames.Shown));
-        // What the watches reported of the plain renames is taken first.
-        QCoreApplication::processEvents();
-        const Command hide = timedCommand([&] { window->HideItems(false); });
-        if (!allUnder(renames.Hidden))
-            throw std::runtime_error("Hide All left items shown");
-        const Command show = timedCommand([&] { window->ShowFolders(false); });
-        if (!allUnder(renames.Shown))
-            throw std::runtime_error("Show All left items hidden");
-        hides.push_back(hide.Call + hide.After);
-        hideCalls.push_back(hide.Call);
-        hideAfters.push_back(hide.After);
-        shows.push_back(show.Call + show.After);
-        longest = std::max({longest, hide.Call, hide.After, show.Call, show.After});
-    }
-    const double floor = Bench::Median(plain) / 2;
-    std::printf("%d items, median of %d runs\n", count, kRuns);
-    std::printf("  Hide All through the window: %8.1f ms\n", Bench::Median(hides));
-    std::printf("    the command:               %8.1f ms\n", Bench::Median(hideCalls));
-    std::printf("    the event-loop pass after: %8.1f ms\n", Bench::Median(hideAfters));
-    std::printf("  Show All through the window: %8.1f ms\n", Bench::Median(shows));
-    std::printf("  %d renames (renameat2):    %8.1f ms\n", count, floor);
-    std::printf("  longest GUI block:           %8.1f ms  (budget 50 ms)\n", longest);
-    std::printf("  ratio hide all %d: %.2f\n", count, Bench::Median(hides) / floor);
-    std::printf("  ratio show all %d: %.2f\n", count, Bench::Median(shows) / floor);
-    std::fflush(stdout);
+    Figures figures;
+    for (int r = 0; r < kRuns; ++r)
+        run(*window, renames, figures);
+    print(count, figures);
     // The timed runs needed their saves; the close writes nothing.
     app.Kill = true;
     window->Close();
+    QCoreApplication::processEvents();
 }
 }
 
 int main(int argc, char **argv)
 {
     return Bench::WithApplication(argc, argv, [&](App &app) {
-        const int count = Bench::CountArgument(argc, argv, 1000);
-        if (count <= 0)
-            throw std::runtime_error("no items to hide");
-        measure(app, count, QDir::currentPath());
+        std::vector<int> counts;
+        for (int i = 1; i < argc; ++i)
+            counts.push_back(std::atoi(argv[i]));
+        if (counts.empty())
+            counts = {10000, 50000};
+        for (const int count : counts) {
+            if (count <= 0)
+                throw std::runtime_error("no items to hide");
+            measure(app, count, QDir::currentPath());
+        }
     });
 }

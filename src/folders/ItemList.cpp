@@ -4,9 +4,11 @@
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/files/HeldFolders.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/threads/TimeSlices.h"
 #include "platform/threads/Timer.h"
 
 #include <unordered_set>
+#include <utility>
 
 ManagedFolder *ListedItems::RecordOf(DragObjectInterface *object)
 {
@@ -231,27 +233,32 @@ void ItemList::failed()
     mFailureHandler(std::current_exception());
 }
 
-void ItemList::Hide(bool selectedOnly, const Teller &tell)
+void ItemList::Hide(bool selectedOnly, const Teller &tell, const Progress &progress)
 {
-    changeVisibility(selectedOnly, true, tell);
+    changeVisibility(selectedOnly, true, tell, progress);
 }
 
-void ItemList::Show(bool selectedOnly, const Teller &tell)
+void ItemList::Show(bool selectedOnly, const Teller &tell, const Progress &progress)
 {
-    changeVisibility(selectedOnly, false, tell);
+    changeVisibility(selectedOnly, false, tell, progress);
 }
 
-// The list is taken first: a message shown on the way cannot change which
-// items the command goes through. The command tells the views of every item
-// it renamed, so the watches' reports of those renames are not delivered.
-void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell)
+// The list is taken first: a message shown on the way or a turn of the event
+// loop cannot change which items the command goes through. The command tells
+// the views of every item it renamed, so the watches' reports of those
+// renames are not delivered.
+void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell, const Progress &progress)
 {
+    const std::vector<std::shared_ptr<DragObjectInterface>> list = objects(selectedOnly);
     std::vector<std::shared_ptr<DragObjectInterface>> changed;
     const FolderChangedNotification::Batch batch(FolderChangedNotification::Batch::Renames::Told);
     HeldFolders held;
-    for (const auto &object : objects(selectedOnly)) {
+    TimeSlices slices;
+    int hint = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const auto &object = list[k];
         ManagedFolder *record = ListedItems::RecordOf(object.get());
-        if (record && record->Visible() == hide) {
+        if (record && record->Visible() == hide && listed(object.get(), hint)) {
             ChangeVisibility(*record, hide, tell, &held);
             // Counted right after the rename, showing as much as hiding, so
             // nothing that fails later can lose it.
@@ -259,11 +266,28 @@ void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell
             changed.push_back(object);
         }
         YieldToOtherThreads();
+        if (slices.Due() && k + 1 < list.size()) {
+            Q_EMIT ItemsChangedAt(indexesOf(std::exchange(changed, {})));
+            if (progress)
+                progress(int(k + 1), int(list.size()));
+            slices.Turn();
+        }
     }
     Q_EMIT ItemsChangedAt(indexesOf(changed));
     Q_EMIT ItemsChanged(false);
     if (hide)
         MarkChanged();
+}
+
+// The record is still listed; looked for from where the last one stood, so a
+// walk over the list finds each next record at once.
+bool ItemList::listed(const DragObjectInterface *object, int &hint) const
+{
+    const auto items = Items();
+    const int at = items ? items->IndexOf(object, hint) : -1;
+    if (at >= 0)
+        hint = at + 1;
+    return at >= 0;
 }
 
 // Where the objects stand now, in their order: a message shown on the way may

@@ -81,6 +81,9 @@ public:
     // answers whether its action button closed it (a question, Asks, answered
     // Remove).
     using Teller = std::function<bool(const FolderReport &)>;
+    // Hears how far a long command has gone, each time it lets the event loop
+    // run between two slices: the items gone through, of all it took.
+    using Progress = std::function<void(int done, int total)>;
     // Hears an exception an item's operation raised; the command goes on with
     // the next item. Without one the exception passes on.
     void SetFailureHandler(std::function<void(std::exception_ptr)> handler) { mFailureHandler = std::move(handler); }
@@ -159,10 +162,13 @@ public:
 
     // Hides or shows the selected items (every item when selectedOnly is
     // false) whose visibility differs, each counted as a change right after
-    // its rename; at the end ItemsChangedAt with every item renamed, then
-    // ItemsChanged.
-    void Hide(bool selectedOnly, const Teller &tell);
-    void Show(bool selectedOnly, const Teller &tell);
+    // its rename. The command goes in slices of time (TimeSlices): before
+    // each turn of the event loop ItemsChangedAt with the items renamed in
+    // the slice, and the progress; at the end ItemsChangedAt with the rest,
+    // then ItemsChanged. A record no longer listed after a turn is left as
+    // it is, as nothing would record what became of it.
+    void Hide(bool selectedOnly, const Teller &tell, const Progress &progress = nullptr);
+    void Show(bool selectedOnly, const Teller &tell, const Progress &progress = nullptr);
     // Opens or reveals the selected items in the file manager, silently: what
     // a failure leaves unsaid shows in the item's look (hidden); a missing
     // item and a file manager that did not answer are always told. An item
@@ -219,10 +225,11 @@ Q_SIGNALS:
     void SaveDue();
 
 private:
-    void changeVisibility(bool selectedOnly, bool hide, const Teller &tell);
+    void changeVisibility(bool selectedOnly, bool hide, const Teller &tell, const Progress &progress);
     void askFinder(bool reveal, const Teller &tell);
     void finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell);
     std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
+    bool listed(const DragObjectInterface *object, int &hint) const;
     QList<int> indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const;
     void failed();
     std::vector<std::weak_ptr<DragObjectInterface>> refreshRecords(const ListedItems &items);

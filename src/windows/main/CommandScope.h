@@ -2,9 +2,10 @@
 
 class MainWindow;
 
-// Marks an item command as running for its whole length, messages included:
-// the menus disable the commands meanwhile and the timers wait, so none starts
-// inside another, and a close asked for meanwhile runs once it has ended.
+// Marks an item command as running for its whole length, messages and the
+// turns it gives the event loop between its slices included: the menus
+// disable the commands meanwhile and the timers wait, so none starts inside
+// another, and a close or a quit asked for meanwhile runs once it has ended.
 class CommandScope {
 public:
     explicit CommandScope(MainWindow &w);

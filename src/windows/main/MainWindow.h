@@ -335,12 +335,17 @@ private:
     std::vector<const DragObjectInterface *> mChangedRecords;
     int mFolderChangedHint = 0;
     void takeChangedFolders();
+    // A burst of more records than this is looked up in an index of the list.
+    static constexpr std::size_t kIndexedBurst = 64;
+    std::function<int(const DragObjectInterface *)> placesOf(const ListedItems &items, std::size_t burst);
     void giveWayToCommand();
     bool mWatchAgain = false;
     // A look at the disk was asked for and has not run to its end yet.
     bool mLookWanted = false;
     // A pass stopped for a command: it runs again when the command ends.
     bool mWatchAfterCommand = false;
+    // The interface was to follow while a command ran: it does as it ends.
+    bool mInterfaceAfterCommand = false;
     // The change generation of the last save handed to the writer, 0 when
     // none is on its way.
     std::uint64_t mSaveHandedOver = 0;

@@ -8,10 +8,12 @@
 #include "folders/IdentitySet.h"
 #include "folders/ManagedFolder.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/threads/TimeSlices.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Keyboard.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
+#include "windows/main/CommandProgress.h"
 #include "windows/main/CommandScope.h"
 
 #include <algorithm>
@@ -63,7 +65,10 @@ void MainWindow::SelectFolderItems()
 }
 
 // An add is a command like the others: its refusal messages hold the lock, so
-// a close asked for meanwhile runs once the add has ended.
+// a close asked for meanwhile runs once the add has ended. The items are
+// looked at and made in slices of time, and placed in the views together at
+// the end: the placing of each slice's items would go over every listed item
+// again.
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
     CommandScope command(*this);
@@ -87,7 +92,10 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     FoldersManagement::Eligibility eligibility;
     const IdentitySet listed = FoldersManagement::Eligibility::Listed();
     IdentitySet accepted;
-    for (const FolderItemRef &f : items) {
+    CommandProgress progress(*this, CommandProgress::Verb::Adding);
+    TimeSlices slices;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        const FolderItemRef &f = items[n];
         const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
         // The same item twice in one add is taken once, without a message.
         const bool repeated = f && accepted.Contains(*f, id);
@@ -101,6 +109,10 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
             accepted.Add(*f, id);
         }
         YieldToOtherThreads();
+        if (slices.Due() && n + 1 < items.size()) {
+            progress.Report(int(n + 1), int(items.size()));
+            slices.Turn();
+        }
     }
     // The items added, when the view selects several, are the selection.
     std::vector<DragObjectRef> chosen;

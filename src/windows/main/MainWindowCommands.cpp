@@ -7,6 +7,7 @@
 #include "platform/ui/MessageDialog.h"
 #include "views/container/ObjectsContainer.h"
 #include "windows/FolderError.h"
+#include "windows/main/CommandProgress.h"
 #include "windows/main/CommandReports.h"
 #include "windows/main/CommandScope.h"
 
@@ -21,16 +22,19 @@ void MainWindow::ShowFolders(bool selectedOnly)
 }
 
 // What the command met is told once it has gone through its items, still
-// inside it.
+// inside it, and after its progress has left the status line.
 void MainWindow::changeItems(bool selectedOnly, bool hide)
 {
     CommandScope command(*this);
     EnteredSection busy(*mBusy);
     CommandReports reports(*this);
-    if (hide)
-        mItems->Hide(selectedOnly, reports.Teller());
-    else
-        mItems->Show(selectedOnly, reports.Teller());
+    {
+        CommandProgress progress(*this, hide ? CommandProgress::Verb::Hiding : CommandProgress::Verb::Showing);
+        if (hide)
+            mItems->Hide(selectedOnly, reports.Teller(), progress.Reporter());
+        else
+            mItems->Show(selectedOnly, reports.Teller(), progress.Reporter());
+    }
     reports.Tell();
 }
 
@@ -62,6 +66,8 @@ void MainWindow::TellFailure(const QString &text)
 
 void MainWindow::commandEnded()
 {
+    if (std::exchange(mInterfaceAfterCommand, false))
+        UpdateInterface();
     RequestSave();
     if (std::exchange(mWatchAfterCommand, false))
         startPass(false);

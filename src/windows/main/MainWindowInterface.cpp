@@ -94,6 +94,13 @@ void MainWindow::MessageCanvas_Paint(Graphics &g)
 
 void MainWindow::UpdateInterface()
 {
+    // While a command runs the interface follows once, as it ends: a long
+    // command tells of its items slice by slice, and each count of the
+    // selection looks at every selected item on disk.
+    if (CommandRunning()) {
+        mInterfaceAfterCommand = true;
+        return;
+    }
     // The switch follows the view; it asks for no switch of its own then (a
     // change reported while the views switch or load would undo it).
     mFollowingView = true;

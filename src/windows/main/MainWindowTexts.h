@@ -7,6 +7,11 @@
 namespace MainWindowTexts {
 SHADEBOX_LOCALIZED(MainWindow, kSelectedInfo, "<?SEL> of <?TOT> selected")
 SHADEBOX_LOCALIZED(MainWindow, kFolders, "item||s")
+// The status line while a long command runs.
+SHADEBOX_LOCALIZED(MainWindow, kHidingProgress, "Hiding <?N> of <?TOT>…")
+SHADEBOX_LOCALIZED(MainWindow, kShowingProgress, "Showing <?N> of <?TOT>…")
+SHADEBOX_LOCALIZED(MainWindow, kAddingProgress, "Adding <?N> of <?TOT>…")
+SHADEBOX_LOCALIZED(MainWindow, kRemovingProgress, "Removing <?N> of <?TOT>…")
 SHADEBOX_LOCALIZED(MainWindow, kHide, "Hide")
 SHADEBOX_LOCALIZED(MainWindow, kShow, "Show")
 SHADEBOX_LOCALIZED(MainWindow, kDragHereMessage, "Drag here the files and folders\ryou want to hide.")

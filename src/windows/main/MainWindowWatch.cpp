@@ -13,6 +13,8 @@
 #include "windows/info/InfoWindowServices.h"
 #include "windows/main/WatchFolders.h"
 
+#include <unordered_map>
+
 void MainWindow::FoldersContainer_Change(bool itemsChanged)
 {
     // The container reports its own opening before the window holds it.
@@ -96,19 +98,22 @@ void MainWindow::FolderChanged(ManagedFolder &record)
 
 // The watch tells the records in the order their items changed, which for a
 // command over the list is the list's order: the search starts where the last
-// record was found, so a Hide All finds each next record at once. Every
-// record told is drawn anew, selected or not: its name or its look may have
-// changed, and what the record now holds is part of the state to save.
+// record was found, so a Hide All finds each next record at once. A big burst
+// may come in another order (after the watch's queue overflowed it tells
+// every record): its records are found through an index of the list made
+// once. Every record told is drawn anew, selected or not: its name or its
+// look may have changed, and what the record now holds is part of the state
+// to save.
 void MainWindow::takeChangedFolders()
 {
     const std::vector<const DragObjectInterface *> records = std::exchange(mChangedRecords, {});
     bool redraw = false;
     if (const std::shared_ptr<ListedItems> items = mItems->Items()) {
+        const std::function<int(const DragObjectInterface *)> where = placesOf(*items, records.size());
         for (const DragObjectInterface *record : records) {
-            const int at = items->IndexOf(record, mFolderChangedHint);
+            const int at = where(record);
             if (at < 0)
                 continue;
-            mFolderChangedHint = at + 1;
             items->ItemAt(at)->UpdateImage();
             redraw = true;
         }
@@ -120,6 +125,28 @@ void MainWindow::takeChangedFolders()
     UpdateInfoWindow();
     // The other threads (a watch pass) take their turn after the burst.
     YieldToOtherThreads();
+}
+
+// Where each record of a burst stands: searched from the last one found for
+// a few, looked up in an index of the list for many.
+std::function<int(const DragObjectInterface *)> MainWindow::placesOf(const ListedItems &items, std::size_t burst)
+{
+    if (burst <= kIndexedBurst) {
+        return [this, &items](const DragObjectInterface *record) {
+            const int at = items.IndexOf(record, mFolderChangedHint);
+            if (at >= 0)
+                mFolderChangedHint = at + 1;
+            return at;
+        };
+    }
+    auto index = std::make_shared<std::unordered_map<const DragObjectInterface *, int>>();
+    index->reserve(std::size_t(items.Count()));
+    for (int i = 0; i < items.Count(); ++i)
+        index->emplace(items.ObjectAt(i).get(), i);
+    return [index](const DragObjectInterface *record) {
+        const auto found = index->find(record);
+        return found == index->end() ? -1 : found->second;
+    };
 }
 
 void MainWindow::UpdateInfoWindow()

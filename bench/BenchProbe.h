@@ -1,0 +1,101 @@
+#pragma once
+
+#include "BenchSupport.h"
+#include "windows/main/MainWindow.h"
+#include "windows/main/WatchFolders.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+namespace Bench {
+// The longest time the GUI thread keeps its events waiting: a precise timer
+// of a short period, whose longest gap between two firings, less its period,
+// is the longest block of whatever ran in between (a command, a paint, a
+// save), in whichever event loop it fires.
+class BlockProbe {
+public:
+    static constexpr int kPeriodMs = 2;
+
+    BlockProbe()
+    {
+        mTimer.setTimerType(Qt::PreciseTimer);
+        mTimer.setInterval(kPeriodMs);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { tick(); });
+    }
+
+    void Start()
+    {
+        mLongest = 0;
+        mLast = Clock::now();
+        mTimer.start();
+    }
+    // The longest block since Start, with the block running now.
+    double Longest()
+    {
+        tick();
+        return mLongest;
+    }
+    double Stop()
+    {
+        mTimer.stop();
+        return Longest();
+    }
+
+private:
+    void tick()
+    {
+        const auto now = Clock::now();
+        mLongest = std::max(mLongest, std::chrono::duration<double, std::milli>(now - mLast).count() - kPeriodMs);
+        mLast = now;
+    }
+
+    QTimer mTimer;
+    Clock::time_point mLast;
+    double mLongest = 0;
+};
+
+// Runs the event loop until the window has saved what the command changed
+// and no pass runs any more: what the user waits for after a command. A
+// minute at most.
+inline void UntilSaved(MainWindow &window)
+{
+    const auto start = Clock::now();
+    const auto passRuns = [&window] {
+        const auto pass = window.WatchThread();
+        return pass && pass->State() != ThreadState::NotRunning;
+    };
+    while (window.Dirty() || passRuns() || window.CommandRunning()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (SecondsSince(start) > 60)
+            throw std::runtime_error("the window did not save within a minute");
+    }
+}
+
+// What a command costs the user through a shown window: the command, the
+// paint, the watch pass and the save that follow it, and the longest block
+// of the GUI thread all along.
+struct Waited {
+    double Command = 0;     // ms until the command returned
+    double Whole = 0;       // ms until the state was saved
+    double Longest = 0;     // ms, the longest GUI block
+    double InCommand = 0;   // ms, of it the longest until the command returned
+};
+
+inline Waited TimeUntilSaved(MainWindow &window, const std::function<void()> &command)
+{
+    BlockProbe probe;
+    Waited w;
+    probe.Start();
+    const auto start = Clock::now();
+    command();
+    w.Command = MsSince(start);
+    w.InCommand = probe.Longest();
+    UntilSaved(window);
+    w.Whole = MsSince(start);
+    w.Longest = probe.Stop();
+    return w;
+}
+}

@@ -1,0 +1,17 @@
+#include "platform/threads/TimeSlices.h"
+
+#include "platform/threads/Thread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+TimeSlices::TimeSlices(std::chrono::milliseconds slice) : mSlice(slice), mStart(Clock::now()), mSliceStart(mStart) {}
+
+void TimeSlices::Turn()
+{
+    if (const auto me = Thread::Current())
+        me->Sleep(1);
+    else
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    mSliceStart = Clock::now();
+}

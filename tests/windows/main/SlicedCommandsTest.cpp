@@ -1,0 +1,176 @@
+// Long commands go in slices of time: the event loop runs between two slices,
+// no other command runs inside one, and the status line tells how far one
+// went once it lasts.
+#include "folders/ManagedFolder.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/ui/StaticText.h"
+#include "support/MainWindowScene.h"
+#include "windows/main/CommandProgress.h"
+#include "windows/main/CommandTable.h"
+#include "windows/main/WatchFolders.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// What a timer of the event loop saw while a command ran.
+struct Seen {
+    int Inside = 0;                // firings inside the command
+    milliseconds LongestGap{0};    // between two firings inside it
+    bool SecondRefused = true;     // every other command asked inside it was refused
+    std::vector<QString> Status;   // the status line at each firing inside it
+};
+
+class SlicedCommandsTest : public ::testing::Test, public MainWindowScene {
+protected:
+    std::function<void()> mEarlier;
+
+    ~SlicedCommandsTest() override
+    {
+        SetYieldHandler(mEarlier);
+        QLocale::setDefault(QLocale::system());
+        w->StopWatch();
+    }
+
+    std::vector<FolderItemRef> makeItems(int count)
+    {
+        std::vector<FolderItemRef> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back(disk.Make(QStringLiteral("item-%1").arg(i), false));
+        return items;
+    }
+
+    // Each item of a command takes a millisecond at least, so that a few
+    // hundred items make a command that lasts.
+    void slowItems()
+    {
+        mEarlier = SetYieldHandler([] { std::this_thread::sleep_for(milliseconds(1)); });
+    }
+
+    // Runs the command with a timer of the event loop that asks for the
+    // item commands each time it fires inside it.
+    Seen watch(const std::function<void()> &command)
+    {
+        Seen seen;
+        Clock::time_point last;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(5);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (!w->CommandRunning())
+                return;
+            const auto now = Clock::now();
+            if (seen.Inside++ > 0)
+                seen.LongestGap = std::max(seen.LongestGap, std::chrono::duration_cast<milliseconds>(now - last));
+            last = now;
+            seen.Status.push_back(w->InfoText()->Text());
+            for (const char *name : {"Hide", "Show", "Remove", "Open"})
+                seen.SecondRefused = !w->Commands().Trigger(QString::fromLatin1(name)) && seen.SecondRefused;
+        });
+        probe.start();
+        command();
+        probe.stop();
+        return seen;
+    }
+
+    int hiddenCount()
+    {
+        int hidden = 0;
+        for (int i = 0; i < w->ObjectsCount(); ++i)
+            hidden += RecordOf(*w, i).FolderVisible() ? 0 : 1;
+        return hidden;
+    }
+};
+
+TEST_F(SlicedCommandsTest, TheEventLoopRunsBetweenTheSlicesOfALongCommandAndNoOtherCommandRunsInsideIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void(SlicedCommandsTest &, const std::vector<FolderItemRef> &)> command;
+        int hidden;   // of the items at the end
+    };
+    const Case cases[] = {
+        {"hide all", [](SlicedCommandsTest &t, const auto &) { t.w->HideItems(false); }, 400},
+        {"hide selected", [](SlicedCommandsTest &t, const auto &) { t.w->HideItems(true); }, 400},
+        {"show all", [](SlicedCommandsTest &t, const auto &) { t.w->ShowFolders(false); }, 0},
+        {"add", [](SlicedCommandsTest &t, const auto &more) { t.w->AddFolderItems(more, -1, -1); }, 0},
+    };
+    const std::vector<FolderItemRef> items = makeItems(400);
+    AddSaved(items);
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FolderItemRef> added;
+        for (int i = 0; i < 400; ++i)
+            added.push_back(disk.Make(QStringLiteral("added-%1-%2").arg(round).arg(i), false));
+        ++round;
+        // Every item selected: each command asked inside is allowed by the
+        // selection, and refused only because one runs.
+        w->Items().SelectAll();
+        if (QString::fromLatin1(c.name) == QLatin1String("add"))
+            w->HideItems(false);
+        slowItems();
+        const int before = w->ObjectsCount();
+        const Seen seen = watch([&] { c.command(*this, added); });
+        SetYieldHandler(mEarlier);
+        EXPECT_GE(seen.Inside, 3) << "the event loop ran between the slices";
+        // A slice lasts 20 ms; the rest is the paint and a loaded machine,
+        // well below the 400 ms the whole command lasts at least.
+        EXPECT_LE(seen.LongestGap.count(), 350);
+        EXPECT_TRUE(seen.SecondRefused);
+        if (QString::fromLatin1(c.name) == QLatin1String("add")) {
+            EXPECT_EQ(w->ObjectsCount(), before + 400);
+            EXPECT_EQ(hiddenCount(), 400) << "the hidden items stayed hidden";
+        } else {
+            EXPECT_EQ(hiddenCount(), c.hidden);
+        }
+        ASSERT_TRUE(RunPasses(*w));
+    }
+}
+
+TEST_F(SlicedCommandsTest, TheStatusLineTellsHowFarALongCommandWentAndComesBackWhenItEnds)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AddSaved(makeItems(1200));
+    const QString before = w->InfoText()->Text();
+    slowItems();
+    const auto start = Clock::now();
+    const Seen seen = watch([&] { w->HideItems(false); });
+    ASSERT_GT(Clock::now() - start, CommandProgress::kShowAfter);
+    ASSERT_FALSE(seen.Status.empty());
+    EXPECT_EQ(seen.Status.front(), before) << "nothing is told before half a second";
+    const QRegularExpression progress(QStringLiteral("^Hiding [1-9][0-9]{0,2}(,[0-9]{3})? of 1,200…$"));
+    EXPECT_TRUE(progress.match(seen.Status.back()).hasMatch()) << seen.Status.back().toStdString();
+    EXPECT_EQ(w->InfoText()->Text(), before);
+}
+
+TEST(CommandProgressText, EachVerbWithTheNumbersAsTheLocaleGroupsThem)
+{
+    using Verb = CommandProgress::Verb;
+    const struct {
+        Verb verb;
+        int done, total;
+        QLocale locale;
+        const char *text;
+    } cases[] = {
+        {Verb::Hiding, 12000, 50000, QLocale(QLocale::English, QLocale::UnitedStates), "Hiding 12,000 of 50,000…"},
+        {Verb::Showing, 3, 7, QLocale(QLocale::English, QLocale::UnitedStates), "Showing 3 of 7…"},
+        {Verb::Adding, 1234567, 2000000, QLocale(QLocale::German, QLocale::Germany), "Adding 1.234.567 of 2.000.000…"},
+        {Verb::Removing, 999, 1000, QLocale(QLocale::English, QLocale::UnitedStates), "Removing 999 of 1,000…"},
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(CommandProgress::Text(c.verb, c.done, c.total), QString::fromUtf8(c.text));
+    }
+    QLocale::setDefault(QLocale::system());
+}
+}
