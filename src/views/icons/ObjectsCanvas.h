@@ -140,6 +140,10 @@ public:
     void GridCoordinates(int &x, int &y) const;
     bool ObjectsInSpot(int x, int y, int w, int h, bool selecting);
     void AddObject(const DraggableObjectRef &item);
+    // Gives an item about to be added the view's icon size, font and label
+    // colour, laid out and drawn as the add would: a long add does it item
+    // by item in its slices, and the add itself then finds it done.
+    void PrepareNewItem(DraggableObject &item) { prepareNewItem(item, FontColor()); }
     void Cleanup(const std::vector<DraggableObjectRef> &items);
 
     // Clean-up and arranging by a sort key.

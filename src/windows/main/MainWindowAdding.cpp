@@ -105,6 +105,7 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
                 std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f), DraggableObject::LaidOutByView{});
             item->Left = originX + kAddStep * k;
             item->Top = originY + kAddStep * k;
+            canvas->PrepareNewItem(*item);
             added->Items.push_back(item);
             accepted.Add(*f, id);
         }
