@@ -3,6 +3,7 @@
 #include "base/MenuTarget.h"
 #include "platform/core/Color.h"
 #include "platform/files/FolderItem.h"
+#include "platform/graphics/TextWidthsAhead.h"
 #include "views/container/DragTrackCanvas.h"
 #include "views/container/ObjectsContainerInterface.h"
 #include "views/icons/FindInitialsTimer.h"
@@ -144,6 +145,10 @@ public:
     // colour, laid out and drawn as the add would: a long add does it item
     // by item in its slices, and the add itself then finds it done.
     void PrepareNewItem(DraggableObject &item) { prepareNewItem(item, FontColor()); }
+    // The labels of items of these names as this view lays them out, for a
+    // set that works them out ahead on a worker (TextWidthsAhead) while an
+    // add makes its items.
+    std::vector<TextWidthsAhead::Text> LabelTexts(const std::vector<QString> &names) const;
     void Cleanup(const std::vector<DraggableObjectRef> &items);
 
     // Clean-up and arranging by a sort key.

@@ -5,6 +5,7 @@
 #include "base/MenuLocales.h"
 #include "platform/core/Date.h"
 #include "platform/core/TextCollation.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -193,6 +194,17 @@ void ObjectsCanvas::prepareNewItem(DraggableObject &item, Color colour)
     item.UpdateImage();
     item.Left = std::max(item.Left, kMargin);
     item.Top = std::max(item.Top, kMargin);
+}
+
+std::vector<TextWidthsAhead::Text> ObjectsCanvas::LabelTexts(const std::vector<QString> &names) const
+{
+    // Bold, as DraggableObject measures its label.
+    const QFont font = Graphics::ResolveFont(mFont, mFontSize, true, false, false);
+    std::vector<TextWidthsAhead::Text> texts;
+    texts.reserve(names.size());
+    for (const QString &name : names)
+        texts.push_back({font, name, DraggableObject::LabelLimit(mFontSize), DraggableObject::kLabelLineMargin});
+    return texts;
 }
 
 void ObjectsCanvas::AddObject(const DraggableObjectRef &item)

@@ -7,6 +7,7 @@
 #include "folders/FoldersManagement.h"
 #include "folders/IdentitySet.h"
 #include "folders/ManagedFolder.h"
+#include "platform/graphics/TextWidthsAhead.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/TimeSlices.h"
 #include "platform/ui/Beep.h"
@@ -92,6 +93,12 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     FoldersManagement::Eligibility eligibility;
     const IdentitySet listed = FoldersManagement::Eligibility::Listed();
     IdentitySet accepted;
+    // The new items' labels are laid out ahead on a worker while they are made.
+    std::vector<QString> names;
+    names.reserve(items.size());
+    for (const FolderItemRef &f : items)
+        names.push_back(f ? f->Name() : QString());
+    const TextWidthsAhead labels(canvas->LabelTexts(names));
     CommandProgress progress(*this, CommandProgress::Verb::Adding);
     TimeSlices slices;
     for (std::size_t n = 0; n < items.size(); ++n) {
