@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-TimeSlices::TimeSlices(std::chrono::milliseconds slice) : mSlice(slice), mStart(Clock::now()), mSliceStart(mStart) {}
+TimeSlices::TimeSlices(std::chrono::milliseconds slice) : mSlice(slice), mSliceStart(Clock::now()) {}
 
 void TimeSlices::Turn()
 {

@@ -6,10 +6,10 @@
 // window keeps painting and its timers keep firing while it runs. The
 // command asks Due after each whole item: once the slice has lasted kSlice,
 // it shows how far it went and gives the event loop its Turn before the
-// next slice. On the main
-// context that turn holds the user's input back, as a wait does
-// (CooperativeWait), so that no command starts inside the one that runs; a
-// cooperative thread sleeps a moment instead, which lets the loop run.
+// next slice. On the main context that turn holds the user's input back, as
+// a wait does (CooperativeWait), so that no command starts inside the one
+// that runs; a cooperative thread sleeps a moment instead, which lets the
+// loop run.
 //
 // Either way a turn is a switch point (see README.md in this folder): the
 // command finds each next item again, and takes its list at its start.
@@ -21,16 +21,12 @@ public:
     static constexpr std::chrono::milliseconds kSlice{20};
 
     explicit TimeSlices(std::chrono::milliseconds slice = kSlice);
-    // The slice is over, or will be once the work that must follow it in
-    // the same slice (reserve) is done.
-    bool Due(Clock::duration reserve = {}) const { return Clock::now() - mSliceStart + reserve >= mSlice; }
+    // The slice is over.
+    bool Due() const { return Clock::now() - mSliceStart >= mSlice; }
     // The event loop's turn; the next slice begins after it.
     void Turn();
-    // Since the command began.
-    Clock::duration Elapsed() const { return Clock::now() - mStart; }
 
 private:
     std::chrono::milliseconds mSlice;
-    Clock::time_point mStart;
     Clock::time_point mSliceStart;
 };

@@ -24,8 +24,6 @@ public:
     // Hears the command's progress; valid while this lives.
     ItemList::Progress Reporter();
     void Report(int done, int total);
-    // Whether the line shows the progress now.
-    bool Shown() const { return mShown; }
 
     static QString Text(Verb verb, int done, int total);
 
