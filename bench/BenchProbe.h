@@ -74,6 +74,19 @@ inline void UntilSaved(MainWindow &window)
     }
 }
 
+// Runs the event loop a moment, so that the watches' reports of changes made
+// outside the window (the floor's own renames) are taken, then a pass as the
+// window's activation starts it, until it has saved what they changed: none
+// of it is left to a timed command.
+inline void Settle(MainWindow &window, int milliseconds = 300)
+{
+    const auto start = Clock::now();
+    while (MsSince(start) < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    window.Watchit();
+    UntilSaved(window);
+}
+
 // What a command costs the user through a shown window: the command, the
 // paint, the watch pass and the save that follow it, and the longest block
 // of the GUI thread all along.

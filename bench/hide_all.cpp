@@ -73,7 +73,7 @@ void run(MainWindow &window, const Renames &renames, Figures &f)
 {
     f.Plain.push_back(renameAll(renames.Shown, renames.Hidden) + renameAll(renames.Hidden, renames.Shown));
     // What the watches reported of the plain renames is taken first.
-    Bench::UntilSaved(window);
+    Bench::Settle(window);
     const Bench::Waited hide = Bench::TimeUntilSaved(window, [&] { window.HideItems(false); });
     if (!allUnder(renames.Hidden))
         throw std::runtime_error("Hide All left items shown");
