@@ -468,8 +468,10 @@ NamedTypes namedTypes(QStringView nameView)
     found.Kinds.Kind = types.isEmpty() ? QString() : commentOf(types.first());
     const QString toggled = name.startsWith(QLatin1Char('.')) ? name.mid(1) : QLatin1Char('.') + name;
     const QMutexLocker lock(&mutex);
+    // The answers kept are let go of on the pool: freeing tens of thousands
+    // of them would hold up the command that met the bound.
     if (known.size() >= kMostNames)
-        known.clear();
+        BackgroundPool::Start([full = std::exchange(known, {})] {});
     if (auto it = known.find(toggled); it != known.end()) {
         found.Kinds.Toggled = it->Kinds.Kind;
         it->Kinds.Toggled = found.Kinds.Kind;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 // The threads of the program's own background work: the workers' walks
 // (WorkerTask) and the short jobs a launch hands off. Qt's global pool is
@@ -12,6 +13,15 @@ public:
     // Runs the job on a thread of the pool, at once when one is free, else
     // once one is.
     static void Start(std::function<void()> job);
+    // Lets go of what is held on a thread of the pool: the last holder of a
+    // structure of thousands of pieces (the saved form of every item) frees
+    // them all, work that the GUI thread need not wait for.
+    template <class T>
+    static void Release(std::shared_ptr<T> held)
+    {
+        if (held)
+            Start([held = std::move(held)]() mutable { held.reset(); });
+    }
     // Waits until every job given has ended. The run-time calls it before the
     // GUI ends, since jobs hand their results to the GUI thread.
     static void WaitForAll();

@@ -6,6 +6,7 @@
 #include "base/Settings.h"
 #include "controls/DoubleButtonClass.h"
 #include "platform/files/FolderChangedNotification.h"
+#include "platform/threads/BackgroundPool.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Application.h"
@@ -229,7 +230,9 @@ bool MainWindow::fillWinSet(const std::function<bool()> &giveWay)
     if (!mWinSet)
         mWinSet = std::make_shared<WindowSet>();
     mWinSet->Password = mPassword;
-    mWinSet->ObjectsContainerDictionary = std::move(items);
+    // The form saved last is let go of elsewhere: freeing a record of every
+    // item would hold the window up.
+    BackgroundPool::Release(std::exchange(mWinSet->ObjectsContainerDictionary, std::move(items)));
     mWinSet->HowManyObjects = ObjectsCount();
     mWinSet->ShowInfo = mShowInfo;
     const QRect frame = RememberedBounds();
