@@ -148,8 +148,11 @@ void ItemList::pruneSelection()
     mSelection.KeepOnly([&listed](const DragObjectInterface *record) { return listed.contains(record); });
 }
 
+// Each item asks whether its watch reported a change; what the watches
+// reported is read once for a whole selection (every item, after Select All).
 ItemList::Selection ItemList::CountSelection() const
 {
+    const FolderChangedNotification::Batch batch;
     Selection selection;
     const auto items = Items();
     for (int i = 0; items && i < items->Count(); ++i) {
@@ -220,9 +223,12 @@ std::vector<std::shared_ptr<DragObjectInterface>> ItemList::objects(bool selecte
 {
     std::vector<std::shared_ptr<DragObjectInterface>> list;
     const auto items = Items();
-    for (int i = 0; items && i < items->Count(); ++i)
-        if (!selectedOnly || IsSelected(items->ObjectAt(i).get()))
-            list.push_back(items->ObjectAt(i));
+    if (!items)
+        return list;
+    list.reserve(std::size_t(items->Count()));
+    for (int i = 0; i < items->Count(); ++i)
+        if (std::shared_ptr<DragObjectInterface> object = items->ObjectAt(i); !selectedOnly || IsSelected(object.get()))
+            list.push_back(std::move(object));
     return list;
 }
 
@@ -249,11 +255,12 @@ void ItemList::Show(bool selectedOnly, const Teller &tell, const Progress &progr
 // renames are not delivered.
 void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell, const Progress &progress)
 {
+    // Taking the list of a long command is part of its first slice.
+    TimeSlices slices;
     const std::vector<std::shared_ptr<DragObjectInterface>> list = objects(selectedOnly);
     std::vector<std::shared_ptr<DragObjectInterface>> changed;
     const FolderChangedNotification::Batch batch(FolderChangedNotification::Batch::Renames::Told);
     HeldFolders held;
-    TimeSlices slices;
     int hint = 0;
     for (std::size_t k = 0; k < list.size(); ++k) {
         const auto &object = list[k];

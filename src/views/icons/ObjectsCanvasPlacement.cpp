@@ -5,6 +5,7 @@
 #include "base/MenuLocales.h"
 #include "platform/core/Date.h"
 #include "platform/core/TextCollation.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/ui/Application.h"
@@ -234,6 +235,9 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
             mDocument.Follow(objs);
         } else {
             const Color colour = FontColor();
+            // Each label asks whether its item's watch reported a change; what
+            // the watches reported is read once for all of them.
+            const FolderChangedNotification::Batch batch;
             for (const DraggableObjectRef &item : objs->Items) {
                 prepareNewItem(*item, colour);
                 array->Items.push_back(item);

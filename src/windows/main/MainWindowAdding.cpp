@@ -7,6 +7,7 @@
 #include "folders/FoldersManagement.h"
 #include "folders/IdentitySet.h"
 #include "folders/ManagedFolder.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/TextWidthsAhead.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/TimeSlices.h"
@@ -100,6 +101,9 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
         names.push_back(f ? f->Name() : QString());
     const TextWidthsAhead labels(canvas->LabelTexts(names));
     CommandProgress progress(*this, CommandProgress::Verb::Adding);
+    // Each new item's label asks whether its watch reported a change; what
+    // the watches reported is read once for many, as in the other commands.
+    const FolderChangedNotification::Batch batch;
     TimeSlices slices;
     for (std::size_t n = 0; n < items.size(); ++n) {
         const FolderItemRef &f = items[n];

@@ -109,6 +109,9 @@ void MainWindow::takeChangedFolders()
     const std::vector<const DragObjectInterface *> records = std::exchange(mChangedRecords, {});
     bool redraw = false;
     if (const std::shared_ptr<ListedItems> items = mItems->Items()) {
+        // Each record drawn asks whether its watch reported a change since:
+        // what the watches reported is read once for the burst.
+        const FolderChangedNotification::Batch batch;
         const std::function<int(const DragObjectInterface *)> where = placesOf(*items, records.size());
         for (const DragObjectInterface *record : records) {
             const int at = where(record);
