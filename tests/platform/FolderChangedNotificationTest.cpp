@@ -8,11 +8,14 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
+#include <vector>
 #include "support/EventWaiting.h"
 
 #include <gtest/gtest.h>
@@ -312,4 +315,56 @@ TEST_F(Subscriptions, ABatchSeesAChangeMadeBeforeItOpened)
     ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("before")), QFileDevice::ReadOwner));
     const FolderChangedNotification::Batch batch;
     EXPECT_TRUE(note.AttributesChanged());
+}
+
+// A burst of reports (another program changed hundreds of the items at once)
+// is told over several turns of the event loop, so that the window paints in
+// between: each subscriber once, in the order its item changed.
+TEST_F(Subscriptions, ABurstIsToldInSlicesWithTheEventLoopTurningBetween)
+{
+    class SlowNotification : public FolderChangedNotification {
+    public:
+        SlowNotification(std::vector<int> &told, int number) : mTold(told), mNumber(number) {}
+
+    protected:
+        void DirectoryChanged(int, int) override
+        {
+            mTold.push_back(mNumber);
+            QThread::usleep(300);
+        }
+
+    private:
+        std::vector<int> &mTold;
+        int mNumber;
+    };
+    constexpr int kItems = 150;
+    std::vector<int> told;
+    std::vector<std::unique_ptr<SlowNotification>> notes;
+    for (int i = 0; i < kItems; ++i) {
+        FolderItemRef item = make(QStringLiteral("burst%1").arg(i));
+        notes.push_back(std::make_unique<SlowNotification>(told, i));
+        notes.back()->Subscribe(item, item->Look());
+        notes.back()->MarkLooked();
+    }
+    settle();
+    ASSERT_TRUE(told.empty());
+
+    // Every change is made before the event loop runs again.
+    for (int i = 0; i < kItems; ++i)
+        append(QStringLiteral("burst%1").arg(i));
+    std::vector<std::size_t> seenBetween;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!told.empty() && told.size() < std::size_t(kItems))
+            seenBetween.push_back(told.size());
+    });
+    ticker.start();
+    ASSERT_TRUE(waitFor([&] { return told.size() >= std::size_t(kItems); }));
+    settle();
+
+    std::vector<int> inOrder(kItems);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(told, inOrder);
+    EXPECT_FALSE(seenBetween.empty()) << "the whole burst was told without a turn of the event loop";
 }

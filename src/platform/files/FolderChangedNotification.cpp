@@ -40,6 +40,9 @@ constexpr uint32_t kMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF
 // event loop stays responsive; the first turn comes this late at the latest.
 constexpr qint64 kTurnMilliseconds = 8;
 constexpr int kLatestStartMilliseconds = 300;
+// A delivery tells its subscribers for this long at most before the event
+// loop gets a turn.
+constexpr qint64 kDeliveryMilliseconds = 10;
 // While a batch lives, the reports are read at most this often.
 constexpr qint64 kBatchReadMilliseconds = 2;
 
@@ -404,20 +407,32 @@ private:
         n->mToldMoves = 0;
     }
 
+    // A burst (another program renamed thousands of the items) is told in
+    // slices: what is left once a slice has lasted its time is told on the
+    // next turn of the event loop, before anything reported since, so that
+    // the window paints in between. Each watch is told once per slice, and
+    // the work asked for on the way runs after each.
     void deliver()
     {
         mDeliveryDue = false;
         ++mDelivering;
+        QElapsedTimer clock;
+        clock.start();
         const QList<int> changed = std::exchange(mChanged, {});
-        for (int wd : changed)
-            if (Watch *watch = watchOf(wd))
+        qsizetype next = 0;
+        for (; next < changed.size() && (next == 0 || !clock.hasExpired(kDeliveryMilliseconds)); ++next) {
+            if (Watch *watch = watchOf(changed[next]))
                 watch->Noted = false;
-        for (int wd : changed)
-            tell(wd);
+            tell(changed[next]);
+        }
+        // Those not told yet are still noted: a report meanwhile adds none.
+        if (next < changed.size())
+            mChanged = changed.sliced(next) + mChanged;
         // Those left without a watch still hear that their item went away; one
         // of them may end another's subscription while it is told.
         while (!mOrphans.isEmpty())
             call(mOrphans.takeFirst());
+        deliverSoon();
         // A delivery inside a subscriber's own event loop (a message it shows)
         // leaves the work to the one that told that subscriber. Work asked for
         // on the way may ask for more: that runs at once.
