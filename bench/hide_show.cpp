@@ -1,5 +1,8 @@
 // Hides and then shows every file of one folder through the managed-item
-// records, and times the same renames done by a plain loop of renameat2 calls;
+// records one at a time (as a single hide or show from the menu does), and
+// through the path a command over many items takes (one set of held folders
+// and one batch of reads for all of them), and times the same renames done by
+// a plain loop of renameat2 calls;
 // once in a folder below the working folder (the disk) and once on a tmpfs
 // (where the kernel's share is smallest). No item inside the system's folders
 // is ever renamed, so /dev/shm does not serve: the tmpfs is the folder
@@ -10,6 +13,8 @@
 #include "BenchSupport.h"
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
+#include "platform/files/FolderChangedNotification.h"
+#include "platform/files/HeldFolders.h"
 #include "platform/ui/Beep.h"
 
 #include <QApplication>
@@ -84,6 +89,27 @@ double throughRecords(const QString &folder, int count)
     return SecondsSince(start);
 }
 
+double throughCommand(const QString &folder, int count)
+{
+    std::vector<ManagedFolderRef> records = makeRecords(folder, count);
+    const auto start = Clock::now();
+    {
+        const FolderChangedNotification::Batch batch(FolderChangedNotification::Batch::Renames::Told);
+        HeldFolders held;
+        for (auto &r : records)
+            if (r->Hide(false, &held) != FolderResult::Done)
+                throw std::runtime_error("hide failed");
+        for (auto &r : records)
+            if (r->Show(false, &held) != FolderResult::Done)
+                throw std::runtime_error("show failed");
+    }
+    const double seconds = SecondsSince(start);
+    // What the watches reported of the command goes where the event loop
+    // would take it.
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
 // The same plain loop while every file is watched as the records watch their
 // items: the part of the gap that is the kernel's reports of the renames.
 double watchedLoop(const QString &folder, int count)
@@ -105,7 +131,9 @@ QString tmpfsFolder()
     return ::statfs("/tmp", &fs) == 0 && fs.f_type == TMPFS_MAGIC ? QStringLiteral("/tmp") : QString();
 }
 
-// Warms the caches of both paths once, then takes the better of three runs;
+constexpr int kRuns = 5;
+
+// Warms the caches of both paths once, then takes the best of kRuns runs;
 // the first run through new records (names never seen before) is shown too.
 bool measure(const char *where, const QString &base, int count)
 {
@@ -116,21 +144,25 @@ bool measure(const char *where, const QString &base, int count)
     }
     makeFiles(dir.path(), count);
     plainLoop(dir.path(), count);
-    double plain = 1e9, managed = 1e9, first = 0, watched = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    double plain = 1e9, managed = 1e9, first = 0, watched = 1e9, command = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
         plain = std::min(plain, plainLoop(dir.path(), count));
         watched = std::min(watched, watchedLoop(dir.path(), count));
         const double records = throughRecords(dir.path(), count);
         if (run == 0)
             first = records;
         managed = std::min(managed, records);
+        command = std::min(command, throughCommand(dir.path(), count));
     }
     std::printf("%s (%s), %d files hidden, then shown again\n", where, qPrintable(base), count);
     std::printf("  renameat2 loop:  %.3f s  (%.2f us per rename)\n", plain, plain * 1e6 / (2.0 * count));
     std::printf("  same, watched:   %.3f s  (%.2f us per rename)\n", watched, watched * 1e6 / (2.0 * count));
     std::printf("  ManagedFolder:   %.3f s  (%.2f us per hide or show; first run %.2f us)\n", managed,
                 managed * 1e6 / (2.0 * count), first * 1e6 / (2.0 * count));
+    std::printf("  as a command:    %.3f s  (%.2f us per hide or show)\n", command, command * 1e6 / (2.0 * count));
     std::printf("  ratio %s:%*s%.2f\n", where, int(9 - std::strlen(where)), "", managed / plain);
+    std::printf("  ratio %s command: %.2f\n", where, command / plain);
+    std::printf("  ratio %s one to command: %.2f\n", where, managed / command);
     return true;
 }
 }
