@@ -119,11 +119,13 @@ bool ItemList::SelectNone()
 bool ItemList::SetSelection(const std::vector<DragObjectRef> &records)
 {
     std::unordered_set<const DragObjectInterface *> wanted;
+    wanted.reserve(records.size());
     for (const DragObjectRef &record : records)
         if (record)
             wanted.insert(record.get());
     bool changed =
         mSelection.KeepOnly([&wanted](const DragObjectInterface *record) { return wanted.contains(record); });
+    mSelection.Reserve(records.size());
     for (const DragObjectRef &record : records)
         changed = mSelection.Add(record) || changed;
     return selectionEdited(changed);

@@ -15,6 +15,8 @@ public:
     bool Empty() const { return mRecords.empty(); }
 
     bool Add(const DragObjectRef &record);
+    // Makes room for this many records in all, ahead of adding them.
+    void Reserve(std::size_t count) { mRecords.reserve(count); }
     bool Remove(const DragObjectInterface *record);
     bool Clear();
     // Keeps the records keep answers true for, and drops any record freed meanwhile.

@@ -113,12 +113,17 @@ void DraggableObject::SetIcon(const PictureRef &picture)
     UpdateImage();
 }
 
-void DraggableObject::Draw(Graphics &g, int x, int y, bool selected)
+bool DraggableObject::InSight(const Graphics &g, int x, int y) const
 {
     const int px = x + ActualLeft();
     const int py = y + Top;
-    if (px + Width() > 0 && px < g.Width() && py + Height() > 0 && py < g.Height())
-        g.DrawPicture(ActualImage(selected), px, py);
+    return px + Width() > 0 && px < g.Width() && py + Height() > 0 && py < g.Height();
+}
+
+void DraggableObject::Draw(Graphics &g, int x, int y, bool selected)
+{
+    if (InSight(g, x, y))
+        g.DrawPicture(ActualImage(selected), x + ActualLeft(), y + Top);
 }
 
 void DraggableObject::DoubleClick(ItemList &document)

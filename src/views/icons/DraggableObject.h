@@ -107,6 +107,8 @@ public:
     virtual bool Hit(int x, int y, bool selected);
     virtual void Size(int width, int height);
     virtual void SetIcon(const PictureRef &picture);
+    // Whether any of the item, offset by (x, y), lies inside g.
+    bool InSight(const Graphics &g, int x, int y) const;
     // Draws the current look offset by (x, y), unless it lies wholly outside g.
     virtual void Draw(Graphics &g, int x, int y, bool selected);
     void UpdateImage() override;

@@ -46,9 +46,11 @@ void ObjectsCanvas::Event_Paint(Graphics &g)
     paintBackground(g);
     if (DebugGrid)
         paintGrid(g);
-    // Nothing yields here: the array must not change under the brush.
+    // Nothing yields here: the array must not change under the brush. Only
+    // the items in sight are asked whether they are selected.
     for (const DraggableObjectRef &item : mObjects->Items)
-        item->Draw(g, scLeft, scTop, IsSelected(*item));
+        if (item->InSight(g, scLeft, scTop))
+            item->Draw(g, scLeft, scTop, IsSelected(*item));
     if (DragSelecting) {
         g.ForeColor = Color::FromRGB(0, 0, 0);
         GraphicModule::DimRect(g, StartDragX + scLeft, StartDragY + scTop, mSelW, mSelH);

@@ -306,6 +306,9 @@ void ObjectsCanvas::Cleanup(int key)
     if (kind != SortKind::None) {
         std::vector<Variant> values;
         std::vector<QCollatorSortKey> texts;
+        // Each item asks whether its watch reported a change; what the
+        // watches reported is read once for all of them.
+        const FolderChangedNotification::Batch batch;
         for (const DraggableObjectRef &item : list) {
             values.push_back(asKind(item->SortData(key), kind));
             if (kind == SortKind::Text)

@@ -5,6 +5,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/files/AliasResolutions.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/TextWidthsAhead.h"
 #include "platform/threads/WorkAhead.h"
@@ -145,6 +146,9 @@ DictionaryRef ObjectsCanvas::toDictionary(bool withObjects)
     if (withObjects && !mObjects->Items.empty()) {
         auto objects = std::make_shared<Collection>();
         // In one go: the items and their selection are written as they stand.
+        // Each asks whether its watch reported a change; what the watches
+        // reported is read once for all of them.
+        const FolderChangedNotification::Batch batch;
         for (const DraggableObjectRef &item : mObjects->Items)
             objects->Add(item->toDictionary(IsSelected(*item)));
         record->SetValue(key("kObjects"), objects);

@@ -2,6 +2,7 @@
 
 #include "platform/core/TextCollation.h"
 #include "platform/core/Variant.h"
+#include "platform/files/FolderChangedNotification.h"
 
 #include <algorithm>
 #include <map>
@@ -241,6 +242,9 @@ void ObjectsList::readSortValues(int column)
     const QString heading = Heading(column);
     std::map<std::type_index, int> keys;
     mSortValues.resize(std::size_t(ListCount()));
+    // Each item asks whether its watch reported a change; what the watches
+    // reported is read once for all of them.
+    const FolderChangedNotification::Batch batch;
     for (int row = 0; row < ListCount(); ++row) {
         const DraggableObjectRef item = RowObject(row);
         if (!item)

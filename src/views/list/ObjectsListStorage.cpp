@@ -2,6 +2,7 @@
 
 #include "base/Quorda_Error_Handling.h"
 #include "platform/core/Collection.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "storage/StoredRecordError.h"
 #include "views/container/StoredSizes.h"
 
@@ -42,7 +43,8 @@ DictionaryRef ObjectsList::toDictionary(bool withItems)
     d->SetValue(key("kOptions"), options);
     if (withItems && ObjectsCount() > 0) {
         const CollectionRef items = NewCollection();
-        // In one go, as the icon view's.
+        // In one go, as the icon view's, reading the watches' reports once.
+        const FolderChangedNotification::Batch batch;
         for (const DraggableObjectRef &item : mObjects->Items)
             items->Add(item->toDictionary(mDocument->IsSelected(item->DragObject.get())));
         d->SetValue(key("kObjects"), items);
