@@ -117,8 +117,16 @@ void ObjectsCanvas::ViewSize(int width, int height)
 
 void ObjectsCanvas::UpdateObjectsSize()
 {
+    restyleItems([this](DraggableObject &item) { item.Size(ViewWidth, ViewHeight); });
+}
+
+// Each item drawn anew asks whether its watch reported a change; what the
+// watches reported is read once for all of them.
+void ObjectsCanvas::restyleItems(const std::function<void(DraggableObject &)> &restyle)
+{
+    const FolderChangedNotification::Batch batch;
     for (const DraggableObjectRef &item : mObjects->Items)
-        item->Size(ViewWidth, ViewHeight);
+        restyle(*item);
 }
 
 void ObjectsCanvas::UpdateObjectsIndex()

@@ -12,6 +12,7 @@
 #include "views/icons/ViewDocument.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -264,6 +265,8 @@ private:
     };
 
     void prepareNewItem(DraggableObject &item, Color colour);
+    // Gives every item the view's new looks (each is drawn anew).
+    void restyleItems(const std::function<void(DraggableObject &)> &restyle);
     // Kept arranged: the whole array by its key; else, when snapping, the
     // placed items into free cells.
     void arrangeOrSnap(const std::vector<DraggableObjectRef> &placed);

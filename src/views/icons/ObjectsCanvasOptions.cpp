@@ -43,9 +43,7 @@ void ObjectsCanvas::SetIconSize(int size)
 void ObjectsCanvas::SetFontSize(int size)
 {
     mFontSize = size;
-    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
-        mObjects->Items[i]->SetFontSize(mFontSize);
-    }
+    restyleItems([this](DraggableObject &item) { item.SetFontSize(mFontSize); });
     Refresh();
     Event_Change(false);
 }
@@ -53,9 +51,7 @@ void ObjectsCanvas::SetFontSize(int size)
 void ObjectsCanvas::SetFont(const QString &font)
 {
     mFont = font;
-    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
-        mObjects->Items[i]->SetFont(mFont);
-    }
+    restyleItems([this](DraggableObject &item) { item.SetFont(mFont); });
     Refresh();
 }
 
@@ -133,9 +129,7 @@ Color ObjectsCanvas::FontColor() const
 void ObjectsCanvas::SetFontColor()
 {
     const Color colour = FontColor();
-    for (size_t i = 0; i < mObjects->Items.size(); ++i) {
-        mObjects->Items[i]->SetFontColor(colour);
-    }
+    restyleItems([colour](DraggableObject &item) { item.SetFontColor(colour); });
     Refresh();
 }
 

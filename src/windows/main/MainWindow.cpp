@@ -105,6 +105,9 @@ void MainWindow::observeItems()
             items->ItemAt(index)->UpdateImage();
     });
     QObject::connect(mItems.get(), &ItemList::ItemsChangedAt, context, [this](const QList<int> &indexes) {
+        // Each item drawn anew asks whether its watch reported a change; what
+        // the watches reported is read once for all of them.
+        const FolderChangedNotification::Batch batch;
         if (const auto items = mItems->Items())
             for (const int index : indexes)
                 items->ItemAt(index)->UpdateImage();
