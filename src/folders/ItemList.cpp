@@ -257,8 +257,10 @@ void ItemList::Show(bool selectedOnly, const Teller &tell, const Progress &progr
 // renames are not delivered.
 void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell, const Progress &progress)
 {
-    // Taking the list of a long command is part of its first slice.
-    TimeSlices slices;
+    // Taking the list of a long command is part of its first slice. The
+    // renames take half of each slice: the views' redraw of the items renamed
+    // in it, before the turn, takes about as long again.
+    TimeSlices slices(TimeSlices::kSlice / 2);
     const std::vector<std::shared_ptr<DragObjectInterface>> list = objects(selectedOnly);
     std::vector<std::shared_ptr<DragObjectInterface>> changed;
     const FolderChangedNotification::Batch batch(FolderChangedNotification::Batch::Renames::Told);
