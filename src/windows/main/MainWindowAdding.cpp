@@ -105,6 +105,7 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     // the watches reported is read once for many, as in the other commands.
     const FolderChangedNotification::Batch batch;
     TimeSlices slices;
+    bool sliced = false;
     for (std::size_t n = 0; n < items.size(); ++n) {
         const FolderItemRef &f = items[n];
         const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
@@ -124,14 +125,21 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
         if (slices.Due() && n + 1 < items.size()) {
             progress.Report(int(n + 1), int(items.size()));
             slices.Turn();
+            sliced = true;
         }
     }
+    // A long add selects its items, and then places them, each in a slice of
+    // its own: both go over every new item.
+    if (sliced)
+        slices.Turn();
     // The items added, when the view selects several, are the selection.
     std::vector<DragObjectRef> chosen;
     for (const DraggableObjectRef &item : added->Items)
         if (selectNew)
             chosen.push_back(item->DragObject);
     mItems->SetSelection(chosen);
+    if (sliced)
+        slices.Turn();
     if (!added->Items.empty())
         mFoldersContainer->AddObjects(added, false);
     RequestSave();
