@@ -76,19 +76,26 @@ std::vector<ManagedFolderRef> makeRecords(const QString &folder, int count)
     return records;
 }
 
+void hideThenShow(std::vector<ManagedFolderRef> &records, HeldFolders *held)
+{
+    for (auto &r : records)
+        if (r->Hide(false, held) != FolderResult::Done)
+            throw std::runtime_error("hide failed");
+    for (auto &r : records)
+        if (r->Show(false, held) != FolderResult::Done)
+            throw std::runtime_error("show failed");
+}
+
+// One hide or show at a time, as from the menu.
 double throughRecords(const QString &folder, int count)
 {
     std::vector<ManagedFolderRef> records = makeRecords(folder, count);
     const auto start = Clock::now();
-    for (auto &r : records)
-        if (r->Hide(false) != FolderResult::Done)
-            throw std::runtime_error("hide failed");
-    for (auto &r : records)
-        if (r->Show(false) != FolderResult::Done)
-            throw std::runtime_error("show failed");
+    hideThenShow(records, nullptr);
     return SecondsSince(start);
 }
 
+// As a command over all of them: one set of held folders, one batch of reads.
 double throughCommand(const QString &folder, int count)
 {
     std::vector<ManagedFolderRef> records = makeRecords(folder, count);
@@ -96,12 +103,7 @@ double throughCommand(const QString &folder, int count)
     {
         const FolderChangedNotification::Batch batch(FolderChangedNotification::Batch::Renames::Told);
         HeldFolders held;
-        for (auto &r : records)
-            if (r->Hide(false, &held) != FolderResult::Done)
-                throw std::runtime_error("hide failed");
-        for (auto &r : records)
-            if (r->Show(false, &held) != FolderResult::Done)
-                throw std::runtime_error("show failed");
+        hideThenShow(records, &held);
     }
     const double seconds = SecondsSince(start);
     // What the watches reported of the command goes where the event loop

@@ -471,7 +471,7 @@ NamedTypes namedTypes(QStringView nameView)
     // The answers kept are let go of on the pool: freeing tens of thousands
     // of them would hold up the command that met the bound.
     if (known.size() >= kMostNames)
-        BackgroundPool::Start([full = std::exchange(known, {})] {});
+        BackgroundPool::Release(std::exchange(known, {}));
     if (auto it = known.find(toggled); it != known.end()) {
         found.Kinds.Toggled = it->Kinds.Kind;
         it->Kinds.Toggled = found.Kinds.Kind;

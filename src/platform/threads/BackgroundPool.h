@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 // The threads of the program's own background work: the workers' walks
 // (WorkerTask) and the short jobs a launch hands off. Qt's global pool is
@@ -14,13 +13,12 @@ public:
     // once one is.
     static void Start(std::function<void()> job);
     // Lets go of what is held on a thread of the pool: the last holder of a
-    // structure of thousands of pieces (the saved form of every item) frees
-    // them all, work that the GUI thread need not wait for.
+    // structure of thousands of pieces (the saved form of every item, a full
+    // cache) frees them all, work that the GUI thread need not wait for.
     template <class T>
-    static void Release(std::shared_ptr<T> held)
+    static void Release(T held)
     {
-        if (held)
-            Start([held = std::move(held)]() mutable { held.reset(); });
+        Start([held = std::move(held)]() mutable { [[maybe_unused]] const T last = std::move(held); });
     }
     // Waits until every job given has ended. The run-time calls it before the
     // GUI ends, since jobs hand their results to the GUI thread.
