@@ -336,11 +336,11 @@ FoldersManagement::Eligibility::TablesAhead::TablesAhead() : mOuter(gTablesAhead
     // Tables that cannot be built here, or a thread that cannot be had, leave
     // the work to the first test, which meets any failure itself.
     if (WorkCrew *crew = WorkCrew::Current())
-        mOnCrew = crew->Start([this] {
-            build();
-            mBuilt.store(true, std::memory_order_release);
-            mBuilt.notify_all();
-        });
+        mOnCrew = crew->Start([this] { build(); },
+                              [this] {
+                                  mBuilt.store(true, std::memory_order_release);
+                                  mBuilt.notify_all();
+                              });
     if (!mOnCrew) {
         try {
             mBuilder = std::thread([this] { build(); });

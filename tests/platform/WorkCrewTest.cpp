@@ -77,6 +77,25 @@ TEST(WorkCrew, SetsRunOnItsThreadsAndGiveWhatTheyGiveAlone)
     takeAll(alone);
 }
 
+// The sets of a launch follow one another: a set made as soon as the one
+// before is heard to end finds the crew's thread free, not still counted at
+// the job it has just finished.
+TEST(WorkCrew, AJobGivenAsTheLastIsHeardToEndFindsTheThreadFree)
+{
+    std::atomic<int> ended = 0;
+    WorkCrew crew(1, 0);
+    for (int round = 0; round < 500; ++round) {
+        ASSERT_TRUE(crew.Start([] {},
+                               [&ended] {
+                                   ++ended;
+                                   ended.notify_all();
+                               }))
+            << "round " << round;
+        for (int now = ended.load(); now <= round; now = ended.load())
+            ended.wait(now);
+    }
+}
+
 // A set may end before a crew's thread has begun its job (a launch that
 // stops at a damaged record, or a quit): it waits only for the job to see
 // that it ended.
@@ -119,19 +138,23 @@ TEST(WorkCrew, LeftItFinishesItsJobsAndEndsOnAnotherThread)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> done = 0;
+    std::atomic<int> ended = 0;
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(crew->Start([released, &done] {
-            released.wait();
-            ++done;
-        }));
+        ASSERT_TRUE(crew->Start(
+            [released, &done] {
+                released.wait();
+                ++done;
+            },
+            [&ended] { ++ended; }));
     crew->Leave();
     EXPECT_EQ(WorkCrew::Current(), nullptr);
-    EXPECT_FALSE(crew->Start([&done] { done += 100; }));
+    EXPECT_FALSE(crew->Start([&done] { done += 100; }, [&ended] { ++ended; }));
 
     const auto threads = ThreadsOfProcess();
     std::thread ender([crew = std::move(crew)]() mutable { crew.reset(); });
     release.set_value();
     ender.join();
     EXPECT_EQ(done, 2);
+    EXPECT_EQ(ended, 2);
     EXPECT_LE(ThreadsOnceDownTo(threads - 2), threads - 2) << "the crew's threads outlived its end";
 }

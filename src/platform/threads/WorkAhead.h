@@ -34,7 +34,7 @@ public:
         const auto workers = std::min<std::size_t>({mostWorkers, cores > 1 ? cores - 1 : 0, count / fewestPerWorker});
         WorkCrew *crew = WorkCrew::Current();
         for (std::size_t i = 0; i < workers; ++i) {
-            if (crew && crew->Start([this] { workOnCrew(); }))
+            if (crew && crew->Start([this] { work(); }, [this] { endedOnCrew(); }))
                 mOnCrew.fetch_add(1);
             else
                 mWorkers.emplace_back([this] { work(); });
@@ -111,9 +111,8 @@ private:
         }
     }
 
-    void workOnCrew()
+    void endedOnCrew()
     {
-        work();
         mOnCrew.fetch_sub(1);
         mOnCrew.notify_all();
     }

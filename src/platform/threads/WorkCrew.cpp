@@ -43,14 +43,14 @@ WorkCrew *WorkCrew::Current()
     return tCurrent;
 }
 
-bool WorkCrew::Start(std::function<void()> job)
+bool WorkCrew::Start(std::function<void()> job, std::function<void()> ended)
 {
     {
         const std::lock_guard lock(mLock);
         // A thread still starting takes its job once it has started.
         if (mStop || mBusy + mJobs.size() >= mCapacity)
             return false;
-        mJobs.push_back(std::move(job));
+        mJobs.push_back({std::move(job), std::move(ended)});
     }
     mWake.notify_one();
     return true;
@@ -64,12 +64,16 @@ void WorkCrew::serve(std::size_t heapRoom)
         mWake.wait(lock, [this] { return mStop || !mJobs.empty(); });
         if (mJobs.empty())
             return;
-        std::function<void()> job = std::move(mJobs.front());
+        Job job = std::move(mJobs.front());
         mJobs.pop_front();
         ++mBusy;
         lock.unlock();
-        job();
+        job.Work();
         lock.lock();
         --mBusy;
+        lock.unlock();
+        job.Ended();
+        job = {};
+        lock.lock();
     }
 }

@@ -29,8 +29,11 @@ public:
     // The crew made on this thread that lives now; nil without one.
     static WorkCrew *Current();
     // Gives the job to a thread that has none; false when every thread has
-    // one already.
-    bool Start(std::function<void()> job);
+    // one already. `ended` runs on that thread once the job is done and the
+    // thread is free again, so that a job given right after the owner hears
+    // of the end finds the thread free; nothing of the crew touches the
+    // owner after it.
+    bool Start(std::function<void()> job, std::function<void()> ended);
     // Takes no more jobs: the threads end as soon as their jobs are done, and
     // the crew is no longer the current one of the thread that made it, which
     // alone may call this. The end leaves too, where that was not done, and
@@ -42,7 +45,11 @@ private:
 
     std::mutex mLock;
     std::condition_variable mWake;
-    std::deque<std::function<void()>> mJobs;
+    struct Job {
+        std::function<void()> Work;
+        std::function<void()> Ended;
+    };
+    std::deque<Job> mJobs;
     std::size_t mBusy = 0;   // threads at a job
     bool mStop = false;
     std::size_t mCapacity = 0;   // threads started or about to be
