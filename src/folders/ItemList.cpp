@@ -3,6 +3,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/files/HeldFolders.h"
+#include "platform/threads/BackgroundPool.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/TimeSlices.h"
 #include "platform/threads/Timer.h"
@@ -22,7 +23,7 @@ std::shared_ptr<ManagedFolder> ListedItems::RecordOf(const std::shared_ptr<DragO
 
 ManagedFolder *ListedItems::RecordAt(int index) const
 {
-    return RecordOf(ObjectAt(index).get());
+    return RecordOf(ObjectPointerAt(index));
 }
 
 int ListedItems::IndexOf(const DragObjectInterface *object, int hint) const
@@ -32,10 +33,10 @@ int ListedItems::IndexOf(const DragObjectInterface *object, int hint) const
     const int count = Count();
     const int from = hint >= 0 && hint < count ? hint : 0;
     for (int i = from; i < count; ++i)
-        if (ObjectAt(i).get() == object)
+        if (ObjectPointerAt(i) == object)
             return i;
     for (int i = 0; i < from; ++i)
-        if (ObjectAt(i).get() == object)
+        if (ObjectPointerAt(i) == object)
             return i;
     return -1;
 }
@@ -70,7 +71,7 @@ int ItemList::Count() const
 bool ItemList::SelectedAt(int index) const
 {
     const auto items = Items();
-    return items && index >= 0 && index < items->Count() && IsSelected(items->ObjectAt(index).get());
+    return items && index >= 0 && index < items->Count() && IsSelected(items->ObjectPointerAt(index));
 }
 
 std::vector<DragObjectRef> ItemList::SelectedRecords() const
@@ -116,18 +117,21 @@ bool ItemList::SelectNone()
     return selectionEdited(mSelection.Clear());
 }
 
+// The new selection is made apart and compared with the one it replaces,
+// which the pool frees: an add of many items selects them all.
 bool ItemList::SetSelection(const std::vector<DragObjectRef> &records)
 {
-    std::unordered_set<const DragObjectInterface *> wanted;
-    wanted.reserve(records.size());
+    SelectionSet wanted;
+    wanted.Reserve(records.size());
     for (const DragObjectRef &record : records)
-        if (record)
-            wanted.insert(record.get());
-    bool changed =
-        mSelection.KeepOnly([&wanted](const DragObjectInterface *record) { return wanted.contains(record); });
-    mSelection.Reserve(records.size());
-    for (const DragObjectRef &record : records)
-        changed = mSelection.Add(record) || changed;
+        wanted.Add(record);
+    return SetSelection(std::move(wanted));
+}
+
+bool ItemList::SetSelection(SelectionSet records)
+{
+    const bool changed = !records.SameAs(mSelection);
+    BackgroundPool::Release(std::exchange(mSelection, std::move(records)));
     return selectionEdited(changed);
 }
 
@@ -144,9 +148,16 @@ void ItemList::pruneSelection()
     if (mSelection.Empty())
         return;
     const auto items = Items();
+    // Mostly every selected record is still listed (an add selects what it
+    // adds): counting them asks no set of the listed ones to be made.
+    std::size_t selectedListed = 0;
+    for (int i = 0; items && i < items->Count(); ++i)
+        selectedListed += mSelection.Contains(items->ObjectPointerAt(i)) ? 1 : 0;
+    if (selectedListed == mSelection.Size())
+        return;
     std::unordered_set<const DragObjectInterface *> listed;
     for (int i = 0; items && i < items->Count(); ++i)
-        listed.insert(items->ObjectAt(i).get());
+        listed.insert(items->ObjectPointerAt(i));
     mSelection.KeepOnly([&listed](const DragObjectInterface *record) { return listed.contains(record); });
 }
 
@@ -158,10 +169,11 @@ ItemList::Selection ItemList::CountSelection() const
     Selection selection;
     const auto items = Items();
     for (int i = 0; items && i < items->Count(); ++i) {
-        if (!IsSelected(items->ObjectAt(i).get()))
+        DragObjectInterface *object = items->ObjectPointerAt(i);
+        if (!IsSelected(object))
             continue;
         ++selection.Count;
-        if (const auto object = items->ObjectAt(i); object && object->Visible())
+        if (object && object->Visible())
             ++selection.Visible;
     }
     return selection;

@@ -33,6 +33,10 @@ public:
     virtual int Count() const = 0;
     virtual ViewItem *ItemAt(int index) const = 0;
     virtual std::shared_ptr<DragObjectInterface> ObjectAt(int index) const = 0;
+    // The same object without taking a share of it, for walks that only look
+    // at the objects or compare them: over a long list each share taken is
+    // two atomic counts on a line of memory of its own.
+    virtual DragObjectInterface *ObjectPointerAt(int index) const = 0;
     // The managed record of an entry; nil for an entry of another kind.
     ManagedFolder *RecordAt(int index) const;
     static ManagedFolder *RecordOf(DragObjectInterface *object);
@@ -54,6 +58,7 @@ public:
     int Count() const override { return int(Items.size()); }
     ViewItem *ItemAt(int index) const override { return Items[size_t(index)].get(); }
     std::shared_ptr<DragObjectInterface> ObjectAt(int index) const override { return Items[size_t(index)]->DragObject; }
+    DragObjectInterface *ObjectPointerAt(int index) const override { return Items[size_t(index)]->DragObject.get(); }
 };
 
 // The main window's list of managed items as a document, apart from the
@@ -117,6 +122,7 @@ public:
     bool SelectNone();
     // Exactly these records (a band, the rows of the list, the items added).
     bool SetSelection(const std::vector<DragObjectRef> &records);
+    bool SetSelection(SelectionSet records);
     // These records too, as a saved window had them selected: restoring the
     // state is no change of it and raises nothing.
     void RestoreSelection(const std::vector<DragObjectRef> &records);

@@ -1,5 +1,7 @@
 #include "folders/SelectionSet.h"
 
+#include <algorithm>
+
 bool SelectionSet::Contains(const DragObjectInterface *record) const
 {
     if (mRecords.empty() || !record)
@@ -55,4 +57,23 @@ bool SelectionSet::KeepOnly(const std::function<bool(const DragObjectInterface *
         }
     }
     return changed;
+}
+
+// The other set may be a long selection of records freed since: each of
+// ours is looked for there, and the two counted.
+bool SelectionSet::SameAs(const SelectionSet &other) const
+{
+    const auto theirs = std::size_t(std::count_if(other.mRecords.begin(), other.mRecords.end(),
+                                                  [](const auto &entry) { return !entry.second.expired(); }));
+    if (theirs > mRecords.size())
+        return false;
+    std::size_t ours = 0;
+    for (const auto &[record, held] : mRecords) {
+        if (held.expired())
+            continue;
+        if (!other.Contains(record))
+            return false;
+        ++ours;
+    }
+    return ours == theirs;
 }

@@ -13,6 +13,8 @@ class SelectionSet {
 public:
     bool Contains(const DragObjectInterface *record) const;
     bool Empty() const { return mRecords.empty(); }
+    // The records held, a freed one among them until it is dropped.
+    std::size_t Size() const { return mRecords.size(); }
 
     bool Add(const DragObjectRef &record);
     // Makes room for this many records in all, ahead of adding them.
@@ -21,6 +23,8 @@ public:
     bool Clear();
     // Keeps the records keep answers true for, and drops any record freed meanwhile.
     bool KeepOnly(const std::function<bool(const DragObjectInterface *)> &keep);
+    // Both hold the same records, the freed ones left aside.
+    bool SameAs(const SelectionSet &other) const;
 
 private:
     std::unordered_map<const DragObjectInterface *, std::weak_ptr<DragObjectInterface>> mRecords;

@@ -543,6 +543,13 @@ TEST_F(ItemListDocument, EachSelectionEditRaisesOneEventExactlyWhenItChangesTheS
              return mList.SetSelection(records({2, 0}));
          },
          {0, 2}},
+        {"set exactly fewer", {0, 1, 2}, [&] { return mList.SetSelection(records({1})); }, {1}},
+        {"set exactly more",
+         {1},
+         [&] {
+             return mList.SetSelection(records({0, 1, 2}));
+         },
+         {0, 1, 2}},
     };
     Events events(mList);
     for (const Case &c : cases) {

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <algorithm>
 
 namespace {
 // The set this thread reads now.
@@ -71,6 +72,10 @@ std::optional<std::size_t> TextWidthsAhead::positionOf(const QFont &font, const 
         return mNext;
     if (mNext > 0 && holds(mNext - 1))
         return mNext - 1;
+    if (mFonts.empty())
+        findFonts();
+    if (std::find(mFonts.begin(), mFonts.end(), font) == mFonts.end())
+        return std::nullopt;
     if (mIndex.isEmpty())
         for (std::size_t i = 0; i < mTexts.size(); ++i)
             mIndex.insert(mTexts[i].String, i);
@@ -78,6 +83,16 @@ std::optional<std::size_t> TextWidthsAhead::positionOf(const QFont &font, const 
         if (mTexts[*it].Font == font)
             return *it;
     return std::nullopt;
+}
+
+// The fonts first: the texts of a set mostly share one, and a font shared
+// by copies compares at once.
+void TextWidthsAhead::findFonts()
+{
+    for (const Text &text : mTexts)
+        if (mFonts.empty() || !(mFonts.back() == text.Font))
+            if (std::find(mFonts.begin(), mFonts.end(), text.Font) == mFonts.end())
+                mFonts.push_back(text.Font);
 }
 
 const TextWidthsAhead::Face *TextWidthsAhead::KeptFace(const QString &name, int size, bool bold, bool italic,

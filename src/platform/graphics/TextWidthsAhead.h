@@ -73,6 +73,11 @@ private:
     // out of order.
     std::size_t mNext = 0;
     QMultiHash<QString, std::size_t> mIndex;
+    // The fonts the texts are in, each once, found before the index: a text
+    // asked for in another font (a hint painted while a set of labels is
+    // current) is answered without the index, which is long to make.
+    std::vector<QFont> mFonts;
+    void findFonts();
     std::optional<std::size_t> positionOf(const QFont &font, const QString &text);
     static TwoLineText measured(const Text &text);
     WorkAhead<TwoLineText> mWidths;

@@ -48,10 +48,15 @@ public:
     // or model kind cannot be read ends the reading as a fatal error.
     explicit DraggableObject(const DictionaryRef &record);
 
+    // The geometry first, together: a walk over every item (a paint, the
+    // content's size) reads these and nothing else of most items.
     int Left = 0;
     int Top = 0;
     int mWidth = 32;
     int mHeight = 32;
+    int LabelFirstLineW = 0;
+    int LabelSecondLineW = 0;
+    int LabelHeight = 0;
     bool Enabled = false;   // kept and stored; nothing reads it
     bool Visible = false;   // kept and stored; nothing reads it
     PictureRef PlainImage;
@@ -62,13 +67,10 @@ public:
     QString LabelName;   // the name the label was laid out from
     QString LabelFirstLine;
     QString LabelSecondLine;
-    int LabelFirstLineW = 0;
     int LabelFirstLineX = 0;
     int LabelSecondLineX = 0;
     int LabelFirstLineY = 0;   // baselines, inside the item's picture
     int LabelSecondLineY = 0;
-    int LabelHeight = 0;
-    int LabelSecondLineW = 0;
     int Index = 0;
     // The selection the stored record was read with: the view that takes the
     // item hands it to its document.

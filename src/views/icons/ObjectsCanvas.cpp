@@ -11,6 +11,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const int kMargin = 10;
@@ -150,7 +151,8 @@ void ObjectsCanvas::adjustSize(bool growOnly, bool force, bool snapping)
     NeedBarCheck = false;
     int right = Width(), bottom = Height();
     int shiftX = 0, shiftY = 0;
-    const auto list = items();
+    const auto held = items();
+    const std::vector<DraggableObjectRef> &list = *held;
     for (const DraggableObjectRef &item : list) {
         shiftX = std::min(shiftX, snapping ? item->Left - StartVerticalGrid() : item->ActualLeft() - kMargin);
         right = std::max(right, item->ActualLeft() + item->Width() + kMargin);
@@ -217,36 +219,71 @@ void ObjectsCanvas::Refresh()
 
 bool ObjectsCanvas::UpdateRenamedLabels()
 {
-    // Each name read asks whether its item's watch reported a change; what the
-    // watches reported is read once for all of them.
-    const FolderChangedNotification::Batch batch;
     bool changed = false;
-    for (const DraggableObjectRef &item : mObjects->Items)
-        if (item->Name() != item->LabelName) {
-            item->UpdateImage();
-            changed = true;
-        }
+    updateRenamedLabels(0, std::nullopt, changed);
     return changed;
 }
 
+// From the item `from` on, until the deadline where one is given; where the
+// walk stopped.
+std::size_t ObjectsCanvas::updateRenamedLabels(std::size_t from, std::optional<LabelsClock::time_point> until,
+                                               bool &changed)
+{
+    // Each name read asks whether its item's watch reported a change; what the
+    // watches reported is read once for all of them.
+    const FolderChangedNotification::Batch batch;
+    const std::vector<DraggableObjectRef> &items = mObjects->Items;
+    for (std::size_t at = from; at < items.size(); ++at) {
+        if (until && (at - from) % 64 == 63 && LabelsClock::now() >= *until)
+            return at;
+        DraggableObject &item = *items[at];
+        if (item.Name() != item.LabelName) {
+            item.UpdateImage();
+            changed = true;
+        }
+    }
+    return items.size();
+}
+
 // Reading a name asks the file system, so a burst of refreshes (each item of
-// a Hide All reports its rename) reads every name once, after the burst.
+// a Hide All reports its rename) reads every name once, after the burst. A
+// long list is read in slices, each drawing anew what changed in it; a
+// refresh asked for meanwhile reads the list again once that reading ends,
+// as an item read before may have changed since.
 void ObjectsCanvas::UpdateRenamedLabelsSoon()
 {
-    if (mLabelsCheckPending)
+    if (mLabelsCheckPending) {
+        mLabelsCheckAgain = true;
         return;
+    }
     const std::weak_ptr<Object> self = weak_from_this();
     if (self.expired()) {
         UpdateRenamedLabels();
         return;
     }
     mLabelsCheckPending = true;
-    QTimer::singleShot(0, [self] {
-        if (const auto canvas = std::dynamic_pointer_cast<ObjectsCanvas>(self.lock())) {
-            canvas->mLabelsCheckPending = false;
-            if (canvas->UpdateRenamedLabels())
-                canvas->Refresh();
+    checkLabelsSoon(self, mObjects, 0);
+}
+
+void ObjectsCanvas::checkLabelsSoon(const std::weak_ptr<Object> &self, const ObjectArrayRef &array, std::size_t from)
+{
+    QTimer::singleShot(0, [self, array, from] {
+        const auto canvas = std::dynamic_pointer_cast<ObjectsCanvas>(self.lock());
+        if (!canvas)
+            return;
+        // Another array (a load) is read from its start.
+        const std::size_t start = canvas->mObjects == array ? from : 0;
+        bool changed = false;
+        const std::size_t next = canvas->updateRenamedLabels(start, LabelsClock::now() + kLabelsSlice, changed);
+        if (changed)
+            canvas->Refresh();
+        if (next < canvas->mObjects->Items.size()) {
+            canvas->checkLabelsSoon(self, canvas->mObjects, next);
+            return;
         }
+        canvas->mLabelsCheckPending = false;
+        if (std::exchange(canvas->mLabelsCheckAgain, false))
+            canvas->UpdateRenamedLabelsSoon();
     });
 }
 

@@ -12,8 +12,10 @@
 #include "views/icons/ViewDocument.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -265,6 +267,8 @@ private:
     };
 
     void prepareNewItem(DraggableObject &item, Color colour);
+    bool preparedAlike(const DraggableObject &item, Color colour) const;
+    static void clampToMargin(DraggableObject &item);
     // Gives every item the view's new looks (each is drawn anew).
     void restyleItems(const std::function<void(DraggableObject &)> &restyle);
     // Kept arranged: the whole array by its key; else, when snapping, the
@@ -275,7 +279,9 @@ private:
     void paintGrid(Graphics &g);
     void enableMenuItems();
     bool cleanUpCommand();
-    std::vector<DraggableObjectRef> items() const { return mObjects->Items; }
+    // The items, their array held for the walk: no share of each item is
+    // taken, nor a copy of the list made.
+    std::shared_ptr<const std::vector<DraggableObjectRef>> items() const { return {mObjects, &mObjects->Items}; }
     void readOptions(const DictionaryRef &d);
     void readScroll(const DictionaryRef &d);
     void openKeyboard();
@@ -298,6 +304,13 @@ private:
     int mPreviousDragX = 0;   // the canvas point of the move's last drag event
     int mPreviousDragY = 0;
     bool mLabelsCheckPending = false;
+    bool mLabelsCheckAgain = false;   // a refresh came while the list was read
+    using LabelsClock = std::chrono::steady_clock;
+    // The list's names are read for this long at a time, the rest after a
+    // turn of the event loop.
+    static constexpr std::chrono::milliseconds kLabelsSlice{5};
+    std::size_t updateRenamedLabels(std::size_t from, std::optional<LabelsClock::time_point> until, bool &changed);
+    void checkLabelsSoon(const std::weak_ptr<Object> &self, const ObjectArrayRef &array, std::size_t from);
     ViewDocument mDocument{[this] { Refresh(); }};
     // The rubber band: the records selected as it started, and those it
     // selects now.

@@ -67,7 +67,8 @@ bool ObjectsCanvas::KeyDown(const QString &key)
 
 void ObjectsCanvas::SelectNear(int direction, bool horizontal)
 {
-    const auto list = items();
+    const auto held = items();
+    const std::vector<DraggableObjectRef> &list = *held;
     if (list.empty())
         return;
     const std::vector<DraggableObjectRef> selected = SelObjects();
@@ -114,7 +115,8 @@ void ObjectsCanvas::SelectNear(int direction, bool horizontal)
 void ObjectsCanvas::FindInitials()
 {
     mTimer->SetMode(Timer::ModeOff);
-    const auto list = items();
+    const auto held = items();
+    const std::vector<DraggableObjectRef> &list = *held;
     if (!list.empty()) {
         const int chosen = TextCollation::ChosenByTyping(KeysTyped, int(list.size()),
                                                          [&](int i) { return list[std::size_t(i)]->Name(); });

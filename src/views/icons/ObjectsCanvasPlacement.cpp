@@ -153,8 +153,8 @@ bool ObjectsCanvas::ObjectsInSpot(int x, int y, int w, int h, bool selecting)
     const QRect spot = QRect(x, y, w, h).normalized();
     const bool shift = selecting && KeyboardModule::ExtendsSelection();
     bool found = false;
-    const auto list = items();
-    for (const DraggableObjectRef &item : list) {
+    const auto held = items();
+    for (const DraggableObjectRef &item : *held) {
         const QRect common = spot.intersected(QRect(item->ActualLeft(), item->Top, item->Width(), item->Height()));
         const DragObjectInterface *record = item->DragObject.get();
         const bool before = mBandStart.contains(record);
@@ -193,6 +193,17 @@ void ObjectsCanvas::prepareNewItem(DraggableObject &item, Color colour)
     item.mFontSize = mFontSize;
     item.mFontColor = colour;
     item.UpdateImage();
+    clampToMargin(item);
+}
+
+bool ObjectsCanvas::preparedAlike(const DraggableObject &item, Color colour) const
+{
+    return item.PlainImage && item.mWidth == ViewWidth && item.mHeight == ViewHeight && item.mFont == mFont
+        && item.mFontSize == mFontSize && item.mFontColor == colour;
+}
+
+void ObjectsCanvas::clampToMargin(DraggableObject &item)
+{
     item.Left = std::max(item.Left, kMargin);
     item.Top = std::max(item.Top, kMargin);
 }
@@ -239,7 +250,13 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
             // the watches reported is read once for all of them.
             const FolderChangedNotification::Batch batch;
             for (const DraggableObjectRef &item : objs->Items) {
-                prepareNewItem(*item, colour);
+                // An item made for the view as it looks now (PrepareNewItem)
+                // is placed as it is: its maker draws anew what changes
+                // before it is placed.
+                if (preparedAlike(*item, colour))
+                    clampToMargin(*item);
+                else
+                    prepareNewItem(*item, colour);
                 array->Items.push_back(item);
                 item->Index = int(array->Items.size()) - 1;
             }

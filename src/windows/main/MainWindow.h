@@ -14,13 +14,16 @@
 
 #include "platform/files/FolderItem.h"
 
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class Canvas;
+class CommandProgress;
 class IdentitySet;
 class ChooseFolderItems;
 class IndexedMenu;
@@ -32,11 +35,13 @@ class Graphics;
 class DoubleButtonClass;
 class MetalButton;
 class MetalMenu;
+class ObjectArray;
 class ObjectsCanvas;
 class ObjectsContainer;
 class StaticText;
 class Dictionary;
 class Timer;
+class TimeSlices;
 class WindowSet;
 
 // The one document window of the program, which holds the managed items in its
@@ -334,6 +339,9 @@ private:
     // takeChangedFolders starts looking for the next of them.
     std::vector<const DragObjectInterface *> mChangedRecords;
     int mFolderChangedHint = 0;
+    // While an add runs: the records told of that are not listed yet, which
+    // the add tells again once it has placed its items.
+    std::optional<std::vector<const DragObjectInterface *>> mChangedUnplaced;
     void takeChangedFolders();
     // A burst of more records than this is looked up in an index of the list.
     static constexpr std::size_t kIndexedBurst = 64;
@@ -351,6 +359,14 @@ private:
     std::uint64_t mSaveHandedOver = 0;
     // False, with WinSet as it was, when giveWay stopped it.
     bool fillWinSet(const std::function<bool()> &giveWay = nullptr);
+    // What an add made: its items and, where the view selects several, them
+    // as the selection to be.
+    struct AddedItems {
+        std::shared_ptr<ObjectArray> Objects;
+        SelectionSet Selection;
+    };
+    bool makeAddedItems(const std::vector<FolderItemRef> &items, QPoint origin, AddedItems &added,
+                        CommandProgress &progress, TimeSlices &slices);
     bool checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
                      FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
     bool mFollowingView = false;

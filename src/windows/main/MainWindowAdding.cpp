@@ -9,6 +9,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/TextWidthsAhead.h"
+#include "platform/threads/BackgroundPool.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/TimeSlices.h"
 #include "platform/ui/Beep.h"
@@ -18,6 +19,7 @@
 #include "windows/main/CommandProgress.h"
 #include "windows/main/CommandScope.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 bool MainWindow::FoldersContainer_AcceptDrag(const DragItemRef &drag, int, int)
@@ -70,7 +72,8 @@ void MainWindow::SelectFolderItems()
 // a close asked for meanwhile runs once the add has ended. The items are
 // looked at and made in slices of time, and placed in the views together at
 // the end: the placing of each slice's items would go over every listed item
-// again.
+// again. A long add selects its items, places them and ends, each in a slice
+// of its own: each goes over every new item.
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
     CommandScope command(*this);
@@ -78,8 +81,6 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     if (items.empty())
         return;
     const auto canvas = mFoldersContainer->theCanvas();
-    const bool selectNew = canvas->SelectionType == 1;
-
     int originX = kAddOriginX - canvas->scLeft;
     int originY = kAddOriginY - canvas->scTop;
     if (x != -1 && y != -1) {
@@ -87,38 +88,77 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
         originY = std::max(0, y - canvas->ViewHeight / 2);
     }
 
-    auto added = std::make_shared<ObjectArray>();
-    // Each item is looked at once and matched by its object against the
-    // listed items and those taken before it. Another name of a file (a hard
-    // link) is an item of its own.
-    FoldersManagement::Eligibility eligibility;
-    const IdentitySet listed = FoldersManagement::Eligibility::Listed();
-    IdentitySet accepted;
-    // The new items' labels are laid out ahead on a worker while they are made.
+    AddedItems added{std::make_shared<ObjectArray>(), {}};
+    CommandProgress progress(*this, CommandProgress::Verb::Adding);
+    TimeSlices slices;
+    // What the watches tell of the new items before they are placed is told
+    // again once they are: their pictures are made as the items are.
+    mChangedUnplaced.emplace();
+    const auto placed = qScopeGuard([this] { mChangedUnplaced.reset(); });
+    const bool sliced = makeAddedItems(items, {originX, originY}, added, progress, slices);
+    if (sliced)
+        slices.Turn();
+    // The items added, when the view selects several, are the selection.
+    mItems->SetSelection(std::move(added.Selection));
+    if (sliced)
+        slices.Turn();
+    if (!added.Objects->Items.empty())
+        mFoldersContainer->AddObjects(added.Objects, false);
+    mChangedRecords.insert(mChangedRecords.end(), mChangedUnplaced->begin(), mChangedUnplaced->end());
+    mChangedUnplaced.reset();
+    takeChangedFolders();
+    RequestSave();
+    if (sliced)
+        slices.Turn();
+}
+
+namespace {
+std::vector<QString> namesOf(const std::vector<FolderItemRef> &items)
+{
     std::vector<QString> names;
     names.reserve(items.size());
     for (const FolderItemRef &f : items)
         names.push_back(f ? f->Name() : QString());
-    const TextWidthsAhead labels(canvas->LabelTexts(names));
-    CommandProgress progress(*this, CommandProgress::Verb::Adding);
+    return names;
+}
+}
+
+// Each item is looked at once and matched by its object against the listed
+// items and those taken before it. Another name of a file (a hard link) is
+// an item of its own. The new items are selected as they are made, when the
+// view selects several. True when the event loop had a turn on the way.
+bool MainWindow::makeAddedItems(const std::vector<FolderItemRef> &items, QPoint origin, AddedItems &added,
+                                CommandProgress &progress, TimeSlices &slices)
+{
+    const auto canvas = mFoldersContainer->theCanvas();
+    const bool selectNew = canvas->SelectionType == 1;
+    FoldersManagement::Eligibility eligibility;
+    IdentitySet listed = FoldersManagement::Eligibility::Listed();
+    IdentitySet accepted;
+    // The new items' labels are laid out ahead on workers while they are made.
+    const TextWidthsAhead labels(canvas->LabelTexts(namesOf(items)));
     // Each new item's label asks whether its watch reported a change; what
     // the watches reported is read once for many, as in the other commands.
     const FolderChangedNotification::Batch batch;
-    TimeSlices slices;
-    bool sliced = false;
+    // Setting a long add up may fill a slice on its own.
+    bool sliced = slices.Due();
+    if (sliced)
+        slices.Turn();
     for (std::size_t n = 0; n < items.size(); ++n) {
         const FolderItemRef &f = items[n];
         const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
         // The same item twice in one add is taken once, without a message.
         const bool repeated = f && accepted.Contains(*f, id);
         if (!repeated && checkFolder(f, id, eligibility, listed)) {
-            const int k = int(added->Items.size());
+            const int k = int(added.Objects->Items.size());
             auto item =
                 std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f), DraggableObject::LaidOutByView{});
-            item->Left = originX + kAddStep * k;
-            item->Top = originY + kAddStep * k;
+            item->Left = origin.x() + kAddStep * k;
+            item->Top = origin.y() + kAddStep * k;
             canvas->PrepareNewItem(*item);
-            added->Items.push_back(item);
+            if (selectNew)
+                added.Selection.Add(item->DragObject);
+            added.Objects->Items.push_back(std::move(item));
             accepted.Add(*f, id);
         }
         YieldToOtherThreads();
@@ -128,21 +168,11 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
             sliced = true;
         }
     }
-    // A long add selects its items, and then places them, each in a slice of
-    // its own: both go over every new item.
-    if (sliced)
-        slices.Turn();
-    // The items added, when the view selects several, are the selection.
-    std::vector<DragObjectRef> chosen;
-    for (const DraggableObjectRef &item : added->Items)
-        if (selectNew)
-            chosen.push_back(item->DragObject);
-    mItems->SetSelection(chosen);
-    if (sliced)
-        slices.Turn();
-    if (!added->Items.empty())
-        mFoldersContainer->AddObjects(added, false);
-    RequestSave();
+    // Plain data of one entry per item, which the GUI thread need not wait
+    // to see freed.
+    BackgroundPool::Release(std::move(listed));
+    BackgroundPool::Release(std::move(accepted));
+    return sliced;
 }
 
 bool MainWindow::CheckFolder(const FolderItemRef &item)

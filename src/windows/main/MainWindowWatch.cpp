@@ -115,8 +115,11 @@ void MainWindow::takeChangedFolders()
         const std::function<int(const DragObjectInterface *)> where = placesOf(*items, records.size());
         for (const DragObjectInterface *record : records) {
             const int at = where(record);
-            if (at < 0)
+            if (at < 0) {
+                if (mChangedUnplaced)
+                    mChangedUnplaced->push_back(record);
                 continue;
+            }
             items->ItemAt(at)->UpdateImage();
             redraw = true;
         }
@@ -145,7 +148,7 @@ std::function<int(const DragObjectInterface *)> MainWindow::placesOf(const Liste
     auto index = std::make_shared<std::unordered_map<const DragObjectInterface *, int>>();
     index->reserve(std::size_t(items.Count()));
     for (int i = 0; i < items.Count(); ++i)
-        index->emplace(items.ObjectAt(i).get(), i);
+        index->emplace(items.ObjectPointerAt(i), i);
     return [index](const DragObjectInterface *record) {
         const auto found = index->find(record);
         return found == index->end() ? -1 : found->second;

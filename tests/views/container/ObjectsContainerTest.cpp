@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QTimer>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 TEST_F(ContainerFixture, AfterOpeningTheIconViewIsShownAndBothViewsHoldOneArrayWithOneLock)
 {
@@ -244,6 +247,51 @@ TEST_F(ContainerFixture, TheIconViewShowsTheNameAnItemHasNowAfterARenameOutside)
         EXPECT_TRUE(WaitFor([&] { return item->LabelFirstLine == QStringLiteral("Taxes 2023"); }))
             << item->LabelFirstLine.toStdString();
     }
+}
+
+// A long list's names are read a few milliseconds at a time, the event loop
+// turning between; a refresh asked for meanwhile reads them all again after,
+// as a name read already may have changed since.
+TEST_F(ContainerFixture, ALongListsNamesAreReadInSlicesAndAgainAfterARefreshMeanwhile)
+{
+    // A real model looks at the file system for each name.
+    struct SlowName : FakeModel {
+        QString Name() override
+        {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return FakeModel::Name();
+        }
+    };
+    std::vector<DraggableObjectRef> items;
+    for (int i = 0; i < 400; ++i) {
+        auto model = std::make_shared<SlowName>();
+        model->name = QStringLiteral("item %1").arg(i);
+        items.push_back(std::make_shared<DraggableObject>(model));
+    }
+    container->AddObjects(arrayOf(items), true);
+    WaitFor([] { return false; }, 300);
+    auto &first = static_cast<FakeModel &>(*items.front()->DragObject);
+    auto &last = static_cast<FakeModel &>(*items.back()->DragObject);
+    first.name = QStringLiteral("first renamed");
+    last.name = QStringLiteral("last renamed");
+    int turns = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        ++turns;
+        // The first name is read, the last not yet: it changes again.
+        if (items.front()->LabelFirstLine == QStringLiteral("first renamed") && first.name != QStringLiteral("again")
+            && items.back()->LabelFirstLine != QStringLiteral("last renamed")) {
+            first.name = QStringLiteral("again");
+            container->Refresh();
+        }
+    });
+    turn.start(0);
+    container->Refresh();
+    ASSERT_TRUE(WaitFor([&] { return items.back()->LabelFirstLine == QStringLiteral("last renamed"); }));
+    EXPECT_GE(turns, 2) << "the event loop turned while the names were read";
+    EXPECT_EQ(first.name, QStringLiteral("again")) << "the first name was read before the last";
+    EXPECT_TRUE(WaitFor([&] { return items.front()->LabelFirstLine == QStringLiteral("again"); }))
+        << items.front()->LabelFirstLine.toStdString();
 }
 
 // Every item of a Hide All reports its rename and refreshes the view: the

@@ -2,8 +2,10 @@
 // no other command runs inside one, and the status line tells how far one
 // went once it lasts.
 #include "folders/ManagedFolder.h"
+#include "platform/files/FolderChangedNotification.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/StaticText.h"
+#include "support/EventWaiting.h"
 #include "support/MainWindowScene.h"
 #include "windows/main/CommandProgress.h"
 #include "windows/main/CommandTable.h"
@@ -135,6 +137,37 @@ TEST_F(SlicedCommandsTest, TheEventLoopRunsBetweenTheSlicesOfALongCommandAndNoOt
         }
         ASSERT_TRUE(RunPasses(*w));
     }
+}
+
+// An item another program hides while a long add still makes the others is
+// drawn as hidden once the add has placed it: what its watch told meanwhile
+// is not lost because the item was not listed yet. (Its title stays: only
+// its look tells it is hidden.)
+TEST_F(SlicedCommandsTest, AnItemHiddenOutsideWhileALongAddRunsIsPlacedAsItIsNow)
+{
+    FolderChangedNotification::StartDeferredWatches();
+    const std::vector<FolderItemRef> added = makeItems(300);
+    slowItems();
+    bool hidden = false;
+    const Seen seen = watch([&] {
+        QTimer hide;
+        hide.setInterval(30);
+        QObject::connect(&hide, &QTimer::timeout, [&] {
+            if (!hidden && w->CommandRunning())
+                hidden = disk.dir.rename(QStringLiteral("item-0"), QStringLiteral(".item-0"));
+        });
+        hide.start();
+        w->AddFolderItems(added, -1, -1);
+    });
+    SetYieldHandler(mEarlier);
+    ASSERT_TRUE(hidden) << "the item was hidden while the add ran";
+    ASSERT_GE(seen.Inside, 3);
+    WaitFor([] { return false; }, 300);
+    const DraggableObjectRef item = ItemsOf(*w).at(0);
+    EXPECT_FALSE(RecordOf(*w, 0).FolderVisible());
+    const PictureRef shown = item->PlainImage;
+    item->UpdateImage();
+    EXPECT_EQ(item->PlainImage, shown) << "the item was drawn as it was before it was hidden";
 }
 
 TEST_F(SlicedCommandsTest, TheStatusLineTellsHowFarALongCommandWentAndComesBackWhenItEnds)
