@@ -131,7 +131,10 @@ bool ItemList::SetSelection(const std::vector<DragObjectRef> &records)
 bool ItemList::SetSelection(SelectionSet records)
 {
     const bool changed = !records.SameAs(mSelection);
-    BackgroundPool::Release(std::exchange(mSelection, std::move(records)));
+    SelectionSet replaced = std::exchange(mSelection, std::move(records));
+    // A click's selection is freed here sooner than handed over.
+    if (replaced.Size() > kSelectionFreedHere)
+        BackgroundPool::Release(std::move(replaced));
     return selectionEdited(changed);
 }
 

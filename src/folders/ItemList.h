@@ -247,6 +247,8 @@ private:
     std::shared_ptr<ListedItems> mItems;
     std::function<std::shared_ptr<ListedItems>()> mSource;
     SelectionSet mSelection;
+    // A replaced selection of more records than this is freed on the pool.
+    static constexpr std::size_t kSelectionFreedHere = 1024;
     ChangeGeneration mChanges;
     int mCommandDepth = 0;
     std::unique_ptr<Timer> mSaveTimer;
