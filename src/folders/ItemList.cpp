@@ -152,10 +152,12 @@ void ItemList::pruneSelection()
         return;
     const auto items = Items();
     // Mostly every selected record is still listed (an add selects what it
-    // adds): counting them asks no set of the listed ones to be made.
+    // adds): counting them asks no set of the listed ones to be made. An
+    // entry of a freed record at a listed one's address counts too: it
+    // selects nothing.
     std::size_t selectedListed = 0;
     for (int i = 0; items && i < items->Count(); ++i)
-        selectedListed += mSelection.Contains(items->ObjectPointerAt(i)) ? 1 : 0;
+        selectedListed += mSelection.HasEntry(items->ObjectPointerAt(i)) ? 1 : 0;
     if (selectedListed == mSelection.Size())
         return;
     std::unordered_set<const DragObjectInterface *> listed;

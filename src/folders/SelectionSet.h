@@ -12,6 +12,9 @@
 class SelectionSet {
 public:
     bool Contains(const DragObjectInterface *record) const;
+    // The record has an entry, perhaps of a freed record at its address: a
+    // walk that only needs to know every entry is listed asks no more.
+    bool HasEntry(const DragObjectInterface *record) const { return mRecords.contains(record); }
     bool Empty() const { return mRecords.empty(); }
     // The records held, a freed one among them until it is dropped.
     std::size_t Size() const { return mRecords.size(); }

@@ -249,6 +249,7 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
             // Each label asks whether its item's watch reported a change; what
             // the watches reported is read once for all of them.
             const FolderChangedNotification::Batch batch;
+            array->Items.reserve(array->Items.size() + objs->Items.size());
             for (const DraggableObjectRef &item : objs->Items) {
                 // An item made for the view as it looks now (PrepareNewItem)
                 // is placed as it is: its maker draws anew what changes
