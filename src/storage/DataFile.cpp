@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/files/SpecialFolder.h"
+#include "platform/threads/UsableCores.h"
 #include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/StoredRecordError.h"
@@ -99,7 +100,7 @@ DataFile::Parsed DataFile::Parse() const
 
 int DataFile::ReadingThreads()
 {
-    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+    return std::clamp(int(UsableCores()) - 1, 1, 4);
 }
 
 // The text, and the reading that reads it as it is deciphered: it ends

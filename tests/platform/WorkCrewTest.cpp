@@ -1,6 +1,7 @@
 // Work sets made while a crew lives run on the crew's threads, started
 // beforehand, and give what they give on threads of their own.
 
+#include "platform/threads/UsableCores.h"
 #include "platform/threads/WorkAhead.h"
 #include "platform/threads/WorkCrew.h"
 #include "support/ProcessThreads.h"
@@ -54,7 +55,7 @@ std::set<std::thread::id> takeAll(WorkAhead<Done> &set)
 
 TEST(WorkCrew, SetsRunOnItsThreadsAndGiveWhatTheyGiveAlone)
 {
-    if (std::thread::hardware_concurrency() < 3)
+    if (UsableCores() < 3)
         GTEST_SKIP() << "a set takes no worker on this machine";
     std::set<std::thread::id> byCrew;
     {

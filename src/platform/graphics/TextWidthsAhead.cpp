@@ -13,12 +13,26 @@ thread_local TextWidthsAhead *tCurrent = nullptr;
 // database lock): a second thread loaded it again and held the first one up.
 constexpr unsigned kMostWorkers = 1;
 constexpr std::size_t kFewestPerWorker = 32;
+// Texts this long on average (names of hundreds of characters, each set on
+// two lines) take one shaping after another, far longer than a font's load:
+// a few threads share them.
+constexpr std::size_t kLongTextAverage = 64;
+constexpr unsigned kMostWorkersForLongTexts = 3;
+
+unsigned workersFor(const std::vector<TextWidthsAhead::Text> &texts)
+{
+    std::size_t characters = 0;
+    for (const TextWidthsAhead::Text &text : texts)
+        characters += std::size_t(text.String.size());
+    return characters >= kLongTextAverage * std::max<std::size_t>(texts.size(), 1) ? kMostWorkersForLongTexts
+                                                                                   : kMostWorkers;
+}
 }
 
 TextWidthsAhead::TextWidthsAhead(std::vector<Text> texts)
     : mTexts(std::move(texts)),
       mWidths(
-          mTexts.size(), [this](std::size_t i) { return measured(mTexts[i]); }, kMostWorkers, kFewestPerWorker),
+          mTexts.size(), [this](std::size_t i) { return measured(mTexts[i]); }, workersFor(mTexts), kFewestPerWorker),
       mOuter(tCurrent)
 {
     tCurrent = this;

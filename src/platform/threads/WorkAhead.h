@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/threads/UsableCores.h"
 #include "platform/threads/WorkCrew.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ public:
     WorkAhead(std::size_t count, Work job, unsigned mostWorkers, std::size_t fewestPerWorker)
         : mPieces(std::make_unique<Piece[]>(count)), mCount(count), mWork(std::move(job))
     {
-        const unsigned cores = machineCores();
+        const unsigned cores = UsableCores();
         const auto workers = std::min<std::size_t>({mostWorkers, cores > 1 ? cores - 1 : 0, count / fewestPerWorker});
         WorkCrew *crew = WorkCrew::Current();
         for (std::size_t i = 0; i < workers; ++i) {
@@ -75,13 +76,6 @@ public:
     }
 
 private:
-    // Asked once: the count is read from the system's files at every call.
-    static unsigned machineCores()
-    {
-        static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        return cores;
-    }
-
     struct Piece {
         std::optional<Result> Value;
         std::atomic<int> State{kWaiting};
