@@ -117,8 +117,9 @@ bool ItemList::SelectNone()
     return selectionEdited(mSelection.Clear());
 }
 
-// The new selection is made apart and compared with the one it replaces,
-// which the pool frees: an add of many items selects them all.
+// The new selection is made apart and compared with the one it replaces: an
+// add of many items selects them all, and a long selection replaced is freed
+// on the pool.
 bool ItemList::SetSelection(const std::vector<DragObjectRef> &records)
 {
     SelectionSet wanted;
