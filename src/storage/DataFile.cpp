@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <thread>
 
 namespace {
 const QString kVendorFolder = QStringLiteral("Tessary");
