@@ -15,7 +15,7 @@ namespace Bench {
 template <typename Body>
 int WithApplication(int argc, char **argv, Body &&body)
 {
-    UseOffscreenUnlessChosen();
+    StartLikeTheProgram();
     try {
         const auto home = TemporaryHome();
         Runtime runtime(argc, argv);

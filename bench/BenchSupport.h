@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/HeapRoom.h"
 #include "platform/files/FolderItem.h"
 
 #include <QByteArray>
@@ -49,9 +50,12 @@ double Timed(Work &&work)
     return SecondsSince(start);
 }
 
-// Runs without a display: call before the application object is made.
-inline void UseOffscreenUnlessChosen()
+// Sets the process's heap up as the program's start does, and runs without a
+// display unless one is chosen: call first, before the application object is
+// made.
+inline void StartLikeTheProgram()
 {
+    HeapRoom::MergeFreedBlocksAtOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }

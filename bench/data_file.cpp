@@ -265,7 +265,7 @@ void measure(int count, const QString &program, bool keep)
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
+    Bench::StartLikeTheProgram();
     try {
         if (argc == 4 && QByteArray(argv[1]) == "--load") {
             QApplication app(argc, argv);

@@ -171,7 +171,7 @@ bool measure(const char *where, const QString &base, int count)
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
+    Bench::StartLikeTheProgram();
     QApplication app(argc, argv);
     Beep::SetHandlerForTesting([] {});
     const int count = Bench::CountArgument(argc, argv, 10000);

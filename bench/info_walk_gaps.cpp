@@ -109,7 +109,7 @@ Walk walkOnce(InfoWindow &window, ObjectsCanvas &view, const QString &root, Inpu
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
+    Bench::StartLikeTheProgram();
     Runtime runtime(argc, argv);
     const int files = Bench::CountArgument(argc, argv, 100000);
     QTemporaryDir dir(QStringLiteral("/tmp/shadebox-walk-XXXXXX"));

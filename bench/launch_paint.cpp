@@ -334,7 +334,7 @@ int measure(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
+    Bench::StartLikeTheProgram();
     try {
         if (argc == 2 && QByteArray(argv[1]) == "--floor")
             return floorProcess(argc, argv);

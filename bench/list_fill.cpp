@@ -70,7 +70,7 @@ void readShownRows(ObjectsList &list)
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
+    Bench::StartLikeTheProgram();
     QApplication app(argc, argv);
     Beep::SetHandlerForTesting([] {});
     const int count = Bench::CountArgument(argc, argv, 10000);

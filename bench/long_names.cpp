@@ -153,7 +153,7 @@ int measure(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
+    Bench::StartLikeTheProgram();
     try {
         if (argc == 4 && QByteArray(argv[1]) == "--add")
             return addProcess(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]));

@@ -145,7 +145,7 @@ void afterLoad(int count, double emptyKiB)
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
+    Bench::StartLikeTheProgram();
     try {
         if (argc > 2 && (std::strcmp(argv[1], "--empty") == 0 || std::strcmp(argv[1], "--items") == 0)) {
             const auto home = Bench::TemporaryHome();

@@ -26,7 +26,7 @@ constexpr int kRuns = 5;
 
 int main(int argc, char **argv)
 {
-    Bench::UseOffscreenUnlessChosen();
+    Bench::StartLikeTheProgram();
     Runtime runtime(argc, argv);
     const int count = Bench::CountArgument(argc, argv, 10000);
     QTemporaryDir dir(QStringLiteral("/tmp/shadebox-watch-XXXXXX"));

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/MainRoutine.h"
+#include "platform/core/HeapRoom.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/Runtime.h"
 #include "storage/DataFileReadAhead.h"
@@ -13,6 +14,7 @@
 int main(int argc, char **argv)
 {
     const long long entered = FirstPaintProbe::MonotonicNanoseconds();
+    HeapRoom::MergeFreedBlocksAtOnce();
     // Answered before the GUI starts: no window, and no display needed.
     const CommandLine::Reading reading = CommandLine::Read(argc, argv);
     if (reading.outcome != CommandLine::Outcome::Run)

@@ -283,7 +283,7 @@ void mutateTree(const DictionaryRef &root, std::mt19937 &random)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    Bench::UseOffscreenUnlessChosen();
+    Bench::StartLikeTheProgram();
     QDir().mkpath(fuzzPlace());
     Bench::UseTemporaryHome(fuzzPlace() + QStringLiteral("/home"));
     makeItems();

@@ -119,6 +119,12 @@ void HeapRoom::GiveBack()
         ::malloc_trim(0);
 }
 
+void HeapRoom::MergeFreedBlocksAtOnce()
+{
+    if (kOwnHeap)
+        ::mallopt(M_MXFAST, 0);
+}
+
 // The block is free again when the thread populates it: it lies at the top
 // of the caller's heap, where malloc keeps it (see above). Should the heap
 // shrink meanwhile after all, populating pages no longer there fails and

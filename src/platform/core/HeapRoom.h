@@ -28,6 +28,17 @@ void Prepare(std::size_t bytes);
 // under a heap that is not malloc's.
 void GiveBack();
 
+// Has malloc merge each small block with its free neighbours as it is freed,
+// rather than keep it on a quick list until some large allocation merges
+// every block on those lists in one go. A command over tens of thousands of
+// items frees as many small blocks (the pool frees some of the GUI thread's),
+// and the next large allocation of the GUI thread, whatever it was for, then
+// held it up for 20 to 30 ms. Merged as they are freed, the blocks cost their
+// merge on the thread that frees them, a few at a time. Each thread's cache
+// of a few blocks of each size stays as it is. For the program's start,
+// while it runs one thread.
+void MergeFreedBlocksAtOnce();
+
 // The same room, with its pages put in place by a thread of its own while the
 // caller goes on: the caller's first allocations may fault a page in before
 // the thread gets there, and later ones do not. Putting pages in place changes
