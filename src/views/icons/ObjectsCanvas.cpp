@@ -48,9 +48,11 @@ void ObjectsCanvas::Event_Paint(Graphics &g)
     if (DebugGrid)
         paintGrid(g);
     // Nothing yields here: the array must not change under the brush. Only
-    // the items in sight are asked whether they are selected.
+    // the items in sight are asked whether they are selected. The surface's
+    // size is asked once: each asking looks up the widget's screen.
+    const QSize sight(g.Width(), g.Height());
     for (const DraggableObjectRef &item : mObjects->Items)
-        if (item->InSight(g, scLeft, scTop))
+        if (item->InSight(sight, scLeft, scTop))
             item->Draw(g, scLeft, scTop, IsSelected(*item));
     if (DragSelecting) {
         g.ForeColor = Color::FromRGB(0, 0, 0);
@@ -148,31 +150,43 @@ void ObjectsCanvas::adjustSizeInPlace(bool growOnly, bool force)
 
 void ObjectsCanvas::adjustSize(bool growOnly, bool force, bool snapping)
 {
-    NeedBarCheck = false;
-    int right = Width(), bottom = Height();
-    int shiftX = 0, shiftY = 0;
+    Extent extent = viewExtent();
     const auto held = items();
-    const std::vector<DraggableObjectRef> &list = *held;
-    for (const DraggableObjectRef &item : list) {
-        shiftX = std::min(shiftX, snapping ? item->Left - StartVerticalGrid() : item->ActualLeft() - kMargin);
-        right = std::max(right, item->ActualLeft() + item->Width() + kMargin);
-        shiftY = snapping ? Truncate(std::min(double(shiftY), item->Top - 0.1 * GridHorizontal()))
-                          : std::min(shiftY, item->Top - kMargin);
-        bottom = std::max(bottom, item->Top + item->Height() + kMargin);
-    }
+    for (const DraggableObjectRef &item : *held)
+        takeIntoExtent(extent, *item, snapping);
+    fitContent(extent, growOnly, force);
+}
 
+void ObjectsCanvas::takeIntoExtent(Extent &extent, const DraggableObject &item, bool snapping) const
+{
+    const int left = item.ActualLeft();
+    extent.ShiftX = std::min(extent.ShiftX, snapping ? item.Left - StartVerticalGrid() : left - kMargin);
+    extent.Right = std::max(extent.Right, left + item.Width() + kMargin);
+    extent.ShiftY = snapping ? Truncate(std::min(double(extent.ShiftY), item.Top - 0.1 * GridHorizontal()))
+                             : std::min(extent.ShiftY, item.Top - kMargin);
+    extent.Bottom = std::max(extent.Bottom, item.Top + item.Height() + kMargin);
+}
+
+void ObjectsCanvas::fitContent(const Extent &extent, bool growOnly, bool force)
+{
+    NeedBarCheck = false;
+    const int shiftX = extent.ShiftX, shiftY = extent.ShiftY;
+    int right = extent.Right, bottom = extent.Bottom;
     const auto h = hScrollBar.lock();
     const auto v = vScrollBar.lock();
     int newH = 0, newV = 0;
+    if (shiftX < 0 || shiftY < 0) {
+        const auto held = items();
+        for (const DraggableObjectRef &item : *held) {
+            item->Left -= std::min(shiftX, 0);
+            item->Top -= std::min(shiftY, 0);
+        }
+    }
     if (shiftX < 0) {
-        for (const DraggableObjectRef &item : list)
-            item->Left -= shiftX;
         right -= shiftX;
         newH = (h ? h->Value() : 0) - shiftX;
     }
     if (shiftY < 0) {
-        for (const DraggableObjectRef &item : list)
-            item->Top -= shiftY;
         bottom -= shiftY;
         newV = (v ? v->Value() : 0) - shiftY;
     }

@@ -291,6 +291,14 @@ private:
     // Command held meanwhile moves nothing.
     void adjustSizeInPlace(bool growOnly, bool force);
     void adjustSize(bool growOnly, bool force, bool snapping);
+    // How far the items reach beyond the content's margins: the content is
+    // moved by a negative shift and is at least as large as Right x Bottom.
+    struct Extent {
+        int ShiftX = 0, ShiftY = 0, Right = 0, Bottom = 0;
+    };
+    Extent viewExtent() const { return {0, 0, Width(), Height()}; }
+    void takeIntoExtent(Extent &extent, const DraggableObject &item, bool snapping) const;
+    void fitContent(const Extent &extent, bool growOnly, bool force);
     void scrollIntoView(const DraggableObject &item);
     void startBand(int x, int y);
     void updateBand(int x, int y);

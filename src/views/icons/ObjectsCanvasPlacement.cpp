@@ -244,11 +244,16 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
         if (replace) {
             mObjects = objs;
             mDocument.Follow(objs);
+            AdjustSize(false, false);
         } else {
             const Color colour = FontColor();
             // Each label asks whether its item's watch reported a change; what
             // the watches reported is read once for all of them.
             const FolderChangedNotification::Batch batch;
+            // Items that keep the places they were given grow the content as
+            // they are placed: the items listed before lie in it already.
+            const bool placedAsGiven = mKeepArranged < 0 && !ActualSnapToGrid();
+            Extent extent = viewExtent();
             array->Items.reserve(array->Items.size() + objs->Items.size());
             for (const DraggableObjectRef &item : objs->Items) {
                 // An item made for the view as it looks now (PrepareNewItem)
@@ -260,10 +265,18 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
                     prepareNewItem(*item, colour);
                 array->Items.push_back(item);
                 item->Index = int(array->Items.size()) - 1;
+                if (placedAsGiven)
+                    takeIntoExtent(extent, *item, false);
             }
-            arrangeOrSnap(objs->Items);
+            // A label wider than the margin leaves moves every item: the
+            // whole content is measured again then.
+            if (placedAsGiven && extent.ShiftX >= 0 && extent.ShiftY >= 0) {
+                fitContent(extent, true, false);
+            } else {
+                arrangeOrSnap(objs->Items);
+                AdjustSize(false, false);
+            }
         }
-        AdjustSize(false, false);
     }
     Event_Change(true);
 }

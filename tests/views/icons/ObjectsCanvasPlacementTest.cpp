@@ -50,6 +50,31 @@ TEST_F(ObjectsCanvasPlacementTest, NewItemsKeepTheirPlaceWithinTheMarginsWithout
     EXPECT_EQ(items[1]->FontColor(), Color::FromRGB(0, 0, 0));
 }
 
+// An add grows the content to take its items, without measuring the items
+// listed before again (a later scroll does); a label that reaches into the
+// left margin moves every item, as a whole measure of the content does.
+TEST_F(ObjectsCanvasPlacementTest, AnAddGrowsTheContentToItsItemsAndALabelInTheMarginMovesThemAll)
+{
+    canvas->AddObjects(arrayOf({MakeItem("A", 30, 20)}), false);
+    canvas->scWidth = 2000;
+    canvas->AddObjects(arrayOf({MakeItem("B", 600, 500), MakeItem("C", 40, 900)}), false);
+    const auto &items = canvas->Objects()->Items;
+    EXPECT_EQ(canvas->scWidth, 2000);
+    EXPECT_EQ(canvas->scHeight, items[2]->Top + items[2]->Height() + 10);
+    EXPECT_TRUE(canvas->NeedBarCheck);
+    EXPECT_EQ(positions(), (std::vector<QPoint>{{30, 20}, {600, 500}, {40, 900}}));
+
+    const QString wide = NameOfWidth(100);   // 110 wide over a 37-pixel picture
+    ASSERT_FALSE(wide.isEmpty());
+    canvas->AddObjects(arrayOf({MakeItem(wide, 3, 300)}), false);
+    const int shift = items[0]->Left - 30;
+    EXPECT_GT(shift, 0);
+    EXPECT_NEAR(items[3]->ActualLeft(), 10, 1);   // its half-pixel truncated
+    EXPECT_EQ(positions(),
+              (std::vector<QPoint>{{30 + shift, 20}, {600 + shift, 500}, {40 + shift, 900}, {10 + shift, 300}}));
+    EXPECT_EQ(canvas->scWidth, items[1]->ActualLeft() + items[1]->Width() + 10);
+}
+
 TEST_F(ObjectsCanvasPlacementTest, SnappingFindsTheNextFreeCellAcrossCalls)
 {
     canvas->SetSnapToGrid(true);
