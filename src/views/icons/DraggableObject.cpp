@@ -113,16 +113,16 @@ void DraggableObject::SetIcon(const PictureRef &picture)
     UpdateImage();
 }
 
-bool DraggableObject::InSight(const Graphics &g, int x, int y) const
+bool DraggableObject::InSight(QSize sight, int x, int y) const
 {
     const int px = x + ActualLeft();
     const int py = y + Top;
-    return px + Width() > 0 && px < g.Width() && py + Height() > 0 && py < g.Height();
+    return px + Width() > 0 && px < sight.width() && py + Height() > 0 && py < sight.height();
 }
 
 void DraggableObject::Draw(Graphics &g, int x, int y, bool selected)
 {
-    if (InSight(g, x, y))
+    if (InSight(QSize(g.Width(), g.Height()), x, y))
         g.DrawPicture(ActualImage(selected), x + ActualLeft(), y + Top);
 }
 

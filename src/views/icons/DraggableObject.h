@@ -9,6 +9,7 @@
 #include "platform/core/Variant.h"
 #include "platform/graphics/Picture.h"
 
+#include <QSize>
 #include <QString>
 #include <algorithm>
 #include <memory>
@@ -109,8 +110,9 @@ public:
     virtual bool Hit(int x, int y, bool selected);
     virtual void Size(int width, int height);
     virtual void SetIcon(const PictureRef &picture);
-    // Whether any of the item, offset by (x, y), lies inside g.
-    bool InSight(const Graphics &g, int x, int y) const;
+    // Whether any of the item, offset by (x, y), lies inside a surface of
+    // this size (a paint asks its surface's size once for all items).
+    bool InSight(QSize sight, int x, int y) const;
     // Draws the current look offset by (x, y), unless it lies wholly outside g.
     virtual void Draw(Graphics &g, int x, int y, bool selected);
     void UpdateImage() override;
