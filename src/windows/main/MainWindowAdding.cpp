@@ -21,6 +21,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <iterator>
 
 bool MainWindow::FoldersContainer_AcceptDrag(const DragItemRef &drag, int, int)
 {
@@ -72,8 +73,8 @@ void MainWindow::SelectFolderItems()
 // a close asked for meanwhile runs once the add has ended. The items are
 // looked at and made in slices of time, and placed in the views together at
 // the end: the placing of each slice's items would go over every listed item
-// again. A long add selects its items, places them and ends, each in a slice
-// of its own: each goes over every new item.
+// again. A long add places its items (and selects them) and ends, each in a
+// slice of its own: each goes over every new item.
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
     CommandScope command(*this);
@@ -98,12 +99,12 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     const bool sliced = makeAddedItems(items, {originX, originY}, added, progress, slices);
     if (sliced)
         slices.Turn();
-    // The items added, when the view selects several, are the selection.
-    mItems->SetSelection(std::move(added.Selection));
-    if (sliced)
-        slices.Turn();
     if (!added.Objects->Items.empty())
         mFoldersContainer->AddObjects(added.Objects, false);
+    // The items added, when the view selects several, are the selection. It
+    // is taken once they are listed: the placing looks over the selection
+    // that was, mostly none or a few records, not over every new one.
+    mItems->SetSelection(std::move(added.Selection));
     mChangedRecords.insert(mChangedRecords.end(), mChangedUnplaced->begin(), mChangedUnplaced->end());
     mChangedUnplaced.reset();
     takeChangedFolders();
@@ -113,13 +114,29 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
 }
 
 namespace {
-std::vector<QString> namesOf(const std::vector<FolderItemRef> &items)
+// The texts of the new items' labels, gathered a few names at a time: the
+// names of a long add alone fill a slice or two. True in sliced when the
+// event loop had a turn on the way.
+std::vector<TextWidthsAhead::Text> labelTextsOf(const ObjectsCanvas &canvas, const std::vector<FolderItemRef> &items,
+                                                TimeSlices &slices, bool &sliced)
 {
+    constexpr std::size_t kNamesAtATime = 1024;
+    std::vector<TextWidthsAhead::Text> texts;
+    texts.reserve(items.size());
     std::vector<QString> names;
-    names.reserve(items.size());
-    for (const FolderItemRef &f : items)
-        names.push_back(f ? f->Name() : QString());
-    return names;
+    for (std::size_t from = 0; from < items.size(); from += kNamesAtATime) {
+        const std::size_t until = std::min(items.size(), from + kNamesAtATime);
+        names.clear();
+        for (std::size_t n = from; n < until; ++n)
+            names.push_back(items[n] ? items[n]->Name() : QString());
+        std::vector<TextWidthsAhead::Text> some = canvas.LabelTexts(names);
+        std::move(some.begin(), some.end(), std::back_inserter(texts));
+        if (slices.Due()) {
+            slices.Turn();
+            sliced = true;
+        }
+    }
+    return texts;
 }
 }
 
@@ -136,14 +153,20 @@ bool MainWindow::makeAddedItems(const std::vector<FolderItemRef> &items, QPoint 
     IdentitySet listed = FoldersManagement::Eligibility::Listed();
     IdentitySet accepted;
     // The new items' labels are laid out ahead on workers while they are made.
-    const TextWidthsAhead labels(canvas->LabelTexts(namesOf(items)));
+    // Making the set that hands them over takes a slice of its own in a long
+    // add.
+    bool sliced = false;
+    std::vector<TextWidthsAhead::Text> texts = labelTextsOf(*canvas, items, slices, sliced);
+    if (sliced)
+        slices.Turn();
+    const TextWidthsAhead labels(std::move(texts));
     // Each new item's label asks whether its watch reported a change; what
     // the watches reported is read once for many, as in the other commands.
     const FolderChangedNotification::Batch batch;
-    // Setting a long add up may fill a slice on its own.
-    bool sliced = slices.Due();
-    if (sliced)
+    if (slices.Due()) {
         slices.Turn();
+        sliced = true;
+    }
     for (std::size_t n = 0; n < items.size(); ++n) {
         const FolderItemRef &f = items[n];
         const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
