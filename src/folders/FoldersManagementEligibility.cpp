@@ -120,6 +120,24 @@ QString executableFolder()
 }
 
 int gTablesBuilt = 0;
+
+// What a place's verdict depends on: the folder that holds the item and, for
+// a folder, the folder itself, each as the object its path leads to now
+// (links followed). A link put in place of a folder on the path leads
+// elsewhere, so it is judged anew. An object is told by its device, inode
+// and birth time, so that a folder made later under a reused inode is not
+// taken for one judged before.
+struct PlaceKey {
+    using Object = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::uint32_t>;
+    Object parent;
+    Object self;
+    bool folder = false;
+
+    auto operator<=>(const PlaceKey &) const = default;
+};
+
+std::optional<PlaceKey> placeKeyOf(const FolderItem &item, const FolderItem::Status *look,
+                                   const HeldFolders::Folder *held);
 }
 
 // What the test compares items with: the same for every item of one run.
@@ -133,6 +151,21 @@ struct FoldersManagement::Eligibility::Tables {
     // Whether a folder lies in one of the trees, by its path with every link
     // resolved: the items of one folder ask it once.
     std::unordered_map<QString, bool> inTrees;
+    // The verdicts made so far, by the objects they were made for.
+    std::map<PlaceKey, FolderResult> verdicts;
+
+    // The verdict for the objects of the key, made once on the item that
+    // judged() gives; an item without a key is judged on its own each time.
+    template <typename Judged>
+    FolderResult verdict(const std::optional<PlaceKey> &key, Judged judged)
+    {
+        if (!key)
+            return placeRefusal(judged());
+        const auto known = verdicts.find(*key);
+        if (known != verdicts.end())
+            return known->second;
+        return verdicts[*key] = placeRefusal(judged());
+    }
 
     // Where the item lies: in a folder that contains this program, or in a
     // place reserved to the system; else Eligible.
@@ -213,25 +246,13 @@ FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item, con
         mTables = std::make_unique<Tables>();
         ++gTablesBuilt;
     }
-    return mTables->placeRefusal(item);
+    // Items of one folder share a verdict, as before a rename: a file is
+    // judged by its folder, which two looks tell.
+    const std::optional<PlaceKey> key = item->HasParent() ? placeKeyOf(*item, nullptr, nullptr) : std::nullopt;
+    return mTables->verdict(key, [&] { return item; });
 }
 
 namespace {
-// What a place's verdict depends on: the folder that holds the item and, for
-// a folder, the folder itself, each as the object its path leads to now
-// (links followed). A link put in place of a folder on the path leads
-// elsewhere, so it is judged anew. An object is told by its device, inode
-// and birth time, so that a folder made later under a reused inode is not
-// taken for one judged before.
-struct PlaceKey {
-    using Object = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::uint32_t>;
-    Object parent;
-    Object self;
-    bool folder = false;
-
-    auto operator<=>(const PlaceKey &) const = default;
-};
-
 PlaceKey::Object objectOf(const FolderItem::Identity &id)
 {
     return {id.Device, id.Inode, id.BirthSeconds, id.BirthNanoseconds};
@@ -422,20 +443,15 @@ FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item
     // item before each rename costs two looks.
     static std::unique_ptr<Tables> tables;
     static std::vector<std::string> builtFor;
-    static std::map<PlaceKey, FolderResult> verdicts;
     if (!sameFolderSettings(builtFor) || !tables) {
         tables = tablesAhead(builtFor);
         if (!tables)
             tables = std::make_unique<Tables>();
-        verdicts.clear();
     }
     const std::optional<PlaceKey> key = item->HasParent() ? placeKeyOf(*item, look, held) : std::nullopt;
     if (!key)
         return tables->placeRefusal(item);
-    const auto known = verdicts.find(*key);
-    if (known != verdicts.end())
-        return known->second;
-    return verdicts[*key] = tables->placeRefusal(held ? heldItem(*item, *held) : item);
+    return tables->verdict(key, [&] { return held ? heldItem(*item, *held) : item; });
 }
 
 // The item as it lies in the held folder, so that the verdict is of that very

@@ -395,6 +395,45 @@ TEST_F(Eligibility, ItemsTestedInARowAreMatchedByTheirObjects)
     }
 }
 
+// One test of many items shares a verdict among the items of one folder:
+// each answer is still the one a test of the item alone gives, for a file
+// and a folder side by side, for a folder reached through a link, and for
+// the files of a system folder.
+TEST_F(Eligibility, ItemsTestedInARowShareTheVerdictsOfTheirFolders)
+{
+    MakeFile(QStringLiteral("notes.txt"));
+    MakeFolder(QStringLiteral("Photos"));
+    MakeFile(QStringLiteral("Photos/beach.jpg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), Path(QStringLiteral("etc-link"))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("Photos")), Path(QStringLiteral("photos-link"))));
+    QDir().mkpath(home() + QStringLiteral("/Public/Drop"));
+    QFile(home() + QStringLiteral("/Public/file.txt")).open(QIODevice::WriteOnly);
+    const QString paths[] = {
+        Path(QStringLiteral("notes.txt")),
+        Path(QStringLiteral("Photos")),
+        Path(QStringLiteral("photos-link")),
+        Path(QStringLiteral("Photos/beach.jpg")),
+        Path(QStringLiteral("etc-link")),
+        Path(QStringLiteral("etc-link/hostname")),
+        Path(QStringLiteral("photos-link/beach.jpg")),
+        home() + QStringLiteral("/Public/file.txt"),
+        home() + QStringLiteral("/Public/Drop"),
+        home() + QStringLiteral("/Public"),
+        QStringLiteral("/etc/hostname"),
+        QStringLiteral("/etc"),
+    };
+    const IdentitySet none;
+    FoldersManagement::Eligibility eligibility;
+    for (int round = 0; round < 2; ++round)
+        for (const QString &path : paths) {
+            SCOPED_TRACE(path.toStdString());
+            const FolderItemRef item = FolderItem::FromPath(path);
+            EXPECT_EQ(eligibility.Test(item, item->FileIdentity(), none), test(path));
+        }
+    EXPECT_EQ(eligibility.Test(FolderItem::FromPath(paths[5]), {}, none), FolderResult::ReservedToSystem);
+    EXPECT_EQ(eligibility.Test(FolderItem::FromPath(paths[8]), {}, none), FolderResult::ReservedToSystem);
+}
+
 // Tables built ahead answer as tables built on the spot, and only under the
 // folder settings they were built for: a test made after the user's folders
 // moved judges by the folders as they are now.
