@@ -7,14 +7,28 @@
 #include <QMimeDatabase>
 #include <QStringList>
 #include <QPainter>
+#include <unordered_map>
 
 namespace {
-QIcon firstThemeIcon(const QStringList &names)
+QIcon findThemeIcon(const QStringList &names)
 {
     for (const QString &name : names)
         if (!name.isEmpty() && QIcon::hasThemeIcon(name))
             return QIcon::fromTheme(name);
     return {};
+}
+
+// Every file of one type asks for the same names: the theme is searched once
+// for them, and again only under another theme. Each thread keeps its own,
+// as icons are made on the thread that asks.
+QIcon firstThemeIcon(const QStringList &names)
+{
+    thread_local std::unordered_map<QString, QIcon> found;
+    const QString key = QIcon::themeName() + QLatin1Char('\n') + QIcon::fallbackThemeName() + QLatin1Char('\n')
+        + names.join(QLatin1Char('\n'));
+    if (const auto known = found.find(key); known != found.end())
+        return known->second;
+    return found.emplace(key, findThemeIcon(names)).first->second;
 }
 
 // The theme's icon of the item: a folder's, or that of the file's content type
