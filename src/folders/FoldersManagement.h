@@ -86,9 +86,10 @@ public:
         bool mOnCrew = false;
         std::thread mBuilder;   // last: it starts once the rest is in place
     };
-    // The same with the listed items given by their objects, as when many
-    // items are added in one go: each item is looked at once.
-    FolderResult Test(const FolderItemRef &item, const FolderItem::Identity &id, const IdentitySet &listed);
+    // The same for an item just looked at (FolderItem::Look), with the listed
+    // items given by their objects, as when many items are added in one go:
+    // each item is looked at once, and each folder that holds some of them.
+    FolderResult Test(const FolderItemRef &item, const FolderItem::Status &look, const IdentitySet &listed);
     // The objects of the items listed in the main window; NilObjectException
     // without a main window.
     static IdentitySet Listed();

@@ -136,8 +136,84 @@ struct PlaceKey {
     auto operator<=>(const PlaceKey &) const = default;
 };
 
+PlaceKey::Object objectOf(const FolderItem::Identity &id)
+{
+    return {id.Device, id.Inode, id.BirthSeconds, id.BirthNanoseconds};
+}
+
+// What a path leads to, links followed, and whether it is a folder.
+struct Followed {
+    FolderItem::Identity id;
+    bool folder = false;
+};
+
+std::optional<Followed> followedAt(const QByteArray &path)
+{
+    Followed found;
+    found.id = FolderItem(QFile::decodeName(path)).FollowedIdentity(&found.folder);
+    if (!found.id.Valid)
+        return std::nullopt;
+    return found;
+}
+
+// The object the item's path leads to: from a look at the item itself when it
+// is no link, else from the system.
+std::optional<Followed> followed(const FolderItem &item, const FolderItem::Status *look)
+{
+    if (look && look->Exists && !S_ISLNK(look->Mode))
+        return Followed{look->Id, look->Directory};
+    bool folder = false;
+    const FolderItem::Identity id = item.FollowedIdentity(&folder);
+    if (!id.Valid)
+        return std::nullopt;
+    return Followed{id, folder};
+}
+
+// Folders looked at once for many items, by path.
+using FolderLooks = std::unordered_map<QByteArray, std::optional<Followed>>;
+
+// The folders that hold the records read together, while ReadingRecords
+// lives.
+int gReadingRecords = 0;
+FolderLooks gReadFolders;
+
+std::optional<Followed> folderOf(const QByteArray &path, FolderLooks *looked)
+{
+    if (!looked)
+        return followedAt(path);
+    if (const auto known = looked->find(path); known != looked->end())
+        return known->second;
+    return looked->emplace(path, followedAt(path)).first->second;
+}
+
+// The folder that holds the item: the one held open where there is one, so
+// that the verdict is of the folder the rename happens in.
+std::optional<Followed> parentOf(const FolderItem &item, const FolderItem::Status *look,
+                                 const HeldFolders::Folder *held, FolderLooks *looked)
+{
+    if (held)
+        return Followed{held->Id, true};
+    if (!looked && look && gReadingRecords > 0)
+        looked = &gReadFolders;
+    return folderOf(item.NativeParentPath(), looked);
+}
+
+// The key of the item's verdict; `looked` keeps the folders looked at for
+// items judged together.
 std::optional<PlaceKey> placeKeyOf(const FolderItem &item, const FolderItem::Status *look,
-                                   const HeldFolders::Folder *held);
+                                   const HeldFolders::Folder *held, FolderLooks *looked = nullptr)
+{
+    const std::optional<Followed> self = followed(item, look);
+    if (!self)
+        return std::nullopt;
+    const std::optional<Followed> parent = parentOf(item, look, held, looked);
+    if (!parent)
+        return std::nullopt;
+    PlaceKey key{objectOf(parent->id), {}, self->folder};
+    if (key.folder)
+        key.self = objectOf(self->id);
+    return key;
+}
 }
 
 // What the test compares items with: the same for every item of one run.
@@ -153,6 +229,9 @@ struct FoldersManagement::Eligibility::Tables {
     std::unordered_map<QString, bool> inTrees;
     // The verdicts made so far, by the objects they were made for.
     std::map<PlaceKey, FolderResult> verdicts;
+    // The folders of the items one add judges, each looked at once: items
+    // added together are judged as of one moment.
+    FolderLooks addedFolders;
 
     // The verdict for the objects of the key, made once on the item that
     // judged() gives; an item without a key is judged on its own each time.
@@ -223,7 +302,7 @@ FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item)
 {
     if (!item)
         throw NilObjectException();
-    return Test(item, item->FileIdentity(), Listed());
+    return Test(item, item->Look(), Listed());
 }
 
 IdentitySet FoldersManagement::Eligibility::Listed()
@@ -231,14 +310,14 @@ IdentitySet FoldersManagement::Eligibility::Listed()
     return IdentitySet::Of(listedItems());
 }
 
-FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item, const FolderItem::Identity &id,
+FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item, const FolderItem::Status &look,
                                                   const IdentitySet &listed)
 {
     if (!item)
         throw NilObjectException();
     if (!UnreadableNameFolder(item).isEmpty())
         return FolderResult::UnreadableName;
-    if (listed.Contains(*item, id))
+    if (listed.Contains(*item, look.Id))
         return FolderResult::AlreadyListed;
     if (item->Type() == QLatin1String("AppType"))
         return FolderResult::Application;
@@ -247,86 +326,14 @@ FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item, con
         ++gTablesBuilt;
     }
     // Items of one folder share a verdict, as before a rename: a file is
-    // judged by its folder, which two looks tell.
-    const std::optional<PlaceKey> key = item->HasParent() ? placeKeyOf(*item, nullptr, nullptr) : std::nullopt;
+    // judged by its folder, which the look at the item and one look at the
+    // folder for all its items tell.
+    const std::optional<PlaceKey> key =
+        item->HasParent() ? placeKeyOf(*item, &look, nullptr, &mTables->addedFolders) : std::nullopt;
     return mTables->verdict(key, [&] { return item; });
 }
 
 namespace {
-PlaceKey::Object objectOf(const FolderItem::Identity &id)
-{
-    return {id.Device, id.Inode, id.BirthSeconds, id.BirthNanoseconds};
-}
-
-// What a path leads to, links followed, and whether it is a folder.
-struct Followed {
-    FolderItem::Identity id;
-    bool folder = false;
-};
-
-std::optional<Followed> followedAt(const QByteArray &path)
-{
-    Followed found;
-    found.id = FolderItem(QFile::decodeName(path)).FollowedIdentity(&found.folder);
-    if (!found.id.Valid)
-        return std::nullopt;
-    return found;
-}
-
-// The object the item's path leads to: from a look at the item itself when it
-// is no link, else from the system.
-std::optional<Followed> followed(const FolderItem &item, const FolderItem::Status *look)
-{
-    if (look && look->Exists && !S_ISLNK(look->Mode))
-        return Followed{look->Id, look->Directory};
-    bool folder = false;
-    const FolderItem::Identity id = item.FollowedIdentity(&folder);
-    if (!id.Valid)
-        return std::nullopt;
-    return Followed{id, folder};
-}
-
-// The folders that hold the records read together, by path, while
-// ReadingRecords lives.
-int gReadingRecords = 0;
-std::unordered_map<QByteArray, std::optional<Followed>> gReadFolders;
-
-std::optional<Followed> folderOf(const QByteArray &path, bool reading)
-{
-    if (reading)
-        if (const auto known = gReadFolders.find(path); known != gReadFolders.end())
-            return known->second;
-    const std::optional<Followed> folder = followedAt(path);
-    if (reading)
-        gReadFolders.emplace(path, folder);
-    return folder;
-}
-
-// The folder that holds the item: the one held open where there is one, so
-// that the verdict is of the folder the rename happens in.
-std::optional<Followed> parentOf(const FolderItem &item, const FolderItem::Status *look,
-                                 const HeldFolders::Folder *held)
-{
-    if (held)
-        return Followed{held->Id, true};
-    return folderOf(item.NativeParentPath(), look && gReadingRecords > 0);
-}
-
-std::optional<PlaceKey> placeKeyOf(const FolderItem &item, const FolderItem::Status *look,
-                                   const HeldFolders::Folder *held)
-{
-    const std::optional<Followed> self = followed(item, look);
-    if (!self)
-        return std::nullopt;
-    const std::optional<Followed> parent = parentOf(item, look, held);
-    if (!parent)
-        return std::nullopt;
-    PlaceKey key{objectOf(parent->id), {}, self->folder};
-    if (key.folder)
-        key.self = objectOf(self->id);
-    return key;
-}
-
 // The settings the tables are made from, as the environment gives them; read
 // without a copy, since they are compared before every rename.
 bool sameFolderSettings(std::vector<std::string> &kept)

@@ -390,7 +390,7 @@ TEST_F(Eligibility, ItemsTestedInARowAreMatchedByTheirObjects)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const FolderItemRef item = FolderItem::FromPath(Path(QString::fromLatin1(c.name)));
-        EXPECT_EQ(eligibility.Test(item, item->FileIdentity(), set), c.expected);
+        EXPECT_EQ(eligibility.Test(item, item->Look(), set), c.expected);
         EXPECT_EQ(test(item->NativePath()), c.expected) << "as the test of one item answers";
     }
 }
@@ -428,10 +428,12 @@ TEST_F(Eligibility, ItemsTestedInARowShareTheVerdictsOfTheirFolders)
         for (const QString &path : paths) {
             SCOPED_TRACE(path.toStdString());
             const FolderItemRef item = FolderItem::FromPath(path);
-            EXPECT_EQ(eligibility.Test(item, item->FileIdentity(), none), test(path));
+            EXPECT_EQ(eligibility.Test(item, item->Look(), none), test(path));
         }
-    EXPECT_EQ(eligibility.Test(FolderItem::FromPath(paths[5]), {}, none), FolderResult::ReservedToSystem);
-    EXPECT_EQ(eligibility.Test(FolderItem::FromPath(paths[8]), {}, none), FolderResult::ReservedToSystem);
+    EXPECT_EQ(eligibility.Test(FolderItem::FromPath(paths[5]), FolderItem::Status(), none),
+              FolderResult::ReservedToSystem);
+    EXPECT_EQ(eligibility.Test(FolderItem::FromPath(paths[8]), FolderItem::Status(), none),
+              FolderResult::ReservedToSystem);
 }
 
 // Tables built ahead answer as tables built on the spot, and only under the

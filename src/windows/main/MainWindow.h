@@ -367,7 +367,7 @@ private:
     };
     bool makeAddedItems(const std::vector<FolderItemRef> &items, QPoint origin, AddedItems &added,
                         CommandProgress &progress, TimeSlices &slices);
-    bool checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
+    bool checkFolder(const FolderItemRef &item, const FolderItem::Status &look,
                      FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
     bool mFollowingView = false;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;

@@ -169,10 +169,10 @@ bool MainWindow::makeAddedItems(const std::vector<FolderItemRef> &items, QPoint 
     }
     for (std::size_t n = 0; n < items.size(); ++n) {
         const FolderItemRef &f = items[n];
-        const FolderItem::Identity id = f ? f->FileIdentity() : FolderItem::Identity();
+        const FolderItem::Status look = f ? f->Look() : FolderItem::Status();
         // The same item twice in one add is taken once, without a message.
-        const bool repeated = f && accepted.Contains(*f, id);
-        if (!repeated && checkFolder(f, id, eligibility, listed)) {
+        const bool repeated = f && accepted.Contains(*f, look.Id);
+        if (!repeated && checkFolder(f, look, eligibility, listed)) {
             const int k = int(added.Objects->Items.size());
             auto item =
                 std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f), DraggableObject::LaidOutByView{});
@@ -182,7 +182,7 @@ bool MainWindow::makeAddedItems(const std::vector<FolderItemRef> &items, QPoint 
             if (selectNew)
                 added.Selection.Add(item->DragObject);
             added.Objects->Items.push_back(std::move(item));
-            accepted.Add(*f, id);
+            accepted.Add(*f, look.Id);
         }
         YieldToOtherThreads();
         if (slices.Due() && n + 1 < items.size()) {
@@ -203,10 +203,10 @@ bool MainWindow::CheckFolder(const FolderItemRef &item)
     if (!item)
         return false;
     FoldersManagement::Eligibility eligibility;
-    return checkFolder(item, item->FileIdentity(), eligibility, FoldersManagement::Eligibility::Listed());
+    return checkFolder(item, item->Look(), eligibility, FoldersManagement::Eligibility::Listed());
 }
 
-bool MainWindow::checkFolder(const FolderItemRef &item, const FolderItem::Identity &id,
+bool MainWindow::checkFolder(const FolderItemRef &item, const FolderItem::Status &look,
                              FoldersManagement::Eligibility &eligibility, const IdentitySet &listed)
 {
     if (!item)
@@ -215,7 +215,7 @@ bool MainWindow::checkFolder(const FolderItemRef &item, const FolderItem::Identi
         Beep::Play();
         return false;
     }
-    const FolderResult code = eligibility.Test(item, id, listed);
+    const FolderResult code = eligibility.Test(item, look, listed);
     if (CodeOf(code) < 0) {
         // A name that is not text cannot be shown: its folder is named instead.
         const QString shown =
