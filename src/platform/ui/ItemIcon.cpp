@@ -31,6 +31,18 @@ QIcon firstThemeIcon(const QStringList &names)
     return found.emplace(key, findThemeIcon(names)).first->second;
 }
 
+// The file's content type: the one its name alone gives, as its kind was told
+// (kept per name), else what the database makes of its name and content.
+QMimeType typeOf(const FolderItem &item, const QFileInfo &info)
+{
+    static const QMimeDatabase db;
+    const QStringList named = FolderItem::TypesByName(item.NameView());
+    if (named.size() == 1)
+        if (QMimeType type = db.mimeTypeForName(named.first()); type.isValid())
+            return type;
+    return db.mimeTypeForFile(info);
+}
+
 // The theme's icon of the item: a folder's, or that of the file's content type
 // (its own icon, else its type's generic one, else a plain file's).
 QIcon themeIcon(const FolderItem &item)
@@ -38,8 +50,7 @@ QIcon themeIcon(const FolderItem &item)
     const QFileInfo info(item.NativePath());
     if (info.isDir())
         return firstThemeIcon({QStringLiteral("folder"), QStringLiteral("inode-directory")});
-    static const QMimeDatabase db;
-    const QMimeType type = db.mimeTypeForFile(info);
+    const QMimeType type = typeOf(item, info);
     return firstThemeIcon({type.iconName(), type.genericIconName(), QStringLiteral("text-x-generic"),
                            QStringLiteral("application-x-generic")});
 }
