@@ -18,9 +18,12 @@ int gAttempts = 0;
 ManagedFolder::ManagedFolder(FolderItemRef item)
 {
     SetFolder(std::move(item));
+    // The look SetFolder took came before the watch; the one Folder takes
+    // comes after it, and the watch vouches for it: the title reads that one.
+    const FolderItemRef folder = Folder();
     mDragData = NewDictionary();
     mDragData->SetValue(QStringLiteral("Text"), FolderTitle());
-    mDragData->SetValue(QStringLiteral("FolderItem"), Folder());
+    mDragData->SetValue(QStringLiteral("FolderItem"), folder);
 }
 
 // The notifier ends its subscription with the record, so a record that
