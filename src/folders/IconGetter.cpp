@@ -7,6 +7,8 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/ItemIcon.h"
 
+#include <sys/stat.h>
+
 namespace {
 constexpr int kDepth = 32;
 constexpr int kMaskSource = 128;
@@ -66,16 +68,17 @@ PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled)
 }
 
 // Every item of one look shares the picture drawn for the first of them.
-PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled, QString &look)
+PictureRef IconGetter::Icon(const FolderItemRef &item, const FolderItem::Status &status, int size, bool enabled,
+                            QString &look)
 {
-    if (fixed(item)) {
+    if (S_ISLNK(status.Mode) || FoldersManagement::isLocked(item, status)) {
         look = lookKey(ItemIcon::LookNameOf(*item), true, size, enabled);
         if (PictureRef kept = IconLooks::Find(look))
             return kept;
         return IconLooks::Keep(look, fixedSize(item, size, enabled));
     }
     const FolderItem &file = itemOf(item);
-    ItemIcon icon(file);
+    ItemIcon icon(file, status.Directory);
     look = lookKey(icon.LookName(), false, size, enabled);
     if (PictureRef kept = IconLooks::Find(look))
         return kept;

@@ -19,9 +19,11 @@ public:
     // disabled); any other item drawn by the theme, in its disabled look when
     // not enabled, with the mask of the 128-pixel icon scaled to the size.
     PictureRef Icon(const FolderItemRef &item, int size, bool enabled);
-    // The same, with the key of its look (see Look) in `look`: one picture
-    // for every item of that look (IconLooks), drawn for the first.
-    PictureRef Icon(const FolderItemRef &item, int size, bool enabled, QString &look);
+    // The same for an item just looked at (FolderItem::Look), which tells
+    // whether it is a link, locked or a folder; with the key of its look (see
+    // Look) in `look`: one picture for every item of that look (IconLooks),
+    // drawn for the first.
+    PictureRef Icon(const FolderItemRef &item, const FolderItem::Status &status, int size, bool enabled, QString &look);
     // What Icon draws for the item, told without drawing it: two items of the
     // same key get the same picture. Empty when it cannot be told.
     QString Look(const FolderItemRef &item, int size, bool enabled);

@@ -72,9 +72,10 @@ PictureRef ManagedFolder::Picture(int width, int height)
 void ManagedFolder::SetFolderIcon(int size)
 {
     mIconSize = size;
+    // Folder has just looked at the item: that look tells how to draw it.
     FolderItemRef item = Folder();
-    if (item && item->Exists()) {
-        FolderIcon = IconGetter().Icon(item, size, true, mIconLook);
+    if (item && mLook.Exists) {
+        FolderIcon = IconGetter().Icon(item, mLook, size, true, mIconLook);
     } else if (!FolderIcon) {
         // An item that cannot be found shows the missing picture once the user
         // has been told, the generic one until then; a kept icon stays as it is.

@@ -45,12 +45,11 @@ QMimeType typeOf(const FolderItem &item, const QFileInfo &info)
 
 // The theme's icon of the item: a folder's, or that of the file's content type
 // (its own icon, else its type's generic one, else a plain file's).
-QIcon themeIcon(const FolderItem &item)
+QIcon themeIcon(const FolderItem &item, bool directory)
 {
-    const QFileInfo info(item.NativePath());
-    if (info.isDir())
+    if (directory)
         return firstThemeIcon({QStringLiteral("folder"), QStringLiteral("inode-directory")});
-    const QMimeType type = typeOf(item, info);
+    const QMimeType type = typeOf(item, QFileInfo(item.NativePath()));
     return firstThemeIcon({type.iconName(), type.genericIconName(), QStringLiteral("text-x-generic"),
                            QStringLiteral("application-x-generic")});
 }
@@ -109,12 +108,13 @@ PictureRef planeOf(const QImage &image, bool mask)
 }
 }
 
-ItemIcon::ItemIcon(const FolderItem &item) : mIcon(themeIcon(item))
+ItemIcon::ItemIcon(const FolderItem &item) : ItemIcon(item, item.Directory()) {}
+
+ItemIcon::ItemIcon(const FolderItem &item, bool directory) : mIcon(themeIcon(item, directory))
 {
     if (mIcon.isNull()) {
-        const bool folder = item.Directory();
-        mIcon = ownIcon(folder);
-        mOwnName = ownLookName(folder);
+        mIcon = ownIcon(directory);
+        mOwnName = ownLookName(directory);
     }
 }
 
@@ -125,8 +125,9 @@ QString ItemIcon::LookName() const
 
 QString ItemIcon::LookNameOf(const FolderItem &item)
 {
-    const QIcon icon = themeIcon(item);
-    return icon.isNull() ? ownLookName(item.Directory()) : icon.name();
+    const bool directory = item.Directory();
+    const QIcon icon = themeIcon(item, directory);
+    return icon.isNull() ? ownLookName(directory) : icon.name();
 }
 
 // The icon drawn centred into a transparent image of that size, with straight

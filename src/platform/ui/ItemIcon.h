@@ -15,6 +15,8 @@ class ItemIcon {
 public:
     // Read when it is made: the icon of the item as it is at that moment.
     explicit ItemIcon(const FolderItem &item);
+    // The same for an item known to be a folder or not (links followed).
+    ItemIcon(const FolderItem &item, bool directory);
 
     // The transform of the disabled look.
     static constexpr int kTransformDisabled = 1;
