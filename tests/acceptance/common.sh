@@ -43,14 +43,26 @@ fail() {
 # A display of our own. The server takes the first free number and writes it
 # once it takes connections, so that scripts run side by side never share a
 # number, and a loaded machine never starts the program before its display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 1 300); do
-    [ -s "$WORK/display" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
+# Two servers started at the same moment may both take one number, and the
+# one that loses it ends: the display is started again until one answers.
+start_display() {
+    : >"$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 1 300); do
+        [ -s "$WORK/display" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    n=$(head -n 1 "$WORK/display" 2>/dev/null)
+    [ -n "$n" ] && kill -0 "$XVFB_PID" 2>/dev/null && xdpyinfo -display ":$n" >/dev/null 2>&1
+}
+for attempt in 1 2 3; do
+    start_display && break
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    n=
 done
-n=$(head -n 1 "$WORK/display" 2>/dev/null)
 [ -n "$n" ] || fail "no display"
 export DISPLAY=:$n
 
