@@ -71,7 +71,7 @@ PictureRef IconGetter::Icon(const FolderItemRef &item, int size, bool enabled)
 PictureRef IconGetter::Icon(const FolderItemRef &item, const FolderItem::Status &status, int size, bool enabled,
                             QString &look)
 {
-    if (S_ISLNK(status.Mode) || FoldersManagement::isLocked(item, status)) {
+    if (fixed(item, status)) {
         look = lookKey(ItemIcon::LookNameOf(*item), true, size, enabled);
         if (PictureRef kept = IconLooks::Find(look))
             return kept;
@@ -94,6 +94,11 @@ QString IconGetter::Look(const FolderItemRef &item, int size, bool enabled)
 bool IconGetter::fixed(const FolderItemRef &item)
 {
     return itemOf(item).Alias() || FoldersManagement::isLocked(item);
+}
+
+bool IconGetter::fixed(const FolderItemRef &item, const FolderItem::Status &status)
+{
+    return S_ISLNK(status.Mode) || FoldersManagement::isLocked(item, status);
 }
 
 QString IconGetter::lookKey(const QString &name, bool fixed, int size, bool enabled)

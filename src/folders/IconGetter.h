@@ -32,5 +32,6 @@ private:
     PictureRef fixedSize(const FolderItemRef &item, int size, bool enabled);
     static PictureRef drawn(ItemIcon icon, const FolderItem &item, int size, bool enabled);
     static bool fixed(const FolderItemRef &item);
+    static bool fixed(const FolderItemRef &item, const FolderItem::Status &status);
     static QString lookKey(const QString &name, bool fixed, int size, bool enabled);
 };

@@ -57,7 +57,7 @@ start_display() {
     n=$(head -n 1 "$WORK/display" 2>/dev/null)
     [ -n "$n" ] && kill -0 "$XVFB_PID" 2>/dev/null && xdpyinfo -display ":$n" >/dev/null 2>&1
 }
-for attempt in 1 2 3; do
+for _ in 1 2 3; do
     start_display && break
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null

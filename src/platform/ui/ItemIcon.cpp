@@ -3,7 +3,6 @@
 #include "platform/files/FolderItem.h"
 #include "platform/graphics/Graphics.h"
 
-#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStringList>
 #include <QPainter>
@@ -33,14 +32,14 @@ QIcon firstThemeIcon(const QStringList &names)
 
 // The file's content type: the one its name alone gives, as its kind was told
 // (kept per name), else what the database makes of its name and content.
-QMimeType typeOf(const FolderItem &item, const QFileInfo &info)
+QMimeType typeOf(const FolderItem &item)
 {
     static const QMimeDatabase db;
     const QStringList named = FolderItem::TypesByName(item.NameView());
     if (named.size() == 1)
         if (QMimeType type = db.mimeTypeForName(named.first()); type.isValid())
             return type;
-    return db.mimeTypeForFile(info);
+    return db.mimeTypeForFile(item.NativePath());
 }
 
 // The theme's icon of the item: a folder's, or that of the file's content type
@@ -49,7 +48,7 @@ QIcon themeIcon(const FolderItem &item, bool directory)
 {
     if (directory)
         return firstThemeIcon({QStringLiteral("folder"), QStringLiteral("inode-directory")});
-    const QMimeType type = typeOf(item, QFileInfo(item.NativePath()));
+    const QMimeType type = typeOf(item);
     return firstThemeIcon({type.iconName(), type.genericIconName(), QStringLiteral("text-x-generic"),
                            QStringLiteral("application-x-generic")});
 }
