@@ -198,24 +198,6 @@ bool ItemList::Enabled(Command command, const Selection &selection)
     return false;
 }
 
-// A request while one waits joins it: a burst of commands is one save.
-void ItemList::RequestSave()
-{
-    if (!mSaveTimer) {
-        mSaveTimer = std::make_unique<Timer>();
-        mSaveTimer->SetPeriod(kSaveDelay);
-        mSaveTimer->SetActionHandler([this] { saveTimerFired(); });
-    }
-    if (mSaveTimer->GetMode() == Timer::ModeOff)
-        mSaveTimer->SetMode(Timer::ModeSingle);
-}
-
-void ItemList::saveTimerFired()
-{
-    if (mChanges)
-        Q_EMIT SaveDue();
-}
-
 void ItemList::RestoreState(const std::function<void()> &restore)
 {
     const bool changedBefore = mChanges;

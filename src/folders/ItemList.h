@@ -17,6 +17,8 @@
 class DragObjectInterface;
 class HeldFolders;
 class ManagedFolder;
+class StateSaver;
+class Thread;
 class Timer;
 class ViewItem;
 
@@ -63,11 +65,12 @@ public:
 
 // The main window's list of managed items as a document, apart from the
 // widgets that show it: the records with their lock, the selection and its
-// counts, the change generation and the one save request with its timer, and the item
+// counts, the change generation and the save of the state, and the item
 // commands with the one rule that enables them. It shows nothing: a command
 // hands each failure, as it arises, to the caller's Teller, and the document
 // raises events that the views, the status line, the information window and
-// the watch pass follow.
+// the watch pass follow. It saves itself, through the StateSaver the window
+// handed it, on a cooperative thread of its own.
 class ItemList : public QObject {
     Q_OBJECT
 
@@ -140,20 +143,42 @@ public:
     bool Enabled(Command command) const { return Enabled(command, CountSelection()); }
 
     // A command runs from its first step to its last message; none starts
-    // inside another. EndCommand is true when the outermost one ended.
+    // inside another. EndCommand is true when the outermost one ended; a save
+    // that waited for the command starts then.
     void BeginCommand() { ++mCommandDepth; }
-    bool EndCommand() { return --mCommandDepth == 0; }
+    bool EndCommand();
     bool CommandRunning() const { return mCommandDepth > 0; }
 
     // Whether the state changed since it was last saved. Only the document
     // counts: a change is marked here, and only a save marks it saved.
     const ChangeGeneration &Changes() const { return mChanges; }
-    // Counts a change; the caller asks for the save (RequestSave).
+    // Counts a change; the caller asks for the save (RequestSave, Save).
     void MarkChanged() { mChanges = true; }
+
+    // The saver the window hands over once, as it is made; nil when it goes.
+    // Without one nothing is saved.
+    void SetSaver(StateSaver *saver) { mSaver = saver; }
     // Asks for the state to be saved soon: kSaveDelay ms after the first
-    // request of a burst, SaveDue is raised once if the state is still unsaved.
+    // request of a burst the state is saved once (Save) if it is still
+    // unsaved.
     void RequestSave();
     static constexpr int kSaveDelay = 250;
+    // Saves an unsaved state now: on the document's save thread, which takes
+    // the saver's lock and hands the record over when the saver may save. A
+    // save asked for while one runs or waits for the lock is made once more
+    // after it. None is made inside a command: one asked for meanwhile, or one
+    // that gave way to a command begun while its record was built, starts
+    // once the outermost command has ended.
+    void Save();
+    static constexpr int kSavePriority = 1;
+    static constexpr int kClosingPriority = 10;
+    // The window's close step: forgets a save asked for; a save still waiting
+    // for the lock is made no more, and one started is waited for when the
+    // caller may wait (it holds no lock the save takes) and is not the save's
+    // own thread.
+    void StopSaving(bool mayWait);
+    // The thread of the last save started; nil once it has ended.
+    std::shared_ptr<Thread> SaveThread() const { return mSaveThread.lock(); }
     // The changes up to the generation were written: StateSaved.
     void MarkSaved(std::uint64_t generation);
     // Runs the restore of a stored state: what the views report while they
@@ -226,9 +251,6 @@ Q_SIGNALS:
     void ItemsChangedAt(const QList<int> &indexes);
     void SelectionChanged();
     void StateSaved();
-    // The save asked for is due: the state is unsaved kSaveDelay ms after
-    // the first request of a burst.
-    void SaveDue();
 
 private:
     void changeVisibility(bool selectedOnly, bool hide, const Teller &tell, const Progress &progress);
@@ -241,6 +263,7 @@ private:
     std::vector<std::weak_ptr<DragObjectInterface>> refreshRecords(const ListedItems &items);
     void tellRefreshed(const DragObjectInterface *record, int &hint);
     void saveTimerFired();
+    void saveOnThread(StateSaver &saver);
     bool selectionEdited(bool changed);
     void pruneSelection();
 
@@ -252,6 +275,13 @@ private:
     ChangeGeneration mChanges;
     int mCommandDepth = 0;
     std::unique_ptr<Timer> mSaveTimer;
+    StateSaver *mSaver = nullptr;
+    std::weak_ptr<Thread> mSaveThread;
+    // One more save after the one running; the running one is to end.
+    bool mSaveAgain = false;
+    bool mSaveStopped = false;
+    // A save waits for the outermost command's end.
+    bool mSaveAfterCommand = false;
     // The records a pass that stopped for a command had looked at already.
     std::set<std::weak_ptr<DragObjectInterface>, std::owner_less<>> mRefreshed;
     std::function<void(std::exception_ptr)> mFailureHandler;

@@ -29,7 +29,7 @@ echo "$ITEMS"
 echo "$ITEMS" | grep -q "$HOME/Alpha\$" || fail "the data file lacks the folder"
 echo "$ITEMS" | grep -q "$HOME/beta.txt\$" || fail "the data file lacks the file"
 
-# Third run: the first pass saves what the launch set up; the file then goes
+# Third run: what the launch set up is saved after the first pass; the file then goes
 # to another folder, and the next pass finds it missing. The list view is
 # shown, and quitting saves the look the program gave the item.
 launch

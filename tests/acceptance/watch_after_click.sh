@@ -2,7 +2,7 @@
 # A click changes the window's state, and the next activation must still look
 # at the disk: after one activation an item renamed outside the program is
 # listed under its new name and an item moved away is drawn missing, and the
-# data file that pass saves says so, in the icon view and then in the list.
+# data file saved after that pass says so, in the icon view and then in the list.
 # Usage: watch_after_click.sh PROGRAM READER
 set -u
 . "$(dirname "$0")/common.sh"

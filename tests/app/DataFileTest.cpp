@@ -387,7 +387,7 @@ TEST_F(DataFileUnprivilegedTest, FoldersThatCannotBeMadeAreReportedAndTheLaunchG
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// A save from the watch pass hands the file to the writer thread: the window
+// A save of the item list's hands the file to the writer thread: the window
 // stays changed until the write is known to have succeeded, and a failure
 // comes back as the same message a save in place shows.
 TEST_F(DataFileTest, ASaveInTheBackgroundCountsOnlyOnceTheFileIsWritten)

@@ -3,10 +3,12 @@
 #include "folders/FolderReport.h"
 #include "folders/ItemList.h"
 #include "folders/ManagedFolder.h"
+#include "folders/StateSaver.h"
 #include "folders/ViewItem.h"
 #include "platform/files/Finder.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/threads/Thread.h"
 #include "support/FakeOpener.h"
 #include "support/Seams.h"
 
@@ -47,10 +49,37 @@ struct Events {
         QObject::connect(&list, &ItemList::ItemsChanged,
                          [this](bool shown) { Log.push_back(shown ? "items shown" : "items"); });
         QObject::connect(&list, &ItemList::SelectionChanged, [this] { Log.push_back("selection"); });
-        QObject::connect(&list, &ItemList::SaveDue, [this] { Log.push_back("save"); });
         QObject::connect(&list, &ItemList::StateSaved, [this] { Log.push_back("saved"); });
     }
     std::vector<std::string> Log;
+};
+
+// The window's part of the save, without a window: each hand-over is logged
+// in the document's events, and tells where it ran. A hand-over marks what it
+// holds saved at once, or, told to, begins a command first and gives way.
+struct Saver : StateSaver, std::enable_shared_from_this<Saver> {
+    Saver(ItemList &list, Events &events) : List(list), Log(events.Log) {}
+    std::shared_ptr<StateSaver> HeldForSave() override { return shared_from_this(); }
+    CriticalSectionRef SaveLock() const override { return Lock; }
+    bool MaySave() const override { return May; }
+    bool SaveInBackground() override
+    {
+        Log.push_back("save");
+        OnThreadWithLock.push_back(Thread::Current() != nullptr && Lock->HeldByCaller());
+        if (std::exchange(GiveWay, false)) {
+            List.BeginCommand();
+            return false;
+        }
+        List.MarkSaved(List.Changes().Current());
+        return true;
+    }
+
+    ItemList &List;
+    std::vector<std::string> &Log;
+    CriticalSectionRef Lock = std::make_shared<CriticalSection>();
+    bool May = true;
+    bool GiveWay = false;
+    std::vector<bool> OnThreadWithLock;
 };
 
 // The document over real files, without a window: no main window is
@@ -62,6 +91,12 @@ protected:
         FolderFixture::SetUp();
         MainWindowServices::SetCurrent(nullptr);
         mList.SetItems(mEntries);
+    }
+    void TearDown() override
+    {
+        // No save outlives the document.
+        mList.StopSaving(true);
+        FolderFixture::TearDown();
     }
 
     ManagedFolder &Add(const QString &name, bool selected)
@@ -135,32 +170,103 @@ TEST_F(ItemListDocument, AFailureIsToldBeforeTheNextItemAndTheRestGoesOn)
     EXPECT_TRUE(Exists(QStringLiteral(".next.txt")));
 }
 
-TEST_F(ItemListDocument, TheSaveRequestAndTheSavedStateAreEvents)
+// The document saves itself, with no window: a burst of requests is one save
+// a moment after the first, made on a thread of the document's own under the
+// saver's lock.
+TEST_F(ItemListDocument, TheDocumentSavesItselfOnItsTimerOnceForABurst)
 {
     Add(QStringLiteral("a.txt"), true);
     Events events(mList);
+    const auto saver = std::make_shared<Saver>(mList, events);
+    mList.SetSaver(saver.get());
     EXPECT_FALSE(mList.Changes());
 
     mList.Hide(true, mTeller);
-    const std::uint64_t written = mList.Changes().Current();
-    // A burst of requests is one save, due a moment after the first.
     mList.RequestSave();
     mList.RequestSave();
     EXPECT_EQ(std::count(events.Log.begin(), events.Log.end(), "save"), 0);
-    ASSERT_TRUE(WaitFor([&] { return !events.Log.empty() && events.Log.back() == "save"; }));
+    ASSERT_TRUE(WaitFor([&] { return !mList.Changes(); }));
     WaitFor([] { return false; }, 2 * ItemList::kSaveDelay);
-    // A change made while the save runs stays unsaved.
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "items", "save", "saved"}));
+    EXPECT_EQ(saver->OnThreadWithLock, std::vector<bool>{true});
+
+    // A request whose state is saved by the time it is due saves nothing, nor
+    // does one the saver refuses.
+    mList.RequestSave();
+    WaitFor([] { return false; }, 2 * ItemList::kSaveDelay);
+    mList.MarkChanged();
+    saver->May = false;
+    mList.RequestSave();
+    WaitFor([] { return false; }, 2 * ItemList::kSaveDelay);
+    EXPECT_EQ(std::count(events.Log.begin(), events.Log.end(), "save"), 1);
+    mList.SetSaver(nullptr);
+}
+
+TEST_F(ItemListDocument, AChangeMadeWhileTheSaveRunsStaysUnsaved)
+{
+    Events events(mList);
+    mList.MarkChanged();
+    const std::uint64_t written = mList.Changes().Current();
     mList.MarkChanged();
     mList.MarkSaved(written);
     EXPECT_TRUE(mList.Changes());
     mList.MarkSaved(mList.Changes().Current());
     EXPECT_FALSE(mList.Changes());
-    EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "items", "save", "saved", "saved"}));
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"saved", "saved"}));
+}
 
-    // A request whose state is saved by the time it is due asks for nothing.
-    mList.RequestSave();
-    WaitFor([] { return false; }, 2 * ItemList::kSaveDelay);
-    EXPECT_EQ(std::count(events.Log.begin(), events.Log.end(), "save"), 1);
+// No save is made inside a command: one asked for meanwhile, or one that gave
+// way to a command begun while its record was built, is made as the command
+// ends, without waiting for the timer again.
+TEST_F(ItemListDocument, ASaveWaitsForTheCommandAndFollowsItsEnd)
+{
+    struct Case {
+        const char *name;
+        bool giveWay;
+    };
+    Events events(mList);
+    for (const Case c : {Case{"asked during the command", false}, Case{"gave way to a command", true}}) {
+        SCOPED_TRACE(c.name);
+        events.Log.clear();
+        const auto saver = std::make_shared<Saver>(mList, events);
+        saver->GiveWay = c.giveWay;
+        mList.SetSaver(saver.get());
+        mList.MarkChanged();
+        if (!c.giveWay)
+            mList.BeginCommand();
+        mList.Save();
+        ASSERT_TRUE(WaitFor([&] { return mList.CommandRunning() && !mList.SaveThread(); }));
+        WaitFor([] { return false; }, 2 * ItemList::kSaveDelay);
+        const std::vector<std::string> inside = events.Log;
+
+        EXPECT_TRUE(mList.EndCommand());
+        ASSERT_TRUE(WaitFor([&] { return !mList.Changes(); }, 200));
+        EXPECT_EQ(inside, c.giveWay ? std::vector<std::string>{"save"} : std::vector<std::string>{});
+        EXPECT_EQ(std::count(events.Log.begin(), events.Log.end(), "save"), c.giveWay ? 2 : 1);
+        mList.SetSaver(nullptr);
+    }
+}
+
+// The close's step: a save still waiting for the lock is made no more, and a
+// save asked for meanwhile is forgotten.
+TEST_F(ItemListDocument, ASaveStoppedWhileItWaitsForTheLockIsNotMade)
+{
+    Events events(mList);
+    const auto saver = std::make_shared<Saver>(mList, events);
+    mList.SetSaver(saver.get());
+    mList.MarkChanged();
+    saver->Lock->Enter();
+    mList.Save();
+    Thread::Yield();
+    ASSERT_NE(mList.SaveThread(), nullptr);
+    EXPECT_EQ(mList.SaveThread()->State(), ThreadState::Waiting);
+    mList.Save();   // one more, after the first
+    mList.StopSaving(false);
+    saver->Lock->Leave();
+    ASSERT_TRUE(WaitFor([&] { return !mList.SaveThread(); }));
+    EXPECT_TRUE(events.Log.empty());
+    EXPECT_TRUE(mList.Changes());
+    mList.SetSaver(nullptr);
 }
 
 TEST_F(ItemListDocument, TheViewsReportTheSelectionAndTheItemsAsChanges)

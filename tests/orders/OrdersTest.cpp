@@ -98,7 +98,7 @@ TEST(OrdersTest, AQuitDuringAnAddsMessageWithAPassWaiting)
     });
 }
 
-TEST(OrdersTest, AQuitInsideThePassesFailedSave)
+TEST(OrdersTest, AQuitInsideAFailedSave)
 {
     EachSeed([](World &t) {
         t.app.AllInvisibleAtQuit = true;
@@ -109,7 +109,7 @@ TEST(OrdersTest, AQuitInsideThePassesFailedSave)
             t.app.Quit();
         };
         t.w->FoldersContainer_Change(true);
-        ASSERT_TRUE(RunPasses(*t.w)) << "the pass ends";
+        ASSERT_TRUE(RunPasses(*t.w)) << "the save ends";
         t.app.Fail = false;
         EXPECT_TRUE(t.Closes()) << "the close timer closes";
         for (int i = 0; i < 2; ++i)

@@ -89,10 +89,12 @@ inline ManagedFolder &RecordOf(MainWindow &w, int i)
     return dynamic_cast<ManagedFolder &>(*ItemsOf(w).at(std::size_t(i))->DragObject);
 }
 
-// Lets the started passes run to their end; false when they never end.
+// Lets the started watch passes and the item list's saves run to their end;
+// false when they never end.
 inline bool RunPasses(MainWindow &w, int limit = 100000)
 {
-    for (auto t = w.WatchThread(); t && t->State() != ThreadState::NotRunning; t = w.WatchThread()) {
+    const auto running = [](const ThreadRef &t) { return t && t->State() != ThreadState::NotRunning; };
+    while (running(w.WatchThread()) || running(w.Items().SaveThread())) {
         if (--limit < 0)
             return false;
         Thread::Yield();

@@ -17,9 +17,12 @@ struct MainWindowScene {
     MainWindowItems disk;
     std::shared_ptr<MainWindow> w = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
 
+    // Set up as a launch sets it up, with no stored state: only then does the
+    // window's state get saved before its close.
+    MainWindowScene() { w->InitWin(nullptr); }
     ~MainWindowScene() { CloseAbandoned(); }
 
-    // Adds the items and lets the passes save them, so that the test starts from
+    // Adds the items and lets the item list save them, so that the test starts from
     // a saved state with no save and no message behind it.
     void AddSaved(const std::vector<FolderItemRef> &items)
     {

@@ -99,6 +99,8 @@ void MainWindow::observeItems()
     // What the views do themselves (opening an item, removing one) is told
     // over this window as the commands are.
     mItems->SetTeller(teller());
+    // The list saves the state of this window.
+    mItems->SetSaver(this);
     const QObject *context = mItemsContext.get();
     QObject::connect(mItems.get(), &ItemList::ItemChanged, context, [this](int index) {
         if (const auto items = mItems->Items())
@@ -118,7 +120,6 @@ void MainWindow::observeItems()
         UpdateInterface();
     });
     QObject::connect(mItems.get(), &ItemList::SelectionChanged, context, [this] { UpdateInterface(); });
-    QObject::connect(mItems.get(), &ItemList::SaveDue, context, [this] { SaveTimer_Action(); });
 }
 
 MainWindow::~MainWindow()
@@ -129,6 +130,7 @@ MainWindow::~MainWindow()
     mFoldersContainer->SetDocument(mItems);
     mItems->SetFailureHandler(nullptr);
     mItems->SetTeller(nullptr);
+    mItems->SetSaver(nullptr);
     if (MainWindowServices::Current() == this)
         MainWindowServices::SetCurrent(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "folders/FoldersManagement.h"
 #include "folders/ItemList.h"
 #include "folders/MainWindowServices.h"
+#include "folders/StateSaver.h"
 #include "views/icons/DraggableObject.h"
 #include "windows/AppLinks.h"
 #include "windows/main/CommandTable.h"
@@ -53,7 +54,7 @@ class WindowSet;
 // list, which both hold: the window shows the list, and lets go of it (its
 // handlers included) when it goes. The window makes the information window
 // and the view-options palette and hands them the same links.
-class MainWindow : public ContentBorderWindow, public MainWindowServices {
+class MainWindow : public ContentBorderWindow, public MainWindowServices, public StateSaver {
 public:
     static constexpr int kDesignedWidth = 515;
     static constexpr int kDesignedHeight = 400;
@@ -191,35 +192,32 @@ public:
     // MainWindowCommands.cpp, MainWindowMenus.cpp).
 
     // The container's change: the interface follows, the state is marked
-    // changed, and a change of the items starts a watch pass.
+    // changed, and a change of the items is saved at once (ItemList::Save).
     void FoldersContainer_Change(bool itemsChanged);
-    // Starts a watch pass that looks for changes on disk and then saves; while
-    // one runs or waits for the lock, the request is remembered and one more
-    // pass follows it.
+    // Starts a watch pass that looks for changes on disk; while one runs or
+    // waits for the lock, the request is remembered and one more pass follows
+    // it.
     void Watchit();
-    // Starts a pass that only saves, when the state is unsaved.
-    void SaveInPass();
     // One pass, under Busy and the current view's lock: redraws the items
-    // whose files changed on disk when a look was asked for, then saves what
-    // is unsaved, what the look found included.
+    // whose files changed on disk, then has the document save what is
+    // unsaved, what the look found included.
     void WatchFolders();
-    // Close step: forgets a remembered pass and waits for a started one to end.
+    // Close step: forgets a remembered pass or save, and waits for a started
+    // one to end.
     void StopWatch();
     // The last save, as the window closes: a failure offers to try again (the
     // answer to Return and Escape) or to quit without saving.
     void SaveAtClose();
     // Asks for the state to be saved soon: the item list's timer is due
-    // ItemList::kSaveDelay ms after the first request of a burst, and a pass
-    // then saves the state if it is still unsaved. Every command that renames,
-    // adds or removes items asks when it ends.
+    // ItemList::kSaveDelay ms after the first request of a burst, and the
+    // list then saves the state if it is still unsaved. Every command that
+    // renames, adds or removes items asks when it ends.
     void RequestSave();
-    void SaveTimer_Action();
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedMessage, "The list of items could not be saved.")
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedExplanation,
                               "Items hidden or shown since the last save will not be listed at the next launch.")
     static SHADEBOX_LOCALIZED(MainWindow, kTryAgain, "Try Again")
     static SHADEBOX_LOCALIZED(MainWindow, kQuitWithoutSaving, "Quit Without Saving")
-    bool WatchRequested() const { return mWatchAgain; }
     // For the thread: whether one more pass was asked for; forgets the request.
     bool TakeWatchRequest() { return std::exchange(mWatchAgain, false); }
     std::shared_ptr<::WatchFolders> WatchThread() const { return wfRef.lock(); }
@@ -280,6 +278,12 @@ public:
     void AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y) override;
     void ClearChooser() override { mChooser = nullptr; }
 
+    // StateSaver: the item list's save, made through SaveWinSetInBackground.
+    std::shared_ptr<StateSaver> HeldForSave() override;
+    CriticalSectionRef SaveLock() const override { return mBusy; }
+    bool MaySave() const override;
+    bool SaveInBackground() override;
+
 protected:
     void Event_EnableMenuItems() override;
     // Closing the main window saves a changed state and quits the
@@ -327,7 +331,8 @@ private:
     ItemList::Selection mSelection;
     void makeCommands();
     void observeItems();
-    void startPass(bool look);
+    void startPass();
+    void stopPass(bool mayWait);
     ItemList::Teller teller();
     void AddMenuHandlers();
     void AddCommandMenuHandlers();
@@ -348,8 +353,6 @@ private:
     std::function<int(const DragObjectInterface *)> placesOf(const ListedItems &items, std::size_t burst);
     void giveWayToCommand();
     bool mWatchAgain = false;
-    // A look at the disk was asked for and has not run to its end yet.
-    bool mLookWanted = false;
     // A pass stopped for a command: it runs again when the command ends.
     bool mWatchAfterCommand = false;
     // The interface was to follow while a command ran: it does as it ends.

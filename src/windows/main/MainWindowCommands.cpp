@@ -70,7 +70,7 @@ void MainWindow::commandEnded()
         UpdateInterface();
     RequestSave();
     if (std::exchange(mWatchAfterCommand, false))
-        startPass(false);
+        startPass();
     const auto request = std::exchange(mCloseAfterCommand, kNoCloseAfterCommand);
     if (request == kQuitAfterCommand) {
         if (Application *app = Application::Current())

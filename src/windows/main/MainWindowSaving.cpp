@@ -1,7 +1,8 @@
 // The main window's prompt saves: what a command changed on disk is written to
 // the data file within a moment, so a program that ends abruptly (killed, a
 // logout) leaves a data file that tells where the items are. The item list
-// keeps the request and its timer; the window makes the save.
+// keeps the request and its timer and makes the save on a thread of its own;
+// the window hands it the record of its state (StateSaver).
 #include "windows/main/MainWindow.h"
 
 #include "platform/ui/Application.h"
@@ -12,12 +13,21 @@ void MainWindow::RequestSave()
     mItems->RequestSave();
 }
 
-// The save is made by a pass, which takes turns with the other passes and the
-// window's lock. Once the window closes, its close saves instead.
-void MainWindow::SaveTimer_Action()
+std::shared_ptr<StateSaver> MainWindow::HeldForSave()
+{
+    return std::static_pointer_cast<MainWindow>(shared_from_this());
+}
+
+// Before InitWin the window holds no state of its own (a launch waiting for
+// its password), and once it closes its close saves instead.
+bool MainWindow::MaySave() const
 {
     const Application *app = Application::Current();
-    if (!mInited || !IsOpen() || mKill || mLinks.Killed() || (app && app->Quitting()))
-        return;
-    SaveInPass();
+    return mInited && IsOpen() && !mKill && !mLinks.Killed() && !(app && app->Quitting());
+}
+
+// While a save is on its way, the next one waits for a later request.
+bool MainWindow::SaveInBackground()
+{
+    return SaveHandedOver() || SaveWinSetInBackground();
 }

@@ -1,6 +1,6 @@
 // The main window's watch pass: the container's change handler, the start of a
 // pass, the pass itself, the redraw of an item whose folder changed, and the
-// close step that waits for a pass.
+// close step that waits for a pass and for the item list's save.
 #include "windows/main/MainWindow.h"
 
 #include "folders/ManagedFolder.h"
@@ -25,27 +25,20 @@ void MainWindow::FoldersContainer_Change(bool itemsChanged)
     mItems->NoteViewChange(itemsChanged);
     // Added or removed items are saved at once.
     if (itemsChanged)
-        SaveInPass();
+        mItems->Save();
     else
         UpdateInterface();
 }
 
 void MainWindow::Watchit()
 {
-    startPass(true);
-}
-
-void MainWindow::SaveInPass()
-{
-    if (Dirty())
-        startPass(false);
+    startPass();
 }
 
 // A pass that runs or waits for the lock takes the request with it: it runs
 // once more when it ends, so no change waits for the next activation.
-void MainWindow::startPass(bool look)
+void MainWindow::startPass()
 {
-    mLookWanted = mLookWanted || look;
     if (const auto thread = wfRef.lock(); thread && thread->State() != ThreadState::NotRunning) {
         mWatchAgain = true;
         return;
@@ -54,22 +47,19 @@ void MainWindow::startPass(bool look)
     wfRef = WatchFolders::Start(std::static_pointer_cast<MainWindow>(shared_from_this()));
 }
 
-// The look comes first, so that what the save writes is what is on disk now;
-// every pass asked to look does, whatever is unsaved. A look stopped by a
-// command goes on with the rest of the items once the command has ended, and
-// a save that gave way to a command is made then too. While a save is on its
-// way, the next one waits for a later pass.
+// A look stopped by a command goes on with the rest of the items once the
+// command has ended. What the look found, and whatever else is unsaved, the
+// item list saves once the pass has let go of the lock.
 void MainWindow::WatchFolders()
 {
     if (mLinks.Killed())
         return;
-    if (std::exchange(mLookWanted, false) && !mItems->Refresh()) {
-        mLookWanted = true;
+    if (!mItems->Refresh()) {
         giveWayToCommand();
         return;
     }
-    if (Dirty() && !SaveHandedOver() && !SaveWinSetInBackground())
-        giveWayToCommand();
+    if (Dirty())
+        mItems->Save();
 }
 
 // A pass that gave way to a command goes on once the command has ended; until
@@ -162,18 +152,26 @@ void MainWindow::UpdateInfoWindow()
         info->UpdateInfo();
 }
 
-// A pass that cannot run while the caller waits is not waited for: the caller
-// runs on the pass's own stack (a close inside a message the pass shows), or
-// holds a lock the pass needs. Its further rounds are dropped, and the close's
-// own save follows.
+// A pass or a save that cannot run while the caller waits is not waited for:
+// the caller runs on its own stack (a close inside a message it shows), or
+// holds a lock it needs. Its further rounds are dropped, and the close's own
+// save follows. The pass goes first: the save it asks for at its end is
+// dropped too.
 void MainWindow::StopWatch()
+{
+    const bool mayWait = !mBusy->HeldByCaller() && !mFoldersContainer->Busy().HeldByCaller();
+    stopPass(mayWait);
+    mItems->StopSaving(mayWait);
+}
+
+void MainWindow::stopPass(bool mayWait)
 {
     mWatchAgain = false;
     const auto thread = wfRef.lock();
     if (!thread || thread->State() == ThreadState::NotRunning)
         return;
     thread->Kill = true;
-    if (Thread::Current() == thread || mBusy->HeldByCaller() || mFoldersContainer->Busy().HeldByCaller())
+    if (!mayWait || Thread::Current() == thread)
         return;
     thread->Priority = WatchFolders::kClosingPriority;
     while (thread->State() != ThreadState::NotRunning) {

@@ -32,7 +32,7 @@ TEST_F(MainWindowClosingTest, AQuitDuringAnAddsMessageWithAPassWaitingRunsOnceTh
     EXPECT_EQ(app.Saved.back(), 2) << "the close saved the add";
 }
 
-TEST_F(MainWindowClosingTest, AQuitInsideThePassesFailedSaveHidesTheItemsAndTheCloseEnds)
+TEST_F(MainWindowClosingTest, AQuitInsideAFailedSaveHidesTheItemsAndTheCloseEnds)
 {
     app.AllInvisibleAtQuit = true;
     AddSaved({disk.Make("one")});
@@ -43,7 +43,7 @@ TEST_F(MainWindowClosingTest, AQuitInsideThePassesFailedSaveHidesTheItemsAndTheC
         quitReturned = true;
     };
     w->FoldersContainer_Change(true);
-    ASSERT_TRUE(RunPasses(*w)) << "the pass ends";
+    ASSERT_TRUE(RunPasses(*w)) << "the save ends";
     EXPECT_TRUE(quitReturned);
     EXPECT_FALSE(RecordOf(*w, 0).FolderVisible()) << "hidden at quit";
     EXPECT_TRUE(w->IsOpen());
@@ -76,6 +76,7 @@ TEST_F(MainWindowClosingTest, TheCloseTimerAndAKillInsideACommandCloseOnlyAfterI
         CloseAbandoned();
         app.Abandoned = false;
         w = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
+        w->InitWin(nullptr);
         AddSaved({disk.Make(QStringLiteral("shown-") + c.name), disk.Make(QStringLiteral("gone-") + c.name)});
         disk.dir.rmdir(QStringLiteral("gone-") + c.name);
         w->Items().SelectAll();

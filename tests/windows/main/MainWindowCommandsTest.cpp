@@ -132,7 +132,7 @@ TEST_F(MainWindowCommandsTest, AChangeOfTheItemsSavesAChangeOfTheSelectionOnlyMa
     EXPECT_EQ(app.Saved.size(), 1u);
 }
 
-TEST_F(MainWindowCommandsTest, AChangeDuringAPassGivesOneMoreSaveWithTheNewState)
+TEST_F(MainWindowCommandsTest, AChangeDuringASaveGivesOneMoreSaveWithTheNewState)
 {
     addSaved({disk.Make("one")});
     app.DuringSave = [&] { w->AddFolderItems({disk.Make("two")}, -1, -1); };
@@ -151,9 +151,9 @@ TEST_F(MainWindowCommandsTest, ASaveGivesWayToACommandAndLandsOnceTheCommandHasE
     std::vector<bool> commandRunning;
     app.DuringSave = [&] { commandRunning.push_back(w->CommandRunning()); };
     w->FoldersContainer_Change(true);
-    Thread::Yield();   // the pass has built the first item's part of the record
-    ASSERT_NE(w->WatchThread(), nullptr);
-    ASSERT_NE(w->WatchThread()->State(), ThreadState::NotRunning);
+    Thread::Yield();   // the save has built the first item's part of the record
+    ASSERT_NE(w->Items().SaveThread(), nullptr);
+    ASSERT_NE(w->Items().SaveThread()->State(), ThreadState::NotRunning);
 
     w->HideItems(false);
     EXPECT_TRUE(disk.dir.exists(QStringLiteral(".a")));
@@ -176,14 +176,15 @@ TEST_F(MainWindowCommandsTest, AFailedSaveLeavesTheStateUnsavedAndTheCloseSavesI
     EXPECT_FALSE(w->Dirty());
 }
 
-TEST_F(MainWindowCommandsTest, AClosePendingOnAPassWaitsForItAndSavesTheLastState)
+TEST_F(MainWindowCommandsTest, AClosePendingOnASaveWaitsForItAndSavesTheLastState)
 {
     addSaved({disk.Make("one")});
-    // The pass waits for the window's lock while an add holds it.
+    // The save waits for the window's lock while an add holds it.
     w->Busy()->Enter();
     w->FoldersContainer_Change(true);
     Thread::Yield();
-    EXPECT_EQ(w->WatchThread()->State(), ThreadState::Waiting);
+    ASSERT_NE(w->Items().SaveThread(), nullptr);
+    EXPECT_EQ(w->Items().SaveThread()->State(), ThreadState::Waiting);
     w->AddFolderItems({disk.Make("two")}, -1, -1);
     w->Busy()->Leave();
     w->Close();
@@ -524,6 +525,13 @@ TEST_F(MainWindowCommandsTest, CommandsThatRenameOrRemoveItemsAreSavedWithinAMom
     w->InitWin(nullptr);
     addSaved({disk.Make("a"), disk.Make("b"), disk.Make("c")});
     select({0, 1});
+    // The item list makes the save on a thread of its own: no watch pass is
+    // started for it.
+    bool onTheListsThread = false, passStarted = true;
+    app.DuringSave = [&] {
+        onTheListsThread = Thread::Current() && Thread::Current() == w->Items().SaveThread();
+        passStarted = w->WatchThread() != nullptr;
+    };
     w->HideItems(true);
     w->ShowFolders(true);
     w->HideItems(true);
@@ -533,6 +541,8 @@ TEST_F(MainWindowCommandsTest, CommandsThatRenameOrRemoveItemsAreSavedWithinAMom
     RunLoopFor(2 * ItemList::kSaveDelay);
     EXPECT_EQ(app.Saved, std::vector<int>{3});
     EXPECT_FALSE(w->Dirty());
+    EXPECT_TRUE(onTheListsThread);
+    EXPECT_FALSE(passStarted);
 
     select({2});
     w->RemoveSelected();

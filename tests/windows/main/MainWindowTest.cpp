@@ -380,7 +380,7 @@ TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
     addItems(1);
     const auto model =
         std::static_pointer_cast<ManagedFolder>(w->FoldersContainer()->theCanvas()->Objects()->Items[0]->DragObject);
-    w->StopWatch();   // the pass the new item started has saved it
+    w->StopWatch();   // the save the new item asked for has been made
     app.Saves = 0;
     w->Items().MarkSaved(w->Dirty().Current());
     app.Quit();

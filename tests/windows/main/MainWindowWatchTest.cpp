@@ -50,7 +50,7 @@ protected:
 
 // A click changes the state, so the pass of the next activation finds it
 // unsaved; it still finds the renamed and the deleted item, in both views and
-// in the information window, and saves what it found.
+// in the information window, and what it found is saved.
 TEST_F(MainWindowWatchTest, APassAfterAClickShowsWhatIsOnDiskAndSavesIt)
 {
     w->OpenInfoWin();
@@ -81,7 +81,8 @@ TEST_F(MainWindowWatchTest, APassAfterAClickShowsWhatIsOnDiskAndSavesIt)
         EXPECT_EQ(info->mManagedFolder.get(), &RecordOf(*w, selected));
         EXPECT_EQ(info->FolderTitle->Text(), RecordOf(*w, selected).FolderTitle());
         EXPECT_EQ(info->FolderStatus->Text(), RecordOf(*w, selected).Status());
-        ASSERT_TRUE(RunLoopUntil([&] { return !app.Saved.empty() && !w->Dirty(); }, 3000)) << "the pass saves";
+        ASSERT_TRUE(RunLoopUntil([&] { return !app.Saved.empty() && !w->Dirty(); }, 3000))
+            << "what the pass found is saved";
     }
 }
 
