@@ -3,7 +3,9 @@
 # program and its tests (the default build: the benchmarks are built only by
 # their own target) are built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in ./build-sanitize and run there, so every test also checks memory use and
-# undefined behaviour. Compiler warnings count as errors.
+# undefined behaviour. Compiler warnings count as errors. The few tests that
+# cannot run under the sanitizers run in ./build-unsanitized, a build without
+# them of those tests' own program alone.
 #
 # Tests of refused permissions cannot run as root (root is never refused): when
 # this runs as root, those tests run a second time as an unprivileged user made
@@ -39,6 +41,13 @@ if [ "$(id -u)" -eq 0 ]; then
       "$stage/$name" --gtest_filter='*Unprivileged*' --gtest_brief=1
   done
 fi
+
+# The tests that cannot run under the sanitizers, which skip above, run in a
+# build without them of their program alone (tests/CMakeLists.txt).
+cmake -S . -B build-unsanitized -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHADEBOX_WERROR=ON >/dev/null
+cmake --build build-unsanitized -j "$(nproc)" --target test_unsanitized
+echo "Running the tests that cannot run under the sanitizers"
+build-unsanitized/tests/test_unsanitized --gtest_brief=1
 
 cd build-sanitize
 ctest --output-on-failure -j "$(nproc)"
