@@ -15,6 +15,7 @@
 //   --keep leaves the folders with the items and the data file in place and
 //   names them, for a profiler's run of "bench_data_file --load FILE COUNT".
 
+#include "BenchFloors.h"
 #include "BenchItems.h"
 #include "BenchSupport.h"
 #include "folders/FolderResult.h"
@@ -45,73 +46,6 @@ using Bench::Clock;
 using Bench::Median;
 using Bench::MsSince;
 constexpr int kRuns = 5;
-
-// Starts a new peak of the resident memory at the current size.
-void resetPeak()
-{
-    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        if (::write(fd, "5", 1) != 1)
-            std::fprintf(stderr, "the peak of resident memory could not be reset\n");
-        ::close(fd);
-    }
-}
-
-// The published RC4 over a plain buffer: the floor's cipher.
-void rc4(const QByteArray &key, char *data, qsizetype size)
-{
-    unsigned char s[256];
-    for (int i = 0; i < 256; ++i)
-        s[i] = (unsigned char)i;
-    unsigned char j = 0;
-    for (int i = 0; i < 256; ++i) {
-        j = (unsigned char)(j + s[i] + (unsigned char)key[i % key.size()]);
-        std::swap(s[i], s[j]);
-    }
-    unsigned char a = 0, b = 0;
-    auto *p = reinterpret_cast<unsigned char *>(data);
-    for (qsizetype n = 0; n < size; ++n) {
-        a = (unsigned char)(a + 1);
-        b = (unsigned char)(b + s[a]);
-        std::swap(s[a], s[b]);
-        p[n] ^= s[(unsigned char)(s[a] + s[b])];
-    }
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the data file");
-    return f.readAll();
-}
-
-// The floor of a save: encipher the text, write it to a new file, flush it and
-// put it in place.
-double saveFloor(const QByteArray &text, const QString &folder)
-{
-    QByteArray bytes = text;
-    const QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/floor.tmp"));
-    const QByteArray target = QFile::encodeName(folder + QStringLiteral("/floor"));
-    const auto start = Clock::now();
-    rc4(EncryptedXmlFile::CipherKey(), bytes.data(), bytes.size());
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0
-        || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
-        throw std::runtime_error("the floor's write failed");
-    return MsSince(start);
-}
-
-// The floor of a load: read, decipher and parse the text.
-double loadFloor(const QString &path)
-{
-    const auto start = Clock::now();
-    QByteArray bytes = readFile(path);
-    rc4(EncryptedXmlFile::CipherKey(), bytes.data(), bytes.size());
-    if (!Bench::ParseFloor(bytes))
-        throw std::runtime_error("the data file is not XML");
-    return MsSince(start);
-}
 
 struct BackgroundSave {
     double Calling;   // the calling thread's share: the record and its text
@@ -176,7 +110,7 @@ int loadProcess(const QString &path, int count)
         std::vector<DragObjectRef> records;
         if (run == 0) {
             before = Bench::StatusKb("VmRSS");
-            resetPeak();
+            Bench::ResetPeak();
         }
         const auto start = Clock::now();
         if (load(file, records) != count)
@@ -185,7 +119,7 @@ int loadProcess(const QString &path, int count)
         if (run == 0)
             peak = Bench::StatusKb("VmHWM");
         records.clear();
-        floors.push_back(loadFloor(path));
+        floors.push_back(Bench::LoadFloor(path));
     }
     std::printf("%.3f %lld %lld %.3f\n", Median(times), before, peak, Median(floors));
     return 0;
@@ -209,13 +143,13 @@ void measure(int count, const QString &program, bool keep)
     const double first = timedSave(items);
     const QString path = items.DataFilePath();
     std::vector<double> saves, saveFloors;
-    QByteArray text = readFile(path);
-    rc4(EncryptedXmlFile::CipherKey(), text.data(), text.size());
+    QByteArray text = Bench::ReadWholeFile(path);
+    Bench::Rc4Floor(EncryptedXmlFile::CipherKey(), text.data(), text.size());
     // Each save beside its floor, in turn, so that both meet the disk in the
     // same state (the writing back of what came before).
     for (int run = 0; run < kRuns; ++run) {
         saves.push_back(timedSave(items));
-        saveFloors.push_back(saveFloor(text, dir.path()));
+        saveFloors.push_back(Bench::SaveFloor(text, dir.path()));
     }
     // The save right after every item was hidden, beside the floor of its own
     // bytes; each run shows the items again after it.
@@ -226,9 +160,9 @@ void measure(int count, const QString &program, bool keep)
         const BackgroundSave hidden = saveInBackground(items);
         hiddenSaves.push_back(hidden.Whole);
         longestCalling = std::max(longestCalling, hidden.Calling);
-        QByteArray hiddenText = readFile(path);
-        rc4(EncryptedXmlFile::CipherKey(), hiddenText.data(), hiddenText.size());
-        hiddenFloors.push_back(saveFloor(hiddenText, dir.path()));
+        QByteArray hiddenText = Bench::ReadWholeFile(path);
+        Bench::Rc4Floor(EncryptedXmlFile::CipherKey(), hiddenText.data(), hiddenText.size());
+        hiddenFloors.push_back(Bench::SaveFloor(hiddenText, dir.path()));
         hideOrShowAll(items, false);
         longestCalling = std::max(longestCalling, saveInBackground(items).Calling);
     }

@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/core/Date.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/FolderItem.h"
 #include "update/UpdateCheckerLinks.h"
 #include "update/UpdateCheckerServices.h"
@@ -248,6 +249,10 @@ protected:
     // Remembers that the preferences file is there but could not be read, so
     // that the quit does not write the values at creation over it.
     void PrefsUnreadable(const FolderItemRef &file, int error);
+    // A save refused because another copy saved its list in the data folder
+    // after this copy started, and what the user can do.
+    static QString UnreadListMessage();
+    static QString UnreadListAdvice();
     // The launch goes no further: abandoned, or a quit has begun.
     bool LaunchEnded() const { return Kill || Quitting() || HasQuit(); }
 
@@ -278,8 +283,16 @@ private:
     const InstanceLock &lockDataFolder(const QString &folder);
     // The same for a save: false, said as a failed save, when another copy
     // holds the lock ("Shadebox is already running: this copy can't save its
-    // list.") or it cannot be taken.
+    // list.") or it cannot be taken. A copy that takes it late finds there
+    // the list that another copy may have saved meanwhile: when a data file
+    // is there that this copy did not read, it lets the lock go again and
+    // refuses the save (kUnreadListMessage), as its list would replace that
+    // one.
     bool lockForSave(const QString &folder);
+    // Whether the folder holds a data file other than the one read at launch.
+    bool unreadDataFileIn(const QString &folder) const;
+    // The data file as this copy read it at launch; unknown when it read none.
+    FileStamp mDataRead;
     // The data file is read on a thread of its own while the main window is
     // built, unless a reading was begun already; ReadData takes what it read.
     // A launch that ends before ReadData drops it.
@@ -290,7 +303,7 @@ private:
     static void loadTypesAhead(Stage stage);
     std::unique_ptr<DataFileReadAhead> mReadAhead;
     // Clears or reports a save's failure, as one run of failures is reported.
-    bool saveOutcome(const StorageResult &saved, const QString &path);
+    bool saveOutcome(const StorageResult &saved, const QString &path, const QString &advice = {});
 
     // Made by the first save in the background; its end waits for the last
     // write handed to it.

@@ -210,6 +210,7 @@ void App::ReadData()
             FirstPaintProbe::Span("data-file-wait", waited, FirstPaintProbe::MonotonicNanoseconds());
         }
         const StorageResult read = DataFile::Take(parsed, Password, windowSet);
+        mDataRead = parsed.Read;
         if (!read) {
             const QString path = catalog->NativePath();
             RefuseLaunch(read.Message(), path, read.Cause(),
@@ -287,7 +288,7 @@ bool App::SaveData(MainWindow &window)
     return saveOutcome(DataFile(catalog).Save(Password, *window.WinSet()), catalog->NativePath());
 }
 
-bool App::saveOutcome(const StorageResult &saved, const QString &path)
+bool App::saveOutcome(const StorageResult &saved, const QString &path, const QString &advice)
 {
     if (saved) {
         mSaveFailureShown = false;
@@ -298,7 +299,7 @@ bool App::saveOutcome(const StorageResult &saved, const QString &path)
     if (std::exchange(mSaveFailureShown, true))
         LogFailure(saved.Message(), path, saved.Cause());
     else
-        ReportFailure(saved.Message(), path, saved.Cause());
+        ReportFailure(saved.Message(), path, saved.Cause(), advice);
     return false;
 }
 

@@ -103,6 +103,15 @@ const InstanceLock &App::lockDataFolder(const QString &folder)
 bool App::lockForSave(const QString &folder)
 {
     const InstanceLock &lock = lockDataFolder(folder);
+    if (lock.Held() && unreadDataFileIn(folder)) {
+        // Let go at once, so that a copy started next takes the lock and
+        // reads that list.
+        mInstanceChannel.reset();
+        mInstanceLock.reset();
+        mLockedFolder.clear();
+        saveOutcome(StorageResult::Failed(UnreadListMessage()), DataFile::In(folder)->NativePath(), UnreadListAdvice());
+        return false;
+    }
     if (lock.Held())
         return true;
     QString path = lock.Path();
@@ -112,6 +121,30 @@ bool App::lockForSave(const QString &folder)
     mInstanceLock.reset();
     saveOutcome(refused, path);
     return false;
+}
+
+// Each save replaces the file by a rename, so that a file saved since is
+// another file. One that cannot even be looked at is taken for an unread one.
+bool App::unreadDataFileIn(const QString &folder) const
+{
+    const FolderItemRef file = DataFile::In(folder);
+    const FileStamp now = FileStamp::Of(file->NativePath());
+    if (now.Known())
+        return now != mDataRead;
+    return file->Exists() || file->LastErrorCode() != ENOENT;
+}
+
+QString App::UnreadListMessage()
+{
+    return QStringLiteral("Another copy of Shadebox saved its list after this one started: this copy can't save its "
+                          "list over it.");
+}
+
+QString App::UnreadListAdvice()
+{
+    return QStringLiteral("Quit this copy without saving and start Shadebox again: it shows the list that was saved. "
+                          "Add again the items you listed in this copy; those you hid here have a \".\" before "
+                          "their names (Ctrl+H shows such items in most file managers).");
 }
 
 bool App::HoldsInstance() const

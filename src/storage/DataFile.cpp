@@ -5,6 +5,7 @@
 #include "platform/core/PageBuffer.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/threads/UsableCores.h"
+#include "storage/DataFileBounds.h"
 #include "storage/DataFileWriter.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/StoredRecordError.h"
@@ -159,6 +160,15 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
         streamed.reset();
         readError = EncryptedXmlFile::ReadText(path, key, text, stamp);
     }
+    // A file past the bound was written by another version, or is damaged:
+    // it is left as it is, and the user told what to do.
+    if (readError == EFBIG)
+        return {StorageResult::Damaged(invalidXml,
+                                       QStringLiteral("the file is larger than %1, the most that "
+                                                      "Shadebox reads")
+                                           .arg(DataFileBounds::SizeText(DataFileBounds::MaxFileSize()))),
+                nullptr,
+                {}};
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
     if (!loaded)

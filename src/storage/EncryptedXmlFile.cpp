@@ -5,6 +5,7 @@
 #include "platform/core/KeystreamAhead.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/Rc4.h"
+#include "storage/DataFileBounds.h"
 #include "storage/EncipheredWrite.h"
 
 #include <QFileInfo>
@@ -71,7 +72,7 @@ void EncryptedXmlFile::SetCipherKey(const QByteArray &key)
 
 std::size_t EncryptedXmlFile::ExpectedSize(const QString &path)
 {
-    return std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, kMaxFileSize));
+    return std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, DataFileBounds::MaxFileSize()));
 }
 
 EncryptedXmlFile::EncryptedXmlFile(FolderItemRef file) : File(std::move(file)) {}
@@ -90,7 +91,7 @@ QByteArray EncryptedXmlFile::GetText(int *error) const
     try {
         if (!File)
             throw NilObjectException(QStringLiteral("EncryptedXmlFile.File"));
-        QByteArray bytes = FileIO::ReadAll(File->NativePath(), kMaxFileSize);
+        QByteArray bytes = FileIO::ReadAll(File->NativePath(), DataFileBounds::MaxFileSize());
         crypt(bytes);
         return bytes;
     } catch (const std::exception &e) {
@@ -121,7 +122,7 @@ int readDeciphered(FileStamp &stamp, Read read)
 int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageBuffer &text, FileStamp &stamp)
 {
     return readDeciphered(stamp, [&] {
-        const FileStamp read = FileIO::ReadInto(path, EncryptedXmlFile::kMaxFileSize, text);
+        const FileStamp read = FileIO::ReadInto(path, DataFileBounds::MaxFileSize(), text);
         crypt(text.data(), qsizetype(text.size()), key);
         return read;
     });
@@ -141,7 +142,7 @@ int EncryptedXmlFile::ReadText(const QString &path, const QByteArray &key, PageB
         if (!keystream)
             keystream = &own.emplace(key, ExpectedSize(path));
         return FileIO::ReadInParts(
-            path, kMaxFileSize,
+            path, DataFileBounds::MaxFileSize(),
             [&](std::size_t told) {
                 size = told;
                 keystream->Begin(size);
@@ -176,8 +177,19 @@ StorageResult EncryptedXmlFile::SaveText(QByteArray text)
     return SaveTextTo(File->NativePath(), std::move(text));
 }
 
+StorageResult EncryptedXmlFile::TooLarge()
+{
+    return StorageResult::Failed(
+        QStringLiteral("Shadebox can't save a list this large."),
+        QStringLiteral("its data file would be larger than %1, the most that Shadebox reads; remove items from the "
+                       "list to save it")
+            .arg(DataFileBounds::SizeText(DataFileBounds::MaxFileSize())));
+}
+
 StorageResult EncryptedXmlFile::SaveTextTo(const QString &path, QByteArray text)
 {
+    if (text.size() > DataFileBounds::MaxFileSize())
+        return TooLarge();
     try {
         // The text is enciphered before the file is touched.
         crypt(text);
@@ -191,7 +203,8 @@ StorageResult EncryptedXmlFile::SaveTextTo(const QString &path, QByteArray text)
 }
 
 // The writing's failures are told as a failed save, the making's with their
-// own message.
+// own message. A text that passes the bound stops being made at the piece
+// that passes it, and the new file goes.
 StorageResult EncryptedXmlFile::SaveMadeTextTo(const QString &path, const MakePieces &make)
 {
     std::optional<EncipheredWrite> out;
@@ -201,7 +214,15 @@ StorageResult EncryptedXmlFile::SaveMadeTextTo(const QString &path, const MakePi
         return saveFailed(SystemErrorText(e.ErrorNumber));
     }
     std::optional<int> writeError;
-    const PieceSink sink = [&out, &writeError](QByteArray piece) {
+    qint64 made = 0;
+    bool tooLarge = false;
+    const qint64 most = DataFileBounds::MaxFileSize();
+    const PieceSink sink = [&](QByteArray piece) {
+        made += piece.size();
+        if (made > most) {
+            tooLarge = true;
+            throw IOException(QStringLiteral("The data file's text is too large"), EFBIG);
+        }
         try {
             return out->Put(std::move(piece));
         } catch (const IOException &e) {
@@ -209,9 +230,11 @@ StorageResult EncryptedXmlFile::SaveMadeTextTo(const QString &path, const MakePi
             throw;
         }
     };
-    const StorageResult made = madeBy(make, sink);
-    if (!writeError && !made)
-        return made;
+    const StorageResult result = madeBy(make, sink);
+    if (tooLarge)
+        return TooLarge();
+    if (!writeError && !result)
+        return result;
     try {
         if (!writeError)
             out->Finish();

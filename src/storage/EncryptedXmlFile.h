@@ -25,8 +25,8 @@ public:
     static QByteArray CipherKey();
     static void SetCipherKey(const QByteArray &key);
 
-    // Larger files are not read.
-    static constexpr qint64 kMaxFileSize = 512LL * 1024 * 1024;
+    // Files larger than DataFileBounds::MaxFileSize() are neither read (EFBIG)
+    // nor written (TooLarge).
     // The size a reading of the file at `path` expects: its size now, as far
     // as it is read at all.
     static std::size_t ExpectedSize(const QString &path);
@@ -62,7 +62,7 @@ public:
                         const Plain &plain, KeystreamAhead *keystream = nullptr);
     // Replaces File with the document in one step (folders 0700, file 0600).
     // On failure leaves the old file as it was and answers "Can't save xml file"
-    // with the system's reason for the caller to show.
+    // with the system's reason for the caller to show, or TooLarge.
     StorageResult SaveXml(const XmlDocument &document);
     // The same for the document's UTF-8 text, enciphered where it lies.
     StorageResult SaveText(QByteArray text);
@@ -78,4 +78,7 @@ public:
     using PieceSink = std::function<QByteArray(QByteArray piece)>;
     using MakePieces = std::function<void(const PieceSink &sink)>;
     static StorageResult SaveMadeTextTo(const QString &path, const MakePieces &make);
+    // What a save answers for a text past the bound, which nothing writes:
+    // "Shadebox can't save a list this large." and what to do.
+    static StorageResult TooLarge();
 };

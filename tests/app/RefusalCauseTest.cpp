@@ -4,10 +4,13 @@
 
 #include "LaunchSupport.h"
 
+#include "storage/DataFileBounds.h"
 #include "storage/WindowSet.h"
 #include "support/FileSizeLimit.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 using namespace LaunchSupport;
 
@@ -57,8 +60,9 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
         const char *what;
         std::function<void()> make;
         QString message;
-        QString cause;   // a pattern
-        bool damaged;    // the file was read: the explanation says what to do
+        QString cause;            // a pattern
+        bool damaged;             // the file was read: the explanation says what to do
+        bool overBound = false;   // the file is a byte larger than the most that is read
     } cases[] = {
         {"a truncated file", [&] { WriteBytes(DataPath(), enciphered(whole.left(whole.size() / 2))); },
          QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte \\d+$"), true},
@@ -79,14 +83,22 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
          },
          QStringLiteral("Invalid data"), QStringLiteral("the entry \u201CkWindowSet\u201D is missing or damaged$"),
          true},
+        {"a sound file past the bound", [] { WriteDataFile(DataDictionary(QString(), Frame(1, 2, 600, 400))); },
+         QStringLiteral("Invalid xml data"),
+         QStringLiteral("the file is larger than \\d+ bytes, the most that Shadebox reads$"), true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TestEnvironment::ResetFolders();
         earlierRun();
         c.make();
+        std::optional<DataFileBounds::LoweredForTesting> lowered;
+        if (c.overBound)
+            lowered.emplace(DataFileBounds::kMostItems, QFileInfo(DataPath()).size() - 1);
+        const QByteArray stored = ReadBytes(DataPath());
         LaunchedApp app;
         EXPECT_NE(app.Run(), 0);
+        EXPECT_TRUE(ReadBytes(DataPath()) == stored) << "the refused launch wrote the data file";
 
         const QString line = QStringLiteral("Shadebox: %1 (%2: ").arg(c.message, DataPath());
         ASSERT_EQ(writtenBeforeDialog.size(), 1u);

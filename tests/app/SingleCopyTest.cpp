@@ -191,6 +191,7 @@ const QString kCopyFolders = QStringLiteral("SHADEBOX_COPY_FOLDERS");
 const QString kCopyItem = QStringLiteral("SHADEBOX_COPY_ITEM");
 const QString kCopySaves = QStringLiteral("SHADEBOX_COPY_SAVES");   // appears when the copy is to save
 const QString kCopyQuits = QStringLiteral("SHADEBOX_COPY_QUITS");
+const QString kCopyHides = QStringLiteral("SHADEBOX_COPY_HIDES");   // set: the copy hides its item before saving
 
 // A file where folders would have to be made: none can be until it goes.
 struct Blocker {
@@ -218,7 +219,7 @@ struct OtherCopy {
     QProcess process;
     QByteArray output;
 
-    void Start(const QString &item, const QString &saves, const QString &quits)
+    void Start(const QString &item, const QString &saves, const QString &quits, bool hides = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kCopyFolders,
@@ -227,6 +228,8 @@ struct OtherCopy {
         env.insert(kCopyItem, item);
         env.insert(kCopySaves, saves);
         env.insert(kCopyQuits, quits);
+        if (hides)
+            env.insert(kCopyHides, QStringLiteral("1"));
         process.setProcessEnvironment(env);
         process.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--gtest_also_run_disabled_tests"),
@@ -299,8 +302,66 @@ TEST_F(SingleCopyTest, CopiesLaunchedWithoutADataFolderWriteItOneAtATimeOnceItCa
     EXPECT_FALSE(listing.contains(alpha)) << listing.toStdString();
 }
 
-// The other copy of the test above: it launches on that test's folders, saves
-// its item once told to, and quits once told to.
+TEST_F(SingleCopyTest, ACopyThatTakesTheLockLateDoesNotSaveOverTheListAnotherCopySavedMeanwhile)
+{
+    const QString alpha = place.filePath(QStringLiteral("Alpha"));
+    const QString beta = place.filePath(QStringLiteral("Beta"));
+    QDir().mkpath(alpha);
+    QDir().mkpath(beta);
+    const QString saves = place.filePath(QStringLiteral("saves"));
+    const QString quits = place.filePath(QStringLiteral("quits"));
+    const Blocker blocker;
+    const ScopedEnv data("XDG_DATA_HOME", blocker.Below(QStringLiteral("share")));
+    const ScopedEnv config("XDG_CONFIG_HOME", blocker.Below(QStringLiteral("config")));
+    ConsoleCapture console;
+    OtherCopy other;
+    quitWithoutSavingAtClose(dialogs);
+
+    LaunchedApp first;
+    bool saved = true;
+    bool letGo = false;
+    std::vector<MessageDialog> refusal;
+    QByteArray stored;
+    first.WhenOpen = [&](LaunchedApp &a) {
+        a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());
+        // The other copy starts after this one, makes the data folder, lists
+        // and hides its item, saves and quits.
+        other.Start(beta, saves, quits, true);
+        ASSERT_TRUE(other.Says("launched")) << other.output.toStdString();
+        blocker.Remove();
+        WriteBytes(saves, {});
+        ASSERT_TRUE(other.Says("saved")) << other.output.toStdString();
+        WriteBytes(quits, {});
+        ASSERT_TRUE(other.process.waitForFinished(20000));
+        ASSERT_EQ(other.process.exitCode(), 0) << other.output.toStdString();
+        stored = ReadBytes(DataPath());
+        dialogs.Shown.clear();
+
+        a.mWin()->AddFolderItems({FolderItem::FromPath(alpha)}, -1, -1);
+        saved = a.mWin()->SaveWinSet();
+        refusal = dialogs.Shown;
+        letGo = InstanceLock(LockPath()).Held();
+    };
+    first.Run();
+
+    EXPECT_FALSE(saved);
+    ASSERT_FALSE(refusal.empty());
+    EXPECT_EQ(refusal[0].Message,
+              QStringLiteral("Another copy of Shadebox saved its list after this one started: "
+                             "this copy can't save its list over it."));
+    EXPECT_TRUE(refusal[0].Explanation.contains(QStringLiteral("start Shadebox again")))
+        << refusal[0].Explanation.toStdString();
+    EXPECT_TRUE(letGo) << "the copy kept the lock after refusing";
+    EXPECT_TRUE(console.Lines.join('\n').contains(DataPath())) << console.Lines.join('\n').toStdString();
+    EXPECT_TRUE(ReadBytes(DataPath()) == stored) << "the late copy wrote the data file";
+    EXPECT_TRUE(QFileInfo::exists(place.filePath(QStringLiteral(".Beta"))));
+    const QString listing = readerListing();
+    EXPECT_TRUE(listing.contains(place.filePath(QStringLiteral(".Beta")) + QLatin1Char('\n'))) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(alpha)) << listing.toStdString();
+}
+
+// The other copy of the tests above: it launches on their folders, saves its
+// item (hidden when told to) once told to, and quits once told to.
 TEST_F(LaunchTest, DISABLED_AnotherCopyWithoutADataFolder)
 {
     const QStringList folders = qEnvironmentVariable(qPrintable(kCopyFolders)).split(QLatin1Char('|'));
@@ -314,6 +375,8 @@ TEST_F(LaunchTest, DISABLED_AnotherCopyWithoutADataFolder)
         say(QStringLiteral("launched"));
         ASSERT_TRUE(appears(kCopySaves));
         a.mWin()->AddFolderItems({FolderItem::FromPath(qEnvironmentVariable(qPrintable(kCopyItem)))}, -1, -1);
+        if (qEnvironmentVariableIsSet(qPrintable(kCopyHides)))
+            a.mWin()->HideItems(false);
         say(a.mWin()->SaveWinSet() ? QStringLiteral("saved") : QStringLiteral("not saved"));
         ASSERT_TRUE(appears(kCopyQuits));
     };

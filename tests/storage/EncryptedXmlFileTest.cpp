@@ -2,6 +2,7 @@
 #include "platform/core/PageBuffer.h"
 #include "platform/files/FolderItem.h"
 #include "platform/ui/MessageDialog.h"
+#include "storage/DataFileBounds.h"
 #include "storage/EncipheredWrite.h"
 #include "storage/EncryptedXmlFile.h"
 #include "storage/XMLDictionary.h"
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -325,6 +327,51 @@ TEST_F(EncryptedXmlFileTest, ATextMadeInPiecesIsWrittenWholeAndAFailureOfEitherS
     EXPECT_LT(handed, 7 + int(EncipheredWrite::kWaiting) + 2) << "the making stops soon after the write failed";
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), onlyTheFile);
+}
+
+// The writer and the reader share one bound: a text at it is written and read
+// back; one byte more is written neither whole nor in pieces, and the old
+// file stays; a file past it is not read.
+TEST_F(EncryptedXmlFileTest, WhatIsWrittenIsReadAndATextPastTheBoundIsNeitherWrittenNorRead)
+{
+    const FolderItemRef file = fileIn("Application Settings");
+    const QString path = file->NativePath();
+    const DataFileBounds::LoweredForTesting lowered(10, 1000);
+    const auto inPieces = [](int count, int size) {
+        return [count, size](const EncryptedXmlFile::PieceSink &sink) {
+            for (int i = 0; i < count; ++i)
+                sink(QByteArray(size, char('a' + i)));
+        };
+    };
+    ASSERT_TRUE(EncryptedXmlFile::SaveMadeTextTo(path, inPieces(4, 250)));
+    EXPECT_EQ(EncryptedXmlFile(file).GetText().size(), 1000);
+    ASSERT_TRUE(EncryptedXmlFile::SaveTextTo(path, QByteArray(1000, 'w')));
+    EXPECT_EQ(EncryptedXmlFile(file).GetText(), QByteArray(1000, 'w'));
+    const QByteArray old = readBytes(path);
+    const QStringList onlyTheFile{QStringLiteral("Application Settings")};
+
+    const struct {
+        const char *what;
+        std::function<StorageResult()> save;
+    } cases[] = {
+        {"whole", [&] { return EncryptedXmlFile::SaveTextTo(path, QByteArray(1001, 'x')); }},
+        {"in pieces", [&] { return EncryptedXmlFile::SaveMadeTextTo(path, inPieces(3, 334)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const StorageResult saved = c.save();
+        EXPECT_EQ(saved.Message(), QStringLiteral("Shadebox can't save a list this large."));
+        EXPECT_TRUE(saved.Cause().contains(QStringLiteral("larger than 1.0 kB, the most that Shadebox reads")))
+            << saved.Cause().toStdString();
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), onlyTheFile);
+    }
+
+    const DataFileBounds::LoweredForTesting lower(10, 999);
+    int error = 0;
+    EXPECT_TRUE(EncryptedXmlFile(file).GetText(&error).isEmpty());
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(readBytes(path), old);
 }
 
 // Without a thread to be had, each piece is enciphered and written as it

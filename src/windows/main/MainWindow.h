@@ -372,6 +372,9 @@ private:
                         CommandProgress &progress, TimeSlices &slices);
     bool checkFolder(const FolderItemRef &item, const FolderItem::Status &look,
                      FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
+    // Whether the list can take `adding` more items within the most the data
+    // file holds (DataFileBounds); when not, says so, and the add takes none.
+    bool listTakes(std::size_t adding);
     bool mFollowingView = false;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
     void commandEnded();

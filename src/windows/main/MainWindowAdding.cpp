@@ -14,11 +14,15 @@
 #include "platform/threads/TimeSlices.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/MessageDialog.h"
+#include "storage/DataFileBounds.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
 #include "windows/main/CommandProgress.h"
 #include "windows/main/CommandScope.h"
+#include "windows/main/MainWindowTexts.h"
 
+#include <QLocale>
 #include <QScopeGuard>
 #include <algorithm>
 #include <iterator>
@@ -79,7 +83,7 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
 {
     CommandScope command(*this);
     EnteredSection busy(*mBusy);
-    if (items.empty())
+    if (items.empty() || !listTakes(items.size()))
         return;
     const auto canvas = mFoldersContainer->theCanvas();
     int originX = kAddOriginX - canvas->scLeft;
@@ -111,6 +115,27 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     RequestSave();
     if (sliced)
         slices.Turn();
+}
+
+// Every item of the add counts, before any is looked at: the list that is
+// saved must be one that the next launch reads, and an add past the most
+// takes none of its items rather than some.
+bool MainWindow::listTakes(std::size_t adding)
+{
+    const qint64 listed = mItems->Count();
+    const qint64 most = DataFileBounds::MostItems();
+    if (listed + qint64(adding) <= most)
+        return true;
+    const QLocale locale;
+    MessageDialog dialog;
+    dialog.IconKind = MessageDialog::Icon::Caution;
+    dialog.Message = MainWindowTexts::kListFullMessage().replace(QLatin1String("<?MAX>"), locale.toString(most));
+    dialog.Explanation = MainWindowTexts::kListFullExplanation()
+                             .replace(QLatin1String("<?N>"), locale.toString(listed))
+                             .replace(QLatin1String("<?ADD>"), locale.toString(qint64(adding)))
+                             .replace(QLatin1String("<?TOT>"), locale.toString(listed + qint64(adding)));
+    dialog.ShowModalWithin(this);
+    return false;
 }
 
 namespace {

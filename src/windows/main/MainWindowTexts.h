@@ -29,4 +29,9 @@ SHADEBOX_LOCALIZED(MainWindow, kAnd, " and ")
 SHADEBOX_LOCALIZED(MainWindow, kAllFoldersHiddenMsg, "All items have been hidden")
 SHADEBOX_LOCALIZED(MainWindow, kFoldersListHeadingName, "Name")
 SHADEBOX_LOCALIZED(MainWindow, kFoldersListHeadingStatus, "Status")
+// An add refused for the most items the list holds.
+SHADEBOX_LOCALIZED(MainWindow, kListFullMessage, "Shadebox keeps at most <?MAX> items in its list.")
+SHADEBOX_LOCALIZED(MainWindow, kListFullExplanation,
+                   "The list holds <?N> items, and adding <?ADD> more would bring it to <?TOT>. Nothing was "
+                   "added: remove items from the list, or add fewer at a time.")
 }
