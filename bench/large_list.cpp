@@ -127,6 +127,8 @@ int main(int argc, char **argv)
         std::printf("  ratio launch %d: %.2f\n", count, launchMs / loadFloorMs);
         std::printf("  ratio launch peak memory %d: %.2f  (budget 3: peak / (empty launch + file))\n", count,
                     peakKiB / (emptyKiB + fileKiB));
+        // Before the items are removed, which takes a while.
+        std::fflush(stdout);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

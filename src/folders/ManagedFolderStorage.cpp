@@ -11,8 +11,10 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PicturesMadeOnce.h"
+#include "storage/DataFileBounds.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
+#include "storage/XmlTextBound.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -218,6 +220,13 @@ DictionaryRef ManagedFolder::storedForm(StoredSections *kept)
 
     if (DictionaryRef icons = iconsDictionary(slot(&StoredSections::Icons)))
         stored->SetValue(QStringLiteral("kFolderIcons"), icons);
+    // A list of the most items fits the most the data file holds only when
+    // no record takes more than its share: one whose pictures would take it
+    // past that is stored without them, and its icon is built anew when it
+    // is first asked for after the next launch.
+    if (stored->HasKey(QStringLiteral("kFolderIcons"))
+        && XmlTextBound::Of(Variant(stored), DataFileBounds::kRecordDepth) > DataFileBounds::kLargestRecord)
+        stored->Remove(QStringLiteral("kFolderIcons"));
     return stored;
 }
 

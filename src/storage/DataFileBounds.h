@@ -17,6 +17,12 @@ public:
     // pictures most of it (a picture file's entry is the largest); the rest
     // is room for the larger icons of other themes.
     static constexpr qint64 kLargestEntry = 32000;
+    // Of an entry, what the item's record may take, written as deep as the
+    // window's state puts it; the rest is the view's (the item's place, size
+    // and font). A record whose pictures would take more is stored without
+    // them (ManagedFolder).
+    static constexpr qint64 kLargestRecord = kLargestEntry - 2000;
+    static constexpr int kRecordDepth = 6;
     // The window's frame and views and the password's digest.
     static constexpr qint64 kStateRoom = 1LL << 20;
     static constexpr qint64 kMaxFileSize = kMostItems * kLargestEntry + kStateRoom;

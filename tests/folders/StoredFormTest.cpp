@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/XmlDocument.h"
 #include "platform/files/AliasResolutions.h"
+#include "storage/DataFileBounds.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 #include "support/PictureFixtures.h"
@@ -407,6 +408,35 @@ TEST_F(StoredForm, AStoredIconIsKeptAndStoredAgainAsItWas)
     ASSERT_EQ(read->Hide(false), FolderResult::Done);
     ASSERT_EQ(read->Show(false), FolderResult::Done);
     EXPECT_FALSE(SamePixels(*read->Picture(32, 32), *written->FolderIcon));
+}
+
+// Each record takes at most its share of the data file, so that a list of the
+// most items fits: one whose pictures would take it past that is stored
+// without them and builds its icon anew when read back; the program's own
+// pictures are kept.
+TEST_F(StoredForm, ARecordWhosePicturesWouldPassItsShareOfTheDataFileIsStoredWithoutThem)
+{
+    auto plain = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("plain.txt")));
+    plain->Picture(128, 128);
+    EXPECT_TRUE(plain->toDictionary()->HasKey(QStringLiteral("kFolderIcons")));
+
+    // Pixels that do not compress: their picture alone is twice the share.
+    QImage noise(128, 128, QImage::Format_ARGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed | 0xFF000000u);
+        }
+    auto noisy = std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("noisy.txt")));
+    noisy->FolderIcon = Picture::FromQImage(noise);
+    const DictionaryRef stored = noisy->toDictionary();
+    EXPECT_FALSE(stored->HasKey(QStringLiteral("kFolderIcons")));
+    EXPECT_LE(XMLDictionary::ExportText(stored, false).size(), DataFileBounds::kLargestRecord);
+    auto read = std::make_shared<ManagedFolder>(throughXml(stored));
+    const PictureRef built = read->Picture(32, 32);
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(SamePixels(*built, *Picture::FromQImage(noise.scaled(32, 32))));
 }
 
 // Records of one look store the same pictures and show the same icon: each
