@@ -124,6 +124,17 @@ void ProcessEventsUntil(Done done)
     }
 }
 
+// The application launched in this process as the program launches it; its
+// main window.
+inline MainWindow &Launch(App &app)
+{
+    app.InitApp();
+    MainWindow *window = app.mWin();
+    if (!window)
+        throw std::runtime_error("the launch made no main window");
+    return *window;
+}
+
 // A main window of the program in a process whose home is a temporary one
 // and whose run-time is made, with `count` items of mixed kinds added to it
 // as a drop adds them, and the preferences written; Save writes its state

@@ -58,10 +58,7 @@ int launched(int argc, char **argv, int count)
     Runtime runtime(argc, argv);
     Beep::SetHandlerForTesting([] {});
     App app;
-    app.InitApp();
-    MainWindow *window = app.mWin();
-    if (!window)
-        throw std::runtime_error("the launch made no main window");
+    MainWindow *window = &Bench::Launch(app);
     while (window->ObjectsCount() != count || !window->Visible()) {
         if (Bench::SecondsSince(start) > kLongestLaunch)
             throw std::runtime_error("the launch did not show every item");

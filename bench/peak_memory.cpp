@@ -103,10 +103,7 @@ int launched(int argc, char **argv, int count)
     Runtime runtime(argc, argv);
     Beep::SetHandlerForTesting([] {});
     App app;
-    app.InitApp();
-    MainWindow *window = app.mWin();
-    if (!window)
-        throw std::runtime_error("the launch made no main window");
+    MainWindow *window = &Bench::Launch(app);
     Bench::ProcessEventsUntil([&] { return window->ObjectsCount() == count && window->Visible(); });
     // The launch is done once what comes after the first paint has run.
     const auto shown = Bench::Clock::now();

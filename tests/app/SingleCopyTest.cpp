@@ -248,20 +248,43 @@ struct OtherCopy {
 };
 }
 
-TEST_F(SingleCopyTest, CopiesLaunchedWithoutADataFolderWriteItOneAtATimeOnceItCanBeMade)
-{
-    const QString alpha = place.filePath(QStringLiteral("Alpha"));
-    const QString beta = place.filePath(QStringLiteral("Beta"));
-    QDir().mkpath(alpha);
-    QDir().mkpath(beta);
-    const QString saves = place.filePath(QStringLiteral("saves"));
-    const QString quits = place.filePath(QStringLiteral("quits"));
+namespace {
+// Two copies launched while no data folder can be made: the test's, and the
+// other one in a process of its own, each to list one of two folders; the
+// data folder can be made once the blocker goes. A close whose save is
+// refused quits without saving.
+struct CopiesWithoutADataFolder {
+    CopiesWithoutADataFolder(const QTemporaryDir &place, DialogScript &dialogs)
+        : alpha(place.filePath(QStringLiteral("Alpha"))), beta(place.filePath(QStringLiteral("Beta"))),
+          saves(place.filePath(QStringLiteral("saves"))), quits(place.filePath(QStringLiteral("quits")))
+    {
+        QDir().mkpath(alpha);
+        QDir().mkpath(beta);
+        quitWithoutSavingAtClose(dialogs);
+    }
+    const QString alpha, beta, saves, quits;
     const Blocker blocker;
-    const ScopedEnv data("XDG_DATA_HOME", blocker.Below(QStringLiteral("share")));
-    const ScopedEnv config("XDG_CONFIG_HOME", blocker.Below(QStringLiteral("config")));
+    const ScopedEnv data{"XDG_DATA_HOME", blocker.Below(QStringLiteral("share"))};
+    const ScopedEnv config{"XDG_CONFIG_HOME", blocker.Below(QStringLiteral("config"))};
     ConsoleCapture console;
     OtherCopy other;
-    quitWithoutSavingAtClose(dialogs);
+
+    // The other copy starts, the data folder can be made from then on, and
+    // the other copy lists its folder (hidden when told to) and saves.
+    void OtherSaves(bool hides = false)
+    {
+        other.Start(beta, saves, quits, hides);
+        ASSERT_TRUE(other.Says("launched")) << other.output.toStdString();
+        blocker.Remove();
+        WriteBytes(saves, {});
+        ASSERT_TRUE(other.Says("saved")) << other.output.toStdString();
+    }
+};
+}
+
+TEST_F(SingleCopyTest, CopiesLaunchedWithoutADataFolderWriteItOneAtATimeOnceItCanBeMade)
+{
+    CopiesWithoutADataFolder copies(place, dialogs);
 
     LaunchedApp first;
     bool saved = true;
@@ -269,16 +292,14 @@ TEST_F(SingleCopyTest, CopiesLaunchedWithoutADataFolderWriteItOneAtATimeOnceItCa
     QByteArray before;
     first.WhenOpen = [&](LaunchedApp &a) {
         a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());   // nothing to save until the test says so
-        other.Start(beta, saves, quits);
-        ASSERT_TRUE(other.Says("launched")) << other.output.toStdString();
-        blocker.Remove();   // the folders can be made from now on
-        WriteBytes(saves, {});
-        ASSERT_TRUE(other.Says("saved")) << other.output.toStdString();
+        copies.OtherSaves();
+        if (HasFatalFailure())
+            return;
         before = ReadBytes(DataPath());
         dialogs.Shown.clear();
-        console.Lines.clear();
+        copies.console.Lines.clear();
 
-        a.mWin()->AddFolderItems({FolderItem::FromPath(alpha)}, -1, -1);
+        a.mWin()->AddFolderItems({FolderItem::FromPath(copies.alpha)}, -1, -1);
         saved = a.mWin()->SaveWinSet();
         refusal = dialogs.Messages();
         EXPECT_TRUE(ReadBytes(DataPath()) == before) << "the refused save wrote the data file";
@@ -288,34 +309,23 @@ TEST_F(SingleCopyTest, CopiesLaunchedWithoutADataFolderWriteItOneAtATimeOnceItCa
     // Refused while the other copy holds the lock: at once and at the quit.
     EXPECT_FALSE(saved);
     EXPECT_EQ(refusal, QStringList({"Shadebox is already running: this copy can't save its list."}));
-    EXPECT_TRUE(console.Lines.contains(
+    EXPECT_TRUE(copies.console.Lines.contains(
         QStringLiteral("Shadebox: Shadebox is already running: this copy can't save its list. (%1)").arg(LockPath())))
-        << console.Lines.join(QLatin1Char('\n')).toStdString();
+        << copies.console.Lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(ReadBytes(DataPath()) == before) << "the quit wrote the data file";
 
-    WriteBytes(quits, {});
-    ASSERT_TRUE(other.process.waitForFinished(20000));
-    other.output += other.process.readAllStandardOutput();
-    EXPECT_EQ(other.process.exitCode(), 0) << other.output.toStdString();
+    WriteBytes(copies.quits, {});
+    ASSERT_TRUE(copies.other.process.waitForFinished(20000));
+    copies.other.output += copies.other.process.readAllStandardOutput();
+    EXPECT_EQ(copies.other.process.exitCode(), 0) << copies.other.output.toStdString();
     const QString listing = readerListing();
-    EXPECT_TRUE(listing.contains(beta + QLatin1Char('\n'))) << listing.toStdString();
-    EXPECT_FALSE(listing.contains(alpha)) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(copies.beta + QLatin1Char('\n'))) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(copies.alpha)) << listing.toStdString();
 }
 
 TEST_F(SingleCopyTest, ACopyThatTakesTheLockLateDoesNotSaveOverTheListAnotherCopySavedMeanwhile)
 {
-    const QString alpha = place.filePath(QStringLiteral("Alpha"));
-    const QString beta = place.filePath(QStringLiteral("Beta"));
-    QDir().mkpath(alpha);
-    QDir().mkpath(beta);
-    const QString saves = place.filePath(QStringLiteral("saves"));
-    const QString quits = place.filePath(QStringLiteral("quits"));
-    const Blocker blocker;
-    const ScopedEnv data("XDG_DATA_HOME", blocker.Below(QStringLiteral("share")));
-    const ScopedEnv config("XDG_CONFIG_HOME", blocker.Below(QStringLiteral("config")));
-    ConsoleCapture console;
-    OtherCopy other;
-    quitWithoutSavingAtClose(dialogs);
+    CopiesWithoutADataFolder copies(place, dialogs);
 
     LaunchedApp first;
     bool saved = true;
@@ -326,18 +336,16 @@ TEST_F(SingleCopyTest, ACopyThatTakesTheLockLateDoesNotSaveOverTheListAnotherCop
         a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());
         // The other copy starts after this one, makes the data folder, lists
         // and hides its item, saves and quits.
-        other.Start(beta, saves, quits, true);
-        ASSERT_TRUE(other.Says("launched")) << other.output.toStdString();
-        blocker.Remove();
-        WriteBytes(saves, {});
-        ASSERT_TRUE(other.Says("saved")) << other.output.toStdString();
-        WriteBytes(quits, {});
-        ASSERT_TRUE(other.process.waitForFinished(20000));
-        ASSERT_EQ(other.process.exitCode(), 0) << other.output.toStdString();
+        copies.OtherSaves(true);
+        if (HasFatalFailure())
+            return;
+        WriteBytes(copies.quits, {});
+        ASSERT_TRUE(copies.other.process.waitForFinished(20000));
+        ASSERT_EQ(copies.other.process.exitCode(), 0) << copies.other.output.toStdString();
         stored = ReadBytes(DataPath());
         dialogs.Shown.clear();
 
-        a.mWin()->AddFolderItems({FolderItem::FromPath(alpha)}, -1, -1);
+        a.mWin()->AddFolderItems({FolderItem::FromPath(copies.alpha)}, -1, -1);
         saved = a.mWin()->SaveWinSet();
         refusal = dialogs.Shown;
         letGo = InstanceLock(LockPath()).Held();
@@ -352,12 +360,12 @@ TEST_F(SingleCopyTest, ACopyThatTakesTheLockLateDoesNotSaveOverTheListAnotherCop
     EXPECT_TRUE(refusal[0].Explanation.contains(QStringLiteral("start Shadebox again")))
         << refusal[0].Explanation.toStdString();
     EXPECT_TRUE(letGo) << "the copy kept the lock after refusing";
-    EXPECT_TRUE(console.Lines.join('\n').contains(DataPath())) << console.Lines.join('\n').toStdString();
+    EXPECT_TRUE(copies.console.Lines.join('\n').contains(DataPath())) << copies.console.Lines.join('\n').toStdString();
     EXPECT_TRUE(ReadBytes(DataPath()) == stored) << "the late copy wrote the data file";
     EXPECT_TRUE(QFileInfo::exists(place.filePath(QStringLiteral(".Beta"))));
     const QString listing = readerListing();
     EXPECT_TRUE(listing.contains(place.filePath(QStringLiteral(".Beta")) + QLatin1Char('\n'))) << listing.toStdString();
-    EXPECT_FALSE(listing.contains(alpha)) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(copies.alpha)) << listing.toStdString();
 }
 
 // The other copy of the tests above: it launches on their folders, saves its
