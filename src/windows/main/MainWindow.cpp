@@ -164,6 +164,7 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
         OpenInfoWin();
     if (mLinks.CurrentSettings().OptionsWinOpen)
         OpenOptionsWin();
+    mKeptFrame = RememberedBounds();
     mInited = true;
 }
 
@@ -241,6 +242,7 @@ bool MainWindow::fillWinSet(const std::function<bool()> &giveWay)
     mWinSet->HowManyObjects = ObjectsCount();
     mWinSet->ShowInfo = mShowInfo;
     const QRect frame = RememberedBounds();
+    mKeptFrame = frame;
     mWinSet->Left = frame.left();
     mWinSet->Top = frame.top();
     mWinSet->Width = frame.width();

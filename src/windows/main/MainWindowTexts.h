@@ -2,6 +2,8 @@
 
 #include "platform/core/LocalizedStrings.h"
 
+#include <QLocale>
+
 // The main window's texts. kDragHereMessage is two lines split at a carriage
 // return; kFolders and the menu templates take a form, 1 singular, 2 plural.
 namespace MainWindowTexts {
@@ -29,4 +31,10 @@ SHADEBOX_LOCALIZED(MainWindow, kAnd, " and ")
 SHADEBOX_LOCALIZED(MainWindow, kAllFoldersHiddenMsg, "All items have been hidden")
 SHADEBOX_LOCALIZED(MainWindow, kFoldersListHeadingName, "Name")
 SHADEBOX_LOCALIZED(MainWindow, kFoldersListHeadingStatus, "Status")
+
+// Every number of the status line, in the user's locale ("20,000" in English).
+inline QString StatusNumber(int number)
+{
+    return QLocale().toString(number);
+}
 }
