@@ -141,11 +141,16 @@ void ObjectsContainer::ViewPanel_Change()
     }
     if (const auto palette = mViewSwitchObserver.lock())
         palette->ViewSwitched(view);
-    if (view == 0)
+    FocusView();
+    Refresh();
+}
+
+void ObjectsContainer::FocusView()
+{
+    if (View() == 0)
         theCanvas()->SetFocus();
     else
         objList->SetFocus();
-    Refresh();
 }
 
 void ObjectsContainer::objList_ButtonAction(int row)

@@ -165,6 +165,9 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
     if (mLinks.CurrentSettings().OptionsWinOpen)
         OpenOptionsWin();
     mKeptFrame = RememberedBounds();
+    // The keys (arrows, typed search) go to the items from the first
+    // activation on, not to the first control that takes the focus.
+    mFoldersContainer->FocusView();
     mInited = true;
 }
 

@@ -260,9 +260,9 @@ TEST_F(MainWindowTest, ArrangeByHasOneItemForEachSortLabel)
                            "ArrangeBySize", "ArrangeByKind"}));
 }
 
-// After a launch the focus lies on no view (here on the check box): the
-// commands on the items still act on the view shown, and Clean Up's caption
-// and enabling follow the selection and the view.
+// Wherever the focus lies in the window (here on the check box), the
+// commands on the items act on the view shown, and Clean Up's caption and
+// enabling follow the selection and the view.
 TEST_F(MainWindowTest, ItemCommandsActOnTheViewShownWhereverTheFocusIs)
 {
     auto edit = MenuItem::Create(QStringLiteral("Edit"));
@@ -271,6 +271,9 @@ TEST_F(MainWindowTest, ItemCommandsActOnTheViewShownWhereverTheFocusIs)
     bar->Append(edit);
     const MenuItemRef cleanup = item(MenuItemNames::ViewCleanup);
     w->InitWin(nullptr);
+    // The view holds the window's focus from the launch on (its keys work at
+    // once); the commands must not depend on it.
+    EXPECT_EQ(w->Widget()->focusWidget(), &w->FoldersContainer()->theCanvas()->Widget());
     addItems(3);
     const auto &icons = w->FoldersContainer()->theCanvas()->Objects()->Items;
     const auto placeOf = [&](int i) { return QPoint(icons[std::size_t(i)]->Left, icons[std::size_t(i)]->Top); };
