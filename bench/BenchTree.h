@@ -1,7 +1,7 @@
 #pragma once
 
 // What the folder-walking benchmarks share: a generated tree of files, the
-// time of `du -sb` on it with the bytes it counts, and a stopwatch.
+// time of `du -sB1` on it with the bytes it counts, and a stopwatch.
 
 #include <QByteArray>
 #include <QDir>
@@ -47,12 +47,12 @@ inline void Make(const QString &root, int files, bool withHidden)
     }
 }
 
-// The seconds `du -sb` takes on the folder; its byte count in bytes.
+// The seconds `du -sB1` takes on the folder; its byte count in bytes.
 inline double Du(const QString &root, std::int64_t &bytes)
 {
     QProcess process;
     const auto start = SteadyClock::now();
-    process.start(QStringLiteral("du"), {QStringLiteral("-sb"), root});
+    process.start(QStringLiteral("du"), {QStringLiteral("-sB1"), root});
     if (!process.waitForFinished(600000) || process.exitCode() != 0)
         throw std::runtime_error("du failed");
     const double seconds = SecondsSince(start);
@@ -60,7 +60,7 @@ inline double Du(const QString &root, std::int64_t &bytes)
     return seconds;
 }
 
-// The exit code of a walk's benchmark: the walk must count the bytes `du -sb`
+// The exit code of a walk's benchmark: the walk must count the bytes `du -sB1`
 // counts.
 inline int BytesAgree(std::int64_t ours, std::int64_t theirs)
 {

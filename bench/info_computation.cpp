@@ -1,6 +1,6 @@
 // Times the information window's whole computation of a folder (direct
 // counts, size, visible and all enclosed items) on a generated tree of files,
-// beside `du -sb` on the same tree, and prints both with their ratio and the
+// beside `du -sB1` on the same tree, and prints both with their ratio and the
 // byte counts, which must agree.
 //
 //   bench_info_computation [files]   (default 100000)
@@ -62,7 +62,7 @@ int main(int argc, char **argv)
         window->Close();
         std::printf("files: %d\n", files);
         std::printf("information: %.3f s (%lld bytes)\n", best, static_cast<long long>(ours));
-        std::printf("du -sb:      %.3f s (%lld bytes)\n", bestDu, static_cast<long long>(theirs));
+        std::printf("du -sB1:      %.3f s (%lld bytes)\n", bestDu, static_cast<long long>(theirs));
         std::printf("ratio:       %.2f\n", best / bestDu);
         return BenchTree::BytesAgree(ours, theirs);
     } catch (const std::exception &e) {

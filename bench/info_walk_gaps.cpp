@@ -1,6 +1,6 @@
 // The information window's walk of a large folder, as the user meets it: the
 // window computes through its own thread while input events keep arriving. It
-// prints the walk's time beside `du -sb` on the same tree, with their ratio,
+// prints the walk's time beside `du -sB1` on the same tree, with their ratio,
 // and the longest gap between two handled input events during the walk (the
 // aim: under 50 ms), and whether the progress wheel turned meanwhile.
 //
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
         window->Close();
         std::printf("files: %d\n", files);
         std::printf("walk in the window: %.3f s (%lld bytes)\n", Bench::Median(times), static_cast<long long>(ours));
-        std::printf("du -sb:             %.3f s (%lld bytes)\n", Bench::Median(du), static_cast<long long>(theirs));
+        std::printf("du -sB1:             %.3f s (%lld bytes)\n", Bench::Median(du), static_cast<long long>(theirs));
         std::printf("longest input gap:  %.1f ms (worst of %d walks: %.1f ms; aim < 50 ms)\n", Bench::Median(gaps),
                     kRuns, *std::max_element(gaps.begin(), gaps.end()));
         if (wheelFrom >= 0)

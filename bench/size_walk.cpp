@@ -1,6 +1,6 @@
 // Times the measurement of a folder's size (the walk behind the size sort key
 // and the information window) on a generated tree of files, beside
-// `du -sb` on the same tree, and prints both with their ratio.
+// `du -sB1` on the same tree, and prints both with their ratio.
 //
 //   bench_size_walk [files]   (default 100000)
 
@@ -56,7 +56,7 @@ int main(int argc, char **argv)
         }
         std::printf("files: %d\n", files);
         std::printf("size walk: %.3f s (%lld bytes)\n", best, static_cast<long long>(ours));
-        std::printf("du -sb:    %.3f s (%lld bytes)\n", bestDu, static_cast<long long>(theirs));
+        std::printf("du -sB1:    %.3f s (%lld bytes)\n", bestDu, static_cast<long long>(theirs));
         std::printf("ratio:     %.2f\n", best / bestDu);
         if (ours != theirs)
             std::printf("the byte counts differ\n");

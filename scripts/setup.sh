@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
-  libsodium-dev libpng-dev libpugixml-dev libfontconfig-dev libxcb1-dev libgtest-dev googletest
+  libsodium-dev libicu-dev libpng-dev libpugixml-dev libfontconfig-dev libxcb1-dev libgtest-dev googletest
   xvfb xauth xdotool x11-apps x11-utils openbox fonts-dejavu-core adwaita-icon-theme hicolor-icon-theme
   dbus xdg-utils desktop-file-utils appstream dpkg-dev file lintian clang-format
 )

@@ -100,7 +100,8 @@ void App::InitApp()
     mLaunching = true;
     const bool launched = LoadPrefs();
     mLaunching = false;
-    mReadAhead.reset();   // the reading ends with the launch, taken or not
+    TellFolderFailures();   // a launch that ended before its data
+    mReadAhead.reset();     // the reading ends with the launch, taken or not
     if (!launched) {
         // A launcher or a script learns that the program did not start.
         SetExitCode(1);
@@ -134,7 +135,7 @@ bool App::LoadPrefs()
     if (file && HoldsInstance())
         FileIO::RemoveLeftovers(file->NativePath());
     if (!file) {
-        MsgBox(QStringLiteral("Can't read from preferences file."));
+        // GetPrefsFile told why; the values at creation hold.
     } else if (file->Exists()) {
         ReadAppPrefs(file);
     } else if (file->LastErrorCode() != ENOENT) {
@@ -152,6 +153,8 @@ bool App::LoadPrefs()
     if (LaunchEnded())
         return false;
     ReadData();
+    // The folders the launch could not make, in one message.
+    TellFolderFailures();
 
     if (LaunchEnded())
         return false;

@@ -5,6 +5,7 @@
 #include "platform/core/Date.h"
 #include "platform/files/FileStamp.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/SpecialFolder.h"
 #include "update/UpdateCheckerLinks.h"
 #include "update/UpdateCheckerServices.h"
 #include "windows/AppLinks.h"
@@ -179,8 +180,8 @@ public:
     void ShowStoredRecordError(const StoredRecordError &error);
 
     // The preferences file "Preferences" in Tessary/Shadebox of the configuration
-    // folder, its folders made (owner-only); nil after "Preferences file can't be
-    // managed" when they cannot be had.
+    // folder, its folders made (owner-only); nil after telling why when they
+    // cannot be had (FolderUnavailable).
     virtual FolderItemRef GetPrefsFile();
     // Reads the settings from an existing file; a file of unknown layout is
     // deleted and written anew at quit (a line on standard error says so). A
@@ -246,6 +247,14 @@ protected:
     static QString DamagedDataFileAdvice(const QString &path);
     // The same line on standard error alone, for a failure not shown again.
     static void LogFailure(const QString &message, const QString &path, const QString &cause);
+    // A folder of the program's files that cannot be made: what it kept (the
+    // settings or the list) is neither read nor written. Each is written on
+    // standard error with the folder and the system's reason; the first of the
+    // run is also shown, and those of the launch together in one message,
+    // once the launch has read what it could (TellFolderFailures).
+    enum class FolderOf { Settings, List };
+    void FolderUnavailable(FolderOf what, const SpecialFolder::FolderFailure &failure);
+    void TellFolderFailures();
     // Remembers that the preferences file is there but could not be read, so
     // that the quit does not write the values at creation over it.
     void PrefsUnreadable(const FolderItemRef &file, int error);
@@ -271,12 +280,16 @@ private:
     bool mSaveFailureShown = false;
     // Where the data file was read from, named by later reports about it.
     QString mDataPath;
+    // The folders not made and not told yet; whether one was shown this run.
+    std::vector<std::pair<FolderOf, SpecialFolder::FolderFailure>> mFolderFailures;
+    bool mFolderFailureShown = false;
 
     // The data file that a save writes, with the lock held on its folder;
     // nil, after saying why, when there is no folder or no lock.
     FolderItemRef dataFileToSave(MainWindow &window);
     // The data file in the folder of the lock when this copy holds it, else
-    // where it is found now; nil after telling the user that it cannot be.
+    // where it is found now; nil after telling why it cannot be
+    // (FolderUnavailable).
     FolderItemRef dataFile();
     // Takes the lock on the data folder and, held, listens for later copies;
     // the lock as taken, kept in mInstanceLock either way.

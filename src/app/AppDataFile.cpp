@@ -56,16 +56,6 @@ QByteArray App::DataFileKey()
 }
 
 namespace {
-// The data file, its folders made; nil after telling the user when no folder
-// for it can be had.
-FolderItemRef locateDataFile()
-{
-    FolderItemRef file;
-    if (const StorageResult located = DataFile::Locate(file); !located)
-        MsgBox(located.Message());
-    return file;
-}
-
 // What is left of the data once the window holds its items is a large tree
 // of small blocks, most of them made on the reading's threads: a worker of
 // the pool frees it, so that the first paint does not wait for that. The
@@ -163,7 +153,13 @@ void App::TakeDataFileReading(std::unique_ptr<DataFileReadAhead> reading)
 
 FolderItemRef App::dataFile()
 {
-    return HoldsInstance() ? DataFile::In(mLockedFolder) : locateDataFile();
+    if (HoldsInstance())
+        return DataFile::In(mLockedFolder);
+    FolderItemRef file;
+    SpecialFolder::FolderFailure why;
+    if (!DataFile::Locate(file, &why))
+        FolderUnavailable(FolderOf::List, why);
+    return file;
 }
 
 void App::ReadData()
@@ -243,8 +239,6 @@ void App::ReadData()
     dropElsewhere(std::move(windowSet), std::move(recordsCrew));
     if (catalog && catalog->Exists())
         giveBackTheReadingsRoom();
-    if (!catalog)
-        MsgBox(QStringLiteral("Can't read from data file."));
 }
 
 void App::ShowLaunchPrompt(App &app)
@@ -266,9 +260,8 @@ FolderItemRef App::dataFileToSave(MainWindow &window)
     // A password read from an older file is still its text: it is kept as a
     // digest from now on.
     Password = PasswordDigest::ForStorage(Password);
+    // Without a folder (told by dataFile) nothing is written.
     const FolderItemRef catalog = dataFile();
-    if (!catalog)
-        MsgBox(QStringLiteral("Can't create data file."));
     // A copy that found no data folder at launch holds no lock yet: it takes
     // it where the folder is now, else it writes nothing.
     if (!catalog || HoldsInstance() || lockForSave(catalog->ParentPath()))

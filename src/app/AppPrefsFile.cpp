@@ -13,6 +13,7 @@
 #include "storage/QuordaPrefs.h"
 
 #include <QFile>
+#include <cerrno>
 
 namespace {
 const QString kVersion = QStringLiteral("101");
@@ -82,9 +83,10 @@ FolderItemRef App::GetPrefsFile()
 {
     const QString preferences = SpecialFolder::Preferences();
     const QString folder = preferences + QStringLiteral("/Tessary/Shadebox");
-    if (preferences.isEmpty() || !SpecialFolder::CreatePrivateFolder(preferences + QStringLiteral("/Tessary"))
-        || !SpecialFolder::CreatePrivateFolder(folder)) {
-        MsgBox(QStringLiteral("Preferences file can't be managed"));
+    // Without a home folder there is no configuration folder to make.
+    SpecialFolder::FolderFailure why{QStringLiteral("~/.config"), ENOENT};
+    if (preferences.isEmpty() || !SpecialFolder::CreatePrivateFolder(folder, &why)) {
+        FolderUnavailable(FolderOf::Settings, why);
         return nullptr;
     }
     return FolderItem::FromPath(folder + QStringLiteral("/Preferences"));
@@ -127,7 +129,7 @@ void App::SavePrefs()
     if (mPrefsUnreadable)
         return;   // the stored settings are worth more than the defaults
     const FolderItemRef file = GetPrefsFile();
-    if (!file || !SaveAppPrefs(file))
+    if (file && !SaveAppPrefs(file))
         MsgBox(QStringLiteral("Can't write to preferences file."));
 }
 

@@ -22,5 +22,6 @@ void AEFinder::OpenInFinder(const FolderItemRef &item)
         throw NilObjectException();
     if (!Finder::Activate())
         return;
-    Sent = Finder::Open(item->NativePath());
+    Answer = Finder::Open(item->NativePath());
+    Sent = Answer == Finder::Opened::Done;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/Finder.h"
 #include "platform/files/FolderItem.h"
 
 // Asks the desktop's file manager to open an item or to show it selected in
@@ -9,6 +10,8 @@
 class AEFinder {
 public:
     bool Sent = false;
+    // How the desktop answered the last open (Failed until one was sent).
+    Finder::Opened Answer = Finder::Opened::Failed;
 
     // Brings the file manager forward, then has it show the item selected.
     void RevealInFinder(const FolderItemRef &item);

@@ -77,6 +77,14 @@ Texts textsOf(FolderResult code)
     case FolderResult::NoFileManager:
         return {QStringLiteral("Sorry, no file manager answered the request for the item \u201C<?FDR>\u201D."),
                 QStringLiteral("Make sure a file manager is installed and running, then try again.")};
+    case FolderResult::NotOpened:
+        return {QStringLiteral("Sorry, the item \u201C<?FDR>\u201D could not be opened."),
+                QStringLiteral("Make sure an application is set to open items of its type, then try again.")};
+    case FolderResult::NoApplication:
+        return {QStringLiteral("Sorry, the item \u201C<?FDR>\u201D could not be opened because no application is set "
+                               "for its type, or the one set could not start."),
+                QStringLiteral("Choose an application for items of its type (\u201COpen With\u201D in your file "
+                               "manager), then try again.")};
     default: return {};
     }
 }
@@ -122,6 +130,8 @@ QString reasonOf(FolderResult code)
     case FolderResult::ParentLocked: return QStringLiteral("Inside a folder locked after it had been hidden");
     case FolderResult::Unexpected: return QStringLiteral("Some unexpected error");
     case FolderResult::NoFileManager: return QStringLiteral("No file manager answered");
+    case FolderResult::NotOpened: return QStringLiteral("The desktop did not open it");
+    case FolderResult::NoApplication: return QStringLiteral("No application for its type could start");
     case FolderResult::NameTooLong: return QStringLiteral("A name too long to take the leading dot");
     default: return {};
     }

@@ -14,10 +14,14 @@ enum class FolderResult {
     ConfirmRemoveMissing = 6,
     ParentLocked = 9,
     Unexpected = 10,
-    // Opening or revealing: no file manager took the request.
+    // Revealing: no file manager took the request.
     NoFileManager = 11,
     // Hiding: the name has no room for the leading dot.
     NameTooLong = 12,
+    // Opening: the desktop did not open the item; with no application set
+    // (or able to start) for its type, as far as the desktop told.
+    NotOpened = 13,
+    NoApplication = 14,
 
     Eligible = 0,
     ContainsApplication = -1,

@@ -371,7 +371,8 @@ bool ItemList::AskFileManager(ManagedFolder &record, bool reveal, bool silent, c
     const FolderResult code = reveal ? record.RevealInFinder() : record.OpenInFinder();
     if (code == FolderResult::Done)
         return true;
-    const bool told = !silent || code == FolderResult::Missing || code == FolderResult::NoFileManager;
+    const bool told = !silent || code == FolderResult::Missing || code == FolderResult::NoFileManager
+        || code == FolderResult::NotOpened || code == FolderResult::NoApplication;
     if (told && tell)
         tell(FolderReport(code, record.FolderTitle(), reveal ? FolderContext::Revealing : FolderContext::Opening));
     return false;

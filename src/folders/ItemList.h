@@ -202,7 +202,7 @@ public:
     void Show(bool selectedOnly, const Teller &tell, const Progress &progress = nullptr);
     // Opens or reveals the selected items in the file manager, silently: what
     // a failure leaves unsaid shows in the item's look (hidden); a missing
-    // item and a file manager that did not answer are always told. An item
+    // item and a desktop that did not open or reveal it are always told. An item
     // that failed is redrawn: ItemChanged, then ItemsChanged. Each request
     // waits for the file manager's answer: a switch point.
     void Open(const Teller &tell);
@@ -214,8 +214,8 @@ public:
     // folders open for them all (held).
     void ChangeVisibility(ManagedFolder &record, bool hide, const Teller &tell, HeldFolders *held = nullptr);
     // One record opened or revealed; true when it was. Silent tells only a
-    // missing item and a file manager that did not answer; otherwise every
-    // code is told.
+    // missing item and a desktop that did not open or reveal it; otherwise
+    // every code is told.
     bool AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell);
 
     // What a view does itself with an entry, told through the Teller that the

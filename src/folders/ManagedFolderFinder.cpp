@@ -33,5 +33,9 @@ FolderResult ManagedFolder::askFinder(bool reveal)
     else
         finder.OpenInFinder(Folder());
     // A request nobody took is a failure the caller reports, never a success.
-    return finder.Sent ? FolderResult::Done : FolderResult::NoFileManager;
+    if (finder.Sent)
+        return FolderResult::Done;
+    if (reveal)
+        return FolderResult::NoFileManager;
+    return finder.Answer == Finder::Opened::NoApplication ? FolderResult::NoApplication : FolderResult::NotOpened;
 }

@@ -51,17 +51,21 @@ FolderItemRef privateChild(const FolderItemRef &folder, const QString &name)
 }
 }
 
-StorageResult DataFile::Locate(FolderItemRef &file)
+StorageResult DataFile::Locate(FolderItemRef &file, SpecialFolder::FolderFailure *failure)
 {
     file = nullptr;
     const QString support = SpecialFolder::ApplicationSupport();
     FolderItemRef base;
-    if (SpecialFolder::CreatePrivateFolder(support))
+    SpecialFolder::FolderFailure why;
+    if (SpecialFolder::CreatePrivateFolder(support, &why))
         base = FolderItem::FromPath(support);
     else if (SpecialFolder::CreatePrivateFolder(SpecialFolder::Preferences()))
         base = FolderItem::FromPath(SpecialFolder::Preferences());
-    if (!base)
-        return StorageResult::Failed(QStringLiteral("Data file can't be managed"));
+    if (!base) {
+        if (failure)
+            *failure = why;
+        return StorageResult::Failed(QStringLiteral("Data file can't be managed"), SystemErrorText(why.Error));
+    }
     FolderItemRef shadebox = privateChild(privateChild(base, kVendorFolder), kProductFolder);
     file = shadebox->Child(kFileName);
     return StorageResult::Done();

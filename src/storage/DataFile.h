@@ -3,6 +3,7 @@
 #include "platform/core/Dictionary.h"
 #include "platform/files/FileStamp.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/SpecialFolder.h"
 #include "storage/StorageResult.h"
 
 #include <QByteArray>
@@ -23,8 +24,9 @@ class WindowSet;
 class DataFile {
 public:
     // The file, its folders made; nil with "Data file can't be managed" when
-    // neither folder can be had.
-    static StorageResult Locate(FolderItemRef &file);
+    // neither folder can be had, and then, when asked, why the data folder
+    // (the first choice) could not.
+    static StorageResult Locate(FolderItemRef &file, SpecialFolder::FolderFailure *failure = nullptr);
     // The folder that holds (or would hold) the "Tessary" folder of the file,
     // the one Locate takes: the data folder when it is a folder or can be
     // made, else the configuration folder. Nothing is made or changed.

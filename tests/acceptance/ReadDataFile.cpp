@@ -9,6 +9,8 @@
 // "item-picture". With --stored each line ends with "<TAB>stored path": the
 // path the data file records, before the record looks for its item. With
 // --frame it prints the main window's frame instead: "left top width height".
+// With --places each line is the item's place in the icon view and whether it
+// is selected: "title<TAB>left<TAB>top<TAB>selected" (or "-").
 #include "base/GraphicModule.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
@@ -25,6 +27,7 @@
 namespace {
 bool gLooks = false;
 bool gStored = false;
+bool gPlaces = false;
 
 QString storedPath(const DictionaryRef &model)
 {
@@ -68,9 +71,27 @@ QString storedLook(const DictionaryRef &model, ManagedFolder &record)
     return sameWhereOpaque(*stored, *missing) ? QStringLiteral("missing-picture") : QStringLiteral("item-picture");
 }
 
+// An icon's record: its item under "kReference", its place and its status.
+bool printPlace(const Dictionary &d, QTextStream &out)
+{
+    const QString positionKey = QStringLiteral("kPosition"), referenceKey = QStringLiteral("kReference");
+    if (!d.HasKey(positionKey) || !d.HasKey(referenceKey))
+        return false;
+    const auto reference = d.Value(referenceKey).As<Dictionary>();
+    ManagedFolder record(reference->Value(QStringLiteral("kDragObject")).As<Dictionary>());
+    const auto position = d.Value(positionKey).As<Dictionary>();
+    const auto status = d.Value(QStringLiteral("kStatus")).As<Dictionary>();
+    out << record.FolderTitle() << '\t' << position->Value(QStringLiteral("kLeft")).Int32Value() << '\t'
+        << position->Value(QStringLiteral("kTop")).Int32Value() << '\t'
+        << (status->Value(QStringLiteral("kSelected")).BooleanValue() ? "selected" : "-") << '\n';
+    return true;
+}
+
 void printItems(const Variant &value, QTextStream &out)
 {
     if (const auto d = value.TryAs<Dictionary>()) {
+        if (gPlaces && printPlace(*d, out))
+            return;
         const QString modelKey = QStringLiteral("kDragObject");
         if (const auto model = d->HasKey(modelKey) ? d->Value(modelKey).TryAs<Dictionary>() : nullptr) {
             const QString stored = gStored ? storedPath(model) : QString();
@@ -98,6 +119,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     gLooks = app.arguments().contains(QStringLiteral("--looks"));
     gStored = app.arguments().contains(QStringLiteral("--stored"));
+    gPlaces = app.arguments().contains(QStringLiteral("--places"));
     QTextStream out(stdout);
     FolderItemRef file;
     if (!DataFile::Locate(file) || !file->Exists()) {

@@ -165,8 +165,8 @@ TEST_F(AppTest, WithoutAPreferencesFolderTheValuesAtCreationHold)
     EXPECT_EQ(app.Run(), 0);
     EXPECT_FALSE(watchdog.Fired);
 
-    EXPECT_EQ(dialogs.Messages(),
-              QStringList({"Can't read from preferences file.", "Can't write to preferences file."}));
+    // The folder's own report says why; reading and writing add nothing.
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
     EXPECT_FALSE(app.autocheckforupdates);
     EXPECT_EQ(app.PrefsWinLeft, 0);
     EXPECT_EQ(app.PrefsWinTop, 0);

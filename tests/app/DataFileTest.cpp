@@ -324,19 +324,26 @@ TEST_F(DataFileTest, AFatalErrorOfTheStateRecordEndsTheProgramWithoutWriting)
 
 namespace {
 // Launches with neither the data folder nor the configuration folder to be had,
-// saves once, and quits.
-void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
+// saves once, and quits. One message tells it, naming each folder that could
+// not be made with the system's reason (where); standard error has the same.
+void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable, const QStringList &where)
 {
     ScopedEnv data("XDG_DATA_HOME", unreachable + QStringLiteral("/share"));
     ScopedEnv config("XDG_CONFIG_HOME", unreachable + QStringLiteral("/config"));
     quitWithoutSavingAtClose(dialogs);
+    const QString message =
+        QStringLiteral("Shadebox can't make the folders for its settings and its list, so it can't read or keep them.");
 
+    ConsoleCapture console;
     LaunchedApp app;
-    QStringList atLaunch;
+    QStringList atLaunch, explained, loggedAtLaunch;
     bool saved = true;
     bool dirtyAfterSave = false;
     app.WhenOpen = [&](LaunchedApp &a) {
         atLaunch = dialogs.Messages();
+        for (const MessageDialog &shown : dialogs.Shown)
+            explained << shown.Explanation;
+        loggedAtLaunch = console.Lines;
         dialogs.Shown.clear();
         a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());
         saved = a.mWin()->SaveWinSet();
@@ -344,9 +351,12 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
     };
     app.Run();
 
-    EXPECT_EQ(atLaunch,
-              QStringList({"Preferences file can't be managed", "Can't read from preferences file.",
-                           "Data file can't be managed", "Can't read from data file."}));
+    EXPECT_EQ(atLaunch, QStringList{message});
+    EXPECT_EQ(explained, QStringList{where.join(QLatin1Char('\n'))});
+    QStringList logged;
+    for (const QString &line : where)
+        logged << QStringLiteral("Shadebox: %1 (%2)").arg(message, line);
+    EXPECT_EQ(loggedAtLaunch, logged);
     EXPECT_FALSE(app.Kill);
     EXPECT_TRUE(app.ShownAtOpen);
     EXPECT_TRUE(app.mWin()->Inited());
@@ -354,11 +364,10 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable)
     EXPECT_FALSE(app.autocheckforupdates);   // the values at creation
     EXPECT_FALSE(saved);
     EXPECT_TRUE(dirtyAfterSave);
-    // The save, the close's save of the still unsaved state, then the quit.
-    EXPECT_EQ(dialogs.Messages(),
-              QStringList({"Data file can't be managed", "Can't create data file.", "Data file can't be managed",
-                           "Can't create data file.", MainWindow::kNotSavedMessage(),
-                           "Preferences file can't be managed", "Can't write to preferences file."}));
+    // The save, the close's save of the still unsaved state and the quit tell
+    // the folders on standard error alone; the close says its state is lost.
+    EXPECT_EQ(dialogs.Messages(), QStringList{MainWindow::kNotSavedMessage()});
+    EXPECT_GT(console.Lines.size(), loggedAtLaunch.size());
     EXPECT_FALSE(QFileInfo::exists(unreachable + QStringLiteral("/share")));
 }
 }
@@ -368,7 +377,8 @@ TEST_F(DataFileTest, UnreachableFoldersAreReportedAndTheLaunchGoesOnEmpty)
     // A file where the folders would have to be.
     const QString blocker = TestEnvironment::Home() + QStringLiteral("/blocker");
     WriteBytes(blocker, "not a folder");
-    launchWithoutFolders(dialogs, blocker);
+    // One file stops both folders: it is named once.
+    launchWithoutFolders(dialogs, blocker, {blocker + QStringLiteral(": ") + SystemErrorText(ENOTDIR)});
     QFile::remove(blocker);
 }
 
@@ -383,7 +393,9 @@ TEST_F(DataFileUnprivilegedTest, FoldersThatCannotBeMadeAreReportedAndTheLaunchG
     const QString locked = TestEnvironment::Home() + QStringLiteral("/locked");
     QDir().mkpath(locked);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    launchWithoutFolders(dialogs, locked);
+    const QString cause = QStringLiteral(": ") + SystemErrorText(EACCES);
+    launchWithoutFolders(dialogs, locked,
+                         {locked + QStringLiteral("/config") + cause, locked + QStringLiteral("/share") + cause});
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

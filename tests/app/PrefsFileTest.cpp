@@ -230,9 +230,10 @@ TEST_F(PrefsFileTest, WithoutItsFolderTheSettingsKeepTheirValuesAndTheDataFileSt
     app.Run();
     QFile::remove(blocker);
 
-    EXPECT_EQ(atLaunch, QStringList({"Preferences file can't be managed", "Can't read from preferences file."}));
-    EXPECT_EQ(dialogs.Messages(),
-              QStringList({"Preferences file can't be managed", "Can't write to preferences file."}));
+    // Told once, at the launch; the quit's attempt goes to standard error.
+    EXPECT_EQ(atLaunch,
+              QStringList({"Shadebox can't make the folder for its settings, so it can't read or keep them."}));
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
     EXPECT_FALSE(app.autocheckforupdates);
     EXPECT_EQ(app.PrefsWinLeft, 0);
     EXPECT_EQ(app.checktimer->GetMode(), Timer::ModeOff);

@@ -357,10 +357,15 @@ TEST_F(DataFileLocation, WithoutAnyFolderTheUserIsTold)
     qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("file/data"))));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral("file/config"))));
     FolderItemRef file;
-    const StorageResult result = DataFile::Locate(file);
+    SpecialFolder::FolderFailure why;
+    const StorageResult result = DataFile::Locate(file, &why);
     EXPECT_EQ(file, nullptr);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.Message(), QStringLiteral("Data file can't be managed"));
+    // The data folder is named where a file stands in its way, with the reason.
+    EXPECT_EQ(why.Path, Path(QStringLiteral("file")));
+    EXPECT_EQ(why.Error, ENOTDIR);
+    EXPECT_EQ(result.Cause(), SystemErrorText(ENOTDIR));
     EXPECT_TRUE(mDialogs.empty()) << "the caller tells the user";
 }
 

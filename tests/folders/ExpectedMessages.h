@@ -39,6 +39,11 @@ inline const ExpectedMessage kExpectedMessages[] = {
      "Make sure a file manager is installed and running, then try again."},
     {12, "Sorry, cannot hide the item “<?FDR>” because its name is too long to take the leading dot.",
      "A name holds at most 255 bytes, and hiding adds one. Give the item a shorter name, then try again."},
+    {13, "Sorry, the item “<?FDR>” could not be opened.",
+     "Make sure an application is set to open items of its type, then try again."},
+    {14,
+     "Sorry, the item “<?FDR>” could not be opened because no application is set for its type, or the one set could not start.",
+     "Choose an application for items of its type (“Open With” in your file manager), then try again."},
 };
 
 inline QString ExpectedText(FolderResult code, bool explanation, const QString &name)

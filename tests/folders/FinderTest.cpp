@@ -117,12 +117,12 @@ TEST_F(FinderRequests, AnUnchangeableFolderRefusesPermission)
     ExpectMessageShown(FolderResult::NoPermission, record->FolderTitle(), FolderContext::Opening);
 }
 
-TEST_F(FinderRequests, ARequestNoFileManagerTookIsAFailure)
+TEST_F(FinderRequests, ARequestTheDesktopRefusedIsAFailure)
 {
     MakeFile(QStringLiteral("a.txt"));
     auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("a.txt")));
     mRefuseActivate = true;
-    EXPECT_EQ(record->OpenInFinder(), FolderResult::NoFileManager);
+    EXPECT_EQ(record->OpenInFinder(), FolderResult::NotOpened);
     ASSERT_EQ(mSent.size(), 1u);   // nothing after the refused first step
 
     mRefuseActivate = false;
@@ -186,7 +186,7 @@ TEST_F(FolderFixture, PathsTravelAsFileUrlsNeverThroughAShell)
     MakeFolder(QStringLiteral("dir with spaces"));
     MakeFile(QStringLiteral("dir with spaces/") + name);
 
-    EXPECT_TRUE(Finder::Open(Path(QStringLiteral("dir with spaces/")) + name));
+    EXPECT_EQ(Finder::Open(Path(QStringLiteral("dir with spaces/")) + name), Finder::Opened::Done);
     EXPECT_TRUE(Finder::Reveal(Path(QStringLiteral("dir with spaces/")) + name));
 
     const QStringList urls = opener.Arguments();

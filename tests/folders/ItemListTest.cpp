@@ -377,7 +377,8 @@ TEST_F(ItemListDocument, OpeningOrRevealingAMissingItemTellsIt)
 }
 
 // The desktop's answer is waited for: an opener that fails (xdg-open's 4, the
-// action failed) is told, for opening and for revealing alike.
+// action failed) is told, for opening and for revealing alike, each in its
+// own words: an open the item's application failed, a reveal the file manager.
 TEST_F(ItemListDocument, AFileManagerThatFailsIsTold)
 {
     FakeOpener opener(4);
@@ -385,11 +386,13 @@ TEST_F(ItemListDocument, AFileManagerThatFailsIsTold)
     mList.Open(mTeller);
     mList.Reveal(mTeller);
     ASSERT_EQ(mTold.size(), 2u);
-    for (const FolderReport &report : mTold) {
-        EXPECT_EQ(report.Code(), FolderResult::NoFileManager);
-        EXPECT_EQ(report.Message(),
-                  QStringLiteral("Sorry, no file manager answered the request for the item \u201Cv.txt\u201D."));
-    }
+    EXPECT_EQ(mTold[0].Code(), FolderResult::NoApplication);
+    EXPECT_EQ(mTold[0].Message(),
+              QStringLiteral("Sorry, the item \u201Cv.txt\u201D could not be opened because no "
+                             "application is set for its type, or the one set could not start."));
+    EXPECT_EQ(mTold[1].Code(), FolderResult::NoFileManager);
+    EXPECT_EQ(mTold[1].Message(),
+              QStringLiteral("Sorry, no file manager answered the request for the item \u201Cv.txt\u201D."));
     EXPECT_EQ(mTold[1].Context(), FolderContext::Revealing);
     EXPECT_EQ(opener.Arguments().size(), 2);
 

@@ -24,7 +24,7 @@ public:
 double duBytes(const QString &path)
 {
     QProcess du;
-    du.start(QStringLiteral("du"), {QStringLiteral("-sb"), path});
+    du.start(QStringLiteral("du"), {QStringLiteral("-sB1"), path});
     if (!du.waitForFinished(30000) || du.exitCode() != 0)
         return -1;
     return QString::fromLocal8Bit(du.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toDouble();
@@ -104,7 +104,11 @@ TEST_F(ViewOperations, NamePicturesAndDragDataCannotBeChangedByAView)
 TEST_F(ViewOperations, SortValuesHaveTheirKinds)
 {
     auto record = Record(QStringLiteral("data.bin"));
-    QFile::resize(Path(QStringLiteral("data.bin")), 5000);
+    MakeFile(QStringLiteral("data.bin"), QByteArray(5000, 'x'));
+    // The room the file takes on disk.
+    const double room = duBytes(Path(QStringLiteral("data.bin")));
+    if (room < 0)
+        GTEST_SKIP() << "du is not available";
     record->ModificationDate = QStringLiteral("2 May");
     record->CreationDate = QStringLiteral("1 May");
 
@@ -117,7 +121,7 @@ TEST_F(ViewOperations, SortValuesHaveTheirKinds)
         {1, Variant::Type::Int32, 1},
         {2, Variant::Type::String, QStringLiteral("2 May")},
         {3, Variant::Type::String, QStringLiteral("1 May")},
-        {4, Variant::Type::Double, 5000.0},
+        {4, Variant::Type::Double, room},
         {5, Variant::Type::String, record->FolderKind},
         {6, Variant::Type::Int32, 0},
         {7, Variant::Type::Nil, Variant()},
@@ -135,14 +139,19 @@ TEST_F(ViewOperations, SortValuesHaveTheirKinds)
 TEST_F(ViewOperations, AFileIsMeasuredOnceUntilItIsFoundAnew)
 {
     auto record = Record(QStringLiteral("grow.txt"));
-    QFile::resize(Path(QStringLiteral("grow.txt")), 100);
-    EXPECT_EQ(record->SortData(4).DoubleValue(), 100.0);
+    MakeFile(QStringLiteral("grow.txt"), QByteArray(100, 'x'));
+    const double small = duBytes(Path(QStringLiteral("grow.txt")));
+    if (small < 0)
+        GTEST_SKIP() << "du is not available";
+    EXPECT_EQ(record->SortData(4).DoubleValue(), small);
     EXPECT_TRUE(record->SizeCalculated);
-    QFile::resize(Path(QStringLiteral("grow.txt")), 200);
-    EXPECT_EQ(record->SortData(4).DoubleValue(), 100.0);
+    MakeFile(QStringLiteral("grow.txt"), QByteArray(100000, 'x'));
+    const double grown = duBytes(Path(QStringLiteral("grow.txt")));
+    ASSERT_GT(grown, small);
+    EXPECT_EQ(record->SortData(4).DoubleValue(), small);
     ASSERT_TRUE(QFile::rename(Path(QStringLiteral("grow.txt")), Path(QStringLiteral("grown.txt"))));
     ASSERT_TRUE(record->RefreshFolder());
-    EXPECT_EQ(record->SortData(4).DoubleValue(), 200.0);
+    EXPECT_EQ(record->SortData(4).DoubleValue(), grown);
 }
 
 TEST_F(ViewOperations, AFolderIsMeasuredAsDuCountsIt)

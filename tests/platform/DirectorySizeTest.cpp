@@ -20,7 +20,7 @@ void writeFile(const QString &path, int bytes)
 std::int64_t duBytes(const QString &path)
 {
     QProcess du;
-    du.start(QStringLiteral("du"), {QStringLiteral("-sb"), path});
+    du.start(QStringLiteral("du"), {QStringLiteral("-sB1"), path});
     if (!du.waitForFinished(30000) || du.exitCode() != 0)
         return -1;
     return QString::fromLocal8Bit(du.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toLongLong();
@@ -68,13 +68,39 @@ TEST_F(DirectorySizeTest, WithoutRecursionOnlyTheFolderAndItsEntriesCount)
     EXPECT_EQ(size.FileCount(), 3);
 }
 
-TEST_F(DirectorySizeTest, AFileIsItsLength)
+// A file measures the room it takes on disk, as a folder's walk counts it:
+// never 0 while it holds bytes, even with no block of its own (only holes).
+TEST_F(DirectorySizeTest, AFileIsTheRoomItTakesAsTheWalkCountsIt)
 {
-    EXPECT_EQ(DirectorySize::PhysicalFileTotalLength(*FolderItem::FromPath(Path("t/a/two"))), 20000);
+    const struct {
+        const char *name;
+        int bytes;
+        bool sparse;
+    } cases[] = {{"two bytes", 2, false},
+                 {"eleven bytes", 11, false},
+                 {"twenty thousand", 20000, false},
+                 {"only a hole", 10000, true},
+                 {"empty", 0, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = mDir.filePath(QString::fromLatin1(c.name));
+        if (c.sparse) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(c.bytes));
+        } else {
+            writeFile(path, c.bytes);
+        }
+        const std::int64_t measured = DirectorySize::PhysicalFileTotalLength(*FolderItem::FromPath(path));
+        DirectorySize walk;
+        ASSERT_TRUE(walk.Update(*FolderItem::FromPath(path), true, 30));
+        EXPECT_EQ(measured, walk.PhysicalTotalSize());
+        EXPECT_EQ(measured > 0, c.bytes > 0);
+        // du counts no block for the hole.
+        if (const std::int64_t du = duBytes(path); du >= 0 && !c.sparse) {
+            EXPECT_EQ(measured, du);
+        }
+    }
     EXPECT_EQ(DirectorySize::PhysicalFileTotalLength(*FolderItem::FromPath(Path("nothing"))), 0);
-    DirectorySize size;
-    EXPECT_TRUE(size.Update(*FolderItem::FromPath(Path("t/one")), true, 30));
-    EXPECT_EQ(size.PhysicalTotalSize(), 1000);
 }
 
 TEST_F(DirectorySizeTest, GivesUpPastItsBudgetAndYieldsOnTheWay)

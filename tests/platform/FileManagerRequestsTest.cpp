@@ -115,13 +115,18 @@ TEST_F(FileManagerRequests, TheOpenersExitStatusIsTheAnswer)
 {
     const QString item = Item(QStringLiteral("Report 1.pdf"));
     // xdg-open: 1 bad arguments, 2 no such file, 3 a tool missing, 4 the action failed.
+    using Opened = Finder::Opened;
     const struct {
         int status;
-        bool answered;
-    } cases[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, false}};
+        Opened answer;
+    } cases[] = {{0, Opened::Done},
+                 {1, Opened::Failed},
+                 {2, Opened::Failed},
+                 {3, Opened::NoApplication},
+                 {4, Opened::NoApplication}};
     for (const auto &c : cases) {
         FakeOpener opener(c.status);
-        EXPECT_EQ(Finder::Open(item), c.answered) << c.status;
+        EXPECT_EQ(Finder::Open(item), c.answer) << c.status;
         EXPECT_EQ(opener.Arguments(), QStringList{fileUrl(item)}) << c.status;
     }
 }
@@ -131,9 +136,9 @@ TEST_F(FileManagerRequests, WithoutAnOpenerNothingAnswers)
     FakeOpener opener;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(mDir.path()));
-    const bool answered = Finder::Open(Item(QStringLiteral("a.txt")));
+    const Finder::Opened answer = Finder::Open(Item(QStringLiteral("a.txt")));
     qputenv("PATH", path);
-    EXPECT_FALSE(answered);
+    EXPECT_EQ(answer, Finder::Opened::Failed);
     EXPECT_TRUE(opener.Arguments().isEmpty());
 }
 
@@ -156,7 +161,7 @@ TEST_F(FileManagerRequests, AnOpenerStillAtItWhenTheAnswerIsDueHasTakenTheReques
     });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(Finder::Open(Item(QStringLiteral("a.txt"))));
+    EXPECT_EQ(Finder::Open(Item(QStringLiteral("a.txt"))), Finder::Opened::Done);
     EXPECT_GE(clock.elapsed(), 2900);
     EXPECT_LT(clock.elapsed(), 6000);
     EXPECT_GT(ticks, 10);

@@ -2,6 +2,8 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
 namespace {
 // The session's collation locale. Under the C locale (LANG=C.UTF-8, common
@@ -27,6 +29,22 @@ const QCollator &collator()
     }();
     return made;
 }
+
+// Unicode's full case folding, which Qt's toCaseFolded leaves out for the
+// letters whose folded form is longer ("ß" to "ss", "ﬁ" to "fi", "İ" to "i"
+// and its dot). A text folds to at most three times its length.
+QString foldedFully(const QString &text)
+{
+    QString folded(text.size() * 3, Qt::Uninitialized);
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length =
+        u_strFoldCase(reinterpret_cast<UChar *>(folded.data()), int32_t(folded.size()),
+                      reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), U_FOLD_CASE_DEFAULT, &error);
+    if (U_FAILURE(error))
+        return text.toCaseFolded();
+    folded.truncate(length);
+    return folded;
+}
 }
 
 int TextCollation::Compare(const QString &a, const QString &b)
@@ -41,7 +59,7 @@ QCollatorSortKey TextCollation::SortKey(const QString &text)
 
 QString TextCollation::SearchForm(const QString &text)
 {
-    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+    return foldedFully(text.normalized(QString::NormalizationForm_C));
 }
 
 int TextCollation::ChosenByTyping(const QString &typed, int count, const std::function<QString(int)> &nameAt)

@@ -17,8 +17,8 @@ QCollatorSortKey SortKey(const QString &text);
 
 // A text as typed search compares it: in composed form (a name copied from
 // another system may hold "é" as "e" and a combining accent) and with its
-// case folded as a whole, so that letters whose capital is longer ("ß")
-// still match.
+// case folded fully, as Unicode folds whole texts: "ß" is "ss", "ﬁ" is "fi"
+// and "İ" is "i" with its dot, so typing the plain letters finds them.
 QString SearchForm(const QString &text);
 
 // The entry typed search chooses among count entries for what was typed:

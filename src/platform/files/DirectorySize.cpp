@@ -52,6 +52,18 @@ struct Pace {
     std::stop_token stop;
 };
 
+// The bytes an entry takes on disk, as `du -s -B1` counts them. A regular
+// file that holds bytes but has no block of its own (its data kept in its
+// inode, or only holes) still counts one block of its file system, so that
+// a file with something in it never measures 0.
+std::int64_t allocatedBytes(const struct stat &st)
+{
+    const std::int64_t allocated = std::int64_t(st.st_blocks) * 512;
+    if (allocated == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        return st.st_blksize;
+    return allocated;
+}
+
 bool hiddenName(const char *name)
 {
     return name[0] == '.';
@@ -98,7 +110,7 @@ bool Walk::counted(const struct stat &st)
 void Walk::count(const struct stat &st, bool visible)
 {
     if (!counted(st))
-        totals.bytes += st.st_size;
+        totals.bytes += allocatedBytes(st);
     const bool folder = S_ISDIR(st.st_mode);
     (folder ? totals.folders : totals.files) += 1;
     if (visible)
@@ -161,7 +173,7 @@ bool Walk::Run(const std::string &root, bool recursive)
     struct stat st;
     if (::lstat(root.c_str(), &st) != 0)
         return true;
-    totals.bytes += st.st_size;
+    totals.bytes += allocatedBytes(st);
     if (!S_ISDIR(st.st_mode))
         return true;
     std::vector<Pending> pending{{root, false}};
@@ -228,5 +240,5 @@ std::int64_t DirectorySize::PhysicalFileTotalLength(const FolderItem &item)
     struct stat st;
     if (::lstat(QFile::encodeName(item.NativePath()).constData(), &st) != 0)
         return 0;
-    return st.st_size;
+    return allocatedBytes(st);
 }

@@ -5,10 +5,12 @@
 
 class FolderItem;
 
-// Measures the bytes of a folder and everything in it, as `du -sb` counts them:
-// the length of every file, folder and symbolic link (links are not followed),
-// the folder itself included, each hard-linked file once. Folders that cannot
-// be read count with what could be read of them.
+// Measures the bytes a folder and everything in it take on disk, as
+// `du -s -B1` counts them: the blocks of every file, folder and symbolic link
+// (links are not followed), the folder itself included, each hard-linked file
+// once; a regular file that holds bytes but has no block of its own counts one
+// block of its file system. Folders that cannot be read count with what could
+// be read of them.
 //
 // It also counts the folders and the files (links among them, and each name of
 // a hard-linked file) below the measured folder, which itself is not counted:
@@ -18,7 +20,7 @@ class FolderItem;
 class DirectorySize {
 public:
     // Skip what lies inside folders whose name begins with "." (the folders
-    // themselves still count). Off: the whole tree, as `du -sb` measures it.
+    // themselves still count). Off: the whole tree, as `du -s -B1` measures it.
     bool IgnoreHiddenFolderContent = false;
 
     // A measurement on a budget, for sorting by size: the walk may take
@@ -42,8 +44,8 @@ public:
     std::int64_t VisibleFolderCount() const { return mVisibleFolders; }
     std::int64_t VisibleFileCount() const { return mVisibleFiles; }
 
-    // The length of one item's data (a link's own length); 0 when it cannot
-    // be read. Linux files have no second fork.
+    // The bytes one item takes on disk, as the walk counts them (a link's
+    // own); 0 when it cannot be read. Linux files have no second fork.
     static std::int64_t PhysicalFileTotalLength(const FolderItem &item);
 
     // What one walk adds up.

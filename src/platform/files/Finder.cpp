@@ -29,32 +29,43 @@ QString fileUrl(const QString &path)
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
+// xdg-open's exit status when no tool opens the item's type, and when the
+// tool it ran failed.
+constexpr int kNoTool = 3;
+constexpr int kActionFailed = 4;
+
 // The desktop's opener, given the item's file URL as its one argument; its
 // exit status is the answer. An opener still running when the time is up has
 // taken the request: a desktop without a handler of its own runs the
 // application in the opener's place until the user quits it. It is left to
 // end by itself.
-bool launch(const QString &path)
+Finder::Opened launch(const QString &path)
 {
+    using Opened = Finder::Opened;
     auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(QStringLiteral("xdg-open"));
     process->setArguments({fileUrl(path)});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    auto answer = std::make_shared<std::optional<bool>>();
+    auto answer = std::make_shared<std::optional<Opened>>();
     QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
-        *answer = status == QProcess::NormalExit && code == 0;
+        if (status != QProcess::NormalExit)
+            *answer = Opened::Failed;
+        else if (code == 0)
+            *answer = Opened::Done;
+        else
+            *answer = code == kNoTool || code == kActionFailed ? Opened::NoApplication : Opened::Failed;
         process->deleteLater();
     });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        *answer = false;
+        *answer = Opened::Failed;
         process->deleteLater();
     });
     process->start();
     WaitCooperatively([answer] { return answer->has_value(); }, kAnswerTime);
-    return answer->value_or(true);
+    return answer->value_or(Opened::Done);
 }
 
 std::optional<QString> &testBus()
@@ -114,10 +125,10 @@ bool Finder::Activate()
     return true;
 }
 
-bool Finder::Open(const QString &path)
+Finder::Opened Finder::Open(const QString &path)
 {
     if (handler_())
-        return handler_()(Request::Open, path);
+        return handler_()(Request::Open, path) ? Opened::Done : Opened::Failed;
     return launch(path);
 }
 
@@ -127,7 +138,7 @@ bool Finder::Reveal(const QString &path)
         return handler_()(Request::Reveal, path);
     if (showItems(path))
         return true;
-    return launch(QFileInfo(path).absolutePath());
+    return launch(QFileInfo(path).absolutePath()) == Opened::Done;
 }
 
 void Finder::SetHandlerForTesting(Handler handler)

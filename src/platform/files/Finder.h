@@ -14,16 +14,22 @@ enum class Request { Activate, Open, Reveal };
 // Bringing the file manager forward is the desktop's business on Linux: there
 // is nothing to send, so this always succeeds.
 bool Activate();
-// Opens the item with the desktop's default application for it (xdg-open).
-// True once the desktop answered that it did, or was still at it when the
-// answer was due; a refusal (a non-zero exit status) or no opener is false.
-bool Open(const QString &path);
+// How the desktop answered a request to open an item.
+enum class Opened {
+    Done,            // it opened the item, or was still at it when the answer was due
+    Failed,          // no opener, or a refusal it gave no reason for
+    NoApplication,   // no application is set for the item's type, or the one set failed
+};
+// Opens the item with the desktop's default application for it (xdg-open),
+// whose exit status is the answer: 0 done, 3 (no tool for the type) and 4 (the
+// action failed) no application, any other failure, or no opener, failed.
+Opened Open(const QString &path);
 // Shows the item selected in a file-manager window: true when the file manager
 // answered FileManager1.ShowItems; else opens the item's folder as Open does.
 bool Reveal(const QString &path);
 
 // Tests record the requests instead: while a handler is installed it receives
-// every request and its answer is the result.
+// every request and its answer is the result (an open it refuses has failed).
 using Handler = std::function<bool(Request, const QString &path)>;
 void SetHandlerForTesting(Handler handler);   // empty: the real desktop
 // Tests that reach the real requests ask the bus at this address in place of

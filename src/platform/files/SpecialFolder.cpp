@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <pwd.h>
@@ -116,16 +117,25 @@ QString SpecialFolder::UserDirectory(const QString &key)
     return home + QLatin1Char('/') + defaultUserDirectories().value(key);
 }
 
-bool SpecialFolder::CreatePrivateFolder(const QString &path)
+bool SpecialFolder::CreatePrivateFolder(const QString &path, FolderFailure *failure)
 {
-    if (path.isEmpty() || !path.startsWith(QLatin1Char('/')))
+    const auto failed = [&](int error) {
+        if (failure)
+            *failure = {path, error};
         return false;
+    };
+    if (path.isEmpty() || !path.startsWith(QLatin1Char('/')))
+        return failed(EINVAL);
     struct stat st;
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode);
+        return S_ISDIR(st.st_mode) || failed(ENOTDIR);
     const QString parent = path.section(QLatin1Char('/'), 0, -2);
-    if (!parent.isEmpty() && !CreatePrivateFolder(parent))
+    if (!parent.isEmpty() && !CreatePrivateFolder(parent, failure))
         return false;
-    return ::mkdir(native.constData(), 0700) == 0 || (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (::mkdir(native.constData(), 0700) == 0)
+        return true;
+    const int error = errno;
+    // Made meanwhile by someone else: it is there.
+    return (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) || failed(error);
 }

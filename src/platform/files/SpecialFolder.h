@@ -20,7 +20,14 @@ QString Cache();                // $XDG_CACHE_HOME, else ~/.cache
 QString UserDirectory(const QString &key);
 QStringList UserDirectoryKeys();
 
+// Why a folder could not be had: the folder that could not be made (or what
+// stands where it would be) and the system's error number.
+struct FolderFailure {
+    QString Path;
+    int Error = 0;
+};
 // Creates the folder and any missing folder above it, each readable by the user
-// alone; true when the path is a folder afterwards.
-bool CreatePrivateFolder(const QString &path);
+// alone; true when the path is a folder afterwards. Otherwise, when asked,
+// tells why (a relative or empty path is EINVAL, a file in the way ENOTDIR).
+bool CreatePrivateFolder(const QString &path, FolderFailure *failure = nullptr);
 }

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -41,20 +42,40 @@ ControlEntry &entryFor(RectControl &control)
     return it->second;
 }
 
+std::map<const QWidget *, std::function<RectControl *()>> &windowTargets()
+{
+    static std::map<const QWidget *, std::function<RectControl *()>> targets;
+    return targets;
+}
+
+// The controls with handlers from a widget up to its window, innermost first,
+// each once.
+void addHolders(QWidget *from, const QWidget *window, std::vector<ControlEntry *> &chain)
+{
+    auto &entries = controlEntries();
+    for (QWidget *w = from; w && w != window; w = w->parentWidget()) {
+        auto it = entries.find(w);
+        if (it != entries.end() && std::find(chain.begin(), chain.end(), &it->second) == chain.end())
+            chain.push_back(&it->second);
+    }
+}
+
 // The controls that take part in menu commands: the focused one and those that
-// hold it, innermost first, as long as the focus lies in the front window.
+// hold it, innermost first, as long as the focus lies in the front window;
+// then the window's target and those that hold it, wherever the focus is.
 std::vector<ControlEntry *> focusChain(Window *front)
 {
     std::vector<ControlEntry *> chain;
-    QWidget *focus = QApplication::focusWidget();
-    if (!front || !focus || focus->window() != front->Widget())
+    if (!front)
         return chain;
-    auto &entries = controlEntries();
-    for (QWidget *w = focus; w && w != front->Widget(); w = w->parentWidget()) {
-        auto it = entries.find(w);
-        if (it != entries.end())
-            chain.push_back(&it->second);
-    }
+    const QWidget *window = front->Widget();
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() == window)
+        addHolders(focus, window, chain);
+    const auto target = windowTargets().find(window);
+    if (target != windowTargets().end() && target->second)
+        if (RectControl *control = target->second(); control && control->WidgetIfAlive())
+            addHolders(control->WidgetIfAlive(), window, chain);
     return chain;
 }
 
@@ -245,4 +266,13 @@ void ControlMenuHandlers::Add(RectControl &control, const QString &itemName, std
 void ControlMenuHandlers::SetEnableMenuItems(RectControl &control, std::function<void()> handler)
 {
     entryFor(control).enabler = std::move(handler);
+}
+
+void ControlMenuHandlers::SetWindowTarget(Window &window, std::function<RectControl *()> target)
+{
+    QWidget *widget = window.Widget();
+    auto &targets = windowTargets();
+    if (!targets.contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [widget] { windowTargets().erase(widget); });
+    targets[widget] = std::move(target);
 }

@@ -9,6 +9,7 @@
 class QMenuBar;
 class QWidget;
 class RectControl;
+class Window;
 
 // The application's menu bar: its items are the menus, theirs the commands. One
 // bar serves every window: each window that shows it (Window::ShowMenuBar) holds
@@ -66,8 +67,13 @@ private:
 };
 
 // Handlers of the menu commands and of the enabling pass bound to a control:
-// they take part while the control, or one it holds, has the keyboard focus.
+// they take part while the control, or one it holds, has the keyboard focus,
+// or while it is its window's target or holds the target.
 namespace ControlMenuHandlers {
 void Add(RectControl &control, const QString &itemName, std::function<bool()> handler);
 void SetEnableMenuItems(RectControl &control, std::function<void()> handler);
+// The control whose commands are the window's wherever the window's focus
+// lies (the view a window shows): asked at every pass and command, nil for
+// none. It is forgotten with the window.
+void SetWindowTarget(Window &window, std::function<RectControl *()> target);
 }

@@ -141,11 +141,16 @@ void ObjectsContainer::ViewPanel_Change()
     }
     if (const auto palette = mViewSwitchObserver.lock())
         palette->ViewSwitched(view);
-    if (view == 0)
+    FocusView();
+    Refresh();
+}
+
+void ObjectsContainer::FocusView()
+{
+    if (View() == 0)
         theCanvas()->SetFocus();
     else
         objList->SetFocus();
-    Refresh();
 }
 
 void ObjectsContainer::objList_ButtonAction(int row)
@@ -166,6 +171,20 @@ void ObjectsContainer::AddMenuHandlers()
         ControlMenuHandlers::Add(*this, MenuItemNames::ViewAsIcons, asIcons);
     }
     ControlMenuHandlers::SetEnableMenuItems(*this, [this] { EnableMenuItems(); });
+    // The list has no Select All of its own: the one selection of both views
+    // takes every item. The icon view's own comes first while it shows.
+    ControlMenuHandlers::Add(*this, MenuItemNames::EditSelectAll, [this] {
+        Document()->SelectAll();
+        return false;
+    });
+    // The commands on the items act on the view shown, wherever the focus lies
+    // in the window (a button of the toolbar, nothing yet after a launch).
+    if (::Window *window = windowOf(*this))
+        ControlMenuHandlers::SetWindowTarget(*window, [weak = weak_from_this(), this]() -> RectControl * {
+            if (weak.expired())
+                return nullptr;
+            return View() == 0 ? static_cast<RectControl *>(theCanvas().get()) : objList.get();
+        });
 }
 
 void ObjectsContainer::EnableMenuItems()

@@ -56,6 +56,9 @@ public:
     // switches the views; setting the page shown does nothing. No Change.
     int View() const;
     void SetView(int view);
+    // Gives the view shown the keyboard focus of its window (kept for when
+    // the window is next activated), as a switch of the views does.
+    void FocusView();
 
     // What follows the switches from now on (the owner's palette); the
     // container does not keep it alive.

@@ -4,8 +4,6 @@
 #include "windows/main/MainWindow.h"
 #include "windows/main/MainWindowTexts.h"
 
-#include <QLocale>
-
 CommandProgress::CommandProgress(MainWindow &window, Verb verb)
     : mWindow(window), mVerb(verb), mStart(std::chrono::steady_clock::now())
 {
@@ -39,7 +37,6 @@ QString CommandProgress::Text(Verb verb, int done, int total)
     case Verb::Adding: form = MainWindowTexts::kAddingProgress(); break;
     case Verb::Removing: form = MainWindowTexts::kRemovingProgress(); break;
     }
-    const QLocale locale;
-    return form.replace(QLatin1String("<?N>"), locale.toString(done))
-        .replace(QLatin1String("<?TOT>"), locale.toString(total));
+    return form.replace(QLatin1String("<?N>"), MainWindowTexts::StatusNumber(done))
+        .replace(QLatin1String("<?TOT>"), MainWindowTexts::StatusNumber(total));
 }

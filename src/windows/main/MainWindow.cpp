@@ -164,6 +164,10 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
         OpenInfoWin();
     if (mLinks.CurrentSettings().OptionsWinOpen)
         OpenOptionsWin();
+    mKeptFrame = RememberedBounds();
+    // The keys (arrows, typed search) go to the items from the first
+    // activation on, not to the first control that takes the focus.
+    mFoldersContainer->FocusView();
     mInited = true;
 }
 
@@ -241,6 +245,7 @@ bool MainWindow::fillWinSet(const std::function<bool()> &giveWay)
     mWinSet->HowManyObjects = ObjectsCount();
     mWinSet->ShowInfo = mShowInfo;
     const QRect frame = RememberedBounds();
+    mKeptFrame = frame;
     mWinSet->Left = frame.left();
     mWinSet->Top = frame.top();
     mWinSet->Width = frame.width();

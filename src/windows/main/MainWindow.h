@@ -16,6 +16,7 @@
 #include "platform/files/FolderItem.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -293,6 +294,10 @@ protected:
     bool Event_CancelClose(bool appQuitting) override;
     void Event_Activate() override;
     void Event_Deactivate() override;
+    // A frame the user moved or resized away from the one the state holds is a
+    // change of the state, saved as any other.
+    void Event_Moved() override;
+    void Event_Resized() override;
     // The bands; a launch being measured ends at the first paint with the
     // items in (FirstPaintProbe).
     void Event_Paint(Graphics &g) override;
@@ -308,6 +313,8 @@ private:
     std::unique_ptr<CommandTable> mCommands;
     std::shared_ptr<ObjectsContainer> mFoldersContainer;
     std::shared_ptr<WindowSet> mWinSet;
+    // The frame the state holds: the one restored, then the one saved last.
+    QRect mKeptFrame;
     QString mPassword;
     bool mShowInfo = false;
     bool mInited = false;

@@ -119,14 +119,14 @@ void MainWindow::UpdateInterface()
         mSelection = mItems->CountSelection();
         if (mSelection.Count < 1) {
             form = count >= 2 ? 2 : 1;
-            status = QString::number(count) + QLatin1Char(' ')
+            status = MainWindowTexts::StatusNumber(count) + QLatin1Char(' ')
                 + GlobalLocales::GetConstant(MainWindowTexts::kFolders(), form);
             setHideShow(false, false);
         } else {
             form = mSelection.Count >= 2 ? 2 : 1;
             status = MainWindowTexts::kSelectedInfo()
-                         .replace(QLatin1String("<?SEL>"), QString::number(mSelection.Count))
-                         .replace(QLatin1String("<?TOT>"), QString::number(count));
+                         .replace(QLatin1String("<?SEL>"), MainWindowTexts::StatusNumber(mSelection.Count))
+                         .replace(QLatin1String("<?TOT>"), MainWindowTexts::StatusNumber(count));
             setHideShow(ItemList::Enabled(ItemList::Command::Hide, mSelection),
                         ItemList::Enabled(ItemList::Command::Show, mSelection));
         }

@@ -77,6 +77,17 @@ void MainWindow::Event_MenuWindowClose()
         app->Quit();
 }
 
+void MainWindow::Event_Moved()
+{
+    if (mInited && RememberedBounds() != mKeptFrame)
+        MarkChanged();
+}
+
+void MainWindow::Event_Resized()
+{
+    Event_Moved();
+}
+
 void MainWindow::CloseTimer_Action()
 {
     mKill = true;

@@ -193,10 +193,13 @@ bool MainWindow::FoldersContainer_ContextualMenuAction(MenuItem &hitItem)
     return false;
 }
 
+// Clean Up and Arrange By place icons: the list has none to place. The icon
+// view, while shown, then has its say on them.
 void MainWindow::FoldersContainer_EnableMenuItems()
 {
-    if (const MenuItemRef arrange = barItem(MenuItemNames::ViewArrange))
-        arrange->SetEnabled(mFoldersContainer->View() == 0);
+    for (const QString &name : {QString(MenuItemNames::ViewArrange), QString(MenuItemNames::ViewCleanup)})
+        if (const MenuItemRef item = barItem(name))
+            item->SetEnabled(mFoldersContainer->View() == 0);
 }
 
 void MainWindow::AddCommandMenuHandlers()

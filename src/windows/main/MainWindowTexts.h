@@ -2,6 +2,8 @@
 
 #include "platform/core/LocalizedStrings.h"
 
+#include <QLocale>
+
 // The main window's texts. kDragHereMessage is two lines split at a carriage
 // return; kFolders and the menu templates take a form, 1 singular, 2 plural.
 namespace MainWindowTexts {
@@ -34,4 +36,10 @@ SHADEBOX_LOCALIZED(MainWindow, kListFullMessage, "Shadebox keeps at most <?MAX> 
 SHADEBOX_LOCALIZED(MainWindow, kListFullExplanation,
                    "The list holds <?N> items, and adding <?ADD> more would bring it to <?TOT>. Nothing was "
                    "added: remove items from the list, or add fewer at a time.")
+
+// Every number of the status line, in the user's locale ("20,000" in English).
+inline QString StatusNumber(int number)
+{
+    return QLocale().toString(number);
+}
 }

@@ -175,7 +175,10 @@ TEST_F(InfoComputationTest, AFileIsDescribedAgainAtEveryShowing)
         ASSERT_TRUE(Computing());
         ASSERT_TRUE(RunUntilComputed());
         EXPECT_EQ(Keys(), (QStringList{kKind(), kCreated(), kModified(), kSize(), kWhere()}));
-        EXPECT_EQ(Entry(kSize()), QStringLiteral("2 KB"));
+        const QString du = duSizeText(Path(QStringLiteral("file")));
+        if (!du.isEmpty()) {
+            EXPECT_EQ(Entry(kSize()), du) << "the room it takes, as a folder's walk counts it";
+        }
         EXPECT_FALSE(file->InfoProcessed());
     }
 }

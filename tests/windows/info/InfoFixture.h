@@ -114,7 +114,7 @@ protected:
     static QString duSizeText(const QString &path)
     {
         QProcess du;
-        du.start(QStringLiteral("du"), {QStringLiteral("-sb"), path});
+        du.start(QStringLiteral("du"), {QStringLiteral("-sB1"), path});
         if (!du.waitForFinished(30000) || du.exitCode() != 0)
             return QString();
         ManagedFolder sized{FolderItemRef()};

@@ -217,7 +217,9 @@ TEST_F(MainWindowCommandsTest, HideTakesTheShownItemsReportsFailuresAndMarksEach
     EXPECT_TRUE(w->Dirty());
 }
 
-TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoNamingTheItem)
+// An open the desktop refused says the item was not opened; a reveal nobody
+// answered blames the file manager.
+TEST_F(MainWindowCommandsTest, WhenTheDesktopRefusesOpeningAndRevealingSaySoNamingTheItem)
 {
     addSaved({disk.Make("Taxes"), disk.Make("Photos")});
     struct Unanswered {
@@ -228,12 +230,19 @@ TEST_F(MainWindowCommandsTest, WhenNoFileManagerAnswersOpeningAndRevealingSaySoN
         ~Unanswered() { Finder::SetHandlerForTesting({}); }
     } unanswered;
     select({1});
-    for (void (MainWindow::*command)() : {&MainWindow::OpenSelected, &MainWindow::RevealSelected}) {
+    const struct {
+        void (MainWindow::*command)();
+        QString message;
+    } cases[] = {
+        {&MainWindow::OpenSelected, QStringLiteral("Sorry, the item \u201CPhotos\u201D could not be opened.")},
+        {&MainWindow::RevealSelected,
+         QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D.")},
+    };
+    for (const auto &c : cases) {
         dialogs.Shown.clear();
-        ((*w).*command)();
+        ((*w).*c.command)();
         ASSERT_EQ(dialogs.Shown.size(), 1u);
-        EXPECT_EQ(dialogs.Shown[0].Message,
-                  QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D."));
+        EXPECT_EQ(dialogs.Shown[0].Message, c.message);
     }
     EXPECT_EQ(beeps.Count, 0);
 }
@@ -244,27 +253,33 @@ TEST_F(MainWindowCommandsTest, WhatEveryWayOfOpeningAndRevealingMeetsIsTold)
 {
     addSaved({disk.Make("Taxes"), disk.Make("Photos")});
     select({1});
-    const std::function<void()> commands[] = {
-        [this] { w->OpenSelected(); },
-        [this] { w->RevealSelected(); },
-        [this] { w->FoldersContainer_Action(ItemsOf(*w)[1]); },
+    const QString notOpened = QStringLiteral("Sorry, the item \u201CPhotos\u201D could not be opened because no "
+                                             "application is set for its type, or the one set could not start.");
+    const QString notRevealed =
+        QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D.");
+    const struct {
+        std::function<void()> command;
+        QString message;
+    } cases[] = {
+        {[this] { w->OpenSelected(); }, notOpened},
+        {[this] { w->RevealSelected(); }, notRevealed},
+        {[this] { w->FoldersContainer_Action(ItemsOf(*w)[1]); }, notRevealed},
     };
     // xdg-open's 4: the action failed.
     FakeOpener opener(4);
-    for (const auto &command : commands) {
+    for (const auto &c : cases) {
         dialogs.Shown.clear();
-        command();
+        c.command();
         ASSERT_EQ(dialogs.Shown.size(), 1u);
-        EXPECT_EQ(dialogs.Shown[0].Message,
-                  QStringLiteral("Sorry, no file manager answered the request for the item \u201CPhotos\u201D."));
+        EXPECT_EQ(dialogs.Shown[0].Message, c.message);
     }
 
     EXPECT_EQ(opener.Arguments().size(), 3);
     opener.SetStatus(0);
     ASSERT_TRUE(QDir(disk.dir.filePath(QStringLiteral("Photos"))).removeRecursively());
-    for (const auto &command : commands) {
+    for (const auto &c : cases) {
         dialogs.Shown.clear();
-        command();
+        c.command();
         ASSERT_EQ(dialogs.Shown.size(), 1u);
         EXPECT_EQ(dialogs.Shown[0].Message, QStringLiteral("Cannot find the item \u201CPhotos\u201D."));
     }

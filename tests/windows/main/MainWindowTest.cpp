@@ -20,6 +20,7 @@
 #include "platform/ui/StaticText.h"
 #include "storage/WindowSet.h"
 #include "support/MainWindowApp.h"
+#include "support/Seams.h"
 #include "support/TestEnvironment.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectArray.h"
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRect>
 #include <QWidget>
 
@@ -258,6 +260,58 @@ TEST_F(MainWindowTest, ArrangeByHasOneItemForEachSortLabel)
                            "ArrangeBySize", "ArrangeByKind"}));
 }
 
+// Wherever the focus lies in the window (here on the check box), the
+// commands on the items act on the view shown, and Clean Up's caption and
+// enabling follow the selection and the view.
+TEST_F(MainWindowTest, ItemCommandsActOnTheViewShownWhereverTheFocusIs)
+{
+    auto edit = MenuItem::Create(QStringLiteral("Edit"));
+    edit->Append(namedItem(MenuItemNames::EditSelectAll));
+    edit->Append(namedItem(MenuItemNames::ViewCleanup));
+    bar->Append(edit);
+    const MenuItemRef cleanup = item(MenuItemNames::ViewCleanup);
+    w->InitWin(nullptr);
+    // The view holds the window's focus from the launch on (its keys work at
+    // once); the commands must not depend on it.
+    EXPECT_EQ(w->Widget()->focusWidget(), &w->FoldersContainer()->theCanvas()->Widget());
+    addItems(3);
+    const auto &icons = w->FoldersContainer()->theCanvas()->Objects()->Items;
+    const auto placeOf = [&](int i) { return QPoint(icons[std::size_t(i)]->Left, icons[std::size_t(i)]->Top); };
+    for (const auto &icon : icons) {
+        icon->Left += 7;   // off the grid
+        icon->Top += 3;
+    }
+    w->Show();
+    QApplication::setActiveWindow(w->Widget());
+    QWidget &box = w->PasswordCheckBox()->Widget();
+    box.setFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return QApplication::focusWidget() == &box; }, 2000));
+
+    select({1});
+    bar->EnableMenuItems();
+    EXPECT_EQ(cleanup->Text(), QStringLiteral("Clean Up Selection"));
+    EXPECT_TRUE(cleanup->Enabled());
+    const QPoint first = placeOf(0), second = placeOf(1);
+    bar->HandleCommand(MenuItemNames::ViewCleanup);
+    EXPECT_NE(placeOf(1), second) << "the selected icon is placed on the grid";
+    EXPECT_EQ(placeOf(0), first);
+    bar->HandleCommand(MenuItemNames::EditSelectAll);
+    w->UpdateInterface();
+    EXPECT_EQ(w->InfoText()->Text(), QStringLiteral("3 of 3 selected"));
+
+    // The list places no icons; its Select All takes every row.
+    w->FoldersContainer()->SetView(1);
+    box.setFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return QApplication::focusWidget() == &box; }, 2000));
+    w->Items().SelectNone();
+    bar->EnableMenuItems();
+    EXPECT_FALSE(cleanup->Enabled());
+    EXPECT_FALSE(item(MenuItemNames::ViewArrange)->Enabled());
+    bar->HandleCommand(MenuItemNames::EditSelectAll);
+    w->UpdateInterface();
+    EXPECT_EQ(w->InfoText()->Text(), QStringLiteral("3 of 3 selected"));
+}
+
 TEST_F(MainWindowTest, StatusLineAndControlsFollowTheItemsAndTheSelection)
 {
     struct Case {
@@ -301,6 +355,23 @@ TEST_F(MainWindowTest, StatusLineAndControlsFollowTheItemsAndTheSelection)
         EXPECT_EQ(w->ActionMenu()->ItemText(MainWindow::kGearRemove), "Remove Selected Item" + plural);
         EXPECT_EQ(item(MenuItemNames::MenuHideItem)->Text(), "Hide Selected Item" + plural);
     }
+}
+
+// The status line writes its numbers as the progress of a command does, in
+// the user's locale: Egyptian Arabic writes its own digits.
+TEST_F(MainWindowTest, TheStatusLineWritesNumbersInTheUsersLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    w->InitWin(nullptr);
+    addItems(3);
+    w->UpdateInterface();
+    const QString items = w->InfoText()->Text();
+    select({1});
+    w->UpdateInterface();
+    const QString selected = w->InfoText()->Text();
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(items, QStringLiteral("\u0663 items"));
+    EXPECT_EQ(selected, QStringLiteral("\u0661 of \u0663 selected"));
 }
 
 TEST_F(MainWindowTest, TheHintLetsPressesThroughAndStandsOutOnTheIconView)
@@ -372,6 +443,31 @@ TEST_P(MainWindowCloseTest, ClosingSavesWhenChangedAndQuitsUnlessKilled)
 INSTANTIATE_TEST_SUITE_P(Ways, MainWindowCloseTest,
                          ::testing::Values(CloseCase{true, true, 0, 0}, CloseCase{false, false, 0, 1},
                                            CloseCase{false, true, 1, 1}));
+
+// A frame the user moves or resizes, and nothing else, is a change of the
+// state: the close saves it. Showing the window at its frame changes nothing.
+TEST_F(MainWindowTest, AFrameTheUserSetsIsSavedAtTheClose)
+{
+    for (const QPoint change : {QPoint(30, 0), QPoint(0, 40)}) {
+        SCOPED_TRACE(change.x() ? "moved" : "resized");
+        TearDown();
+        SetUp();
+        app.Abandoned = false;
+        app.Saves = 0;
+        w->InitWin(nullptr);
+        w->Items().MarkSaved(w->Dirty().Current());
+        w->Show();
+        RunLoopFor(50);
+        ASSERT_FALSE(w->Dirty());
+        const QRect frame(w->Left() + change.x(), w->Top(), w->Width() + change.y(), w->Height());
+        w->SetBounds(frame);
+        EXPECT_TRUE(RunLoopUntil([&] { return bool(w->Dirty()); }, 2000));
+        w->Close();
+        EXPECT_EQ(app.Saves, 1);
+        ASSERT_NE(w->WinSet(), nullptr);
+        EXPECT_EQ(QRect(w->WinSet()->Left, w->WinSet()->Top, w->WinSet()->Width, w->WinSet()->Height), frame);
+    }
+}
 
 TEST_F(MainWindowTest, HidingAtQuitCancelsOnceThenClosesSavesAndQuits)
 {

@@ -172,11 +172,17 @@ TEST_F(StoredRecordsTest, SeveralItemsNoFileManagerAnsweredForAreToldInOneMessag
         ~Unanswered() { Finder::SetHandlerForTesting({}); }
     } unanswered;
     w->Items().SelectAll();
+    w->RevealSelected();
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Message, QStringLiteral("Sorry, 2 items could not be revealed."));
+    EXPECT_EQ(dialogs.Shown[0].Explanation,
+              QStringLiteral("No file manager answered (2): \u201CTaxes\u201D, \u201CPhotos\u201D."));
+    dialogs.Shown.clear();
     w->OpenSelected();
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Message, QStringLiteral("Sorry, 2 items could not be opened."));
     EXPECT_EQ(dialogs.Shown[0].Explanation,
-              QStringLiteral("No file manager answered (2): \u201CTaxes\u201D, \u201CPhotos\u201D."));
+              QStringLiteral("The desktop did not open it (2): \u201CTaxes\u201D, \u201CPhotos\u201D."));
 }
 
 // A picture of 4096 pixels a side costs 64 MB a plane; the missing item's
