@@ -8,11 +8,43 @@
 #include "platform/files/AliasRecord.h"
 #include "platform/files/AliasResolutions.h"
 
+#include <QFile>
+#include <unordered_set>
 #include <utility>
 
 namespace {
 // Resolutions with an alias record, counted over all records.
 int gAttempts = 0;
+// Every record that exists, on the GUI thread.
+std::unordered_set<const ManagedFolder *> gRecords;
+}
+
+ManagedFolder::Enlisted::Enlisted(const ManagedFolder *record) : Record(record)
+{
+    gRecords.insert(record);
+}
+
+ManagedFolder::Enlisted::~Enlisted()
+{
+    gRecords.erase(Record);
+}
+
+// Asked only when a resolution finds the record's object under another name
+// than its own, which is seldom: the records are gone through then. While a
+// launch reads its records, those still to be read are asked too.
+bool ManagedFolder::heldByAnother(const QString &path) const
+{
+    if (AliasResolutions::Holds(path))
+        return true;
+    const QByteArray native = QFile::encodeName(path);
+    for (const ManagedFolder *record : gRecords) {
+        if (record == this)
+            continue;
+        if (record->mFolder ? record->mFolder->NativePath() == path
+                            : AliasRecord::NativePathOf(record->FolderAliasRecord) == native)
+            return true;
+    }
+    return false;
 }
 
 ManagedFolder::ManagedFolder(FolderItemRef item)
@@ -158,7 +190,7 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *anothe
                 mFreshAhead = std::move(ahead->Fresh);
             }
         } else if (alias.SetRecord(FolderAliasRecord)) {
-            found = alias.Resolve(option);
+            found = alias.Resolve(option, [this](const QString &path) { return heldByAnother(path); });
             look = alias.FoundLook();
         }
         if (alias.TookAnotherObject() && another) {
@@ -235,18 +267,28 @@ void ManagedFolder::dropCachedInfo()
 QByteArray ManagedFolder::GetAlias(const FolderItemRef &item, bool fresh)
 {
     if (fresh && item)
-        return freshAlias(*item, item->FileIdentity());
+        return freshAlias(*item, item->FileIdentity(), FolderItem::Identity());
     refreshAlias();
     return FolderAliasRecord;
 }
 
-QByteArray ManagedFolder::freshAlias(const FolderItem &item, const FolderItem::Identity &id)
+// The folder not Valid: it is looked at by the item's path.
+QByteArray ManagedFolder::freshAlias(const FolderItem &item, const FolderItem::Identity &id,
+                                     const FolderItem::Identity &folder)
 {
     AliasRecord alias;
-    if (alias.Create(item, id) == 0)
+    if (alias.Create(item, id, folder) == 0)
         return alias.GetRecord();
     // A record that cannot be made anew never loses the old one.
     return FolderAliasRecord;
+}
+
+// The record's own item, made anew: the record takes items only in its own
+// folder (getFolder) and renames them only there (folderHolding), so the
+// folder its record knows stays; one that knows none learns it by the path.
+QByteArray ManagedFolder::ownAlias(const FolderItem &item, const FolderItem::Identity &id)
+{
+    return freshAlias(item, id, AliasRecord::FolderOf(FolderAliasRecord));
 }
 
 // The alias record of a renamed item is made from the item and the identity
@@ -256,7 +298,7 @@ void ManagedFolder::refreshAlias()
     if (!mAliasStale)
         return;
     mAliasStale = false;
-    FolderAliasRecord = freshAlias(*mFolder, mAliasId);
+    FolderAliasRecord = ownAlias(*mFolder, mAliasId);
 }
 
 void ManagedFolder::UpdateFolder()
@@ -291,7 +333,7 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
     mAliasStale = !aliasNow;
     if (aliasNow) {
         FolderAliasRecord = mFolder.get() == std::exchange(mFreshAheadOf, nullptr) ? std::exchange(mFreshAhead, {})
-                                                                                   : freshAlias(*mFolder, mLook.Id);
+                                                                                   : ownAlias(*mFolder, mLook.Id);
         FolderPath = mFolder->ParentPath();
     } else {
         mAliasId = mLook.Id;

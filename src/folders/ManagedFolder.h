@@ -84,6 +84,8 @@ public:
     void SetFolderTitle(const QString &title);
     // The item, found again through the alias when it is gone; nil when missing.
     FolderItemRef Folder();
+    // The record's first item. A record that knows the folder of its item
+    // keeps it: it finds items in that folder alone.
     void SetFolder(FolderItemRef item);
     std::optional<Date> FolderCreationDate();
     void SetFolderCreationDate(const std::optional<Date> &date);
@@ -216,7 +218,10 @@ private:
     // again (lookHolds).
     FolderItemRef shownFolder();
     void dropCachedInfo();
-    QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id);
+    QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder);
+    QByteArray ownAlias(const FolderItem &item, const FolderItem::Identity &id);
+    // Another record holds the item of the path, or held it when last seen.
+    bool heldByAnother(const QString &path) const;
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent, HeldFolders &held,
                                        const HeldFolders::Folder *&folder);
@@ -226,6 +231,9 @@ private:
     FolderItemRef ownFolder();
     FolderItem::Identity heldIdentity() const;
     bool isOwn(const FolderItem::Identity &id) const;
+    // The folder is the one the record's item lies in (or the record knows
+    // none yet).
+    bool isOwnFolder(const FolderItem::Identity &id) const;
     // Takes a look at the item: it is there, and is the record's own.
     bool lookIsOwn();
     void tellAnotherInPlace(const QString &path);
@@ -360,6 +368,16 @@ private:
     };
     StoredSections mStored;
     DictionaryRef storedForm(StoredSections *kept);
+    // Every record is known while it exists, so that none takes its object
+    // under a name that another holds (heldByAnother).
+    struct Enlisted {
+        explicit Enlisted(const ManagedFolder *record);
+        ~Enlisted();
+        Enlisted(const Enlisted &) = delete;
+        Enlisted &operator=(const Enlisted &) = delete;
+        const ManagedFolder *Record;
+    };
+    Enlisted mEnlisted{this};
 };
 
 using ManagedFolderRef = std::shared_ptr<ManagedFolder>;

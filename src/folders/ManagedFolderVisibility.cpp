@@ -75,14 +75,21 @@ void ManagedFolder::tellAnotherInPlace(const QString &path)
 }
 
 // The folder is the one the rename is made in: the item's own, else the
-// one its folder's path leads to through a link. Either way the name in it
-// must be the record's object; no rename walks the path.
+// one its folder's path leads to through a link. Either way it must be the
+// folder the record's item lies in, and the name in it the record's
+// object; no rename walks the path.
 const HeldFolders::Folder *ManagedFolder::folderHolding(const FolderItem &item, HeldFolders &held)
 {
     const HeldFolders::Folder *folder = held.Of(item);
     if (!folder)
         folder = held.Behind(item);
-    return folder && isOwn(item.IdentityIn(folder->Fd)) ? folder : nullptr;
+    return folder && isOwnFolder(folder->Id) && isOwn(item.IdentityIn(folder->Fd)) ? folder : nullptr;
+}
+
+bool ManagedFolder::isOwnFolder(const FolderItem::Identity &id) const
+{
+    const FolderItem::Identity known = AliasRecord::FolderOf(FolderAliasRecord);
+    return !known.Valid || id.SameObject(known);
 }
 
 FolderResult ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent, HeldFolders &held,

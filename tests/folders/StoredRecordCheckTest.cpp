@@ -18,9 +18,9 @@
 #include <cerrno>
 
 namespace {
-// The layout of a stored alias record: the path's length and bytes follow 34
-// bytes of identity.
-constexpr int kPathLengthAt = 34;
+// The layout of a stored alias record: the path's length and bytes follow 83
+// bytes of the item's and its folder's identities.
+constexpr int kPathLengthAt = 83;
 
 QByteArray withPath(QByteArray record, const QByteArray &path)
 {
@@ -140,11 +140,11 @@ TEST_F(StoredRecordCheck, AnItemWhosePathTurnedIntoTheSystemIsRefusedRightBefore
     EXPECT_EQ(record->Hide(false), FolderResult::Missing);
     EXPECT_TRUE(mRenames.empty());
 
-    // The item itself moved into the user's settings, and the link leads to
+    // The item's folder moved into the user's settings, and the link leads to
     // it there: the item is found, and its place refuses the rename.
     const QString settings = SpecialFolder::Home() + QStringLiteral("/.config/box");
-    ASSERT_TRUE(QDir().mkpath(settings));
-    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("box.old/passwd")), settings + QStringLiteral("/passwd")));
+    ASSERT_TRUE(QDir().mkpath(SpecialFolder::Home() + QStringLiteral("/.config")));
+    ASSERT_TRUE(QDir().rename(Path(QStringLiteral("box.old")), settings));
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("box"))));
     ASSERT_TRUE(QFile::link(settings, Path(QStringLiteral("box"))));
     EXPECT_EQ(record->Hide(false), FolderResult::ReservedToSystem);

@@ -5,20 +5,32 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // Layout of a stored record, all numbers little-endian:
 // "SBAL", version byte, device u64, inode u64, flags byte, birth seconds
-// i64, birth nanoseconds u32, path length u32, path bytes. The flags: the
-// birth time is known (kHasBirth), the file has several names
-// (kSeveralNames). Records made before the second flag was kept hold 0 or 1
-// there, and read as of a file of one name.
+// i64, birth nanoseconds u32; from version 2 on, size u64, modification
+// seconds i64, modification nanoseconds u32, the folder's flags byte,
+// device u64, inode u64, birth seconds i64 and birth nanoseconds u32; then
+// path length u32, path bytes. The flags: the birth time is known
+// (kHasBirth), the file has several names (kSeveralNames), the size and
+// modification time are known (kHasStamp); the folder's: it is known
+// (kFolderKnown), its birth time is known (kHasBirth). Records made before
+// the second flag was kept hold 0 or 1 there, and read as of a file of one
+// name. Version 1 records, which end after the birth time, are read as
+// records that know neither the folder nor the size and modification time.
 constexpr char kMagic[4] = {'S', 'B', 'A', 'L'};
-constexpr quint8 kVersion = 1;
-constexpr int kFixedSize = 4 + 1 + 8 + 8 + 1 + 8 + 4 + 4;
+constexpr quint8 kFirstVersion = 1;
+constexpr quint8 kVersion = 2;
+constexpr int kFirstFixedSize = 4 + 1 + 8 + 8 + 1 + 8 + 4 + 4;
+constexpr int kFixedSize = kFirstFixedSize + 8 + 8 + 4 + 1 + 8 + 8 + 8 + 4;
 constexpr quint32 kMaxPath = 64 * 1024;
 constexpr quint8 kHasBirth = 1;
 constexpr quint8 kSeveralNames = 2;
+constexpr quint8 kHasStamp = 4;
+constexpr quint8 kFolderKnown = 1;
 
 template <typename T>
 void put(QByteArray &out, T value)
@@ -41,16 +53,28 @@ QString toggledDot(const QString &name)
     return name.startsWith(QLatin1Char('.')) ? name.mid(1) : QLatin1Char('.') + name;
 }
 
-bool ours(const QByteArray &bytes)
+// The layout's fixed size for the version the bytes give; 0 for bytes that
+// are no record of ours.
+int fixedSizeOf(const QByteArray &bytes)
 {
-    return bytes.size() >= kFixedSize && std::memcmp(bytes.constData(), kMagic, 4) == 0
-        && quint8(bytes.at(4)) == kVersion;
+    if (bytes.size() < kFirstFixedSize || std::memcmp(bytes.constData(), kMagic, 4) != 0)
+        return 0;
+    const quint8 version = quint8(bytes.at(4));
+    const int fixed = version == kVersion ? kFixedSize : version == kFirstVersion ? kFirstFixedSize : 0;
+    return bytes.size() >= fixed ? fixed : 0;
 }
 
-// The identity that follows the version byte.
-FolderItem::Identity identityAt(const char *&p)
+// What a record says of its item and of the folder that holds it.
+struct Identities {
+    FolderItem::Identity Item;
+    FolderItem::Identity Folder;
+};
+
+// The identities that follow the version byte; p is left at the path length.
+Identities identitiesAt(const char *&p, int fixedSize)
 {
-    FolderItem::Identity id;
+    Identities ids;
+    FolderItem::Identity &id = ids.Item;
     id.Valid = true;
     id.Device = take<quint64>(p);
     id.Inode = take<quint64>(p);
@@ -59,16 +83,61 @@ FolderItem::Identity identityAt(const char *&p)
     id.SeveralNames = flags & kSeveralNames;
     id.BirthSeconds = take<qint64>(p);
     id.BirthNanoseconds = take<quint32>(p);
-    return id;
+    if (fixedSize == kFirstFixedSize)
+        return ids;
+    id.Size = take<quint64>(p);
+    id.ModifiedSeconds = take<qint64>(p);
+    id.ModifiedNanoseconds = take<quint32>(p);
+    id.HasStamp = flags & kHasStamp;
+    FolderItem::Identity &folder = ids.Folder;
+    const quint8 folderFlags = quint8(*p++);
+    folder.Valid = folderFlags & kFolderKnown;
+    folder.HasBirth = folderFlags & kHasBirth;
+    folder.Device = take<quint64>(p);
+    folder.Inode = take<quint64>(p);
+    folder.BirthSeconds = take<qint64>(p);
+    folder.BirthNanoseconds = take<quint32>(p);
+    if (!folder.Valid)
+        folder = FolderItem::Identity();
+    return ids;
+}
+
+Identities identitiesOf(const QByteArray &bytes)
+{
+    const int fixed = fixedSizeOf(bytes);
+    if (fixed == 0)
+        return {};
+    const char *p = bytes.constData() + 5;
+    return identitiesAt(p, fixed);
+}
+
+// Opened without the right to list it: each look in it is by a name.
+int openFolder(const QByteArray &path)
+{
+    return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 }
 
 FolderItem::Identity AliasRecord::IdentityOf(const QByteArray &bytes)
 {
-    if (!ours(bytes))
+    return identitiesOf(bytes).Item;
+}
+
+FolderItem::Identity AliasRecord::FolderOf(const QByteArray &bytes)
+{
+    return identitiesOf(bytes).Folder;
+}
+
+QByteArrayView AliasRecord::NativePathOf(const QByteArray &bytes)
+{
+    const int fixed = fixedSizeOf(bytes);
+    if (fixed == 0)
         return {};
-    const char *p = bytes.constData() + 5;
-    return identityAt(p);
+    const char *p = bytes.constData() + fixed - 4;
+    const quint32 length = take<quint32>(p);
+    if (length == 0 || length > kMaxPath || quint32(bytes.size() - fixed) != length || *p != '/')
+        return {};
+    return QByteArrayView(p, qsizetype(length));
 }
 
 int AliasRecord::Create(const FolderItem &item)
@@ -81,16 +150,24 @@ int AliasRecord::Create(const FolderItem &item)
 
 int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id)
 {
+    return Create(item, id, FolderItem::Identity());
+}
+
+int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder)
+{
     if (!id.Valid)
         return ENOENT;
     mPath = item.NativePath();
     mIdentity = id;
+    mFolder = folder;
+    if (!mFolder.Valid && item.HasParent())
+        mFolder = FolderItem(item.ParentPath()).FollowedIdentity();
     mNeedsUpdate = false;
     mTookAnotherObject = false;
     return 0;
 }
 
-FolderItemRef AliasRecord::Resolve(int /*option*/)
+FolderItemRef AliasRecord::Resolve(int /*option*/, const NameHeld &held)
 {
     mNeedsUpdate = false;
     mTookAnotherObject = false;
@@ -98,51 +175,102 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
     if (mPath.isEmpty())
         return nullptr;
     FolderItemRef stored = FolderItem::FromPath(mPath);
+    if (!stored->HasParent())
+        return resolveRoot(stored);
+    const int folderFd = openFolder(stored->NativeParentPath());
+    if (folderFd < 0)
+        return nullptr;
+    FolderItemRef found = resolveIn(folderFd, stored, held);
+    ::close(folderFd);
+    return found;
+}
+
+// The root is in no folder: it is only ever itself.
+FolderItemRef AliasRecord::resolveRoot(const FolderItemRef &root)
+{
+    const FolderItem::Status look = root->Look();
+    if (!look.Exists || !look.Id.SameObject(mIdentity))
+        return nullptr;
+    mFoundLook = look;
+    return root;
+}
+
+// Every look is made in the folder held open, so that the folder judged is
+// the one looked in, whatever its path leads to meanwhile.
+FolderItemRef AliasRecord::resolveIn(int folderFd, const FolderItemRef &stored, const NameHeld &held)
+{
+    bool directory = false;
+    const FolderItem::Identity folder = FolderItem::IdentityOfOpen(folderFd, &directory);
+    if (!folder.Valid || !directory)
+        return nullptr;
+    const bool folderKnown = mFolder.Valid;
+    if (folderKnown && !folder.SameObject(mFolder))
+        return nullptr;
     // One look-up tells whether the name is there, what it is, and all that
     // the caller asks of a found item next.
-    const FolderItem::Status storedLook = stored->Look();
-    const bool storedExists = storedLook.Exists;
-    if (storedExists && storedLook.Id.SameObject(mIdentity)) {
-        // Whether the object has several names is kept up to date for the
-        // scan below.
-        mNeedsUpdate = storedLook.Id.SeveralNames != mIdentity.SeveralNames;
+    const FolderItem::Status storedLook = stored->LookIn(folderFd);
+    if (storedLook.Exists && storedLook.Id.SameObject(mIdentity)) {
+        // Whether the object has several names, its folder and, where no
+        // birth time tells the object, its size and last change are kept up
+        // to date for the looks under other names.
+        mNeedsUpdate = !folderKnown || storedLook.Id.SeveralNames != mIdentity.SeveralNames
+            || (!storedLook.Id.BirthsKnown(mIdentity) && !storedLook.Id.SameStamp(mIdentity));
+        mFolder = folder;
         mFoundLook = storedLook;
         return stored;
     }
     // Another object at the stored name (a new file made under the name of a
     // hidden one) does not win over the item itself under its other name.
-    FolderItemRef folder = stored->Parent();
-    if (folder) {
+    // A sibling of the other name that is another object is left alone: it
+    // may be an unrelated file that only shares the name.
+    FolderItemRef parent = stored->Parent();
+    FolderItemRef toggled = parent->Child(toggledDot(stored->Name()));
+    if (const FolderItem::Status look = toggled->LookIn(folderFd);
+        isOwnUnderAnotherName(look, toggled->NativePath(), held)) {
         mNeedsUpdate = true;
-        FolderItemRef toggled = folder->Child(toggledDot(stored->Name()));
-        if (const FolderItem::Status toggledLook = toggled->Look(); toggledLook.Id.SameObject(mIdentity)) {
-            mFoundLook = toggledLook;
-            return toggled;
-        }
-        // A sibling of the other name that is another object is left alone:
-        // it may be an unrelated file that only shares the name. An object
-        // of several names is not looked for by its inode: the name found
-        // might be one under which another item lists it.
-        if (FolderItemRef found = findInFolder(folder))
-            return found;
+        mFolder = folder;
+        mFoundLook = look;
+        return toggled;
     }
-    if (storedExists) {
+    if (FolderItemRef found = findInFolder(folderFd, parent, held)) {
+        mNeedsUpdate = true;
+        mFolder = folder;
+        return found;
+    }
+    // A record that does not know its folder yet cannot tell a new object
+    // in its own folder from one in another: it takes none.
+    if (storedLook.Exists && folderKnown) {
         mNeedsUpdate = true;
         mTookAnotherObject = true;
         mFoundLook = storedLook;
         return stored;
     }
-    mNeedsUpdate = false;
     return nullptr;
 }
 
-FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder)
+bool AliasRecord::isOwnUnderAnotherName(const FolderItem::Status &look, const QString &path, const NameHeld &held) const
+{
+    if (!look.Exists || !look.Id.SameObject(mIdentity))
+        return false;
+    if (!look.Id.BirthsKnown(mIdentity) && !look.Id.SameStamp(mIdentity))
+        return false;
+    return !held || !held(path);
+}
+
+// An object of several names is not looked for by its inode: the name found
+// might be one under which another item lists it.
+FolderItemRef AliasRecord::findInFolder(int folderFd, const FolderItemRef &folder, const NameHeld &held)
 {
     if (!mIdentity.Valid || mIdentity.SeveralNames)
         return nullptr;
-    DIR *dir = ::opendir(QFile::encodeName(folder->NativePath()).constData());
-    if (!dir)
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
         return nullptr;
+    DIR *dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return nullptr;
+    }
     FolderItemRef found;
     while (const dirent *entry = ::readdir(dir)) {
         // The inode number of the entry comes with it; only a match is asked
@@ -150,8 +278,8 @@ FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder)
         if (entry->d_ino != mIdentity.Inode)
             continue;
         FolderItemRef candidate = folder->Child(QFile::decodeName(entry->d_name));
-        if (const FolderItem::Status look = candidate->Look(); look.Id.SameObject(mIdentity)) {
-            if (!look.Id.SeveralNames) {
+        if (const FolderItem::Status look = candidate->LookIn(folderFd); look.Id.SameObject(mIdentity)) {
+            if (!look.Id.SeveralNames && isOwnUnderAnotherName(look, candidate->NativePath(), held)) {
                 found = candidate;
                 mFoundLook = look;
             }
@@ -163,10 +291,11 @@ FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder)
 }
 
 // The look that found the item tells what it is: a look taken now might meet
-// another object put in its place meanwhile.
+// another object put in its place meanwhile. The folder is the one the
+// resolution looked in.
 int AliasRecord::Update(const FolderItem &found)
 {
-    return (mFoundLook.Exists ? Create(found, mFoundLook.Id) : Create(found)) == 0 ? 1 : 0;
+    return (mFoundLook.Exists ? Create(found, mFoundLook.Id, mFolder) : Create(found)) == 0 ? 1 : 0;
 }
 
 QByteArray AliasRecord::GetRecord() const
@@ -175,13 +304,23 @@ QByteArray AliasRecord::GetRecord() const
         return {};
     const QByteArray path = QFile::encodeName(mPath);
     QByteArray out;
+    out.reserve(kFixedSize + path.size());
     out.append(kMagic, 4);
     out.append(char(kVersion));
     put<quint64>(out, mIdentity.Device);
     put<quint64>(out, mIdentity.Inode);
-    out.append(char((mIdentity.HasBirth ? kHasBirth : 0) | (mIdentity.SeveralNames ? kSeveralNames : 0)));
+    out.append(char((mIdentity.HasBirth ? kHasBirth : 0) | (mIdentity.SeveralNames ? kSeveralNames : 0)
+                    | (mIdentity.HasStamp ? kHasStamp : 0)));
     put<qint64>(out, mIdentity.BirthSeconds);
     put<quint32>(out, mIdentity.BirthNanoseconds);
+    put<quint64>(out, mIdentity.Size);
+    put<qint64>(out, mIdentity.ModifiedSeconds);
+    put<quint32>(out, mIdentity.ModifiedNanoseconds);
+    out.append(char((mFolder.Valid ? kFolderKnown : 0) | (mFolder.HasBirth ? kHasBirth : 0)));
+    put<quint64>(out, mFolder.Device);
+    put<quint64>(out, mFolder.Inode);
+    put<qint64>(out, mFolder.BirthSeconds);
+    put<quint32>(out, mFolder.BirthNanoseconds);
     put<quint32>(out, quint32(path.size()));
     out.append(path);
     return out;
@@ -190,14 +329,16 @@ QByteArray AliasRecord::GetRecord() const
 bool AliasRecord::SetRecord(const QByteArray &bytes)
 {
     *this = AliasRecord();
-    if (!ours(bytes))
+    const int fixed = fixedSizeOf(bytes);
+    if (fixed == 0)
+        return false;
+    const QByteArrayView path = NativePathOf(bytes);
+    if (path.isEmpty())
         return false;
     const char *p = bytes.constData() + 5;
-    const FolderItem::Identity id = identityAt(p);
-    const quint32 length = take<quint32>(p);
-    if (length == 0 || length > kMaxPath || quint32(bytes.size() - kFixedSize) != length || *p != '/')
-        return false;
-    mPath = QFile::decodeName(QByteArray(p, int(length)));
-    mIdentity = id;
+    const Identities ids = identitiesAt(p, fixed);
+    mPath = QFile::decodeName(path.toByteArray());
+    mIdentity = ids.Item;
+    mFolder = ids.Folder;
     return true;
 }

@@ -4,35 +4,57 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // A record that finds a file or folder again after it has been renamed: the
-// item's path with its device, inode and birth time. Resolution looks for the
-// object itself first: at the stored path; under the same name with a leading
-// "." added or removed; by a scan of the stored folder. Only when none of them
-// is the object is another object at the stored path taken (TookAnotherObject
-// says so). Another object under the dotted or undotted name is never taken
-// for the item. An item moved to another folder is not searched for. A file
-// of several names (hard links) is each name's own item: the scan, which
-// knows the object by its inode alone, does not take a file that has several
-// names or had them when recorded.
+// item's path with its device, inode and birth time, and the same of the
+// folder that holds it. Every look of a resolution is made in that very
+// folder object, opened once by the path: a path that leads to another folder
+// by now (the folder or a folder above it replaced, by a link or by a folder
+// made anew) finds nothing, as an item moved to another folder is not looked
+// for either. A folder moved away with a link left at its old place that
+// leads to it is still the same folder.
+//
+// In its folder, resolution looks for the object itself first: at the stored
+// path; under the same name with a leading "." added or removed; by a scan of
+// the folder. Only when none of them is the object is another object at the
+// stored path taken (TookAnotherObject says so), as an editor's save puts a
+// new file in place of the old one. Another object under the dotted or
+// undotted name is never taken for the item. Under another name than its
+// own, the object is taken only where its birth time tells it, or, where the
+// file system keeps none, where its size and last change are those the
+// record last saw (a rename keeps both; a file that took the inode number of
+// a deleted one seldom has them); and never under a name that another record
+// holds (NameHeld). A file of several names (hard links) is each name's own
+// item: the scan, which knows the object by its inode, does not take a file
+// that has several names or had them when recorded.
 class AliasRecord {
 public:
     // Makes a record of the item; 0 on success, else an errno (the record is
-    // left as it was).
+    // left as it was). The folder that holds it is looked at by its path.
     int Create(const FolderItem &item);
     // The same with the item's identity as the caller has just read it.
     int Create(const FolderItem &item, const FolderItem::Identity &id);
+    // The same with the identity of the folder that holds it, as a look in
+    // that folder found the item (not Valid: looked at by its path).
+    int Create(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder);
+
+    // Whether another record holds the item of that path: the caller knows
+    // the records. Resolution never takes an object under such a name.
+    using NameHeld = std::function<bool(const QString &path)>;
 
     // The found item, or nil. The option is accepted for the callers that vary
     // it; resolution never asks the user anything, so every option resolves
     // alike.
-    FolderItemRef Resolve(int option);
+    FolderItemRef Resolve(int option, const NameHeld &held = {});
     // After a resolution: the item was found, but not as recorded (another name,
-    // or the object at the stored path changed), so the record should be made
-    // again with Update.
+    // or the object at the stored path changed, or what the record knows of
+    // its folder or its size and last change grew old), so the record should
+    // be made again with Update.
     bool NeedsUpdate() const { return mNeedsUpdate; }
     // After a resolution: the object itself was not found, and the item at the
-    // stored path, another object, was taken in its place.
+    // stored path in the record's own folder, another object, was taken in
+    // its place.
     bool TookAnotherObject() const { return mTookAnotherObject; }
     // After a resolution: the look at the found item that found it (Exists
     // false when none was found), so that the caller need not look again, and
@@ -43,20 +65,36 @@ public:
     int Update(const FolderItem &found);
 
     // The record as bytes, and back. A block that is not a record of ours
-    // gives an empty record, which resolves to nothing.
+    // gives an empty record, which resolves to nothing. Records of the first
+    // layout, which knew nothing of the item's folder or of its size and last
+    // change, are read as they are, and learn them at the first resolution
+    // that finds their object under their own name.
     QByteArray GetRecord() const;
     bool SetRecord(const QByteArray &bytes);
 
     QString Path() const { return mPath; }
-    // The object that a record's bytes name; not Valid for bytes that are no
-    // record of ours.
+    // The folder that holds the item; not Valid while it is not known.
+    const FolderItem::Identity &Folder() const { return mFolder; }
+    // The object that a record's bytes name, and the folder that holds it;
+    // not Valid for bytes that are no record of ours (or, for the folder, a
+    // record that does not know it).
     static FolderItem::Identity IdentityOf(const QByteArray &bytes);
+    static FolderItem::Identity FolderOf(const QByteArray &bytes);
+    // The path that a record's bytes give, in the file system's encoding,
+    // within the bytes; empty for bytes that are no record of ours.
+    static QByteArrayView NativePathOf(const QByteArray &bytes);
 
 private:
-    FolderItemRef findInFolder(const FolderItemRef &folder);
+    FolderItemRef resolveRoot(const FolderItemRef &root);
+    FolderItemRef resolveIn(int folderFd, const FolderItemRef &stored, const NameHeld &held);
+    FolderItemRef findInFolder(int folderFd, const FolderItemRef &folder, const NameHeld &held);
+    // Whether a look under another name than the stored one finds the
+    // record's object, to be taken for the item.
+    bool isOwnUnderAnotherName(const FolderItem::Status &look, const QString &path, const NameHeld &held) const;
 
     QString mPath;
     FolderItem::Identity mIdentity;
+    FolderItem::Identity mFolder;
     bool mNeedsUpdate = false;
     bool mTookAnotherObject = false;
     FolderItem::Status mFoundLook;

@@ -1,5 +1,6 @@
 #include "platform/files/AliasResolutions.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 
@@ -28,7 +29,7 @@ std::vector<QByteArray> withoutEmpty(std::vector<QByteArray> records)
 }
 
 AliasResolutions::AliasResolutions(std::vector<QByteArray> records)
-    : mRecords(withoutEmpty(std::move(records))), mTaken(mRecords.size(), false),
+    : mRecords(withoutEmpty(std::move(records))), mTaken(mRecords.size(), false), mNames(namesOf(mRecords)),
       mNamesAhead(
           mRecords.size(), [this](std::size_t i) { return askName(mRecords[i]); }, 1, kFewestPerWorker),
       mResolutions(
@@ -48,6 +49,16 @@ std::optional<AliasResolutions::Resolution> AliasResolutions::Take(const QByteAr
     return gCurrent ? gCurrent->take(record) : std::nullopt;
 }
 
+bool AliasResolutions::Holds(const QString &path)
+{
+    return gCurrent && gCurrent->holds(path);
+}
+
+bool AliasResolutions::holds(const QString &path) const
+{
+    return mNames.contains(QFile::encodeName(path));
+}
+
 std::optional<AliasResolutions::RecordName> AliasResolutions::askName(const QByteArray &record)
 {
     AliasRecord alias;
@@ -60,17 +71,31 @@ std::optional<AliasResolutions::RecordName> AliasResolutions::askName(const QByt
     return named;
 }
 
-AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
+// The paths of the records, as their bytes hold them, made once before any
+// worker starts: the workers only read them.
+QSet<QByteArray> AliasResolutions::namesOf(const std::vector<QByteArray> &records)
+{
+    QSet<QByteArray> names;
+    names.reserve(qsizetype(records.size()));
+    for (const QByteArray &record : records)
+        if (const QByteArrayView path = AliasRecord::NativePathOf(record); !path.isEmpty())
+            names.insert(path.toByteArray());
+    return names;
+}
+
+// A record's object is never taken under a name that another record of the
+// set gives.
+AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record) const
 {
     Resolution r;
     r.Read = r.Alias.SetRecord(record);
     if (!r.Read)
         return r;
-    r.Found = r.Alias.Resolve(0);
+    r.Found = r.Alias.Resolve(0, [this](const QString &path) { return holds(path); });
     const FolderItem::Status &look = r.Alias.FoundLook();
     if (r.Found && look.Exists) {
         AliasRecord fresh;
-        if (fresh.Create(*r.Found, look.Id) == 0)
+        if (fresh.Create(*r.Found, look.Id, r.Alias.Folder()) == 0)
             r.Fresh = fresh.GetRecord();
         if (r.Fresh == record)
             r.Fresh = record;   // one copy of the bytes for both

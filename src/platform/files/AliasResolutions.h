@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,9 @@
 //
 // One set of resolutions is current at a time, from its construction to its
 // end, on the GUI thread; its end stops the workers after the record each is
-// at, and waits for them. Resolutions never taken are dropped.
+// at, and waits for them. Resolutions never taken are dropped. The records of
+// a set are the listed records: none takes its object under a name that
+// another of them gives (AliasRecord::NameHeld).
 class AliasResolutions {
 public:
     struct Resolution {
@@ -46,9 +49,14 @@ public:
     // The resolution of one of the records of the current set, each given
     // once; nothing without a current set or for a record not in it.
     static std::optional<Resolution> Take(const QByteArray &record);
+    // Whether a record of the current set gives the path: while a launch
+    // reads its records, those not read yet hold their names too.
+    static bool Holds(const QString &path);
 
 private:
-    static Resolution resolve(const QByteArray &record);
+    Resolution resolve(const QByteArray &record) const;
+    bool holds(const QString &path) const;
+    static QSet<QByteArray> namesOf(const std::vector<QByteArray> &records);
     // A record's name and the kinds it gives; nil for bytes that are no record.
     struct RecordName {
         QString Name;
@@ -67,6 +75,9 @@ private:
     std::vector<bool> mTaken;
     std::size_t mNext = 0;
     QMultiHash<QByteArray, std::size_t> mIndex;
+    // The paths the records give, in the file system's encoding: no record
+    // takes its object under a name another one holds.
+    QSet<QByteArray> mNames;
     // The kinds the names of the records' items give are asked ahead, in
     // order, on one thread: the type database answers one thread at a time.
     WorkAhead<std::optional<RecordName>> mNamesAhead;

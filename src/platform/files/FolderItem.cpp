@@ -12,6 +12,7 @@
 #include <QMimeDatabase>
 #include <QStringBuilder>
 #include <QVarLengthArray>
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,13 +32,21 @@ bool statxOf(const QByteArray &path, unsigned mask, struct statx &out, int flags
     return ::statx(AT_FDCWD, path.constData(), flags | AT_STATX_SYNC_AS_STAT, mask, &out) == 0;
 }
 
+std::atomic<bool> gBirthHidden = false;
+
 FolderItem::Identity identityOf(const struct statx &stx)
 {
     FolderItem::Identity id;
     id.Valid = true;
     id.Device = (std::uint64_t(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
     id.Inode = stx.stx_ino;
-    id.HasBirth = stx.stx_mask & STATX_BTIME;
+    id.HasBirth = (stx.stx_mask & STATX_BTIME) && !gBirthHidden.load(std::memory_order_relaxed);
+    id.HasStamp = (stx.stx_mask & (STATX_SIZE | STATX_MTIME)) == (STATX_SIZE | STATX_MTIME);
+    if (id.HasStamp) {
+        id.Size = stx.stx_size;
+        id.ModifiedSeconds = stx.stx_mtime.tv_sec;
+        id.ModifiedNanoseconds = stx.stx_mtime.tv_nsec;
+    }
     if (id.HasBirth) {
         id.BirthSeconds = stx.stx_btime.tv_sec;
         id.BirthNanoseconds = stx.stx_btime.tv_nsec;
@@ -49,7 +58,7 @@ FolderItem::Identity identityOf(const struct statx &stx)
 }
 
 // What an identity is made of.
-constexpr unsigned kIdentityMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BTIME;
+constexpr unsigned kIdentityMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BTIME | STATX_SIZE | STATX_MTIME;
 
 double secondsOf(const struct statx_timestamp &t)
 {
@@ -591,9 +600,24 @@ FolderItem::Identity FolderItem::IdentityAt(const QByteArray &native, bool *dire
 
 FolderItem::Status FolderItem::Look() const
 {
+    return lookAt(AT_FDCWD, mNative.constData());
+}
+
+FolderItem::Status FolderItem::LookIn(int folderFd) const
+{
+    // The name is the end of the path, so it ends where the path does.
+    if (mPath == QLatin1String("/"))
+        return {};
+    return lookAt(folderFd, NativeName().data());
+}
+
+FolderItem::Status FolderItem::lookAt(int folderFd, const char *path) const
+{
     Status look;
     struct statx stx;
-    if (!statxOf(mNative, kIdentityMask | STATX_MODE | STATX_UID | STATX_MTIME | STATX_CTIME | STATX_SIZE, stx))
+    if (::statx(folderFd, path, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+                kIdentityMask | STATX_MODE | STATX_UID | STATX_MTIME | STATX_CTIME | STATX_SIZE, &stx)
+        != 0)
         return look;
     look.Exists = true;
     look.CreatedSeconds = secondsOf((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);
@@ -606,7 +630,7 @@ FolderItem::Status FolderItem::Look() const
     look.Directory = S_ISDIR(stx.stx_mode);
     if (S_ISLNK(stx.stx_mode)) {
         struct stat target;
-        look.Directory = ::stat(mNative.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+        look.Directory = ::fstatat(folderFd, path, &target, 0) == 0 && S_ISDIR(target.st_mode);
     }
     const std::uint64_t lockBits = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
     if ((stx.stx_attributes_mask & lockBits) == lockBits)
@@ -621,4 +645,15 @@ bool FolderItem::Identity::SameObject(const Identity &o) const
     if (HasBirth && o.HasBirth)
         return BirthSeconds == o.BirthSeconds && BirthNanoseconds == o.BirthNanoseconds;
     return true;
+}
+
+bool FolderItem::Identity::SameStamp(const Identity &o) const
+{
+    return HasStamp && o.HasStamp && Size == o.Size && ModifiedSeconds == o.ModifiedSeconds
+        && ModifiedNanoseconds == o.ModifiedNanoseconds;
+}
+
+void FolderItem::SetBirthTimeHiddenForTesting(bool hidden)
+{
+    gBirthHidden = hidden;
 }

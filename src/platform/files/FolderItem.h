@@ -131,10 +131,25 @@ public:
         // A file with more than one name (hard links); false for a folder,
         // or where it is not known. Not part of what makes it the same object.
         bool SeveralNames = false;
+        // What a rename keeps of the object besides: its size and the last
+        // change of its contents. Not part of what makes it the same object;
+        // where no birth time is known it tells an object from another that
+        // took the inode number of a deleted one (HasStamp: they are known).
+        bool HasStamp = false;
+        std::uint64_t Size = 0;
+        std::int64_t ModifiedSeconds = 0;
+        std::uint32_t ModifiedNanoseconds = 0;
 
         // Same device and inode, and the same birth time when both know one.
         bool SameObject(const Identity &o) const;
+        // Both know their birth times: SameObject alone tells the object.
+        bool BirthsKnown(const Identity &o) const { return HasBirth && o.HasBirth; }
+        // Both know their stamps, and they are alike.
+        bool SameStamp(const Identity &o) const;
     };
+    // Tests stand in for a file system that keeps no birth time: every
+    // identity taken while this is on knows none.
+    static void SetBirthTimeHiddenForTesting(bool hidden);
     Identity FileIdentity() const;   // of the item itself, links not followed
     // Of the item as the folder held open by folderFd names it, by the
     // item's name alone, links not followed: what a rename made in that
@@ -168,6 +183,10 @@ public:
     };
     // One system call; two for a symbolic link, whose target decides Directory.
     Status Look() const;
+    // The same look at the item as the folder held open by folderFd names
+    // it, by the item's name alone: what a look made in that very folder
+    // finds, whatever the path to it leads to by now.
+    Status LookIn(int folderFd) const;
     // Locked() as of a look at this item.
     bool Locked(const Status &look) const;
     // IsWriteable() answered from a look at this item, where its mode and owner
@@ -180,6 +199,7 @@ protected:
     struct CleanPath {};
     FolderItem(QString cleanAbsolutePath, CleanPath);
     void takePath();
+    Status lookAt(int folderFd, const char *path) const;
     bool renamedFrom(const char *nativeSource, int folderFd);
 
     QString mPath;

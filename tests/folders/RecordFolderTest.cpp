@@ -1,0 +1,504 @@
+#include "FolderTestSupport.h"
+
+#include "support/Seams.h"
+
+#include "folders/FolderReport.h"
+#include "folders/ItemList.h"
+#include "folders/ManagedFolder.h"
+#include "folders/ViewItem.h"
+#include "platform/files/AliasRecord.h"
+#include "platform/files/AliasResolutions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+// A record finds and renames its item only in the folder object that held
+// it when it was recorded: a path that leads to another folder by now (the
+// folder or one above it swapped for a link, or renamed away and made anew)
+// finds nothing there, whatever lies under the item's name, and nothing
+// there is renamed. An object that took the item's place in its own folder
+// (an editor's save) is followed.
+
+namespace {
+struct Entry : ViewItem {
+    DragObjectRef DragObject;
+    void UpdateImage() override {}
+};
+using Entries = ListedItemsOf<Entry>;
+
+QStringList namesIn(const QString &path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+const QStringList kNames{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("notes")};
+
+QString shownAs(const QString &name, bool hidden)
+{
+    return hidden ? QLatin1Char('.') + name : name;
+}
+
+class RecordFolder : public FolderFixture {
+protected:
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        mList.SetItems(mEntries);
+    }
+    void TearDown() override
+    {
+        mEntries->Items.clear();
+        FolderFixture::TearDown();
+    }
+
+    // The listed items, made in `folder`, as records listed in the document.
+    void List(const QString &folder, const QStringList &names)
+    {
+        MakeFolder(folder);
+        for (const QString &name : names)
+            Listed(std::make_shared<ManagedFolder>(MakeFile(folder + QLatin1Char('/') + name, "mine")));
+    }
+    void Listed(std::shared_ptr<ManagedFolder> record)
+    {
+        auto entry = std::make_shared<Entry>();
+        entry->DragObject = std::move(record);
+        mEntries->Items.push_back(entry);
+    }
+    std::vector<std::shared_ptr<ManagedFolder>> Records() const
+    {
+        std::vector<std::shared_ptr<ManagedFolder>> records;
+        for (const auto &entry : mEntries->Items)
+            records.push_back(ListedItems::RecordOf(entry->DragObject));
+        return records;
+    }
+    // The listed records as a data file keeps them, read again as a launch
+    // reads them: every alias record resolved ahead.
+    void Relaunch(const std::vector<DictionaryRef> &stored)
+    {
+        mEntries->Items.clear();
+        std::vector<QByteArray> aliases;
+        for (const DictionaryRef &form : stored)
+            aliases.push_back(ManagedFolder::StoredAlias(form));
+        const AliasResolutions ahead(aliases);
+        for (const DictionaryRef &form : stored)
+            Listed(std::make_shared<ManagedFolder>(form));
+    }
+    std::vector<DictionaryRef> Stored() const
+    {
+        std::vector<DictionaryRef> stored;
+        for (const auto &record : Records())
+            stored.push_back(record->toDictionary());
+        return stored;
+    }
+    void Link(const QString &target, const QString &link)
+    {
+        ASSERT_EQ(::symlink(native(Path(target)).constData(), native(Path(link)).constData()), 0);
+    }
+    void Rename(const QString &from, const QString &to)
+    {
+        ASSERT_EQ(::rename(native(Path(from)).constData(), native(Path(to)).constData()), 0);
+    }
+
+    std::shared_ptr<Entries> mEntries = std::make_shared<Entries>();
+    ItemList mList;
+    const ItemList::Teller mTeller = [](const FolderReport &) { return false; };
+};
+
+// How another folder, or another file in the item's own folder, comes to lie
+// where the listed items were: each makes files of the listed names (hidden
+// or not, as the listed ones are) and answers where they are, relative to
+// the test folder, and whether the records are to follow them.
+struct Replacement {
+    const char *what;
+    std::function<void(bool hidden)> make;
+    QString placed;   // where the new files lie
+    bool followed;    // the new files are in the records' own folder
+};
+
+}
+
+// Every way of looking at the records after the replacement, and every
+// command over them: nothing in another folder is ever renamed, the records
+// there count as missing and keep what they knew, and their own files,
+// moved away with their folder, are left as they are. A file that took an
+// item's place in its own folder is the item from then on.
+TEST_F(RecordFolder, ARecordRenamesNothingOutsideItsOwnFolder)
+{
+    const auto makeFiles = [this](const QString &folder, bool hidden) {
+        MakeFolder(folder);
+        for (const QString &name : kNames)
+            MakeFile(folder + QLatin1Char('/') + shownAs(name, hidden), "another");
+    };
+    const Replacement replacements[] = {
+        {"its folder swapped for a link",
+         [&](bool hidden) {
+             makeFiles(QStringLiteral("other"), hidden);
+             Rename(QStringLiteral("top/box"), QStringLiteral("top/box moved"));
+             Link(QStringLiteral("other"), QStringLiteral("top/box"));
+         },
+         QStringLiteral("other"), false},
+        {"a folder above it swapped for a link",
+         [&](bool hidden) {
+             makeFiles(QStringLiteral("elsewhere/box"), hidden);
+             Rename(QStringLiteral("top"), QStringLiteral("top moved"));
+             Link(QStringLiteral("elsewhere"), QStringLiteral("top"));
+         },
+         QStringLiteral("elsewhere/box"), false},
+        {"its folder renamed away and made anew",
+         [&](bool hidden) {
+             Rename(QStringLiteral("top/box"), QStringLiteral("top/box moved"));
+             makeFiles(QStringLiteral("top/box"), hidden);
+         },
+         QStringLiteral("top/box"), false},
+        {"its file renamed over in its own folder",
+         [&](bool hidden) {
+             for (const QString &name : kNames) {
+                 MakeFile(QStringLiteral("top/box/new"), "another");
+                 Rename(QStringLiteral("top/box/new"), QStringLiteral("top/box/") + shownAs(name, hidden));
+             }
+         },
+         QStringLiteral("top/box"), true},
+    };
+    enum class Look { Pass, Info, Launch };
+    const std::pair<Look, const char *> looks[] = {{Look::Pass, "a pass"},
+                                                   {Look::Info, "the information window"},
+                                                   {Look::Launch, "a launch"}};
+    enum class Command { Hide, HideAll, ShowAll };
+    const std::pair<Command, const char *> commands[] = {{Command::Hide, "Hide"},
+                                                         {Command::HideAll, "Hide All"},
+                                                         {Command::ShowAll, "Show All"}};
+
+    for (const Replacement &r : replacements)
+        for (const auto &[look, lookName] : looks)
+            for (const auto &[command, commandName] : commands) {
+                SCOPED_TRACE(std::string(r.what) + ", " + lookName + ", " + commandName);
+                mEntries->Items.clear();
+                QDir(Path(QString())).removeRecursively();
+                ASSERT_TRUE(QDir().mkpath(Path(QString())));
+                const bool hidden = command == Command::ShowAll;
+                List(QStringLiteral("top/box"), kNames);
+                for (const auto &record : Records())
+                    if (hidden) {
+                        ASSERT_EQ(record->Hide(true), FolderResult::Done);
+                    }
+                const std::vector<DictionaryRef> stored = Stored();
+                if (look == Look::Launch)
+                    mEntries->Items.clear();
+
+                r.make(hidden);
+                const QStringList placedBefore = namesIn(Path(r.placed));
+                switch (look) {
+                case Look::Pass: mList.Refresh(); break;
+                case Look::Info:
+                    for (const auto &record : Records())
+                        record->InfoProcessed();
+                    break;
+                case Look::Launch: Relaunch(stored); break;
+                }
+                switch (command) {
+                case Command::Hide:
+                    for (const auto &record : Records())
+                        mList.ChangeVisibility(*record, true, mTeller);
+                    break;
+                case Command::HideAll: mList.Hide(false, mTeller); break;
+                case Command::ShowAll: mList.Show(false, mTeller); break;
+                }
+
+                if (r.followed) {
+                    QStringList renamed;
+                    for (const QString &name : kNames)
+                        renamed << shownAs(name, !hidden);
+                    renamed.sort();
+                    EXPECT_EQ(namesIn(Path(r.placed)), renamed);
+                    for (const QString &name : renamed)
+                        EXPECT_EQ(contents(Path(r.placed + QLatin1Char('/') + name)), "another");
+                    for (const auto &record : Records())
+                        EXPECT_FALSE(record->FolderMissing);
+                    continue;
+                }
+                EXPECT_EQ(namesIn(Path(r.placed)), placedBefore) << "renamed outside the listed folder";
+                for (const QString &name : placedBefore)
+                    EXPECT_EQ(contents(Path(r.placed + QLatin1Char('/') + name)), "another");
+                for (std::size_t i = 0; i < Records().size(); ++i) {
+                    const auto record = Records()[i];
+                    EXPECT_TRUE(record->FolderMissing);
+                    EXPECT_EQ(record->GetFolder(), nullptr);
+                    // What it knew of its item stays.
+                    EXPECT_EQ(AliasRecord::IdentityOf(record->FolderAliasRecord).Inode,
+                              AliasRecord::IdentityOf(ManagedFolder::StoredAlias(stored[i])).Inode);
+                }
+                const QString moved = QDir(Path(QStringLiteral("top moved/box"))).exists()
+                    ? QStringLiteral("top moved/box")
+                    : QStringLiteral("top/box moved");
+                for (const QString &name : kNames)
+                    EXPECT_EQ(contents(Path(moved + QLatin1Char('/') + shownAs(name, hidden))), "mine");
+            }
+}
+
+// A folder moved away with a link left at its old place that leads to it is
+// the same folder: its records still find, hide and show their items.
+TEST_F(RecordFolder, AFolderMovedAwayBehindALinkIsStillTheRecordsOwn)
+{
+    List(QStringLiteral("top/box"), kNames);
+    const std::vector<DictionaryRef> stored = Stored();
+    Rename(QStringLiteral("top/box"), QStringLiteral("moved"));
+    Link(QStringLiteral("moved"), QStringLiteral("top/box"));
+    for (const bool launch : {false, true}) {
+        SCOPED_TRACE(launch ? "a launch" : "a pass");
+        if (launch)
+            Relaunch(stored);
+        else
+            mList.Refresh();
+        mList.Hide(false, mTeller);
+        EXPECT_EQ(namesIn(Path(QStringLiteral("moved"))),
+                  (QStringList{QStringLiteral(".a.txt"), QStringLiteral(".b.txt"), QStringLiteral(".notes")}));
+        mList.Show(false, mTeller);
+        EXPECT_EQ(namesIn(Path(QStringLiteral("moved"))), kNames);
+        for (const auto &record : Records())
+            EXPECT_FALSE(record->FolderMissing);
+    }
+}
+
+// A thread swaps the listed folder for a link to another folder of the same
+// names and back, while passes and Hide All and Show All alternate: whatever
+// the moment, nothing in the other folder is renamed.
+TEST_F(RecordFolder, ASwapRacedWithTheCommandsRenamesNothingOutside)
+{
+    QStringList names;
+    for (int i = 1; i <= 20; ++i)
+        names << QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+    List(QStringLiteral("box"), names);
+    MakeFolder(QStringLiteral("other"));
+    for (const QString &name : names)
+        MakeFile(QStringLiteral("other/") + name, "another");
+    Link(QStringLiteral("other"), QStringLiteral("swap"));
+    const QStringList otherBefore = namesIn(Path(QStringLiteral("other")));
+
+    std::atomic<bool> stop = false;
+    const QByteArray box = native(Path(QStringLiteral("box")));
+    const QByteArray swap = native(Path(QStringLiteral("swap")));
+    std::thread swapper([&] {
+        while (!stop)
+            ::renameat2(AT_FDCWD, box.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE);
+    });
+    auto joined = qScopeGuard([&] {
+        stop = true;
+        swapper.join();
+    });
+    for (int round = 0; round < 25; ++round) {
+        mList.Refresh();
+        mList.Hide(false, mTeller);
+        mList.Refresh();
+        mList.Show(false, mTeller);
+    }
+    joined.dismiss();
+    stop = true;
+    swapper.join();
+    if (QFileInfo(Path(QStringLiteral("box"))).isSymLink()) {
+        ASSERT_EQ(::renameat2(AT_FDCWD, box.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE), 0);
+    }
+
+    EXPECT_EQ(namesIn(Path(QStringLiteral("other"))), otherBefore);
+}
+
+// A listed file given a second name, which another record lists, and then
+// rid of its first name: its record does not take the second name, which
+// the other record holds, and the file is hidden and shown by that one
+// alone.
+TEST_F(RecordFolder, ANameAnotherRecordHoldsIsNeverTaken)
+{
+    for (const bool launch : {false, true}) {
+        SCOPED_TRACE(launch ? "a launch" : "a pass");
+        mEntries->Items.clear();
+        QDir(Path(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Path(QString())));
+        List(QStringLiteral("box"), {QStringLiteral("diary.txt")});
+        ASSERT_EQ(::link(native(Path(QStringLiteral("box/diary.txt"))).constData(),
+                         native(Path(QStringLiteral("box/second.txt"))).constData()),
+                  0);
+        Listed(std::make_shared<ManagedFolder>(Item(QStringLiteral("box/second.txt"))));
+        const std::vector<DictionaryRef> stored = Stored();
+        ASSERT_TRUE(QFile::remove(Path(QStringLiteral("box/diary.txt"))));
+        if (launch)
+            Relaunch(stored);
+        else
+            mList.Refresh();
+        const auto first = Records()[0];
+        const auto second = Records()[1];
+        EXPECT_TRUE(first->FolderMissing);
+        EXPECT_EQ(first->GetFolder(), nullptr);
+        ASSERT_TRUE(second->Folder());
+        EXPECT_EQ(second->Folder()->NativePath(), Path(QStringLiteral("box/second.txt")));
+
+        EXPECT_EQ(first->Hide(true), FolderResult::Missing);
+        EXPECT_EQ(namesIn(Path(QStringLiteral("box"))), QStringList{QStringLiteral("second.txt")});
+        mList.Hide(false, mTeller);
+        EXPECT_EQ(namesIn(Path(QStringLiteral("box"))), QStringList{QStringLiteral(".second.txt")});
+        EXPECT_TRUE(first->FolderMissing);
+        EXPECT_FALSE(second->FolderVisible());
+    }
+}
+
+namespace {
+// Where the file system keeps no birth time, an inode number is all that
+// names an object: a file made after another was deleted may take its
+// number. Taken under another name, the object must have the size and last
+// change the record saw.
+class RecordWithoutBirthTimes : public RecordFolder {
+protected:
+    void SetUp() override
+    {
+        RecordFolder::SetUp();
+        FolderItem::SetBirthTimeHiddenForTesting(true);
+    }
+    void TearDown() override
+    {
+        FolderItem::SetBirthTimeHiddenForTesting(false);
+        RecordFolder::TearDown();
+    }
+};
+}
+
+// The item renamed, or hidden by another program, with its contents as the
+// record saw them, is followed; with other contents it is as likely another
+// file that took the inode number: the record counts as missing and renames
+// nothing.
+TEST_F(RecordWithoutBirthTimes, AnObjectUnderAnotherNameIsTakenOnlyAsTheRecordSawIt)
+{
+    const struct {
+        const char *what;
+        const char *name;
+        QByteArray contents;   // empty: as they were
+        bool followed;
+    } cases[] = {
+        {"renamed", "renamed.txt", {}, true},
+        {"hidden", ".diary.txt", {}, true},
+        {"renamed with other contents", "renamed.txt", "other contents", false},
+        {"hidden with other contents", ".diary.txt", "other contents", false},
+    };
+    for (const auto &c : cases)
+        for (const bool launch : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (launch ? ", a launch" : ", a pass"));
+            mEntries->Items.clear();
+            QDir(Path(QString())).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(Path(QString())));
+            List(QStringLiteral("box"), {QStringLiteral("diary.txt")});
+            const std::vector<DictionaryRef> stored = Stored();
+            ASSERT_FALSE(AliasRecord::IdentityOf(Records()[0]->FolderAliasRecord).HasBirth);
+            const QString renamed = QStringLiteral("box/") + QLatin1String(c.name);
+            Rename(QStringLiteral("box/diary.txt"), renamed);
+            if (!c.contents.isEmpty()) {
+                QFile f(Path(renamed));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(c.contents);
+            }
+            if (launch)
+                Relaunch(stored);
+            else
+                mList.Refresh();
+            const auto record = Records()[0];
+            EXPECT_EQ(record->FolderMissing, !c.followed);
+            const bool wasHidden = QLatin1String(c.name).startsWith(QLatin1Char('.'));
+            if (wasHidden)
+                mList.Show(false, mTeller);
+            else
+                mList.Hide(false, mTeller);
+            const QString expected = !c.followed ? QLatin1String(c.name)
+                : wasHidden                      ? QStringLiteral("diary.txt")
+                                                 : QStringLiteral(".renamed.txt");
+            EXPECT_EQ(namesIn(Path(QStringLiteral("box"))), QStringList{expected});
+        }
+}
+
+namespace {
+// A small ext2 file system of 128-byte inodes, which keep no birth time,
+// mounted from an image in the test folder; the test is skipped, saying
+// why, where it cannot be mounted here.
+class RecordOnExt2 : public RecordFolder {
+protected:
+    void SetUp() override
+    {
+        RecordFolder::SetUp();
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "mounting a file system needs root";
+        }
+        const QString image = Path(QStringLiteral("ext2.img"));
+        {
+            QFile f(image);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(8 * 1024 * 1024));
+        }
+        MakeFolder(QStringLiteral("mnt"));
+        QString why;
+        if (!run(QStringLiteral("mkfs.ext2"),
+                 {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"), QStringLiteral("128"), image}, why)
+            || !run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, Mount()}, why))
+            GTEST_SKIP() << "cannot mount an ext2 image here: " << why.toStdString();
+        mMounted = true;
+    }
+    void TearDown() override
+    {
+        mEntries->Items.clear();
+        if (mMounted) {
+            QString why;
+            if (!run(QStringLiteral("umount"), {Mount()}, why))
+                run(QStringLiteral("umount"), {QStringLiteral("-l"), Mount()}, why);
+        }
+        RecordFolder::TearDown();
+    }
+    QString Mount() const { return Path(QStringLiteral("mnt")); }
+
+    static bool run(const QString &program, const QStringList &arguments, QString &why)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
+            why = program + QStringLiteral(": ") + process.errorString() + QLatin1Char(' ')
+                + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+            return false;
+        }
+        return true;
+    }
+
+    bool mMounted = false;
+};
+}
+
+// A listed file deleted, and another made in its folder that takes its inode
+// number: the record does not take the other file, and Hide All leaves it.
+TEST_F(RecordOnExt2, AFileThatTookTheInodeNumberOfAListedOneIsNotTaken)
+{
+    List(QStringLiteral("mnt"), {QStringLiteral("diary.txt")});
+    const std::uint64_t inode = AliasRecord::IdentityOf(Records()[0]->FolderAliasRecord).Inode;
+    ASSERT_FALSE(AliasRecord::IdentityOf(Records()[0]->FolderAliasRecord).HasBirth);
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("mnt/diary.txt"))));
+    MakeFile(QStringLiteral("mnt/letter.txt"), "another file");
+    if (Item(QStringLiteral("mnt/letter.txt"))->FileIdentity().Inode != inode)
+        GTEST_SKIP() << "the new file did not take the deleted one's inode number here";
+
+    mList.Refresh();
+    EXPECT_TRUE(Records()[0]->FolderMissing);
+    mList.Hide(false, mTeller);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("mnt/letter.txt"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("mnt/.letter.txt"))));
+}
