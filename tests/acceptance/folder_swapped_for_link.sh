@@ -32,6 +32,13 @@ names() {
 [ "$(names "$WORK/home moved")" = "Alpha beta.txt " ] ||
     fail "the listed items moved away were renamed: $(names "$WORK/home moved")"
 
+# What the hide met is told in a message over the window, closed with Return.
+for _ in $(seq 1 10); do
+    [ "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Shadebox$' 2>/dev/null | wc -l)" -gt 1 ] || break
+    focus '^Shadebox$'
+    keys Return
+done
+focus '^Shadebox$'
 keys ctrl+q
 await_end
 LOOKS=$(QT_QPA_PLATFORM=offscreen "$READER" --looks) || fail "the data file cannot be read: $LOOKS"
