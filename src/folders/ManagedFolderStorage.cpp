@@ -49,6 +49,15 @@ QByteArray bytesIn(const Variant &value)
     return XMLDictionary::MemoryBlock2String(value.MemoryBlockValue());
 }
 
+// The alias record of a status section, with its rest kept beside it
+// (AliasRecord::Joined); a section of an older version has none.
+QByteArray aliasIn(const DictionaryRef &status)
+{
+    const QByteArray first = bytesIn(status->ValueRef(QStringLiteral("kFolderAliasRecord")));
+    const Variant rest = status->Lookup(QStringLiteral("kFolderAliasPlace"), Variant());
+    return rest.IsNull() ? first : AliasRecord::Joined(first, bytesIn(rest));
+}
+
 // An alias record that is not one of ours is no alias record: the record is
 // then missing, as one stored without an alias is. A resolution ahead tells
 // whether the bytes read.
@@ -194,10 +203,12 @@ DictionaryRef ManagedFolder::storedForm(StoredSections *kept)
     status.SetValue(QStringLiteral("kFolderKind"), FolderKind);
     status.SetValue(QStringLiteral("kFolderDirectory"), FolderDirectory);
     status.SetValue(QStringLiteral("kFolderPath"), FolderPath);
-    status.SetValue(QStringLiteral("kFolderAliasRecord"), bytesOf(FolderAliasRecord));
+    status.SetValue(QStringLiteral("kFolderAliasRecord"), bytesOf(AliasRecord::FirstLayoutOf(FolderAliasRecord)));
     status.SetValue(QStringLiteral("kPassword"), Password);
     status.SetValue(QStringLiteral("kFolderTitle"), FolderTitle());
     status.SetValue(QStringLiteral("kFolderVisible"), FolderVisible());
+    // Apart, so that an older version reads the alias record.
+    status.SetValue(QStringLiteral("kFolderAliasPlace"), bytesOf(AliasRecord::RestOf(FolderAliasRecord)));
     stored->SetValue(QStringLiteral("kFolderStatus"), status.Done());
 
     KeptDictionary ui(slot(&StoredSections::UIElements));
@@ -341,7 +352,7 @@ void ManagedFolder::readStatus(const DictionaryRef &stored)
     FolderKind = d->ValueRef(QStringLiteral("kFolderKind")).StringValue();
     FolderDirectory = d->Lookup(QStringLiteral("kFolderDirectory"), false).BooleanValue();
     FolderPath = d->ValueRef(QStringLiteral("kFolderPath")).StringValue();
-    const QByteArray alias = bytesIn(d->ValueRef(QStringLiteral("kFolderAliasRecord")));
+    const QByteArray alias = aliasIn(d);
     if (!alias.isEmpty())
         mResolutionAhead = AliasResolutions::Take(alias);
     const bool reads = readsAsAlias(alias, mResolutionAhead);
@@ -424,7 +435,7 @@ QByteArray ManagedFolder::StoredAlias(const DictionaryRef &stored)
         const DictionaryRef status =
             stored ? stored->Lookup(QStringLiteral("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
         const Variant alias = status ? status->Lookup(QStringLiteral("kFolderAliasRecord"), Variant()) : Variant();
-        return alias.IsNull() ? QByteArray() : bytesIn(alias);
+        return alias.IsNull() ? QByteArray() : aliasIn(status);
     } catch (const std::exception &) {
         return {};
     }

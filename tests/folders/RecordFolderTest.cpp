@@ -502,3 +502,53 @@ TEST_F(RecordOnExt2, AFileThatTookTheInodeNumberOfAListedOneIsNotTaken)
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("mnt/letter.txt"))));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("mnt/.letter.txt"))));
 }
+
+// The alias record is kept in a data file as every version reads it, with
+// what this one adds beside it: read again, the record is whole. A file of
+// an older version, without what it adds, is read too, and its record learns
+// its folder at the first look that finds its own item there; one whose
+// folder was swapped for a link before that look takes nothing.
+TEST_F(RecordFolder, AStoredAliasRecordIsReadByEveryVersion)
+{
+    const auto status = [](const DictionaryRef &form) {
+        return form->Value(QStringLiteral("kFolderStatus")).As<Dictionary>();
+    };
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "its folder swapped for a link first" : "as it was");
+        mEntries->Items.clear();
+        QDir(Path(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Path(QString())));
+        List(QStringLiteral("box"), {QStringLiteral("a.txt")});
+        const QByteArray whole = Records()[0]->FolderAliasRecord;
+        const std::vector<DictionaryRef> stored = Stored();
+        const QByteArray first =
+            status(stored[0])->Value(QStringLiteral("kFolderAliasRecord")).MemoryBlockValue().Bytes();
+        // The first layout, as an older version reads it.
+        ASSERT_GT(first.size(), 5);
+        EXPECT_EQ(first.at(4), 1);
+        AliasRecord older;
+        ASSERT_TRUE(older.SetRecord(first));
+        EXPECT_EQ(older.Path(), Path(QStringLiteral("box/a.txt")));
+        EXPECT_EQ(ManagedFolder::StoredAlias(stored[0]), whole);
+
+        status(stored[0])->Remove(QStringLiteral("kFolderAliasPlace"));
+        if (swapped) {
+            MakeFolder(QStringLiteral("other"));
+            MakeFile(QStringLiteral("other/a.txt"), "another");
+            Rename(QStringLiteral("box"), QStringLiteral("box moved"));
+            Link(QStringLiteral("other"), QStringLiteral("box"));
+        }
+        Relaunch(stored);
+        const auto record = Records()[0];
+        EXPECT_EQ(record->FolderMissing, swapped);
+        EXPECT_EQ(AliasRecord::FolderOf(record->FolderAliasRecord).Valid, !swapped);
+        mList.Hide(false, mTeller);
+        if (swapped) {
+            EXPECT_EQ(namesIn(Path(QStringLiteral("other"))), QStringList{QStringLiteral("a.txt")});
+        } else {
+            EXPECT_EQ(namesIn(Path(QStringLiteral("box"))), QStringList{QStringLiteral(".a.txt")});
+            EXPECT_TRUE(AliasRecord::FolderOf(record->FolderAliasRecord).SameObject(AliasRecord::FolderOf(whole)))
+                << "the record learned its folder";
+        }
+    }
+}

@@ -99,8 +99,8 @@ TEST_F(StoredForm, HasItsKeysInTheirOrder)
     for (int i = 0; i < top.size(); ++i)
         EXPECT_EQ(stored->Key(i).StringValue(), top[i]);
     EXPECT_EQ(stored->Value(QStringLiteral("kInterfaceid")).Int32Value(), 1);
-    const QStringList status = {"kFolderKind", "kFolderDirectory", "kFolderPath",   "kFolderAliasRecord",
-                                "kPassword",   "kFolderTitle",     "kFolderVisible"};
+    const QStringList status = {"kFolderKind", "kFolderDirectory", "kFolderPath",    "kFolderAliasRecord",
+                                "kPassword",   "kFolderTitle",     "kFolderVisible", "kFolderAliasPlace"};
     const QStringList info = {"kCreationDate", "kModificationDate", "kFolderCreationDate", "kFolderModificationDate",
                               "kFoldersText",  "kFoldersLongText",  "kFilesText",          "kFilesLongText",
                               "kFolderSize"};

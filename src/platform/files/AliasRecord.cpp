@@ -31,6 +31,16 @@ constexpr quint8 kHasBirth = 1;
 constexpr quint8 kSeveralNames = 2;
 constexpr quint8 kHasStamp = 4;
 constexpr quint8 kFolderKnown = 1;
+// Where the identities' parts begin: the item's flags byte, what the second
+// layout adds after the birth time, and the path length.
+constexpr int kFlagsAt = 4 + 1 + 8 + 8;
+constexpr int kAddedAt = kFirstFixedSize - 4;
+constexpr int kAddedSize = kFixedSize - kFirstFixedSize;
+constexpr int kInodeAt = 4 + 1 + 8;
+// The rest of a record kept apart: the item's flags byte, its inode (that
+// the rest is known to belong to the record), and what the second layout
+// adds.
+constexpr int kRestSize = 1 + 8 + kAddedSize;
 
 template <typename T>
 void put(QByteArray &out, T value)
@@ -138,6 +148,34 @@ QByteArrayView AliasRecord::NativePathOf(const QByteArray &bytes)
     if (length == 0 || length > kMaxPath || quint32(bytes.size() - fixed) != length || *p != '/')
         return {};
     return QByteArrayView(p, qsizetype(length));
+}
+
+QByteArray AliasRecord::FirstLayoutOf(const QByteArray &bytes)
+{
+    if (fixedSizeOf(bytes) != kFixedSize)
+        return bytes;
+    QByteArray first = bytes.first(kAddedAt) + bytes.sliced(kAddedAt + kAddedSize);
+    first[4] = char(kFirstVersion);
+    first[kFlagsAt] = char(quint8(first.at(kFlagsAt)) & ~kHasStamp);
+    return first;
+}
+
+QByteArray AliasRecord::RestOf(const QByteArray &bytes)
+{
+    if (fixedSizeOf(bytes) != kFixedSize)
+        return {};
+    return bytes.sliced(kFlagsAt, 1) + bytes.sliced(kInodeAt, 8) + bytes.sliced(kAddedAt, kAddedSize);
+}
+
+QByteArray AliasRecord::Joined(const QByteArray &first, const QByteArray &rest)
+{
+    if (rest.size() != kRestSize || fixedSizeOf(first) != kFirstFixedSize
+        || std::memcmp(rest.constData() + 1, first.constData() + kInodeAt, 8) != 0)
+        return first;
+    QByteArray joined = first.first(kAddedAt) + rest.sliced(1 + 8) + first.sliced(kAddedAt);
+    joined[4] = char(kVersion);
+    joined[kFlagsAt] = rest.at(0);
+    return joined;
 }
 
 int AliasRecord::Create(const FolderItem &item)

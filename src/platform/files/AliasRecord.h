@@ -72,6 +72,16 @@ public:
     QByteArray GetRecord() const;
     bool SetRecord(const QByteArray &bytes);
 
+    // A data file keeps a record in two parts: the first layout, which every
+    // version reads, and the rest (what the record knows of its item's size
+    // and last change, and of its folder) beside it, which an older version
+    // leaves aside. Joined puts them together again; a rest that does not
+    // belong to the first part is left out, and the record then learns its
+    // folder again.
+    static QByteArray FirstLayoutOf(const QByteArray &bytes);
+    static QByteArray RestOf(const QByteArray &bytes);
+    static QByteArray Joined(const QByteArray &first, const QByteArray &rest);
+
     QString Path() const { return mPath; }
     // The folder that holds the item; not Valid while it is not known.
     const FolderItem::Identity &Folder() const { return mFolder; }
