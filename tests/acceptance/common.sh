@@ -126,14 +126,26 @@ keys() {
     sleep 0.5
 }
 
-# Adds both items through the chooser and hides them with the menu command.
-add_both_and_hide() {
+# Adds both items through the chooser.
+add_both() {
     keys ctrl+shift+n
     focus 'Select items'
     # The chooser opens at home, where Alpha and beta.txt are all there is.
     keys ctrl+a Return
     focus '^Shadebox$'
+}
+
+# Adds both items and hides them with the menu command.
+add_both_and_hide() {
+    add_both
     keys ctrl+shift+h
+}
+
+# Reads the looks the data file keeps into LOOKS, one item a line (title,
+# path, status, picture), and prints them.
+read_looks() {
+    LOOKS=$(QT_QPA_PLATFORM=offscreen "$READER" --looks "$@") || fail "the data file cannot be read: $LOOKS"
+    echo "$LOOKS"
 }
 
 # Another program's window, to take the focus from the main window and give it

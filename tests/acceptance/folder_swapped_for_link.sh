@@ -9,10 +9,7 @@ set -u
 . "$(dirname "$0")/common.sh"
 
 launch
-keys ctrl+shift+n
-focus 'Select items'
-keys ctrl+a Return
-focus '^Shadebox$'
+add_both
 away_and_back   # saves the items added
 
 OTHER=$WORK/other
@@ -41,8 +38,7 @@ done
 focus '^Shadebox$'
 keys ctrl+q
 await_end
-LOOKS=$(QT_QPA_PLATFORM=offscreen "$READER" --looks) || fail "the data file cannot be read: $LOOKS"
-echo "$LOOKS"
+read_looks
 echo "$LOOKS" | grep -q "^beta.txt	.*	Missing	missing-picture\$" || fail "the file is not shown missing"
 echo "$LOOKS" | grep -q "^Alpha	.*	Missing	missing-picture\$" || fail "the folder is not shown missing"
 [ "$(names "$OTHER")" = "Alpha beta.txt " ] || fail "the other folder's items were renamed at the end"

@@ -40,8 +40,7 @@ away_and_back
 keys ctrl+2
 keys ctrl+q
 await_end
-LOOKS=$(QT_QPA_PLATFORM=offscreen "$READER" --looks) || fail "the data file cannot be read: $LOOKS"
-echo "$LOOKS"
+read_looks
 echo "$LOOKS" | grep -q "^beta.txt	.*	Missing	missing-picture\$" || fail "the moved file is not shown missing"
 echo "$LOOKS" | grep -q "^Alpha	$HOME/Alpha	Visible	item-picture\$" || fail "the folder in place is not shown as it is"
 echo "PASS"

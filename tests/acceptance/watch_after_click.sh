@@ -8,10 +8,7 @@ set -u
 . "$(dirname "$0")/common.sh"
 
 launch
-keys ctrl+shift+n
-focus 'Select items'
-keys ctrl+a Return
-focus '^Shadebox$'
+add_both
 away_and_back   # saves the items added
 
 # Alpha renamed and beta.txt moved while the selection changes: the pass of

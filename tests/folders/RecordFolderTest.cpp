@@ -70,6 +70,13 @@ protected:
         FolderFixture::TearDown();
     }
 
+    // No records and an empty test folder, for the next case of a table.
+    void StartAfresh()
+    {
+        mEntries->Items.clear();
+        QDir(Path(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Path(QString())));
+    }
     // The listed items, made in `folder`, as records listed in the document.
     void List(const QString &folder, const QStringList &names)
     {
@@ -191,9 +198,7 @@ TEST_F(RecordFolder, ARecordRenamesNothingOutsideItsOwnFolder)
         for (const auto &[look, lookName] : looks)
             for (const auto &[command, commandName] : commands) {
                 SCOPED_TRACE(std::string(r.what) + ", " + lookName + ", " + commandName);
-                mEntries->Items.clear();
-                QDir(Path(QString())).removeRecursively();
-                ASSERT_TRUE(QDir().mkpath(Path(QString())));
+                StartAfresh();
                 const bool hidden = command == Command::ShowAll;
                 List(QStringLiteral("top/box"), kNames);
                 for (const auto &record : Records())
@@ -328,9 +333,7 @@ TEST_F(RecordFolder, ANameAnotherRecordHoldsIsNeverTaken)
 {
     for (const bool launch : {false, true}) {
         SCOPED_TRACE(launch ? "a launch" : "a pass");
-        mEntries->Items.clear();
-        QDir(Path(QString())).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(Path(QString())));
+        StartAfresh();
         List(QStringLiteral("box"), {QStringLiteral("diary.txt")});
         ASSERT_EQ(::link(native(Path(QStringLiteral("box/diary.txt"))).constData(),
                          native(Path(QStringLiteral("box/second.txt"))).constData()),
@@ -398,9 +401,7 @@ TEST_F(RecordWithoutBirthTimes, AnObjectUnderAnotherNameIsTakenOnlyAsTheRecordSa
     for (const auto &c : cases)
         for (const bool launch : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (launch ? ", a launch" : ", a pass"));
-            mEntries->Items.clear();
-            QDir(Path(QString())).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(Path(QString())));
+            StartAfresh();
             List(QStringLiteral("box"), {QStringLiteral("diary.txt")});
             const std::vector<DictionaryRef> stored = Stored();
             ASSERT_FALSE(AliasRecord::IdentityOf(Records()[0]->FolderAliasRecord).HasBirth);
@@ -515,9 +516,7 @@ TEST_F(RecordFolder, AStoredAliasRecordIsReadByEveryVersion)
     };
     for (const bool swapped : {false, true}) {
         SCOPED_TRACE(swapped ? "its folder swapped for a link first" : "as it was");
-        mEntries->Items.clear();
-        QDir(Path(QString())).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(Path(QString())));
+        StartAfresh();
         List(QStringLiteral("box"), {QStringLiteral("a.txt")});
         const QByteArray whole = Records()[0]->FolderAliasRecord;
         const std::vector<DictionaryRef> stored = Stored();
