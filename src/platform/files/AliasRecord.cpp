@@ -1,10 +1,11 @@
 #include "platform/files/AliasRecord.h"
 
+#include "platform/files/FolderIndex.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 
 namespace {
 // Layout of a stored record, all numbers little-endian:
@@ -136,29 +137,25 @@ FolderItemRef AliasRecord::Resolve(int /*option*/)
     return nullptr;
 }
 
+// The folder's entries come with their inode numbers; only the names with
+// the record's inode are asked for their device and birth time. A burst of
+// resolutions reads each folder once (FolderIndex).
 FolderItemRef AliasRecord::findInFolder(const FolderItemRef &folder)
 {
     if (!mIdentity.Valid || mIdentity.SeveralNames)
         return nullptr;
-    DIR *dir = ::opendir(QFile::encodeName(folder->NativePath()).constData());
-    if (!dir)
-        return nullptr;
     FolderItemRef found;
-    while (const dirent *entry = ::readdir(dir)) {
-        // The inode number of the entry comes with it; only a match is asked
-        // for its device and birth time.
-        if (entry->d_ino != mIdentity.Inode)
-            continue;
-        FolderItemRef candidate = folder->Child(QFile::decodeName(entry->d_name));
-        if (const FolderItem::Status look = candidate->Look(); look.Id.SameObject(mIdentity)) {
-            if (!look.Id.SeveralNames) {
-                found = candidate;
-                mFoundLook = look;
-            }
-            break;
+    FolderIndex::Find(folder->NativePath(), mIdentity.Inode, [&](const QByteArray &name) {
+        FolderItemRef candidate = folder->Child(QFile::decodeName(name));
+        const FolderItem::Status look = candidate->Look();
+        if (!look.Id.SameObject(mIdentity))
+            return false;
+        if (!look.Id.SeveralNames) {
+            found = candidate;
+            mFoundLook = look;
         }
-    }
-    ::closedir(dir);
+        return true;
+    });
     return found;
 }
 
