@@ -43,10 +43,15 @@ bool readEntries(const QString &folder, const std::function<bool(quint64, const 
 
 FolderIndex::FolderIndex() : mOuter(std::exchange(tServing, this)) {}
 
+// An index may end before one made after it: the later one then serves
+// with the one made before this.
 FolderIndex::~FolderIndex()
 {
-    if (tServing == this)
-        tServing = mOuter;
+    FolderIndex **serving = &tServing;
+    while (*serving && *serving != this)
+        serving = &(*serving)->mOuter;
+    if (*serving)
+        *serving = mOuter;
 }
 
 bool FolderIndex::Find(const QString &folder, quint64 inode, const IsIt &isIt)

@@ -13,8 +13,9 @@
 // folder, reported together, would each read the whole folder. The index
 // holds, for each folder it has read, the names of its entries by inode.
 //
-// An index serves the scans made on the thread that made it, while it lives;
-// the event loop may turn meanwhile, and the folders change. A name it gives
+// An index serves the scans made on the thread that made it, while it lives
+// (the one made last, of several); the event loop may turn meanwhile, and the
+// folders change. A name it gives
 // is only a name to look at: which object is there now is for the caller to
 // tell. When none of the names it holds is the object, the folder is read
 // again, unless it is known not to have changed since it was read: its
