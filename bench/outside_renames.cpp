@@ -105,9 +105,10 @@ bool allRedrawn(MainWindow &window, const std::vector<PictureRef> &before)
 }
 
 struct Taken {
-    double Right = 0;     // ms until every item was drawn anew
-    double Saved = 0;     // ms until the activation's pass saved the state
-    double Longest = 0;   // ms, the longest GUI block
+    double Right = 0;          // ms until every item was drawn anew
+    double Saved = 0;          // ms until the activation's pass saved the state
+    double Longest = 0;        // ms, the longest GUI block
+    double LongestRight = 0;   // ms, of it the longest until every item was right
 };
 
 // The renames, then the event loop until every item is redrawn, then an
@@ -127,6 +128,7 @@ Taken take(MainWindow &window, const std::vector<QByteArray> &from, const std::v
             throw std::runtime_error("the window was not right within two minutes");
     }
     t.Right = MsSince(start);
+    t.LongestRight = probe.Longest();
     window.Watchit();
     Bench::UntilSaved(window);
     t.Saved = MsSince(start) - ItemList::kSaveDelay;
@@ -143,7 +145,7 @@ Taken take(MainWindow &window, const std::vector<QByteArray> &from, const std::v
 
 struct Figures {
     std::vector<double> Right, Saved, Floor;
-    double Longest = 0;
+    double Longest = 0, LongestRight = 0;
 };
 
 void print(const char *what, int count, const Figures &f)
@@ -155,6 +157,7 @@ void print(const char *what, int count, const Figures &f)
                 ItemList::kSaveDelay);
     std::printf("  read of the folder and an lstat of each: %8.1f ms\n", floor);
     std::printf("  longest GUI block:       %8.1f ms  (budget 50 ms)\n", f.Longest);
+    std::printf("    until every item right: %7.1f ms\n", f.LongestRight);
     std::printf("  ratio %s %d: %.2f\n", what, count, right / floor);
     std::fflush(stdout);
 }
@@ -165,6 +168,7 @@ void note(Figures &f, const Taken &t, double floor)
     f.Saved.push_back(t.Saved);
     f.Floor.push_back(floor);
     f.Longest = std::max(f.Longest, t.Longest);
+    f.LongestRight = std::max(f.LongestRight, t.LongestRight);
 }
 
 void measure(App &app, int count, const QString &base)
@@ -187,8 +191,10 @@ void measure(App &app, int count, const QString &base)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     Figures named, dotted;
     for (int r = 0; r < kRuns; ++r) {
-        note(named, take(*window, names.Listed, names.Moved), floorOf(names, names.Moved));
-        note(dotted, take(*window, names.Moved, names.Dotted), floorOf(names, names.Dotted));
+        const Taken renamed = take(*window, names.Listed, names.Moved);
+        note(named, renamed, floorOf(names, names.Moved));
+        const Taken hidden = take(*window, names.Moved, names.Dotted);
+        note(dotted, hidden, floorOf(names, names.Dotted));
         // Back under the listed names, untimed.
         renameAll(names.Dotted, names.Listed);
         Bench::Settle(*window);

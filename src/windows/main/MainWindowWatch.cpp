@@ -84,7 +84,14 @@ void MainWindow::FolderChanged(ManagedFolder &record)
         return;
     const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
     FolderChangedNotification::AfterDelivery([self] {
-        if (const auto window = self.lock())
+        const auto window = self.lock();
+        if (!window)
+            return;
+        // A big burst begins on a turn of its own: the delivery has taken its
+        // time already, and the burst's first slice reads the folders.
+        if (window->mChangedRecords.size() > kIndexedBurst)
+            window->goOnWithBurst();
+        else
             window->takeChangedFolders();
     });
 }
@@ -127,11 +134,14 @@ void MainWindow::dropBurstFolders()
     });
 }
 
+// The rest goes on from a timer, not from a call posted to the event loop:
+// posted calls run back to back with the paint and the watch's deliveries,
+// with no timer firing between two slices.
 void MainWindow::goOnWithBurst()
 {
     mBurstGoesOn = true;
     const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
-    QTimer::singleShot(0, [self] {
+    QTimer::singleShot(1, Qt::PreciseTimer, [self] {
         if (const auto window = self.lock(); window && window->mBurstGoesOn)
             window->takeChangedFolders();
     });
