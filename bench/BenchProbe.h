@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BenchSupport.h"
+#include "app/App.h"
 #include "windows/main/MainWindow.h"
 #include "windows/main/WatchFolders.h"
 
@@ -8,7 +9,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace Bench {
 // The longest time the GUI thread keeps its events waiting: a precise timer
@@ -72,6 +75,20 @@ inline void UntilSaved(MainWindow &window)
         if (SecondsSince(start) > 60)
             throw std::runtime_error("the window did not save within a minute");
     }
+}
+
+// A main window of the application, shown, with the items added and saved.
+inline std::shared_ptr<MainWindow> ShownWindowWith(App &app, const std::vector<FolderItemRef> &items)
+{
+    app.Kill = false;
+    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
+    window->InitWin(nullptr);
+    window->Show();
+    window->AddFolderItems(items, -1, -1);
+    UntilSaved(*window);
+    if (window->ObjectsCount() != int(items.size()))
+        throw std::runtime_error("the main window did not take every item");
+    return window;
 }
 
 // Runs the event loop a moment, so that the watches' reports of changes made

@@ -111,14 +111,7 @@ void measure(App &app, int count, const QString &base)
         throw std::runtime_error("no temporary folder");
     const std::vector<FolderItemRef> items = Bench::MakeItemFiles(dir.path(), count);
     const Renames renames = renamesOf(items);
-    app.Kill = false;
-    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
-    window->InitWin(nullptr);
-    window->Show();
-    window->AddFolderItems(items, -1, -1);
-    Bench::UntilSaved(*window);
-    if (window->ObjectsCount() != count)
-        throw std::runtime_error("the main window did not take every item");
+    const auto window = Bench::ShownWindowWith(app, items);
     Figures figures;
     for (int r = 0; r < kRuns; ++r)
         run(*window, renames, figures);

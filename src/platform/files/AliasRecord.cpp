@@ -1,10 +1,11 @@
 #include "platform/files/AliasRecord.h"
 
+#include "platform/files/FolderIndex.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -295,36 +296,28 @@ bool AliasRecord::isOwnUnderAnotherName(const FolderItem::Status &look, const QS
     return !held || !held(path);
 }
 
-// An object of several names is not looked for by its inode: the name found
-// might be one under which another item lists it.
+// The folder's entries come with their inode numbers; only the names with
+// the record's inode are looked at, inside the folder held open, so a name
+// read from whatever the path led to is only a name to try there. A burst of
+// resolutions reads each folder once (FolderIndex). An object of several
+// names is not looked for by its inode: the name found might be one under
+// which another item lists it.
 FolderItemRef AliasRecord::findInFolder(int folderFd, const FolderItemRef &folder, const NameHeld &held)
 {
     if (!mIdentity.Valid || mIdentity.SeveralNames)
         return nullptr;
-    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0)
-        return nullptr;
-    DIR *dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return nullptr;
-    }
     FolderItemRef found;
-    while (const dirent *entry = ::readdir(dir)) {
-        // The inode number of the entry comes with it; only a match is asked
-        // for its device and birth time.
-        if (entry->d_ino != mIdentity.Inode)
-            continue;
-        FolderItemRef candidate = folder->Child(QFile::decodeName(entry->d_name));
-        if (const FolderItem::Status look = candidate->LookIn(folderFd); look.Id.SameObject(mIdentity)) {
-            if (!look.Id.SeveralNames && isOwnUnderAnotherName(look, candidate->NativePath(), held)) {
-                found = candidate;
-                mFoundLook = look;
-            }
-            break;
+    FolderIndex::Find(folder->NativePath(), mIdentity.Inode, [&](const QByteArray &name) {
+        FolderItemRef candidate = folder->Child(QFile::decodeName(name));
+        const FolderItem::Status look = candidate->LookIn(folderFd);
+        if (!look.Id.SameObject(mIdentity))
+            return false;
+        if (!look.Id.SeveralNames && isOwnUnderAnotherName(look, candidate->NativePath(), held)) {
+            found = candidate;
+            mFoundLook = look;
         }
-    }
-    ::closedir(dir);
+        return true;
+    });
     return found;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/LocalizedStrings.h"
 #include "platform/ui/DragItem.h"
 
+#include "platform/files/FolderIndex.h"
 #include "platform/files/FolderItem.h"
 
 #include <QPoint>
@@ -355,6 +356,14 @@ private:
     // the add tells again once it has placed its items.
     std::optional<std::vector<const DragObjectInterface *>> mChangedUnplaced;
     void takeChangedFolders();
+    std::size_t redrawChanged(const std::vector<const DragObjectInterface *> &records);
+    void goOnWithBurst();
+    void dropBurstFolders();
+    // A burst redrawn in slices: the rest waits in mChangedRecords for the
+    // next turn of the event loop, and the folders read for the burst serve
+    // every resolution until the loop turns after its end.
+    bool mBurstGoesOn = false;
+    std::unique_ptr<FolderIndex> mBurstFolders;
     // A burst of more records than this is looked up in an index of the list.
     static constexpr std::size_t kIndexedBurst = 64;
     std::function<int(const DragObjectInterface *)> placesOf(const ListedItems &items, std::size_t burst);

@@ -6,6 +6,7 @@
 #include "folders/ManagedFolder.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/threads/CooperativeYield.h"
+#include "platform/threads/TimeSlices.h"
 #include "platform/ui/MessageDialog.h"
 #include "views/container/ObjectsContainer.h"
 #include "windows/ApplicationServices.h"
@@ -13,6 +14,7 @@
 #include "windows/info/InfoWindowServices.h"
 #include "windows/main/WatchFolders.h"
 
+#include <QTimer>
 #include <unordered_map>
 
 void MainWindow::FoldersContainer_Change(bool itemsChanged)
@@ -74,14 +76,73 @@ void MainWindow::giveWayToCommand()
 // all: a command over the whole list is reported as one burst, redrawn and
 // followed by the information window once. A record is only noted here, by
 // its address, and found again then; one removed meanwhile is passed over.
+// Those told while a burst goes on are redrawn with its rest.
 void MainWindow::FolderChanged(ManagedFolder &record)
 {
     mChangedRecords.push_back(&record);
-    if (mChangedRecords.size() > 1)
+    if (mChangedRecords.size() > 1 || mBurstGoesOn)
         return;
     const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
     FolderChangedNotification::AfterDelivery([self] {
-        if (const auto window = self.lock())
+        const auto window = self.lock();
+        if (!window)
+            return;
+        // A big burst begins on a turn of its own: the delivery has taken its
+        // time already, and the burst's first slice reads the folders.
+        if (window->mChangedRecords.size() > kIndexedBurst)
+            window->goOnWithBurst();
+        else
+            window->takeChangedFolders();
+    });
+}
+
+// A big burst (another program renamed thousands of the items) is redrawn in
+// slices of time: what is left once a slice has lasted its time is redrawn on
+// the next turn of the event loop, before the records told since, so that
+// the window paints in between. The items of a burst's records are found
+// again with each folder read once for the whole burst (FolderIndex): each
+// record renamed outside is looked for by its inode in its folder. What reads
+// the records between two slices (a paint, a sort, a command) finds them with
+// the same folders read.
+void MainWindow::takeChangedFolders()
+{
+    mBurstGoesOn = false;
+    const std::vector<const DragObjectInterface *> records = std::exchange(mChangedRecords, {});
+    if (!mBurstFolders)
+        mBurstFolders = std::make_unique<FolderIndex>();
+    const std::size_t redrawn = redrawChanged(records);
+    if (redrawn < records.size()) {
+        mChangedRecords.insert(mChangedRecords.begin(), records.begin() + std::ptrdiff_t(redrawn), records.end());
+        goOnWithBurst();
+    } else {
+        dropBurstFolders();
+    }
+    UpdateInfoWindow();
+    // The other threads (a watch pass) take their turn after each slice.
+    YieldToOtherThreads();
+}
+
+// The folders read serve the watch's deliveries already on their way too (a
+// delivery that lasted its time tells the rest on the next turn): they are
+// dropped once the event loop has turned with no burst going on.
+void MainWindow::dropBurstFolders()
+{
+    const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
+    QTimer::singleShot(0, [self] {
+        if (const auto window = self.lock(); window && !window->mBurstGoesOn && window->mChangedRecords.empty())
+            window->mBurstFolders.reset();
+    });
+}
+
+// The rest goes on from a timer, not from a call posted to the event loop:
+// posted calls run back to back with the paint and the watch's deliveries,
+// with no timer firing between two slices.
+void MainWindow::goOnWithBurst()
+{
+    mBurstGoesOn = true;
+    const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
+    QTimer::singleShot(1, Qt::PreciseTimer, [self] {
+        if (const auto window = self.lock(); window && window->mBurstGoesOn)
             window->takeChangedFolders();
     });
 }
@@ -91,39 +152,42 @@ void MainWindow::FolderChanged(ManagedFolder &record)
 // record was found, so a Hide All finds each next record at once. A big burst
 // may come in another order (after the watch's queue overflowed it tells
 // every record): its records are found through an index of the list made
-// once. Every record told is drawn anew, selected or not: its name or its
-// look may have changed, and what the record now holds is part of the state
-// to save.
-void MainWindow::takeChangedFolders()
+// once a slice, as the list may change between slices. Every record told is
+// drawn anew, selected or not: its name or its look may have changed, and
+// what the record now holds is part of the state to save. The records
+// redrawn, from the first: at least one, the rest once the slice is over.
+std::size_t MainWindow::redrawChanged(const std::vector<const DragObjectInterface *> &records)
 {
-    const std::vector<const DragObjectInterface *> records = std::exchange(mChangedRecords, {});
+    const std::shared_ptr<ListedItems> items = mItems->Items();
+    if (!items)
+        return records.size();
+    // The redraws take half of each slice, the paint after them as long again.
+    const TimeSlices slice(TimeSlices::kSlice / 2);
+    // Each record drawn asks whether its watch reported a change since:
+    // what the watches reported is read once for the slice.
+    const FolderChangedNotification::Batch batch;
+    const std::function<int(const DragObjectInterface *)> where = placesOf(*items, records.size());
     bool redraw = false;
-    if (const std::shared_ptr<ListedItems> items = mItems->Items()) {
-        // Each record drawn asks whether its watch reported a change since:
-        // what the watches reported is read once for the burst.
-        const FolderChangedNotification::Batch batch;
-        const std::function<int(const DragObjectInterface *)> where = placesOf(*items, records.size());
-        for (const DragObjectInterface *record : records) {
-            const int at = where(record);
-            if (at < 0) {
-                if (mChangedUnplaced)
-                    mChangedUnplaced->push_back(record);
-                continue;
-            }
-            items->ItemAt(at)->UpdateImage();
-            redraw = true;
+    std::size_t k = 0;
+    for (; k < records.size() && (k == 0 || !slice.Due()); ++k) {
+        const DragObjectInterface *record = records[k];
+        const int at = where(record);
+        if (at < 0) {
+            if (mChangedUnplaced)
+                mChangedUnplaced->push_back(record);
+            continue;
         }
+        items->ItemAt(at)->UpdateImage();
+        redraw = true;
     }
     if (redraw) {
         mItems->MarkChanged();
         mFoldersContainer->Refresh();
     }
-    UpdateInfoWindow();
-    // The other threads (a watch pass) take their turn after the burst.
-    YieldToOtherThreads();
+    return k;
 }
 
-// Where each record of a burst stands: searched from the last one found for
+// Where each record of a slice stands: searched from the last one found for
 // a few, looked up in an index of the list for many.
 std::function<int(const DragObjectInterface *)> MainWindow::placesOf(const ListedItems &items, std::size_t burst)
 {

@@ -3,6 +3,7 @@
 // items, and an item the watch reports renamed is drawn anew, selected or not.
 #include "folders/ManagedFolder.h"
 #include "platform/files/FolderChangedNotification.h"
+#include "platform/files/FolderIndex.h"
 #include "platform/threads/ThreadScheduler.h"
 #include "platform/ui/StaticText.h"
 #include "support/EventWaiting.h"
@@ -14,6 +15,8 @@
 #include "windows/main/MainWindow.h"
 
 #include <QDir>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,5 +98,63 @@ TEST_F(MainWindowWatchTest, AnUnselectedItemRenamedOutsideIsRelabelledWhenTheWat
     ASSERT_TRUE(disk.dir.rename(QStringLiteral("beta"), QStringLiteral("beta renamed")));
     EXPECT_TRUE(WaitFor([&] { return ItemsOf(*w)[1]->LabelName == QStringLiteral("beta renamed"); }));
     EXPECT_TRUE(w->Dirty()) << "what the record now holds is to be saved";
+}
+
+// Hundreds of listed files renamed outside in two folders: the window
+// relabels them, reading each folder once for the whole burst, not once for
+// each record, and redraws them in slices with the event loop turning between
+// them. The records removed partway are passed over, and the others of the
+// burst relabelled.
+TEST_F(MainWindowWatchTest, ABurstOfOutsideRenamesReadsEachFolderOnceAndGoesInSlices)
+{
+    constexpr int kPerFolder = 300;
+    const QStringList folders{QStringLiteral("one"), QStringLiteral("two")};
+    std::vector<FolderItemRef> items;
+    for (const QString &folder : folders) {
+        disk.Make(folder);
+        for (int i = 0; i < kPerFolder; ++i)
+            items.push_back(disk.Make(folder + QStringLiteral("/item-%1.txt").arg(i), false));
+    }
+    AddSaved(items);
+    FolderChangedNotification::StartDeferredWatches();
+    ASSERT_TRUE(WaitFor([] { return FolderChangedNotification::DeferredWatches() == 0; }, 60000));
+    const int renamed = int(items.size()), listed = w->ObjectsCount();
+    const auto moved = [](const DraggableObjectRef &item) {
+        return item->LabelName.startsWith(QStringLiteral("moved-"));
+    };
+    const auto relabelled = [&] {
+        const auto shown = ItemsOf(*w);
+        return int(std::count_if(shown.begin(), shown.end(), moved));
+    };
+    // At the first turn of the event loop that finds the burst partway,
+    // every other item not relabelled yet is removed.
+    int removed = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const int now = relabelled();
+        if (removed > 0 || now == 0 || now == renamed)
+            return;
+        std::vector<DragObjectRef> rest;
+        bool take = true;
+        for (const auto &item : ItemsOf(*w))
+            if (!moved(item) && item->LabelName.startsWith(QStringLiteral("item-")) && std::exchange(take, !take))
+                rest.push_back(item->DragObject);
+        w->Items().SetSelection(rest);
+        w->RemoveSelected();
+        removed = int(rest.size());
+    });
+    const std::uint64_t before = FolderIndex::FoldersRead();
+    for (const QString &folder : folders)
+        for (int i = 0; i < kPerFolder; ++i)
+            ASSERT_TRUE(disk.dir.rename(folder + QStringLiteral("/item-%1.txt").arg(i),
+                                        folder + QStringLiteral("/moved-%1.txt").arg(i)));
+    probe.start();
+    EXPECT_TRUE(
+        WaitFor([&] { return relabelled() + removed == renamed && w->ObjectsCount() == listed - removed; }, 60000));
+    probe.stop();
+    EXPECT_GT(removed, 0) << "the event loop turned partway through the burst's redraws";
+    EXPECT_EQ(FolderIndex::FoldersRead() - before, std::uint64_t(folders.size()))
+        << "each folder is read once for the burst, not once for each record";
 }
 }
