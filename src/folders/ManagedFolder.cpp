@@ -9,39 +9,57 @@
 #include "platform/files/AliasResolutions.h"
 
 #include <QFile>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 // Resolutions with an alias record, counted over all records.
 int gAttempts = 0;
-// Every record that exists, on the GUI thread.
-std::unordered_set<const ManagedFolder *> gRecords;
-}
-
-ManagedFolder::Enlisted::Enlisted(const ManagedFolder *record) : Record(record)
-{
-    gRecords.insert(record);
+// Every record that exists by the path it holds, on the GUI thread.
+std::unordered_multimap<QString, const ManagedFolder *> gRecords;
 }
 
 ManagedFolder::Enlisted::~Enlisted()
 {
-    gRecords.erase(Record);
+    Hold(QString());
 }
 
-// Asked only when a resolution finds the record's object under another name
-// than its own, which is seldom: the records are gone through then. While a
-// launch reads its records, those still to be read are asked too.
+void ManagedFolder::Enlisted::Hold(const QString &path)
+{
+    if (path == Path)
+        return;
+    if (!Path.isEmpty()) {
+        const auto [from, to] = gRecords.equal_range(Path);
+        for (auto at = from; at != to; ++at) {
+            if (at->second == Record) {
+                gRecords.erase(at);
+                break;
+            }
+        }
+    }
+    Path = path;
+    if (!Path.isEmpty())
+        gRecords.emplace(Path, Record);
+}
+
+// The item held, or for a record that holds none, the one its alias record
+// names.
+QString ManagedFolder::heldPath() const
+{
+    return mFolder ? mFolder->NativePath()
+                   : QFile::decodeName(AliasRecord::NativePathOf(FolderAliasRecord).toByteArray());
+}
+
+// Asked when a resolution finds the record's object under another name than
+// its own. While a launch reads its records, those still to be read are asked
+// too.
 bool ManagedFolder::heldByAnother(const QString &path) const
 {
     if (AliasResolutions::Holds(path))
         return true;
-    const QByteArray native = QFile::encodeName(path);
-    for (const ManagedFolder *record : gRecords) {
-        if (record == this)
-            continue;
-        if (record->mFolder ? record->mFolder->NativePath() == path
-                            : AliasRecord::NativePathOf(record->FolderAliasRecord) == native)
+    const auto [from, to] = gRecords.equal_range(path);
+    for (auto at = from; at != to; ++at) {
+        if (at->second != this)
             return true;
     }
     return false;
@@ -113,6 +131,7 @@ void ManagedFolder::SetFolder(FolderItemRef item)
     noteHeldItemChange();
     leaveFolder();
     mFolder = std::move(item);
+    notePath();
     UpdateFolder();
 }
 
@@ -128,6 +147,7 @@ void ManagedFolder::takeFolder(FolderItemRef item, const FolderItem::Status &loo
     noteHeldItemChange();
     leaveFolder();
     mFolder = std::move(item);
+    notePath();
     updateFolder(look);
 }
 
@@ -202,8 +222,10 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *anothe
                                               "name is listed in its place")
                                    .arg(found->NativePath()));
         }
-        if (alias.NeedsUpdate() && found && alias.Update(*found) == 1)
+        if (alias.NeedsUpdate() && found && alias.Update(*found) == 1) {
             FolderAliasRecord = alias.GetRecord();
+            notePath();
+        }
     }
     if (!found || !(look.Exists || found->Exists())) {
         FolderMissing = true;

@@ -368,16 +368,23 @@ private:
     };
     StoredSections mStored;
     DictionaryRef storedForm(StoredSections *kept);
-    // Every record is known while it exists, so that none takes its object
-    // under a name that another holds (heldByAnother).
+    // Every record is known by the path it holds while it exists, so that none
+    // takes its object under a name that another holds (heldByAnother): a
+    // burst of records found under new names asks one look-up each. The path
+    // is told again wherever the item held, or the alias record of a record
+    // that holds none, changes (notePath).
     struct Enlisted {
-        explicit Enlisted(const ManagedFolder *record);
+        explicit Enlisted(const ManagedFolder *record) : Record(record) {}
         ~Enlisted();
         Enlisted(const Enlisted &) = delete;
         Enlisted &operator=(const Enlisted &) = delete;
+        void Hold(const QString &path);
         const ManagedFolder *Record;
+        QString Path;
     };
     Enlisted mEnlisted{this};
+    QString heldPath() const;
+    void notePath() { mEnlisted.Hold(heldPath()); }
 };
 
 using ManagedFolderRef = std::shared_ptr<ManagedFolder>;

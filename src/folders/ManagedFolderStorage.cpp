@@ -357,6 +357,7 @@ void ManagedFolder::readStatus(const DictionaryRef &stored)
         mResolutionAhead = AliasResolutions::Take(alias);
     const bool reads = readsAsAlias(alias, mResolutionAhead);
     FolderAliasRecord = reads ? alias : QByteArray();
+    notePath();
     if (!reads)
         mResolutionAhead.reset();
     Password = d->ValueRef(QStringLiteral("kPassword")).StringValue();
