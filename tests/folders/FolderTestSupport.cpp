@@ -112,7 +112,8 @@ FolderItemRef FolderFixture::MakeFolder(const QString &relative)
 namespace {
 bool changeFlags(const QString &path, int add, int remove, QString *why)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Never through a link: a test may have put one where the flagged item was.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (why)
             *why = QStringLiteral("cannot open: ") + QString::fromLocal8Bit(std::strerror(errno));
