@@ -4,8 +4,11 @@
 
 bool StoredText::Fits(const QString &text, qsizetype mostBytes)
 {
-    // A text of more UTF-16 units than the bytes allowed is longer in UTF-8
-    // too.
+    // A UTF-16 unit takes one to three bytes in UTF-8 (a pair of them four):
+    // most texts are told by their length alone, and only one near the bound
+    // is encoded.
+    if (text.size() <= mostBytes / 3)
+        return true;
     return text.size() <= mostBytes && text.toUtf8().size() <= mostBytes;
 }
 

@@ -21,8 +21,8 @@ constexpr qsizetype kLongestPath = PATH_MAX - 1;
 // and sizes, a date) and a font's family name.
 constexpr qsizetype kLongestPhrase = 1024;
 
-// Whether the text's UTF-8 form is at most `mostBytes` long; a huge text is
-// answered without being encoded.
+// Whether the text's UTF-8 form is at most `mostBytes` long; a short or a
+// huge text is answered without being encoded.
 bool Fits(const QString &text, qsizetype mostBytes);
 // The text when its UTF-8 form is at most `mostBytes` long; otherwise an
 // empty one, and a console line that names the text as `what` ("title of the

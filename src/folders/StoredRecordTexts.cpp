@@ -15,7 +15,11 @@ StoredRecordTexts::StoredRecordTexts(DictionaryRef section, QByteArray alias)
 QString StoredRecordTexts::Bounded(const QString &key, qsizetype mostBytes, const QString &what,
                                    const QString &bound) const
 {
-    return StoredText::Bounded(mSection->ValueRef(key).StringValue(), mostBytes, about(what), bound);
+    QString text = mSection->ValueRef(key).StringValue();
+    // The record is named only when a text is dropped.
+    if (StoredText::Fits(text, mostBytes))
+        return text;
+    return StoredText::Bounded(text, mostBytes, about(what), bound);
 }
 
 QString StoredRecordTexts::Phrase(const QString &key, const QString &what) const
@@ -25,10 +29,9 @@ QString StoredRecordTexts::Phrase(const QString &key, const QString &what) const
 
 QString StoredRecordTexts::Title() const
 {
-    const QString stored = mSection->ValueRef(QStringLiteral("kFolderTitle")).StringValue();
-    const QString title =
-        StoredText::Bounded(stored, StoredText::kLongestName, about(QStringLiteral("title")), QStringLiteral("a name"));
-    if (!title.isEmpty() || stored.isEmpty())
+    const QString title = Bounded(QStringLiteral("kFolderTitle"), StoredText::kLongestName, QStringLiteral("title"),
+                                  QStringLiteral("a name"));
+    if (!title.isEmpty() || mSection->ValueRef(QStringLiteral("kFolderTitle")).StringValue().isEmpty())
         return title;
     const QString name = listedPath().section(QLatin1Char('/'), -1);
     return name.startsWith(QLatin1Char('.')) ? name.sliced(1) : name;
