@@ -5,9 +5,9 @@
 // window shown in both views and the preferences window opened. Whatever the
 // file held, the launch ends and its windows stand on the screen.
 
+#include "BothViews.h"
 #include "LaunchSupport.h"
 
-#include "views/container/ObjectsContainer.h"
 #include "windows/prefs/PrefsWindow.h"
 
 #include <QCoreApplication>
@@ -58,13 +58,8 @@ TEST_F(FuzzRegressionTest, EveryInputThatFoundAFaultLaunchesAndPlacesItsWindowsO
                 WriteBytes(DataPath(), Encipher(bytes));
             LaunchedApp app;
             app.WhenOpen = [&](LaunchedApp &a) {
-                MainWindow &w = *a.mWin();
-                w.Show();
-                for (const int view : {1, 0}) {
-                    w.FoldersContainer()->SetView(view);
-                    QCoreApplication::processEvents();
-                }
-                expectOnScreen(w, input);
+                ShowInBothViews(*a.mWin());
+                expectOnScreen(*a.mWin(), input);
                 a.ShowPrefs(-1);
                 QCoreApplication::processEvents();
                 ASSERT_TRUE(a.mPrefsWin);

@@ -2,13 +2,12 @@
 // a damaged or hand-written file may hold them: each such value is dropped
 // with a console line, and the launch costs about what it costs without it.
 
+#include "BothViews.h"
 #include "LaunchSupport.h"
 
 #include "folders/ManagedFolder.h"
-#include "views/container/ObjectsContainer.h"
 
 #include <QElapsedTimer>
-#include <QWidget>
 #include <QRegularExpression>
 #include <climits>
 
@@ -81,13 +80,7 @@ protected:
         clock.start();
         LaunchedApp app;
         app.WhenOpen = [&](LaunchedApp &a) {
-            // Shown and drawn in both views, as the user sees it.
-            MainWindow &w = *a.mWin();
-            w.Show();
-            for (const int view : {1, 0}) {
-                w.FoldersContainer()->SetView(view);
-                w.Widget()->grab();
-            }
+            ShowInBothViews(*a.mWin());
             launched.Milliseconds = clock.elapsed();
             launched.GrownKb = peakKb() - before;
             for (const DraggableObjectRef &item : a.mWin()->FoldersContainer()->Objects()->Items)
