@@ -25,6 +25,12 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+# The tests touch nothing they did not make: the modes and owners of the
+# system's main folders and of the home folder are the same after the run as
+# before it (as root, a change made through a link would go unrefused).
+system_modes() { stat -L -c '%n %a %U:%G' / /etc /usr /var /tmp "$HOME"; }
+modes_before=$(system_modes)
+
 if [ "$(id -u)" -eq 0 ]; then
   user=shadebox-tester
   id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
@@ -50,4 +56,12 @@ echo "Running the tests that cannot run under the sanitizers"
 build-unsanitized/tests/test_unsanitized --gtest_brief=1
 
 cd build-sanitize
-ctest --output-on-failure -j "$(nproc)"
+tests_status=0
+ctest --output-on-failure -j "$(nproc)" || tests_status=$?
+
+if [ "$(system_modes)" != "$modes_before" ]; then
+  echo "The tests changed the mode or owner of a folder they did not make:" >&2
+  diff <(echo "$modes_before") <(system_modes) >&2 || true
+  exit 1
+fi
+exit "$tests_status"

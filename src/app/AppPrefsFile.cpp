@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 
+#include "base/WindowPlacement.h"
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
@@ -11,9 +12,12 @@
 #include "app/Cron.h"
 #include "platform/threads/Timer.h"
 #include "storage/QuordaPrefs.h"
+#include "windows/prefs/PrefsWindow.h"
 
 #include <QFile>
 #include <cerrno>
+#include <cmath>
+#include <limits>
 
 namespace {
 const QString kVersion = QStringLiteral("101");
@@ -43,6 +47,28 @@ void forEachSetting(App &app, Visitor &&visit)
     visit(QStringLiteral("KeyPrefsWinLeft"), app.PrefsWinLeft);
     visit(QStringLiteral("KeyPrefsWinTop"), app.PrefsWinTop);
     visit(QStringLiteral("KeyPrefsWinPane"), app.PrefsWinPane);
+}
+
+// What a stored number can be: a count of launches, a pane of the
+// preferences window, or a place or size of a window, which no screen holds
+// beyond WindowPlacement's bounds (the other numbers are places).
+bool numberFits(const QString &key, int value)
+{
+    if (key == kLaunchedTimes)
+        return value >= 0;
+    if (key == QLatin1String("KeyPrefsWinPane"))
+        return value >= 0 && value < PrefsWindow::kPanes;
+    if (key.endsWith(QLatin1String("Width")) || key.endsWith(QLatin1String("Height")))
+        return WindowPlacement::SizeFits(value);
+    return WindowPlacement::PositionFits(value);
+}
+
+// A value beyond what it can be is not the program's own: it is dropped, and
+// the setting keeps its default.
+void dropped(const QString &key, const QString &value)
+{
+    Console::WriteLine(
+        QStringLiteral("Shadebox: the stored setting %1 is dropped: %2 is beyond what it can be").arg(key, value));
 }
 
 template <class... F>
@@ -107,9 +133,21 @@ void App::ReadAppPrefs(const FolderItemRef &file)
     } else {
         forEachSetting(*this,
                        Overloaded{
-                           [&](const QString &key, int &value) { value = prefs->getIntValue(key); },
+                           [&](const QString &key, int &value) {
+                               const int stored = prefs->getIntValue(key);
+                               if (numberFits(key, stored))
+                                   value = stored;
+                               else
+                                   dropped(key, QString::number(stored));
+                           },
                            [&](const QString &key, bool &value) { value = prefs->getBoolValue(key); },
-                           [&](const QString &key, Date &value) { value = Date(prefs->getDblValue(key)); },
+                           [&](const QString &key, Date &value) {
+                               const double stored = prefs->getDblValue(key);
+                               if (std::isfinite(stored))
+                                   value = Date(stored);
+                               else
+                                   dropped(key, QString::number(stored));
+                           },
                        });
     }
     if (autocheckforupdates && checktimer)
@@ -146,7 +184,8 @@ bool App::SaveAppPrefs(const FolderItemRef &file)
     forEachSetting(*this,
                    Overloaded{
                        [&](const QString &key, int value) {
-                           prefs->setValue(key, key == kLaunchedTimes ? value + 1 : value);
+                           const bool counted = key == kLaunchedTimes && value < std::numeric_limits<int>::max();
+                           prefs->setValue(key, counted ? value + 1 : value);
                        },
                        [&](const QString &key, bool value) { prefs->setValue(key, value); },
                        [&](const QString &key, const Date &value) { prefs->setValue(key, value.TotalSeconds); },

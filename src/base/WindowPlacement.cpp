@@ -72,7 +72,9 @@ QRect fitted(const Window &window, const QRect &wanted)
 
 void WindowPlacement::ValidateWindowPosition(Window &window, int left, int top, int width, int height)
 {
-    window.Place(QRect(left, top, width, height), &fitted);
+    const auto position = [](int pixels) { return std::clamp(pixels, -kFarthest - 1, kFarthest); };
+    const auto size = [](int pixels) { return std::clamp(pixels, 0, kLargest); };
+    window.Place(QRect(position(left), position(top), size(width), size(height)), &fitted);
 }
 
 void WindowPlacement::CentreOnScreen(Window &window, int screen)

@@ -5,7 +5,22 @@ class Window;
 // Where the program's windows may stand: a remembered frame is put back only
 // where the user can reach it again, title bar and all.
 namespace WindowPlacement {
-// Places the window at the wanted frame (its content area), fitted to its
+// The X protocol gives a window's place and size in 16 bits: no screen of a
+// desktop lies farther from the origin than this, and no window is larger.
+// A stored frame beyond is no frame the program wrote.
+constexpr int kFarthest = 32767;
+constexpr int kLargest = 32767;
+constexpr bool PositionFits(int pixels)
+{
+    return pixels >= -kFarthest - 1 && pixels <= kFarthest;
+}
+constexpr bool SizeFits(int pixels)
+{
+    return pixels >= 0 && pixels <= kLargest;
+}
+
+// Places the window at the wanted frame (its content area; a place or a size
+// beyond the bounds above is taken at the bound), fitted to its
 // screen: the screen is the one that holds the frame once at least 20 pixels
 // of it lie on the screens horizontally; the window then lies wholly in that
 // screen's available area with what surrounds its content (its title bar,

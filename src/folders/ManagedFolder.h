@@ -39,7 +39,8 @@ public:
     // none. Whether they read as a record is told by their resolution
     // (AliasResolutions), as the reading takes only a record that reads.
     static QByteArray StoredAlias(const DictionaryRef &stored);
-    // The title in a stored form; empty when it holds none that reads.
+    // The title in a stored form; empty when it holds none that reads, or one
+    // longer than a name.
     static QString StoredTitle(const DictionaryRef &stored);
     ~ManagedFolder() override;
     ManagedFolder(const ManagedFolder &) = delete;

@@ -1,9 +1,11 @@
 #include "folders/ManagedFolder.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "base/StoredText.h"
 #include "folders/FoldersManagement.h"
 #include "folders/IconLooks.h"
 #include "folders/MyFolderNotification.h"
+#include "folders/StoredRecordTexts.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
@@ -18,6 +20,7 @@
 
 #include <QScopeGuard>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -28,6 +31,9 @@
 namespace {
 constexpr int kInterfaceId = 1;
 constexpr int kIncompleteSection = 1;
+// The program's PNG of the largest icon takes less than its pixels do
+// unpacked (64 KiB); four times that allows for any other encoder.
+constexpr qsizetype kMostIconBytes = qsizetype(ManagedFolder::kLargestIcon) * ManagedFolder::kLargestIcon * 4 * 4;
 
 // The section under name; a section that is there but empty of an object is a
 // fault of the stored form, not a missing key.
@@ -152,6 +158,10 @@ QString storedIconFault(const Picture &icon, const QByteArray &iconBytes, const 
                         const QByteArray &maskBytes)
 {
     constexpr int kLargest = ManagedFolder::kLargestIcon;
+    if (iconBytes.size() > kMostIconBytes || maskBytes.size() > kMostIconBytes)
+        return QStringLiteral("its pictures take %1 bytes, more than the largest icon takes (%2)")
+            .arg(std::max(iconBytes.size(), maskBytes.size()))
+            .arg(kMostIconBytes);
     if (icon.Width() > kLargest || icon.Height() > kLargest)
         return QStringLiteral("it is %1 \u00D7 %2 pixels, larger than the largest icon (%3 \u00D7 %3)")
             .arg(icon.Width())
@@ -349,10 +359,12 @@ void ManagedFolder::readSection(const DictionaryRef &stored, void (ManagedFolder
 void ManagedFolder::readStatus(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderStatus"));
-    FolderKind = d->ValueRef(QStringLiteral("kFolderKind")).StringValue();
-    FolderDirectory = d->Lookup(QStringLiteral("kFolderDirectory"), false).BooleanValue();
-    FolderPath = d->ValueRef(QStringLiteral("kFolderPath")).StringValue();
     const QByteArray alias = aliasIn(d);
+    const StoredRecordTexts texts(d, alias);
+    FolderKind = texts.Phrase(QStringLiteral("kFolderKind"), QStringLiteral("kind"));
+    FolderDirectory = d->Lookup(QStringLiteral("kFolderDirectory"), false).BooleanValue();
+    FolderPath = texts.Bounded(QStringLiteral("kFolderPath"), StoredText::kLongestPath, QStringLiteral("folder path"),
+                               QStringLiteral("a path"));
     if (!alias.isEmpty())
         mResolutionAhead = AliasResolutions::Take(alias);
     const bool reads = readsAsAlias(alias, mResolutionAhead);
@@ -360,31 +372,33 @@ void ManagedFolder::readStatus(const DictionaryRef &stored)
     notePath();
     if (!reads)
         mResolutionAhead.reset();
-    Password = d->ValueRef(QStringLiteral("kPassword")).StringValue();
-    SetFolderTitle(d->ValueRef(QStringLiteral("kFolderTitle")).StringValue());
+    Password = texts.Phrase(QStringLiteral("kPassword"), QStringLiteral("password"));
+    SetFolderTitle(texts.Title());
     SetFolderVisible(d->ValueRef(QStringLiteral("kFolderVisible")).BooleanValue());
 }
 
 void ManagedFolder::readUIElements(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kUIElements"));
-    StatusText = d->ValueRef(QStringLiteral("kStatusText")).StringValue();
-    ActionButtonCaption = d->ValueRef(QStringLiteral("kActionButtonCaption")).StringValue();
+    const StoredRecordTexts texts(d, FolderAliasRecord);
+    StatusText = texts.Phrase(QStringLiteral("kStatusText"), QStringLiteral("status"));
+    ActionButtonCaption = texts.Phrase(QStringLiteral("kActionButtonCaption"), QStringLiteral("button caption"));
     ActionButtonEnabled = d->ValueRef(QStringLiteral("kActionButtonEnabled")).BooleanValue();
 }
 
 void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderInfo"));
-    CreationDate = d->ValueRef(QStringLiteral("kCreationDate")).StringValue();
-    ModificationDate = d->ValueRef(QStringLiteral("kModificationDate")).StringValue();
+    const StoredRecordTexts texts(d, FolderAliasRecord);
+    CreationDate = texts.Phrase(QStringLiteral("kCreationDate"), QStringLiteral("creation date"));
+    ModificationDate = texts.Phrase(QStringLiteral("kModificationDate"), QStringLiteral("modification date"));
     SetFolderCreationDate(dateIn(d->ValueRef(QStringLiteral("kFolderCreationDate"))));
     SetFolderModificationDate(dateIn(d->ValueRef(QStringLiteral("kFolderModificationDate"))));
-    FoldersText = d->ValueRef(QStringLiteral("kFoldersText")).StringValue();
-    FoldersLongText = d->ValueRef(QStringLiteral("kFoldersLongText")).StringValue();
-    FilesText = d->ValueRef(QStringLiteral("kFilesText")).StringValue();
-    FilesLongText = d->ValueRef(QStringLiteral("kFilesLongText")).StringValue();
-    FolderSize = d->ValueRef(QStringLiteral("kFolderSize")).DoubleValue();
+    FoldersText = texts.Phrase(QStringLiteral("kFoldersText"), QStringLiteral("count of folders"));
+    FoldersLongText = texts.Phrase(QStringLiteral("kFoldersLongText"), QStringLiteral("count of folders"));
+    FilesText = texts.Phrase(QStringLiteral("kFilesText"), QStringLiteral("count of files"));
+    FilesLongText = texts.Phrase(QStringLiteral("kFilesLongText"), QStringLiteral("count of files"));
+    FolderSize = texts.Size(QStringLiteral("kFolderSize"));
 }
 
 // The mask is kept apart and laid into the icon, and the translucent look is
@@ -425,7 +439,8 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
     // Pictures read whole are written back as they are while the icon stays;
     // any that is no picture of the icon's size is made anew by the next save.
     const PictureRef dimmed = Picture::FromPNGWhenUsed(dimmedBytes);
-    if (FolderIconMask && dimmed && dimmed->Width() == mIconSize && dimmed->Height() == FolderIcon->Height())
+    if (FolderIconMask && dimmed && dimmedBytes.size() <= kMostIconBytes && dimmed->Width() == mIconSize
+        && dimmed->Height() == FolderIcon->Height())
         mWritten = WrittenIcons{FolderIcon, QString(), true, iconBytes, dimmedBytes, maskBytes};
 }
 
@@ -448,7 +463,10 @@ QString ManagedFolder::StoredTitle(const DictionaryRef &stored)
         const DictionaryRef status =
             stored ? stored->Lookup(QStringLiteral("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
         const Variant title = status ? status->Lookup(QStringLiteral("kFolderTitle"), Variant()) : Variant();
-        return title.type() == Variant::Type::String ? title.StringValue() : QString();
+        // A title longer than a name is dropped by the reading of the record.
+        if (title.type() != Variant::Type::String || !StoredText::Fits(title.StringValue(), StoredText::kLongestName))
+            return {};
+        return title.StringValue();
     } catch (const std::exception &) {
         return {};
     }

@@ -1,6 +1,9 @@
 #include "storage/WindowSet.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "base/StoredText.h"
+#include "base/WindowPlacement.h"
+#include "platform/core/Console.h"
 #include "storage/StoredRecordError.h"
 
 namespace {
@@ -11,6 +14,24 @@ DictionaryRef requireDictionary(const Variant &v, const char *key)
     if (!d)
         throw NilObjectException(QStringLiteral("%1 holds nothing").arg(QLatin1String(key)));
     return d;
+}
+
+// A place or size of the frame that no screen holds is dropped, and the
+// value of a new record stands in its place.
+enum class Measure { Position, Size };
+
+std::int32_t bounded(std::int32_t stored, std::int32_t fallback, Measure measure, const char *what)
+{
+    const bool isSize = measure == Measure::Size;
+    if (isSize ? WindowPlacement::SizeFits(stored) : WindowPlacement::PositionFits(stored))
+        return stored;
+    Console::WriteLine(QStringLiteral("Shadebox: the stored %1 of the main window is dropped: %2 pixels is beyond any "
+                                      "screen (%3 to %4)")
+                           .arg(QLatin1String(what))
+                           .arg(stored)
+                           .arg(isSize ? 0 : -WindowPlacement::kFarthest - 1)
+                           .arg(isSize ? WindowPlacement::kLargest : WindowPlacement::kFarthest));
+    return fallback;
 }
 
 DictionaryRef optionalDictionary(const Dictionary &d, const char *key)
@@ -50,17 +71,18 @@ void WindowSet::LoadDictWinSet(const DictionaryRef &d)
         throw NilObjectException(QStringLiteral("WindowSet.LoadDictWinSet"));
     try {
         DictionaryRef position = requireDictionary(d->Value("kPosition"), "kPosition");
-        Left = position->Value("kLeft").Int32Value();
-        Top = position->Value("kTop").Int32Value();
+        Left = bounded(position->Value("kLeft").Int32Value(), Left, Measure::Position, "left edge");
+        Top = bounded(position->Value("kTop").Int32Value(), Top, Measure::Position, "top edge");
         DictionaryRef dimension = requireDictionary(d->Value("kDimension"), "kDimension");
-        Width = dimension->Value("kWidth").Int32Value();
-        Height = dimension->Value("kHeight").Int32Value();
+        Width = bounded(dimension->Value("kWidth").Int32Value(), Width, Measure::Size, "width");
+        Height = bounded(dimension->Value("kHeight").Int32Value(), Height, Measure::Size, "height");
     } catch (const KeyNotFoundException &) {
         HandleError(RuntimeException(QStringLiteral("Invalid Window Settings"), 1));
     }
 
     HowManyObjects = d->Lookup("kHowManyObjects", 0).Int32Value();
-    Password = d->Lookup("kPassword", QString()).StringValue();
+    Password = StoredText::Bounded(d->Lookup("kPassword", QString()).StringValue(), StoredText::kLongestPhrase,
+                                   QStringLiteral("password of the main window"), QStringLiteral("a phrase"));
     ShowInfo = d->Lookup("kShowInfo", false).BooleanValue();
     DictionaryRef olderCanvas = optionalDictionary(*d, "kObjectCanvas");
     // A container stored as nothing is taken as an empty one, like a missing one.

@@ -4,6 +4,9 @@
 #include "platform/threads/Timer.h"
 #include "storage/QuordaPrefs.h"
 
+#include <QCoreApplication>
+#include <climits>
+#include <limits>
 #include <sys/stat.h>
 
 using namespace LaunchSupport;
@@ -264,4 +267,74 @@ TEST_F(PrefsFileUnprivilegedTest, ADamagedFileThatCannotBeDeletedLeavesTheValues
     EXPECT_FALSE(app.autocheckforupdates);   // the values at creation
     EXPECT_EQ(dialogs.Messages(), QStringList({"Can't write to preferences file."}));
     EXPECT_EQ(ReadBytes(PrefsPath()), kDamaged);
+}
+
+// A number beyond what its setting can be (a place or size that no screen
+// holds, a pane the window does not have, a negative count) or a moment that
+// is no number is not the program's own: it is dropped with a console line,
+// the setting keeps its default, and the windows that read it open as usual.
+TEST_F(PrefsFileTest, ASettingBeyondWhatItCanBeIsDroppedWithAConsoleLine)
+{
+    struct Case {
+        const char *key;
+        int stored;
+        int Settings::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"KeyInfoWinWidth", INT_MAX, &Settings::InfoWinWidth, 0},
+        {"KeyInfoWinHeight", -1, &Settings::InfoWinHeight, 0},
+        {"KeyInfoWinLeft", INT_MIN, &Settings::InfoWinLeft, 0},
+        {"KeyInfoWinTop", 32767, &Settings::InfoWinTop, 32767},
+        {"KeyOptionsWinTop", 40000, &Settings::OptionsWinTop, 0},
+        {"KeyOptionsWinLeft", -32768, &Settings::OptionsWinLeft, -32768},
+        {"KeyPrefsWinLeft", -20000, &Settings::PrefsWinLeft, -20000},
+        {"KeyPrefsWinPane", INT_MAX, &Settings::PrefsWinPane, 0},
+        {"KeyLaunchedTimes", -5, &Settings::launchedTimes, 0},
+    };
+    {
+        QuordaPrefs p(prefsFile(), QStringLiteral("101"));
+        for (const Case &c : cases)
+            p.setValue(QString::fromLatin1(c.key), c.stored);
+        p.setValue(QStringLiteral("KeyLastUpdateCheck"), std::numeric_limits<double>::infinity());
+        p.setValue(QStringLiteral("KeyInfoWinOpen"), true);   // opened at launch, at the stored frame
+        p.writeToFile();
+    }
+    ConsoleCapture console;
+    LaunchedApp app;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        for (const Case &c : cases)
+            EXPECT_EQ(a.*c.field, c.expected) << c.key;
+        EXPECT_EQ(a.lastupdatecheck.TotalSeconds, 0.0);
+        a.ShowPrefs(-1);   // at the remembered pane
+        QCoreApplication::processEvents();
+    };
+    app.Run();
+    EXPECT_TRUE(dialogs.Shown.empty());
+    QStringList expected;
+    for (const Case &c : cases)
+        if (c.expected != c.stored)
+            expected << QStringLiteral("Shadebox: the stored setting %1 is dropped: %2 is beyond what it can be")
+                            .arg(QString::fromLatin1(c.key))
+                            .arg(c.stored);
+    expected << QStringLiteral("Shadebox: the stored setting KeyLastUpdateCheck is dropped: inf is beyond what it "
+                               "can be");
+    QStringList shown = console.Lines.filter(QStringLiteral("is dropped"));
+    shown.sort();
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+}
+
+// The count of launches stops at the largest number it can hold.
+TEST_F(PrefsFileTest, ACountOfLaunchesAtItsLimitStaysThere)
+{
+    {
+        QuordaPrefs p(prefsFile(), QStringLiteral("101"));
+        p.setValue(QStringLiteral("KeyLaunchedTimes"), INT_MAX);
+        p.writeToFile();
+    }
+    LaunchedApp app;
+    app.Run();
+    EXPECT_EQ(app.launchedTimes, INT_MAX);
+    EXPECT_EQ(QuordaPrefs(prefsFile(), QStringLiteral("101")).getIntValue("KeyLaunchedTimes"), INT_MAX);
 }

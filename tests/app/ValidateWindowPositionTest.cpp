@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 
 #include <QMargins>
+#include <climits>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,14 @@ const Case kCases[] = {
     {"a panel at the left of the screen keeps the frame beside it", kPanel, 0, 100, 600, 400, 60, 100, 600, 400, 0},
     {"all zero: the minimum size at the left edge below the menu bar", kOne, 0, 0, 0, 0, 0, 46, 515, 250, 0},
     {"one screen: a window hanging off the left comes onto it", kOne, -1000, 300, 600, 400, 0, 300, 600, 400, 0},
+    // A frame of a damaged file: taken at the bounds of any screen, then fitted.
+    {"a size at the int limit is fitted to the available area", kOne, 100, 100, INT_MAX, INT_MAX, 0, 46, 1440, 854, 0},
+    {"a place at the int limit: at the right and bottom edges", kLeft, INT_MAX, INT_MAX, 600, 400, 840, 500, 600, 400,
+     0},
+    {"everything at the int's lowest: the minimum size at the left edge", kLeft, INT_MIN, INT_MIN, INT_MIN, INT_MIN,
+     -1280, 21, 515, 250, 1},
+    {"a place and a size that overflow when added", kRight, INT_MAX - 10, 100, INT_MAX - 10, 400, 1440, 100, 1920, 400,
+     1},
 };
 }
 

@@ -6,16 +6,48 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+namespace {
+// Each folder below the open `folder`, and the folders in them, is made the
+// owner's to read, write and enter again. A link is never followed: the
+// tests plant links to folders they did not make (some to the system's), and
+// a change made through one would change that folder for every user of the
+// machine. Each entry is changed relative to the folder that holds it, so no
+// link on the way to it is followed either. Takes the descriptor and closes it.
+void openFoldersAgain(int folder)
+{
+    DIR *entries = ::fdopendir(folder);
+    if (!entries) {
+        ::close(folder);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat look {};
+        if (::fstatat(folder, entry->d_name, &look, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(look.st_mode))
+            continue;
+        ::fchmodat(folder, entry->d_name, S_IRWXU, 0);
+        const int inner = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner >= 0)
+            openFoldersAgain(inner);
+    }
+    ::closedir(entries);
+}
+}
 
 void FolderFixture::SetUp()
 {
@@ -48,9 +80,9 @@ void FolderFixture::TearDown()
     Beep::SetHandlerForTesting({});
     MainWindowServices::SetCurrent(nullptr);
     // Folders made unwritable by a test must be removable again.
-    QDirIterator it(mDir.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        QFile::setPermissions(it.next(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const int top = ::open(QFile::encodeName(mDir.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (top >= 0)
+        openFoldersAgain(top);
 }
 
 QString FolderFixture::Path(const QString &relative) const
@@ -80,7 +112,8 @@ FolderItemRef FolderFixture::MakeFolder(const QString &relative)
 namespace {
 bool changeFlags(const QString &path, int add, int remove, QString *why)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Never through a link: a test may have put one where the flagged item was.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (why)
             *why = QStringLiteral("cannot open: ") + QString::fromLocal8Bit(std::strerror(errno));

@@ -569,7 +569,8 @@ TEST_F(StoredForm, TheSavedFormKeepsTheSectionsThatDidNotChange)
 }
 
 // A stored icon is taken only as the program stores one: no larger than the
-// views draw, its mask of its size, both decoding. Any other is dropped with a
+// views draw, in no more bytes than such an icon takes, its mask of its size,
+// both decoding. Any other is dropped with a
 // line on the console, before its pixels are made, and the icon is drawn anew
 // from the item; the next save stores the new one.
 TEST_F(StoredForm, AStoredIconThatIsNoneOfOursIsDrawnAnewFromTheItemWithALine)
@@ -592,6 +593,8 @@ TEST_F(StoredForm, AStoredIconThatIsNoneOfOursIsDrawnAnewFromTheItemWithALine)
         {"a mask of another size", icon, opaque(16), "its mask is 16 \u00D7 16 pixels, the icon 32 \u00D7 32"},
         {"an icon cut short", icon.left(icon.size() / 2), mask, "it does not decode as a picture"},
         {"a mask cut short", icon, mask.left(mask.size() / 2), "its mask does not decode as a picture"},
+        {"an icon that takes more bytes than any icon", icon + QByteArray(300000 - icon.size(), '\0'), mask,
+         "its pictures take 300000 bytes, more than the largest icon takes (262144)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

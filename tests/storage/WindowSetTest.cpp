@@ -4,7 +4,9 @@
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
+#include "support/Seams.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,4 +206,49 @@ TEST_F(WindowSetTest, HandleErrorLeavesTheFatalOnesToTheApplication)
     }
     // The record shows nothing itself.
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// No screen holds a place or a size beyond the X protocol's 16 bits: such a
+// value of a damaged or hand-written file is dropped with a console line, and
+// the rest of the frame is kept.
+TEST_F(WindowSetTest, APlaceOrSizeBeyondAnyScreenIsDroppedWithAConsoleLine)
+{
+    struct Case {
+        const char *what;
+        int left, top, width, height;
+        int expLeft, expTop, expWidth, expHeight;
+        const char *line;   // nullptr: none
+    };
+    const Case cases[] = {
+        {"the bounds themselves", -32768, 32767, 32767, 0, -32768, 32767, 32767, 0, nullptr},
+        {"a width near the int limit", 10, 20, INT_MAX, 400, 10, 20, 500, 400,
+         "Shadebox: the stored width of the main window is dropped: 2147483647 pixels is beyond any screen (0 to "
+         "32767)"},
+        {"a height at the int limit's other end", 10, 20, 600, INT_MIN, 10, 20, 600, 500,
+         "Shadebox: the stored height of the main window is dropped: -2147483648 pixels is beyond any screen (0 to "
+         "32767)"},
+        {"a size just past the bound", 10, 20, 600, 32768, 10, 20, 600, 500,
+         "Shadebox: the stored height of the main window is dropped: 32768 pixels is beyond any screen (0 to 32767)"},
+        {"a negative width", 10, 20, -1, 400, 10, 20, 500, 400,
+         "Shadebox: the stored width of the main window is dropped: -1 pixels is beyond any screen (0 to 32767)"},
+        {"a left edge at the int limit", INT_MAX, 20, 600, 400, 0, 20, 600, 400,
+         "Shadebox: the stored left edge of the main window is dropped: 2147483647 pixels is beyond any screen "
+         "(-32768 to 32767)"},
+        {"a top edge just past the bound", 10, -32769, 600, 400, 10, 0, 600, 400,
+         "Shadebox: the stored top edge of the main window is dropped: -32769 pixels is beyond any screen (-32768 to "
+         "32767)"},
+    };
+    for (const Case &c : cases) {
+        auto d = NewDictionary();
+        d->SetValue("kPosition", pair("kLeft", c.left, "kTop", c.top));
+        d->SetValue("kDimension", pair("kWidth", c.width, "kHeight", c.height));
+        ConsoleCapture console;
+        const WindowSet ws(d);
+        EXPECT_EQ(ws.Left, c.expLeft) << c.what;
+        EXPECT_EQ(ws.Top, c.expTop) << c.what;
+        EXPECT_EQ(ws.Width, c.expWidth) << c.what;
+        EXPECT_EQ(ws.Height, c.expHeight) << c.what;
+        EXPECT_EQ(console.Lines, c.line ? QStringList{QString::fromUtf8(c.line)} : QStringList()) << c.what;
+        EXPECT_TRUE(messages.isEmpty()) << c.what;
+    }
 }

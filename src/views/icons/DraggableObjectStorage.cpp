@@ -1,6 +1,7 @@
 #include "views/icons/DraggableObject.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "base/StoredText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/KeptDictionary.h"
 #include "storage/StoredRecordError.h"
@@ -73,7 +74,8 @@ void DraggableObject::readSections(const DictionaryRef &record)
     });
     guarded("Invalid Font Settings", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kFontSettings"));
-        mFont = value(d, QStringLiteral("kFont")).StringValue();
+        mFont = StoredText::Bounded(value(d, QStringLiteral("kFont")).StringValue(), StoredText::kLongestPhrase,
+                                    QStringLiteral("font of an item"), QStringLiteral("a font's name"));
         mFontSize = value(d, QStringLiteral("kFontSize")).Int32Value();
         if (!StoredSizes::TextSizeFits(mFontSize))
             HandleError(RuntimeException(QStringLiteral("Invalid Font Settings"), StoredSizes::kDamaged));

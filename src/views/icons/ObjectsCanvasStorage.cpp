@@ -1,6 +1,7 @@
 #include "views/icons/ObjectsCanvas.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "base/StoredText.h"
 #include "folders/FoldersManagement.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
@@ -75,10 +76,13 @@ StoredPart storedPart(const Collection &objects, int first, int last)
             item ? item->Lookup(QStringLiteral("kFontSettings"), Variant()).As<Dictionary>() : nullptr;
         if (title.isEmpty() || !settings)
             continue;
-        // A damaged section is told of by the reading itself.
+        // A damaged section, or a font's name longer than any, is told of by
+        // the reading itself.
         try {
-            part.Labels.push_back({settings->Value(QStringLiteral("kFont")).StringValue(),
-                                   settings->Value(QStringLiteral("kFontSize")).Int32Value(), std::move(title)});
+            QString font = settings->Value(QStringLiteral("kFont")).StringValue();
+            if (StoredText::Fits(font, StoredText::kLongestPhrase))
+                part.Labels.push_back(
+                    {std::move(font), settings->Value(QStringLiteral("kFontSize")).Int32Value(), std::move(title)});
         } catch (const std::exception &) {
         }
     }
@@ -210,7 +214,8 @@ void ObjectsCanvas::readOptions(const DictionaryRef &record)
     if (!StoredSizes::IconSizeFits(iconSize))
         damaged();
     SetIconSize(iconSize);
-    SetFont(d->Value(key("kFont")).StringValue());
+    SetFont(StoredText::Bounded(d->Value(key("kFont")).StringValue(), StoredText::kLongestPhrase,
+                                QStringLiteral("font of the icon view"), QStringLiteral("a font's name")));
     const int fontSize = d->Value(key("kFontSize")).Int32Value();
     if (!StoredSizes::TextSizeFits(fontSize))
         damaged();

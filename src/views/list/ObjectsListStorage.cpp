@@ -1,6 +1,7 @@
 #include "views/list/ObjectsList.h"
 
 #include "base/Quorda_Error_Handling.h"
+#include "base/StoredText.h"
 #include "platform/core/Collection.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "storage/StoredRecordError.h"
@@ -77,7 +78,8 @@ void ObjectsList::readOptions(const DictionaryRef &d)
 {
     const DictionaryRef options = dictionaryIn(d, "kOptions");
     SetShowBigPicture(options->Value(key("kShowBigPicture")).BooleanValue());
-    SetTextFont(options->Value(key("kFont")).StringValue());
+    SetTextFont(StoredText::Bounded(options->Value(key("kFont")).StringValue(), StoredText::kLongestPhrase,
+                                    QStringLiteral("font of the list view"), QStringLiteral("a font's name")));
     const int textSize = options->Value(key("kFontSize")).Int32Value();
     if (!StoredSizes::TextSizeFits(textSize))
         HandleError(RuntimeException(QStringLiteral("Invalid Options Settings"), StoredSizes::kDamaged));

@@ -242,7 +242,7 @@ void PrefsWindow::SelectPane(int pane)
         return;
     for (int i = 0; i < ControlCount(); ++i) {
         auto *button = dynamic_cast<PrefButton *>(Control(i).get());
-        if (button && button->prfIndex == pane + 1) {
+        if (button && button->prfIndex - 1 == pane) {
             button->setSelected(true);
             return;
         }

@@ -35,6 +35,8 @@ public:
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 322;
     static constexpr int kNoPlace = -20000;
+    // The panes, numbered from 0: the general settings and the updates.
+    static constexpr int kPanes = 2;
 
     bool inited = false;
 
