@@ -1,4 +1,5 @@
 #include "folders/ManagedFolder.h"
+#include "folders/AwaitedTypes.h"
 
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
@@ -7,6 +8,7 @@
 #include "platform/core/Console.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/files/AliasResolutions.h"
+#include "platform/files/ContentTypes.h"
 
 #include <QFile>
 #include <unordered_set>
@@ -60,7 +62,10 @@ ManagedFolder::ManagedFolder(FolderItemRef item)
 
 // The notifier ends its subscription with the record, so a record that
 // leaves the window is no longer told of changes.
-ManagedFolder::~ManagedFolder() = default;
+ManagedFolder::~ManagedFolder()
+{
+    AwaitedTypes::Leave(*this);
+}
 
 int ManagedFolder::Attempts()
 {
@@ -364,11 +369,54 @@ QString ManagedFolder::kindOf(bool directory)
     const FolderItem::NameKinds byName =
         mFolder.get() == std::exchange(mKindsAheadOf, nullptr) ? std::move(mKindsAhead) : mFolder->KindsByName();
     if (byName.Kind.isEmpty())
-        return mFolder->Kind(false);
+        return kindByContents();
     if (byName.Toggled && !byName.Toggled->isEmpty())
         rememberKind(mFolder->NativeName().startsWith('.') ? length - 1 : length + 1, *byName.Toggled);
     rememberKind(length, byName.Kind);
     return byName.Kind;
+}
+
+// A name that says nothing leaves the kind to the contents, which a worker
+// reads (ContentTypes); the record is told when it has. Meanwhile it shows
+// the kind it showed of a file (a record read at launch its stored kind, a
+// renamed file its kind before), else that of data of no known type.
+QString ManagedFolder::kindByContents()
+{
+    const QString path = mFolder->NativePath();
+    if (const std::optional<ContentTypes::Type> read = ContentTypes::Known(path))
+        return read->Kind;
+    AwaitedTypes::Await(*this, path);
+    return !FolderDirectory && !FolderKind.isEmpty() ? FolderKind : ContentTypes::Unknown().Kind;
+}
+
+// The kind and the icons shown meanwhile are replaced by what the contents
+// tell, and the views are told when that differs.
+void ManagedFolder::ContentTypeRead()
+{
+    if (!mFolder || FolderMissing || FolderDirectory)
+        return;
+    const QString path = mFolder->NativePath();
+    const std::optional<ContentTypes::Type> read = ContentTypes::Known(path);
+    // The file changed since it was read: it is read again.
+    if (!read) {
+        AwaitedTypes::Await(*this, path);
+        return;
+    }
+    bool changed = false;
+    if (mFolder->KindsByName().Kind.isEmpty() && FolderKind != read->Kind) {
+        FolderKind = read->Kind;
+        changed = true;
+    }
+    // An icon drawn meanwhile shows the type the name gives first, or none.
+    if (FolderIcon && !mIconLook.isEmpty() && mIconLook != lookAt(mIconSize)) {
+        FolderIcon.reset();
+        changed = true;
+    }
+    if (!changed)
+        return;
+    mBigIcon.reset();
+    mSmallIcon.reset();
+    Changed();
 }
 
 void ManagedFolder::rememberKind(qsizetype length, const QString &kind)

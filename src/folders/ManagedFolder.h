@@ -122,6 +122,9 @@ public:
     QByteArray GetAlias(const FolderItemRef &item, bool fresh);
     // Re-reads everything the record takes from its item.
     void UpdateFolder();
+    // The type of the record's file, which only its contents tell, has been
+    // read (AwaitedTypes): the kind and icons shown meanwhile are replaced.
+    void ContentTypeRead();
     // The item changed on disk.
     void Changed();
 
@@ -253,6 +256,7 @@ private:
     void takeLook();
     bool lookHolds();
     QString kindOf(bool directory);
+    QString kindByContents();
     void rememberKind(qsizetype length, const QString &kind);
     void forgetNamedKinds();
     void keepTitle();
@@ -266,6 +270,7 @@ private:
     FolderResult askFinder(bool reveal);
 
     int folderIconWidth() const;
+    void awaitIconType(const FolderItem &item);
     PictureRef bundlePicture(const QString &name, const QString &maskName);
     void readStatus(const DictionaryRef &stored);
     void readUIElements(const DictionaryRef &stored);

@@ -3,10 +3,13 @@
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
 #include "platform/files/AliasRecord.h"
+#include "platform/files/AliasResolutions.h"
+#include "platform/files/ContentTypes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 using ManagedRecord = FolderFixture;
@@ -253,19 +256,20 @@ TEST_F(ManagedRecord, TheKindFollowsTheNameThroughHidingAndShowing)
         auto record = std::make_shared<ManagedFolder>(Item(plain));
         const QString plainKind = record->FolderKind;
         ASSERT_EQ(record->Hide(false), FolderResult::Done);
-        const QString dottedKind = record->FolderKind;
-        EXPECT_EQ(dottedKind, Item(dotted)->Kind()) << name;
+        // A kind that only the contents tell comes once a worker has read them.
+        const QString dottedKind = Item(dotted)->Kind();
+        EXPECT_TRUE(WaitFor([&] { return record->FolderKind == dottedKind; })) << name;
         EXPECT_NE(dottedKind, plainKind) << name;
         for (int turn = 0; turn < 2; ++turn) {
             ASSERT_EQ(record->Show(false), FolderResult::Done);
             EXPECT_EQ(record->FolderKind, plainKind) << name;
             ASSERT_EQ(record->Hide(false), FolderResult::Done);
-            EXPECT_EQ(record->FolderKind, dottedKind) << name;
+            EXPECT_TRUE(WaitFor([&] { return record->FolderKind == dottedKind; })) << name;
         }
         ASSERT_EQ(record->Show(false), FolderResult::Done);
         MakeFile(plain, "\x89PNG\r\n\x1a\n");
         ASSERT_EQ(record->Hide(false), FolderResult::Done);
-        EXPECT_EQ(record->FolderKind, Item(dotted)->Kind()) << name;
+        EXPECT_TRUE(WaitFor([&] { return record->FolderKind == Item(dotted)->Kind(); })) << name;
     }
 }
 
@@ -378,4 +382,48 @@ TEST_F(ManagedRecord, AnItemReplacedUnderItsNameIsLookedAtAgain)
     EXPECT_EQ(record->GetAlias(nullptr, false), expected.GetRecord());
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("draft.txt"))));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral(".draft.txt"))));
+}
+
+// A name that gives no type leaves the kind to the contents, which the GUI
+// thread never reads: the record shows a kind meanwhile, and it and the
+// window are told once a worker has read them.
+TEST_F(ManagedRecord, AKindOnlyTheContentsTellIsReadOffTheGuiThread)
+{
+    MakeFile(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    const long long reads = ContentTypes::ReadsOnGuiThread();
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("script")));
+    EXPECT_EQ(record->FolderKind, ContentTypes::Unknown().Kind);
+    record->Picture(32, 32);
+    record->SmallIcon();
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    ASSERT_TRUE(WaitFor([&] { return record->FolderKind != ContentTypes::Unknown().Kind; }));
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    EXPECT_NE(std::find(mWindow.Changed.begin(), mWindow.Changed.end(), record.get()), mWindow.Changed.end())
+        << "the window was not told";
+    EXPECT_EQ(record->FolderKind, Item(QStringLiteral("script"))->Kind());
+}
+
+// A launch reads its records with their stored kinds: a name that gives no
+// type keeps the stored kind until a worker has read the contents, which the
+// GUI thread never does.
+TEST_F(ManagedRecord, ARecordReadAtLaunchShowsItsStoredKindUntilTheContentsAreRead)
+{
+    MakeFile(QStringLiteral("notes"), "plain words\n");
+    DictionaryRef form = std::make_shared<ManagedFolder>(Item(QStringLiteral("notes")))->toDictionary();
+    form->Value(QStringLiteral("kFolderStatus"))
+        .As<Dictionary>()
+        ->SetValue(QStringLiteral("kFolderKind"), QStringLiteral("Stored kind"));
+    // Changed since: what was read of it before no longer holds.
+    MakeFile(QStringLiteral("notes"), "#!/bin/sh\necho changed\n");
+    const long long reads = ContentTypes::ReadsOnGuiThread();
+    std::shared_ptr<ManagedFolder> read;
+    {
+        const AliasResolutions ahead({ManagedFolder::StoredAlias(form)});
+        read = std::make_shared<ManagedFolder>(form);
+    }
+    EXPECT_EQ(read->FolderKind, QStringLiteral("Stored kind"));
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    ASSERT_TRUE(WaitFor([&] { return read->FolderKind != QStringLiteral("Stored kind"); }));
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    EXPECT_EQ(read->FolderKind, Item(QStringLiteral("notes"))->Kind());
 }
