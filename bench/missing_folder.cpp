@@ -3,7 +3,7 @@
 // the save that follows writes them. Timed as the user waits for it, until
 // saved, with the longest GUI block and the peak resident memory of the
 // process meanwhile; beside it the floor, in the same run: the same
-// activation with the folder in place. The budgets: the pass within 2 s,
+// activation with the folder in place, and the list saved after it as well. The budgets: the pass within 2 s,
 // blocks of 50 ms at most, and a peak of 1.2 times the floor's.
 //
 //   bench_missing_folder [count]   (default 10000)
@@ -38,12 +38,17 @@ struct Pass {
     long long PeakKb = 0;
 };
 
-// One activation as the window's own starts it, until saved.
+// One activation as the window's own starts it, until saved: the list is
+// saved whether or not the pass found a change, so that both passes write
+// it.
 Pass activation(MainWindow &window)
 {
     resetPeak();
     Pass pass;
-    pass.Waited = Bench::TimeUntilSaved(window, [&] { window.Watchit(); });
+    pass.Waited = Bench::TimeUntilSaved(window, [&] {
+        window.MarkChanged();
+        window.Watchit();
+    });
     pass.PeakKb = Bench::StatusKb("VmHWM");
     return pass;
 }

@@ -9,6 +9,7 @@
 
 #include "BenchItems.h"
 #include "BenchLaunch.h"
+#include "BenchProbe.h"
 #include "BenchSupport.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Runtime.h"
@@ -51,6 +52,9 @@ QString dataFileOf(const QString &folder, int count, const QString &extension, Q
 {
     QDir().mkpath(folder);
     Bench::ItemsWindow window(Bench::MakeItemFiles(folder, count, extension));
+    // The types only the contents tell come in after the add: the file holds
+    // them, as a program that ran on would save it.
+    Bench::Settle(window.Main(), 1000);
     window.Save();
     inPlace = window.DataFilePath();
     const QString copy = folder + QStringLiteral(".data");

@@ -8,8 +8,8 @@ class ManagedFolder;
 // The records whose file's type only its contents tell, each waiting for a
 // worker to read them (ContentTypes): a record is told once the type of the
 // path it waits for has been read (ManagedFolder::ContentTypeRead). The
-// records told in one group are told as one delivery of the watch, so that
-// the window redraws them together. A record waits for one path at a time,
+// records are told in short slices, each as one delivery of the watch, so
+// that the window redraws them together and paints between slices. A record waits for one path at a time,
 // and leaves when it is destroyed.
 class AwaitedTypes {
 public:
@@ -20,4 +20,7 @@ public:
 
 private:
     static void typesRead(const QStringList &paths);
+    static ManagedFolder *nextTold();
+    static void tellSlice();
+    static void tellLater(int milliseconds);
 };

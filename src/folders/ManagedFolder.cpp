@@ -190,6 +190,8 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *anothe
                 mKindsAheadOf = found.get();
                 mKindsAhead = std::move(*ahead->Kinds);
             }
+            if (storedKindHolds(found, alias))
+                mStoredKindOf = found.get();
             if (!ahead->Fresh.isEmpty()) {
                 mFreshAheadOf = found.get();
                 mFreshAhead = std::move(ahead->Fresh);
@@ -217,6 +219,16 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *anothe
         SetNoticeMissingFolder(false);
     }
     return found;
+}
+
+// The kind read with the stored form holds for a file found where and as its
+// alias record names it.
+bool ManagedFolder::storedKindHolds(const FolderItemRef &found, const AliasRecord &alias) const
+{
+    const FolderItem::Status &look = alias.FoundLook();
+    if (!found || !look.Exists || look.Directory || FolderDirectory || FolderKind.isEmpty())
+        return false;
+    return found->NativePath() == alias.Path();
 }
 
 // The three tests by which a found item counts as another than the one held:
@@ -360,8 +372,11 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
 // read at launch takes what its resolution ahead found of its item's name.
 QString ManagedFolder::kindOf(bool directory)
 {
+    mKindFromContents = false;
     if (directory)
         return mFolder->Kind(true);
+    if (mFolder.get() == std::exchange(mStoredKindOf, nullptr))
+        return storedKind();
     const qsizetype length = mFolder->NameView().size();
     for (const NamedKind &known : mNamedKinds)
         if (known.Length == length)
@@ -376,12 +391,26 @@ QString ManagedFolder::kindOf(bool directory)
     return byName.Kind;
 }
 
+// A record read at launch whose file is found under the name it was stored
+// with shows the kind stored with it: the name gives the same, and the
+// contents are taken to be of the same type. Only a kind shown while the
+// contents were still to be read is asked for again.
+QString ManagedFolder::storedKind()
+{
+    if (FolderKind == ContentTypes::Unknown().Kind) {
+        mKindFromContents = true;
+        AwaitedTypes::Await(*this, mFolder->NativePath());
+    }
+    return FolderKind;
+}
+
 // A name that says nothing leaves the kind to the contents, which a worker
 // reads (ContentTypes); the record is told when it has. Meanwhile it shows
 // the kind it showed of a file (a record read at launch its stored kind, a
 // renamed file its kind before), else that of data of no known type.
 QString ManagedFolder::kindByContents()
 {
+    mKindFromContents = true;
     const QString path = mFolder->NativePath();
     if (const std::optional<ContentTypes::Type> read = ContentTypes::Known(path))
         return read->Kind;
@@ -403,7 +432,7 @@ void ManagedFolder::ContentTypeRead()
         return;
     }
     bool changed = false;
-    if (mFolder->KindsByName().Kind.isEmpty() && FolderKind != read->Kind) {
+    if (mKindFromContents && FolderKind != read->Kind) {
         FolderKind = read->Kind;
         changed = true;
     }

@@ -257,6 +257,8 @@ private:
     bool lookHolds();
     QString kindOf(bool directory);
     QString kindByContents();
+    QString storedKind();
+    bool storedKindHolds(const FolderItemRef &found, const AliasRecord &alias) const;
     void rememberKind(qsizetype length, const QString &kind);
     void forgetNamedKinds();
     void keepTitle();
@@ -319,6 +321,13 @@ private:
     // until the record takes the item (kindOf).
     const FolderItem *mKindsAheadOf = nullptr;
     FolderItem::NameKinds mKindsAhead;
+    // A record read at launch: the file found where its alias record names
+    // it, whose kind is the one stored (storedKindHolds), until the record
+    // takes it (kindOf).
+    const FolderItem *mStoredKindOf = nullptr;
+    // FolderKind is the one the contents tell, or stands for it until they
+    // are read (ContentTypeRead).
+    bool mKindFromContents = false;
     // A record read at launch: the resolution ahead of its alias record,
     // taken as its status is read, until it looks for its item (getFolder);
     // then the record of the found item made anew there, until the record

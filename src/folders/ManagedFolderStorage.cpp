@@ -303,6 +303,7 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
     if (!placeRefused())
         takeFolder(found, look);
     mKindsAheadOf = nullptr;
+    mStoredKindOf = nullptr;
     mFreshAheadOf = nullptr;
     mFreshAhead.clear();
     mResolutionAhead.reset();

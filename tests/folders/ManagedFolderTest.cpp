@@ -403,27 +403,32 @@ TEST_F(ManagedRecord, AKindOnlyTheContentsTellIsReadOffTheGuiThread)
     EXPECT_EQ(record->FolderKind, Item(QStringLiteral("script"))->Kind());
 }
 
-// A launch reads its records with their stored kinds: a name that gives no
-// type keeps the stored kind until a worker has read the contents, which the
-// GUI thread never does.
-TEST_F(ManagedRecord, ARecordReadAtLaunchShowsItsStoredKindUntilTheContentsAreRead)
+// A launch reads its records with their stored kinds: a file found under the
+// name it was stored with keeps its stored kind, and the GUI thread reads no
+// contents; only a kind stored while the contents were still to be read is
+// read again, by a worker.
+TEST_F(ManagedRecord, ARecordReadAtLaunchKeepsItsStoredKindWithoutReadingTheContents)
 {
     MakeFile(QStringLiteral("notes"), "plain words\n");
-    DictionaryRef form = std::make_shared<ManagedFolder>(Item(QStringLiteral("notes")))->toDictionary();
-    form->Value(QStringLiteral("kFolderStatus"))
-        .As<Dictionary>()
-        ->SetValue(QStringLiteral("kFolderKind"), QStringLiteral("Stored kind"));
-    // Changed since: what was read of it before no longer holds.
-    MakeFile(QStringLiteral("notes"), "#!/bin/sh\necho changed\n");
+    MakeFile(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    const auto formOf = [this](const QString &name, const QString &kind) {
+        DictionaryRef form = std::make_shared<ManagedFolder>(Item(name))->toDictionary();
+        form->Value(QStringLiteral("kFolderStatus")).As<Dictionary>()->SetValue(QStringLiteral("kFolderKind"), kind);
+        return form;
+    };
+    const DictionaryRef keptForm = formOf(QStringLiteral("notes"), QStringLiteral("Stored kind"));
+    const DictionaryRef unreadForm = formOf(QStringLiteral("script"), ContentTypes::Unknown().Kind);
     const long long reads = ContentTypes::ReadsOnGuiThread();
-    std::shared_ptr<ManagedFolder> read;
+    std::shared_ptr<ManagedFolder> kept, unread;
     {
-        const AliasResolutions ahead({ManagedFolder::StoredAlias(form)});
-        read = std::make_shared<ManagedFolder>(form);
+        const AliasResolutions ahead({ManagedFolder::StoredAlias(keptForm), ManagedFolder::StoredAlias(unreadForm)});
+        kept = std::make_shared<ManagedFolder>(keptForm);
+        unread = std::make_shared<ManagedFolder>(unreadForm);
     }
-    EXPECT_EQ(read->FolderKind, QStringLiteral("Stored kind"));
+    EXPECT_EQ(kept->FolderKind, QStringLiteral("Stored kind"));
+    EXPECT_EQ(unread->FolderKind, ContentTypes::Unknown().Kind);
+    ASSERT_TRUE(WaitFor([&] { return unread->FolderKind != ContentTypes::Unknown().Kind; }));
+    EXPECT_EQ(kept->FolderKind, QStringLiteral("Stored kind"));
     EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
-    ASSERT_TRUE(WaitFor([&] { return read->FolderKind != QStringLiteral("Stored kind"); }));
-    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
-    EXPECT_EQ(read->FolderKind, Item(QStringLiteral("notes"))->Kind());
+    EXPECT_EQ(unread->FolderKind, Item(QStringLiteral("script"))->Kind());
 }

@@ -1,6 +1,8 @@
 #include "platform/files/ContentTypes.h"
 
+#include "platform/core/Guard.h"
 #include "platform/files/FileStamp.h"
+#include "platform/files/FolderItem.h"
 #include "platform/threads/BackgroundPool.h"
 
 #include <QCoreApplication>
@@ -12,8 +14,6 @@
 #include <QThread>
 #include <atomic>
 #include <deque>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 // Past this many files the kept types start afresh rather than grow without
@@ -22,9 +22,6 @@ constexpr qsizetype kMostKept = 1 << 16;
 // The GUI thread hears of the types read in groups of at most this many, so
 // that what it does with them makes no long block.
 constexpr qsizetype kToldTogether = 128;
-// The worker reads at the lowest priority: the types are shown after what the
-// user waits for, never in its way.
-constexpr int kWorkerNice = 19;
 
 struct Kept {
     FileStamp Stamp;
@@ -86,7 +83,7 @@ void tell(const QStringList &paths)
                 listener = state().Listener;
             }
             if (listener)
-                listener(paths);
+                Guard::Run([&] { listener(paths); });
         },
         Qt::QueuedConnection);
 }
@@ -95,8 +92,6 @@ void tell(const QStringList &paths)
 // a time, until nothing is left.
 void readAsked()
 {
-    const int niceBefore = ::getpriority(PRIO_PROCESS, 0);
-    ::setpriority(PRIO_PROCESS, 0, kWorkerNice);
     State &s = state();
     QStringList told;
     for (;;) {
@@ -117,7 +112,6 @@ void readAsked()
             tell(std::exchange(told, {}));
     }
     tell(told);
-    ::setpriority(PRIO_PROCESS, 0, niceBefore);
 }
 }
 
@@ -132,7 +126,12 @@ ContentTypes::Type ContentTypes::Read(const QString &path)
     if (OnGuiThread())
         ++gGuiReads;
     const FileStamp stamp = FileStamp::Of(path);
-    const Type type = typeOf(database().mimeTypeForFile(path));
+    // A name that gives no type leaves it to the contents alone: matching the
+    // name against every pattern again costs more than reading them.
+    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QMimeDatabase::MatchMode mode =
+        FolderItem::TypesByName(name).isEmpty() ? QMimeDatabase::MatchContent : QMimeDatabase::MatchDefault;
+    const Type type = typeOf(database().mimeTypeForFile(path, mode));
     if (stamp.Known()) {
         const QMutexLocker lock(&state().Lock);
         keep(state(), path, stamp, type);
