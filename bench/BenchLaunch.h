@@ -16,12 +16,12 @@
 namespace Bench {
 // One launch: the milliseconds from its start to the end of its first paint,
 // and the spans it reported, in milliseconds from its start.
-struct Launch {
+struct LaunchTimes {
     double paint = 0;
     std::map<QByteArray, std::pair<double, double>> spans;
 };
 
-inline Launch TimedLaunch(const QString &program, const QStringList &arguments)
+inline LaunchTimes TimedLaunch(const QString &program, const QStringList &arguments)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -34,7 +34,7 @@ inline Launch TimedLaunch(const QString &program, const QStringList &arguments)
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw std::runtime_error("a launch failed: " + child.readAllStandardError().toStdString());
     const auto sinceStart = [start](const QByteArray &ns) { return double(ns.toLongLong() - start) / 1e6; };
-    Launch launch;
+    LaunchTimes launch;
     for (const QByteArray &line : child.readAllStandardError().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 4 && words[0] == "span")

@@ -196,10 +196,10 @@ std::pair<double, double> timedDataFloor(const QString &self, const QString &dat
 
 // The median start and length of a span the launches reported; nothing when
 // none did.
-void printSpan(const std::vector<Bench::Launch> &launches, const QByteArray &name, const char *what)
+void printSpan(const std::vector<Bench::LaunchTimes> &launches, const QByteArray &name, const char *what)
 {
     std::vector<double> starts, lengths;
-    for (const Bench::Launch &launch : launches) {
+    for (const Bench::LaunchTimes &launch : launches) {
         if (const auto span = launch.spans.find(name); span != launch.spans.end()) {
             starts.push_back(span->second.first);
             lengths.push_back(span->second.second - span->second.first);
@@ -253,7 +253,7 @@ int measure(int argc, char **argv)
     const QStringList windowSize{QString::number(MainWindow::kDesignedWidth),
                                  QString::number(MainWindow::kDesignedHeight)};
     std::vector<double> launches, floors, loadedFloors, reads, warmThreadedReads, freshReads, threadedReads;
-    std::vector<Bench::Launch> programLaunches;
+    std::vector<Bench::LaunchTimes> programLaunches;
     for (int run = 0; run < options.runs; ++run) {
         floors.push_back(Bench::TimedLaunch(emptyWindow, windowSize).paint);
         loadedFloors.push_back(Bench::TimedLaunch(self, {QStringLiteral("--floor")}).paint);

@@ -9,6 +9,7 @@
 //   bench_missing_folder [count]   (default 10000)
 
 #include "BenchApp.h"
+#include "BenchFloors.h"
 #include "BenchProbe.h"
 #include "folders/ItemList.h"
 #include "windows/main/MainWindow.h"
@@ -17,22 +18,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
-// Starts a new peak of the resident memory at the current size.
-void resetPeak()
-{
-    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        if (::write(fd, "5", 1) != 1)
-            std::fprintf(stderr, "the peak of resident memory could not be reset\n");
-        ::close(fd);
-    }
-}
-
 struct Pass {
     Bench::Waited Waited;
     long long PeakKb = 0;
@@ -43,7 +31,7 @@ struct Pass {
 // it.
 Pass activation(MainWindow &window)
 {
-    resetPeak();
+    Bench::ResetPeak();
     Pass pass;
     pass.Waited = Bench::TimeUntilSaved(window, [&] {
         window.MarkChanged();
