@@ -90,11 +90,16 @@ int main(int argc, char **argv)
         const QString base = home->filePath(QStringLiteral("items"));
 
         // The launches, in turn, over a data file of each.
+        // Each window starts without a data file: a copy of the program never
+        // saves over a list that another one saved after it started.
         QString inPlace;
         QString copies[2];
-        for (int n = 0; n < 2; ++n)
+        for (int n = 0; n < 2; ++n) {
+            if (!inPlace.isEmpty())
+                QFile::remove(inPlace);
             copies[n] =
                 dataFileOf(base + QStringLiteral("/launch-%1").arg(n), options.count, kNames[n].extension, inPlace);
+        }
         std::vector<double> launches[2];
         for (int run = 0; run < options.runs; ++run) {
             for (int n = 0; n < 2; ++n) {
@@ -104,6 +109,7 @@ int main(int argc, char **argv)
         }
 
         // The adds, each of new files, so that nothing is known of them yet.
+        QFile::remove(inPlace);
         App app;
         app.InitStorage();
         Bench::Waited added[2];
