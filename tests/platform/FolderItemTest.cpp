@@ -479,8 +479,9 @@ TEST_F(AliasRecords, ResolvedAheadTheyAnswerAsResolvedOneByOne)
             // read them; the taker asks for the others itself.
             const bool underItsName =
                 found && alone.FoundLook().Exists && found->NameView() == QFileInfo(alone.Path()).fileName();
-            if (!underItsName)
+            if (!underItsName) {
                 EXPECT_FALSE(taken->Kinds);
+            }
             if (taken->Kinds) {
                 EXPECT_EQ(taken->Kinds->Kind, found->KindsByName().Kind);
             }
