@@ -6,6 +6,7 @@
 // its state: a data file whose records are the program's own, of their real
 // size.
 
+#include "BenchProbe.h"
 #include "BenchSupport.h"
 #include "app/App.h"
 #include "folders/ItemList.h"
@@ -142,8 +143,11 @@ inline MainWindow &Launch(App &app)
 // goes.
 class ItemsWindow {
 public:
-    ItemsWindow(const QString &folder, int count)
+    ItemsWindow(const QString &folder, int count) : ItemsWindow(MakeMixedItems(folder, count)) {}
+    // The same with the items given.
+    explicit ItemsWindow(const std::vector<FolderItemRef> &items)
     {
+        const int count = int(items.size());
         // An item refused tells why, and ends the benchmark.
         QString refusal;
         MessageDialog::SetResponderForTesting([&refusal](const MessageDialog &dialog) {
@@ -154,7 +158,7 @@ public:
         mApp.InitStorage();
         mWindow = Window::Make<MainWindow>(mApp.Links(), mList);
         mWindow->InitWin(nullptr);
-        mWindow->AddFolderItems(MakeMixedItems(folder, count), -1, -1);
+        mWindow->AddFolderItems(items, -1, -1);
         ProcessEventsUntil([&] { return !refusal.isEmpty() || !mWindow->CommandRunning(); });
         MessageDialog::SetResponderForTesting({});
         if (!refusal.isEmpty() || mWindow->ObjectsCount() != count) {
@@ -205,4 +209,24 @@ private:
     std::shared_ptr<ItemList> mList = std::make_shared<ItemList>();
     std::shared_ptr<MainWindow> mWindow;
 };
+
+// The files added in one go to a new shown main window of the application,
+// timed as the user waits for it (TimeUntilSaved); the window is closed
+// after without writing anything more.
+inline Waited AddThroughWindow(App &app, const std::vector<FolderItemRef> &files)
+{
+    app.Kill = false;
+    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
+    window->InitWin(nullptr);
+    window->Show();
+    UntilSaved(*window);
+    const Waited added = TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
+    if (window->ObjectsCount() != int(files.size()))
+        throw std::runtime_error("the main window did not take every item");
+    // Nothing more is written: not at the window's close.
+    app.Kill = true;
+    window->Close();
+    QCoreApplication::processEvents();
+    return added;
+}
 }

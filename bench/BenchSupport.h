@@ -69,13 +69,15 @@ inline bool ParseFloor(QByteArray &text)
     return bool(document.load_buffer_inplace(text.data(), std::size_t(text.size()), options, pugi::encoding_utf8));
 }
 
-// `count` new one-byte files "item-00000.txt", ... in the folder.
-inline std::vector<FolderItemRef> MakeItemFiles(const QString &folder, int count)
+// `count` new one-byte files "item-00000.txt", ... in the folder; with
+// another extension (or none) named so.
+inline std::vector<FolderItemRef> MakeItemFiles(const QString &folder, int count,
+                                                const QString &extension = QStringLiteral(".txt"))
 {
     std::vector<FolderItemRef> items;
     items.reserve(std::size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
-        const QString path = folder + QStringLiteral("/item-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+        const QString path = folder + QStringLiteral("/item-%1").arg(i, 5, 10, QLatin1Char('0')) + extension;
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write("x") != 1)
             throw std::runtime_error("cannot create the items");

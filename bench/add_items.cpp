@@ -11,6 +11,7 @@
 //   bench_add_items [count ...]   (default 1000 10000)
 
 #include "BenchApp.h"
+#include "BenchItems.h"
 #include "BenchProbe.h"
 #include "folders/ItemList.h"
 #include "folders/ManagedFolder.h"
@@ -38,23 +39,6 @@ double recordsFloor(const std::vector<FolderItemRef> &files)
     return SecondsSince(start);
 }
 
-Bench::Waited addThroughWindow(App &app, const std::vector<FolderItemRef> &files)
-{
-    app.Kill = false;
-    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
-    window->InitWin(nullptr);
-    window->Show();
-    Bench::UntilSaved(*window);
-    const Bench::Waited added = Bench::TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
-    if (window->ObjectsCount() != int(files.size()))
-        throw std::runtime_error("the main window did not take every item");
-    // Nothing more is written: not at the window's close.
-    app.Kill = true;
-    window->Close();
-    QCoreApplication::processEvents();
-    return added;
-}
-
 void measure(App &app, int count, const QString &base)
 {
     QTemporaryDir dir(base + QStringLiteral("/shadebox-bench-XXXXXX"));
@@ -62,7 +46,7 @@ void measure(App &app, int count, const QString &base)
         throw std::runtime_error("no temporary folder");
     const std::vector<FolderItemRef> files = Bench::MakeItemFiles(dir.path(), count);
     const double floor = recordsFloor(files);
-    const Bench::Waited added = addThroughWindow(app, files);
+    const Bench::Waited added = Bench::AddThroughWindow(app, files);
     const double seconds = added.Whole / 1000;
     const double budget = count <= 1000 ? 0.1 : 0.4 * count / 10000;
     std::printf("%d items added in one go\n", count);

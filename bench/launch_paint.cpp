@@ -23,6 +23,7 @@
 //   run of the program over it.
 
 #include "BenchItems.h"
+#include "BenchLaunch.h"
 #include "BenchSupport.h"
 #include "floor/EmptyWindow.h"
 #include "app/App.h"
@@ -173,41 +174,6 @@ QString writeDataFile(const QString &items, int count)
     return window.DataFilePath();
 }
 
-// One launch: the milliseconds from its start to the end of its first paint,
-// and the spans it reported, in milliseconds from its start.
-struct Launch {
-    double paint = 0;
-    std::map<QByteArray, std::pair<double, double>> spans;
-};
-
-Launch timedLaunch(const QString &program, const QStringList &arguments)
-{
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("SHADEBOX_EXIT_AT_FIRST_PAINT"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("QT_QPA_PLATFORM"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    const long long start = FirstPaintProbe::MonotonicNanoseconds();
-    child.start(program, arguments);
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        throw std::runtime_error("a launch failed: " + child.readAllStandardError().toStdString());
-    const auto sinceStart = [start](const QByteArray &ns) { return double(ns.toLongLong() - start) / 1e6; };
-    Launch launch;
-    for (const QByteArray &line : child.readAllStandardError().split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() == 4 && words[0] == "span")
-            launch.spans[words[1]] = {sinceStart(words[2]), sinceStart(words[3])};
-    }
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("first-paint ")) {
-            launch.paint = sinceStart(line.mid(12));
-            return launch;
-        }
-    }
-    throw std::runtime_error("a launch ended without painting");
-}
-
 // The data file's floors as a process of its own measures them, in
 // milliseconds: on one thread, and on the reading's threads.
 std::pair<double, double> timedDataFloor(const QString &self, const QString &dataFile)
@@ -230,10 +196,10 @@ std::pair<double, double> timedDataFloor(const QString &self, const QString &dat
 
 // The median start and length of a span the launches reported; nothing when
 // none did.
-void printSpan(const std::vector<Launch> &launches, const QByteArray &name, const char *what)
+void printSpan(const std::vector<Bench::LaunchTimes> &launches, const QByteArray &name, const char *what)
 {
     std::vector<double> starts, lengths;
-    for (const Launch &launch : launches) {
+    for (const Bench::LaunchTimes &launch : launches) {
         if (const auto span = launch.spans.find(name); span != launch.spans.end()) {
             starts.push_back(span->second.first);
             lengths.push_back(span->second.second - span->second.first);
@@ -287,11 +253,11 @@ int measure(int argc, char **argv)
     const QStringList windowSize{QString::number(MainWindow::kDesignedWidth),
                                  QString::number(MainWindow::kDesignedHeight)};
     std::vector<double> launches, floors, loadedFloors, reads, warmThreadedReads, freshReads, threadedReads;
-    std::vector<Launch> programLaunches;
+    std::vector<Bench::LaunchTimes> programLaunches;
     for (int run = 0; run < options.runs; ++run) {
-        floors.push_back(timedLaunch(emptyWindow, windowSize).paint);
-        loadedFloors.push_back(timedLaunch(self, {QStringLiteral("--floor")}).paint);
-        programLaunches.push_back(timedLaunch(options.program, {}));
+        floors.push_back(Bench::TimedLaunch(emptyWindow, windowSize).paint);
+        loadedFloors.push_back(Bench::TimedLaunch(self, {QStringLiteral("--floor")}).paint);
+        programLaunches.push_back(Bench::TimedLaunch(options.program, {}));
         launches.push_back(programLaunches.back().paint);
         reads.push_back(dataFileFloor(dataFile));
         warmThreadedReads.push_back(dataFileFloor(dataFile, DataFile::ReadingThreads()));

@@ -33,6 +33,9 @@ public:
     virtual void FolderChanged(ManagedFolder &record) = 0;
     // Shows the selection anew in the information window, when it is open.
     virtual void UpdateInfoWindow() = 0;
+    // A command over the items runs (an add, a hide): what can wait is told
+    // after it.
+    virtual bool CommandRunning() const { return false; }
 
     // Checks and takes in new items, placed from (x, y) onward, or from the
     // view's default origin when x or y is -1.

@@ -1,4 +1,5 @@
 #include "folders/ManagedFolder.h"
+#include "folders/AwaitedTypes.h"
 
 #include "folders/FoldersManagement.h"
 #include "folders/MainWindowServices.h"
@@ -7,6 +8,7 @@
 #include "platform/core/Console.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/files/AliasResolutions.h"
+#include "platform/files/ContentTypes.h"
 
 #include <QFile>
 #include <unordered_map>
@@ -78,7 +80,10 @@ ManagedFolder::ManagedFolder(FolderItemRef item)
 
 // The notifier ends its subscription with the record, so a record that
 // leaves the window is no longer told of changes.
-ManagedFolder::~ManagedFolder() = default;
+ManagedFolder::~ManagedFolder()
+{
+    AwaitedTypes::Leave(*this);
+}
 
 int ManagedFolder::Attempts()
 {
@@ -205,6 +210,8 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *anothe
                 mKindsAheadOf = found.get();
                 mKindsAhead = std::move(*ahead->Kinds);
             }
+            if (storedKindHolds(found, alias))
+                mStoredKindOf = found.get();
             if (!ahead->Fresh.isEmpty()) {
                 mFreshAheadOf = found.get();
                 mFreshAhead = std::move(ahead->Fresh);
@@ -234,6 +241,16 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *anothe
         SetNoticeMissingFolder(false);
     }
     return found;
+}
+
+// The kind read with the stored form holds for a file found where and as its
+// alias record names it.
+bool ManagedFolder::storedKindHolds(const FolderItemRef &found, const AliasRecord &alias) const
+{
+    const FolderItem::Status &look = alias.FoundLook();
+    if (!found || !look.Exists || look.Directory || FolderDirectory || FolderKind.isEmpty())
+        return false;
+    return found->NativePath() == alias.Path();
 }
 
 // The three tests by which a found item counts as another than the one held:
@@ -377,8 +394,11 @@ void ManagedFolder::updateFolder(const FolderItem::Status &look, bool aliasNow)
 // read at launch takes what its resolution ahead found of its item's name.
 QString ManagedFolder::kindOf(bool directory)
 {
+    mKindFromContents = false;
     if (directory)
         return mFolder->Kind(true);
+    if (mFolder.get() == std::exchange(mStoredKindOf, nullptr))
+        return storedKind();
     const qsizetype length = mFolder->NameView().size();
     for (const NamedKind &known : mNamedKinds)
         if (known.Length == length)
@@ -386,11 +406,68 @@ QString ManagedFolder::kindOf(bool directory)
     const FolderItem::NameKinds byName =
         mFolder.get() == std::exchange(mKindsAheadOf, nullptr) ? std::move(mKindsAhead) : mFolder->KindsByName();
     if (byName.Kind.isEmpty())
-        return mFolder->Kind(false);
+        return kindByContents();
     if (byName.Toggled && !byName.Toggled->isEmpty())
         rememberKind(mFolder->NativeName().startsWith('.') ? length - 1 : length + 1, *byName.Toggled);
     rememberKind(length, byName.Kind);
     return byName.Kind;
+}
+
+// A record read at launch whose file is found under the name it was stored
+// with shows the kind stored with it: the name gives the same, and the
+// contents are taken to be of the same type. Only a kind shown while the
+// contents were still to be read is asked for again.
+QString ManagedFolder::storedKind()
+{
+    if (FolderKind == ContentTypes::Unknown().Kind) {
+        mKindFromContents = true;
+        AwaitedTypes::Await(*this, mFolder->NativePath());
+    }
+    return FolderKind;
+}
+
+// A name that says nothing leaves the kind to the contents, which a worker
+// reads (ContentTypes); the record is told when it has. Meanwhile it shows
+// the kind it showed of a file (a record read at launch its stored kind, a
+// renamed file its kind before), else that of data of no known type.
+QString ManagedFolder::kindByContents()
+{
+    mKindFromContents = true;
+    const QString path = mFolder->NativePath();
+    if (const std::optional<ContentTypes::Type> read = ContentTypes::Known(path))
+        return read->Kind;
+    AwaitedTypes::Await(*this, path);
+    return !FolderDirectory && !FolderKind.isEmpty() ? FolderKind : ContentTypes::Unknown().Kind;
+}
+
+// The kind and the icons shown meanwhile are replaced by what the contents
+// tell, and the views are told when that differs.
+void ManagedFolder::ContentTypeRead()
+{
+    if (!mFolder || FolderMissing || FolderDirectory)
+        return;
+    const QString path = mFolder->NativePath();
+    const std::optional<ContentTypes::Type> read = ContentTypes::Known(path);
+    // The file changed since it was read: it is read again.
+    if (!read) {
+        AwaitedTypes::Await(*this, path);
+        return;
+    }
+    bool changed = false;
+    if (mKindFromContents && FolderKind != read->Kind) {
+        FolderKind = read->Kind;
+        changed = true;
+    }
+    // An icon drawn meanwhile shows the type the name gives first, or none.
+    if (FolderIcon && !mIconLook.isEmpty() && mIconLook != lookAt(mIconSize)) {
+        FolderIcon.reset();
+        changed = true;
+    }
+    if (!changed)
+        return;
+    mBigIcon.reset();
+    mSmallIcon.reset();
+    Changed();
 }
 
 void ManagedFolder::rememberKind(qsizetype length, const QString &kind)

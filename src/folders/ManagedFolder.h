@@ -123,6 +123,9 @@ public:
     QByteArray GetAlias(const FolderItemRef &item, bool fresh);
     // Re-reads everything the record takes from its item.
     void UpdateFolder();
+    // The type of the record's file, which only its contents tell, has been
+    // read (AwaitedTypes): the kind and icons shown meanwhile are replaced.
+    void ContentTypeRead();
     // The item changed on disk.
     void Changed();
 
@@ -254,6 +257,9 @@ private:
     void takeLook();
     bool lookHolds();
     QString kindOf(bool directory);
+    QString kindByContents();
+    QString storedKind();
+    bool storedKindHolds(const FolderItemRef &found, const AliasRecord &alias) const;
     void rememberKind(qsizetype length, const QString &kind);
     void forgetNamedKinds();
     void keepTitle();
@@ -267,6 +273,7 @@ private:
     FolderResult askFinder(bool reveal);
 
     int folderIconWidth() const;
+    void awaitIconType(const FolderItem &item);
     PictureRef bundlePicture(const QString &name, const QString &maskName);
     void readStatus(const DictionaryRef &stored);
     void readUIElements(const DictionaryRef &stored);
@@ -315,6 +322,13 @@ private:
     // until the record takes the item (kindOf).
     const FolderItem *mKindsAheadOf = nullptr;
     FolderItem::NameKinds mKindsAhead;
+    // A record read at launch: the file found where its alias record names
+    // it, whose kind is the one stored (storedKindHolds), until the record
+    // takes it (kindOf).
+    const FolderItem *mStoredKindOf = nullptr;
+    // FolderKind is the one the contents tell, or stands for it until they
+    // are read (ContentTypeRead).
+    bool mKindFromContents = false;
     // A record read at launch: the resolution ahead of its alias record,
     // taken as its status is read, until it looks for its item (getFolder);
     // then the record of the found item made anew there, until the record

@@ -2,8 +2,10 @@
 #include "platform/core/Exceptions.h"
 
 #include "base/GraphicModule.h"
+#include "folders/AwaitedTypes.h"
 #include "folders/IconGetter.h"
 #include "folders/IconLooks.h"
+#include "platform/files/ContentTypes.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
@@ -40,9 +42,14 @@ BundleNames bySelector(int selector, BundleNames big, BundleNames small, BundleN
 }
 
 namespace {
-QString missingLook(bool missing, int size)
+// The key of the program's own picture of an item that cannot be found
+// (IconLooks): every such record of one kind, visibility and size shows the
+// same picture. Apart from the keys IconGetter makes.
+QString missingLook(bool missing, bool folder, bool visible, int size)
 {
-    return (missing ? QStringLiteral("missing ") : QStringLiteral("generic ")) + QString::number(size);
+    return (missing ? QStringLiteral("missing ") : QStringLiteral("generic "))
+        + (folder ? QStringLiteral("folder ") : QStringLiteral("file "))
+        + (visible ? QStringLiteral("shown ") : QStringLiteral("hidden ")) + QString::number(size);
 }
 }
 
@@ -58,7 +65,8 @@ QString ManagedFolder::lookAt(int size)
     FolderItemRef item = Folder();
     if (item && item->Exists())
         return IconGetter().Look(item, size, true);
-    return missingLook(FolderMissing && NoticeMissingFolder(), size);
+    return missingLook(FolderMissing && NoticeMissingFolder(), FolderKind == QLatin1String("Folder"), FolderVisible(),
+                       size);
 }
 
 PictureRef ManagedFolder::Picture(int width, int height)
@@ -76,17 +84,35 @@ void ManagedFolder::SetFolderIcon(int size)
     FolderItemRef item = Folder();
     if (item && mLook.Exists) {
         FolderIcon = IconGetter().Icon(item, mLook, size, true, mIconLook);
+        awaitIconType(*item);
     } else if (!FolderIcon) {
         // An item that cannot be found shows the missing picture once the user
         // has been told, the generic one until then; a kept icon stays as it is.
+        // Every record of one look shows one picture, as existing items do.
         const bool missing = FolderMissing && NoticeMissingFolder();
-        const PictureRef picture = missing ? MissingIcon(0) : GenericIcon(0);
-        FolderIcon = GraphicModule::ScalePict(picture, size, size, true, false, QString());
-        mIconLook = missingLook(missing, size);
+        mIconLook = missingLook(missing, FolderKind == QLatin1String("Folder"), FolderVisible(), size);
+        FolderIcon = IconLooks::Find(mIconLook);
+        if (!FolderIcon) {
+            const PictureRef picture = missing ? MissingIcon(0) : GenericIcon(0);
+            FolderIcon =
+                IconLooks::Keep(mIconLook, GraphicModule::ScalePict(picture, size, size, true, false, QString()));
+        }
     }
     FolderIconDimmed = FolderIcon ? IconLooks::DimmedOf(mIconLook, FolderIcon) : nullptr;
     mBigIcon.reset();
     mSmallIcon.reset();
+}
+
+// A file whose name gives no single type is drawn with the type its name
+// gives first, or none, until a worker has read its contents (ItemIcon):
+// the record is told then, and draws it again if that differs.
+void ManagedFolder::awaitIconType(const FolderItem &item)
+{
+    if (FolderDirectory || !ContentTypes::OnGuiThread() || FolderItem::TypesByName(item.NameView()).size() == 1)
+        return;
+    const QString path = item.NativePath();
+    if (!ContentTypes::Known(path))
+        AwaitedTypes::Await(*this, path);
 }
 
 // Where the picture is opaque the copy is 159 of 255 opaque; where it is
@@ -112,8 +138,14 @@ PictureRef ManagedFolder::TransparentMask(const PictureRef &picture)
     return result;
 }
 
+// Drawn once for every record that shows it (IconLooks).
 PictureRef ManagedFolder::bundlePicture(const QString &name, const QString &maskName)
 {
+    const bool visible = FolderVisible();
+    const QString look = QStringLiteral("own ") + name + QLatin1Char(' ') + maskName
+        + (visible ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+    if (PictureRef kept = IconLooks::Find(look))
+        return kept;
     const PictureRef colour = ::Picture::Named(QStringLiteral("items/") + name);
     if (!colour)
         return nullptr;
@@ -121,7 +153,7 @@ PictureRef ManagedFolder::bundlePicture(const QString &name, const QString &mask
     picture->Graphics().DrawPicture(colour, 0, 0);
     if (const PictureRef mask = ::Picture::Named(QStringLiteral("items/") + maskName))
         picture->Mask()->Graphics().DrawPicture(mask, 0, 0);
-    return FolderVisible() ? picture : GraphicModule::DimPicture(picture);
+    return IconLooks::Keep(look, visible ? picture : GraphicModule::DimPicture(picture));
 }
 
 PictureRef ManagedFolder::GenericIcon(int selector)
@@ -148,10 +180,12 @@ PictureRef ManagedFolder::SmallIcon()
 {
     if (!mSmallIcon) {
         FolderItemRef item = Folder();
-        if (item && item->Exists())
+        if (item && item->Exists()) {
             mSmallIcon = IconGetter().SmallIcon(item, FolderVisible());
-        else
+            awaitIconType(*item);
+        } else {
             mSmallIcon = FolderMissing && NoticeMissingFolder() ? MissingIcon(2) : GenericIcon(2);
+        }
     }
     return mSmallIcon;
 }
@@ -160,10 +194,12 @@ PictureRef ManagedFolder::BigIcon()
 {
     if (!mBigIcon) {
         FolderItemRef item = Folder();
-        if (item && item->Exists())
+        if (item && item->Exists()) {
             mBigIcon = IconGetter().BigIcon(item, FolderVisible());
-        else
+            awaitIconType(*item);
+        } else {
             mBigIcon = FolderMissing && NoticeMissingFolder() ? MissingIcon(1) : GenericIcon(1);
+        }
     }
     return mBigIcon;
 }

@@ -313,6 +313,7 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
     if (!placeRefused())
         takeFolder(found, look);
     mKindsAheadOf = nullptr;
+    mStoredKindOf = nullptr;
     mFreshAheadOf = nullptr;
     mFreshAhead.clear();
     mResolutionAhead.reset();

@@ -5,7 +5,10 @@
 #include "folders/ManagedFolder.h"
 #include "support/PictureFixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <string>
+#include <vector>
 
 using namespace PictureFixtures;
 
@@ -115,7 +118,47 @@ TEST_F(IconLooksTest, AHideThatChangesTheTypeByNameShowsTheNewTypesIcon)
         ASSERT_EQ(record->Hide(true), FolderResult::Done);
         record->Picture(32, 32);
         auto fresh = std::make_shared<ManagedFolder>(Item(QLatin1Char('.') + QString::fromLatin1(name)));
-        fresh->Picture(32, 32);
+        // A type that only the contents tell is drawn once a worker has read
+        // them (".Makefile").
+        EXPECT_TRUE(WaitFor([&] {
+            record->Picture(32, 32);
+            fresh->Picture(32, 32);
+            return bool(SamePixels(*record->FolderIcon, *fresh->FolderIcon));
+        }));
         EXPECT_TRUE(SamePixels(*record->FolderIcon, *fresh->FolderIcon));
+    }
+}
+
+// Records whose items are gone show the program's own picture of their kind:
+// one picture for every record of one look, encoded once by a save of them all.
+TEST_F(IconLooksTest, MissingItemsOfOneLookShareOnePictureEncodedOnce)
+{
+    const struct {
+        bool folder, visible;
+    } looks[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(std::string(look.folder ? "folder" : "file") + (look.visible ? ", shown" : ", hidden"));
+        IconLooks::Forget();
+        std::vector<std::shared_ptr<ManagedFolder>> records;
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QString::fromLatin1(look.visible ? "" : ".") + QStringLiteral("gone-%1").arg(i)
+                + QString::fromLatin1(look.folder ? "" : ".txt");
+            auto record = std::make_shared<ManagedFolder>(look.folder ? MakeFolder(name) : MakeFile(name));
+            ASSERT_TRUE(look.folder ? QDir().rmdir(Path(name)) : QFile::remove(Path(name)));
+            record->GetFolder();
+            ASSERT_TRUE(record->NoticeIfMissing());
+            records.push_back(std::move(record));
+        }
+        const PictureRef shown = records.front()->Picture(32, 32);
+        const PictureRef big = records.front()->BigIcon();
+        for (const auto &record : records) {
+            EXPECT_EQ(record->Picture(32, 32), shown) << "a missing record drew its own picture";
+            EXPECT_EQ(record->FolderIcon, records.front()->FolderIcon);
+            EXPECT_EQ(record->BigIcon(), big);
+        }
+        const long long before = Picture::PngEncodings();
+        for (const auto &record : records)
+            ASSERT_FALSE(storedIcon(*record, "kFolderIcon").isEmpty());
+        EXPECT_EQ(Picture::PngEncodings() - before, 3) << "the icon, its translucent copy and its mask, once for all";
     }
 }

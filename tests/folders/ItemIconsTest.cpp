@@ -227,7 +227,8 @@ TEST_F(ItemIcons, AKeptIconOfAnotherSizeStaysAtItsOwnSize)
     const PictureRef small = record->SmallIcon();
     const PictureRef second = record->Picture(128, 128);
     EXPECT_TRUE(SamePixels(*first, *second));
-    EXPECT_NE(record->SmallIcon(), small);
+    // Drawn again: the program's own picture, one for every record of its look.
+    EXPECT_EQ(record->SmallIcon(), small);
 }
 
 TEST_F(ItemIcons, OnlyTheKindFolderGetsFolderPictures)

@@ -3,10 +3,13 @@
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
 #include "platform/files/AliasRecord.h"
+#include "platform/files/AliasResolutions.h"
+#include "platform/files/ContentTypes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 using ManagedRecord = FolderFixture;
@@ -253,19 +256,20 @@ TEST_F(ManagedRecord, TheKindFollowsTheNameThroughHidingAndShowing)
         auto record = std::make_shared<ManagedFolder>(Item(plain));
         const QString plainKind = record->FolderKind;
         ASSERT_EQ(record->Hide(false), FolderResult::Done);
-        const QString dottedKind = record->FolderKind;
-        EXPECT_EQ(dottedKind, Item(dotted)->Kind()) << name;
+        // A kind that only the contents tell comes once a worker has read them.
+        const QString dottedKind = Item(dotted)->Kind();
+        EXPECT_TRUE(WaitFor([&] { return record->FolderKind == dottedKind; })) << name;
         EXPECT_NE(dottedKind, plainKind) << name;
         for (int turn = 0; turn < 2; ++turn) {
             ASSERT_EQ(record->Show(false), FolderResult::Done);
             EXPECT_EQ(record->FolderKind, plainKind) << name;
             ASSERT_EQ(record->Hide(false), FolderResult::Done);
-            EXPECT_EQ(record->FolderKind, dottedKind) << name;
+            EXPECT_TRUE(WaitFor([&] { return record->FolderKind == dottedKind; })) << name;
         }
         ASSERT_EQ(record->Show(false), FolderResult::Done);
         MakeFile(plain, "\x89PNG\r\n\x1a\n");
         ASSERT_EQ(record->Hide(false), FolderResult::Done);
-        EXPECT_EQ(record->FolderKind, Item(dotted)->Kind()) << name;
+        EXPECT_TRUE(WaitFor([&] { return record->FolderKind == Item(dotted)->Kind(); })) << name;
     }
 }
 
@@ -378,4 +382,53 @@ TEST_F(ManagedRecord, AnItemReplacedUnderItsNameIsLookedAtAgain)
     EXPECT_EQ(record->GetAlias(nullptr, false), expected.GetRecord());
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("draft.txt"))));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral(".draft.txt"))));
+}
+
+// A name that gives no type leaves the kind to the contents, which the GUI
+// thread never reads: the record shows a kind meanwhile, and it and the
+// window are told once a worker has read them.
+TEST_F(ManagedRecord, AKindOnlyTheContentsTellIsReadOffTheGuiThread)
+{
+    MakeFile(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    const long long reads = ContentTypes::ReadsOnGuiThread();
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("script")));
+    EXPECT_EQ(record->FolderKind, ContentTypes::Unknown().Kind);
+    record->Picture(32, 32);
+    record->SmallIcon();
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    ASSERT_TRUE(WaitFor([&] { return record->FolderKind != ContentTypes::Unknown().Kind; }));
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    EXPECT_NE(std::find(mWindow.Changed.begin(), mWindow.Changed.end(), record.get()), mWindow.Changed.end())
+        << "the window was not told";
+    EXPECT_EQ(record->FolderKind, Item(QStringLiteral("script"))->Kind());
+}
+
+// A launch reads its records with their stored kinds: a file found under the
+// name it was stored with keeps its stored kind, and the GUI thread reads no
+// contents; only a kind stored while the contents were still to be read is
+// read again, by a worker.
+TEST_F(ManagedRecord, ARecordReadAtLaunchKeepsItsStoredKindWithoutReadingTheContents)
+{
+    MakeFile(QStringLiteral("notes"), "plain words\n");
+    MakeFile(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    const auto formOf = [this](const QString &name, const QString &kind) {
+        DictionaryRef form = std::make_shared<ManagedFolder>(Item(name))->toDictionary();
+        form->Value(QStringLiteral("kFolderStatus")).As<Dictionary>()->SetValue(QStringLiteral("kFolderKind"), kind);
+        return form;
+    };
+    const DictionaryRef keptForm = formOf(QStringLiteral("notes"), QStringLiteral("Stored kind"));
+    const DictionaryRef unreadForm = formOf(QStringLiteral("script"), ContentTypes::Unknown().Kind);
+    const long long reads = ContentTypes::ReadsOnGuiThread();
+    std::shared_ptr<ManagedFolder> kept, unread;
+    {
+        const AliasResolutions ahead({ManagedFolder::StoredAlias(keptForm), ManagedFolder::StoredAlias(unreadForm)});
+        kept = std::make_shared<ManagedFolder>(keptForm);
+        unread = std::make_shared<ManagedFolder>(unreadForm);
+    }
+    EXPECT_EQ(kept->FolderKind, QStringLiteral("Stored kind"));
+    EXPECT_EQ(unread->FolderKind, ContentTypes::Unknown().Kind);
+    ASSERT_TRUE(WaitFor([&] { return unread->FolderKind != ContentTypes::Unknown().Kind; }));
+    EXPECT_EQ(kept->FolderKind, QStringLiteral("Stored kind"));
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    EXPECT_EQ(unread->FolderKind, Item(QStringLiteral("script"))->Kind());
 }

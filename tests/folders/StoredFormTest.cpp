@@ -187,15 +187,16 @@ TEST_F(StoredForm, RecordsResolvedAheadTakeTheKindsTheirNamesGiveNow)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name.toStdString());
         EXPECT_FALSE(ahead[i]->FolderMissing);
-        EXPECT_EQ(ahead[i]->FolderKind, alone[i]->FolderKind);
+        // A kind that only the contents tell comes once a worker has read them.
+        EXPECT_TRUE(WaitFor([&] { return ahead[i]->FolderKind == alone[i]->FolderKind; }));
         EXPECT_EQ(ahead[i]->FolderDirectory, alone[i]->FolderDirectory);
         EXPECT_EQ(ahead[i]->FolderAliasRecord, alone[i]->FolderAliasRecord);
         EXPECT_EQ(ahead[i]->Folder()->NativePath(), alone[i]->Folder()->NativePath());
         alone[i].reset();
         for (int turn = 0; turn < 2; ++turn) {
             ASSERT_EQ(ahead[i]->ToggleVisibility(), FolderResult::Done);
-            const ManagedFolder fresh(FolderItem::FromPath(ahead[i]->Folder()->NativePath()));
-            EXPECT_EQ(ahead[i]->FolderKind, fresh.FolderKind);
+            ManagedFolder fresh(FolderItem::FromPath(ahead[i]->Folder()->NativePath()));
+            EXPECT_TRUE(WaitFor([&] { return ahead[i]->FolderKind == fresh.FolderKind; }));
         }
     }
 }

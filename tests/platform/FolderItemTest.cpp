@@ -475,11 +475,13 @@ TEST_F(AliasRecords, ResolvedAheadTheyAnswerAsResolvedOneByOne)
                 EXPECT_EQ(taken->Found->NativePath(), found->NativePath());
             }
             // The kinds of the found file's name come along where it was
-            // found under the name its record gives; the taker asks for the
-            // others itself.
+            // found under the name its record gives, once the worker has
+            // read them; the taker asks for the others itself.
             const bool underItsName =
                 found && alone.FoundLook().Exists && found->NameView() == QFileInfo(alone.Path()).fileName();
-            EXPECT_EQ(bool(taken->Kinds), underItsName);
+            if (!underItsName) {
+                EXPECT_FALSE(taken->Kinds);
+            }
             if (taken->Kinds) {
                 EXPECT_EQ(taken->Kinds->Kind, found->KindsByName().Kind);
             }

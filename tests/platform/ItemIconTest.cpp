@@ -1,6 +1,7 @@
 #include "platform/files/FolderItem.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/ItemIcon.h"
+#include "support/EventWaiting.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -66,7 +67,11 @@ TEST(ItemIconTest, AFileGetsTheThemeIconOfItsContentType)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.content);
         file.close();
-        EXPECT_TRUE(IsThemeIcon(*FolderItem::FromPath(file.fileName()), QLatin1String(c.icon))) << c.name;
+        // A name that gives no type has its contents read by a worker: the
+        // icon is that of their type once read.
+        const FolderItemRef item = FolderItem::FromPath(file.fileName());
+        EXPECT_TRUE(WaitFor([&] { return bool(IsThemeIcon(*item, QLatin1String(c.icon))); }))
+            << c.name << ": " << IsThemeIcon(*item, QLatin1String(c.icon)).message();
     }
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Photos")));
     EXPECT_TRUE(IsThemeIcon(*FolderItem::FromPath(dir.filePath(QStringLiteral("Photos"))), QStringLiteral("folder")));

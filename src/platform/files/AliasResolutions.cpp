@@ -120,15 +120,18 @@ std::optional<AliasResolutions::Resolution> AliasResolutions::take(const QByteAr
 }
 
 // A file found under another name than its record's (renamed, hidden or shown
-// since) is left to the taker to ask.
+// since) is left to the taker to ask, and so is one whose name the worker has
+// not come to yet: the taker mostly keeps the kind it stored, and does not
+// wait for what it may not need (a name that gives no type takes the
+// database longest to tell).
 void AliasResolutions::takeKinds(std::size_t at, Resolution &resolution)
 {
     const FolderItem::Status &look = resolution.Alias.FoundLook();
     if (!resolution.Found || !look.Exists || look.Directory)
         return;
-    std::optional<RecordName> &named = mNamesAhead.Take(at);
-    if (named && named->Name == resolution.Found->NameView())
-        resolution.Kinds = std::move(named->Kinds);
+    std::optional<RecordName> *named = mNamesAhead.TakeIfDone(at);
+    if (named && *named && (*named)->Name == resolution.Found->NameView())
+        resolution.Kinds = std::move((*named)->Kinds);
 }
 
 std::optional<std::size_t> AliasResolutions::untakenOutOfOrder(const QByteArray &record)

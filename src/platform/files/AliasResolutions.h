@@ -16,9 +16,9 @@
 // (Take) when it reaches it: done ahead, waited for while a worker is at it,
 // or resolved there and then when no worker has come to it yet. Besides,
 // one worker asks the type database for the kinds of the records' names, in
-// their order, and the GUI thread takes them with the resolutions, the same
-// way. The database answers one caller at a time: the resolving workers do
-// not ask it, rather than wait for one another there.
+// their order, and the GUI thread takes those done with the resolutions. The
+// database answers one caller at a time: the resolving workers do not ask it,
+// rather than wait for one another there.
 //
 // One set of resolutions is current at a time, from its construction to its
 // end, on the GUI thread; its end stops the workers after the record each is
@@ -33,7 +33,8 @@ public:
         bool Read = false;   // the bytes were a record of ours
         // What the name of a found file says of its kind
         // (FolderItem::KindsByName), where the file was found under the name
-        // its record gives; nil otherwise, and the taker asks for it.
+        // its record gives and a worker has read it; nil otherwise, and the
+        // taker asks for it.
         std::optional<FolderItem::NameKinds> Kinds;
         // The record of the found item as it is now (AliasRecord::Create
         // with its look's identity); the record given, sharing its bytes,

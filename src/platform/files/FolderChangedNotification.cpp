@@ -186,6 +186,19 @@ public:
             Guard::Run(work);
     }
 
+    void BeginDelivery() { ++mDelivering; }
+
+    // A delivery inside a subscriber's own event loop (a message it shows)
+    // leaves the work to the one that told that subscriber. Work asked for
+    // on the way may ask for more: that runs at once.
+    void EndDelivery()
+    {
+        if (--mDelivering > 0)
+            return;
+        for (const auto &work : std::exchange(mAfterDelivery, {}))
+            Guard::Run(work);
+    }
+
 private:
     FolderChangedHub() = default;
     ~FolderChangedHub()
@@ -433,13 +446,7 @@ private:
         while (!mOrphans.isEmpty())
             call(mOrphans.takeFirst());
         deliverSoon();
-        // A delivery inside a subscriber's own event loop (a message it shows)
-        // leaves the work to the one that told that subscriber. Work asked for
-        // on the way may ask for more: that runs at once.
-        if (--mDelivering > 0)
-            return;
-        for (const auto &work : std::exchange(mAfterDelivery, {}))
-            Guard::Run(work);
+        EndDelivery();
     }
 
     // The system ended a watch (its inode is gone): watch what the path names
@@ -568,6 +575,16 @@ void FolderChangedNotification::ExpectMove()
 void FolderChangedNotification::AfterDelivery(std::function<void()> work)
 {
     FolderChangedHub::Instance().AfterDelivery(std::move(work));
+}
+
+FolderChangedNotification::TellTogether::TellTogether()
+{
+    FolderChangedHub::Instance().BeginDelivery();
+}
+
+FolderChangedNotification::TellTogether::~TellTogether()
+{
+    FolderChangedHub::Instance().EndDelivery();
 }
 
 bool FolderChangedNotification::AttributesChanged()

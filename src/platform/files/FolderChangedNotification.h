@@ -104,6 +104,16 @@ public:
     // command renamed them all) handles them together; at once when no
     // delivery runs.
     static void AfterDelivery(std::function<void()> work);
+    // While one lives, the changes the program tells its owners itself (not
+    // the system's reports) count as one delivery: the work asked for
+    // meanwhile (AfterDelivery) runs once the last ends.
+    class TellTogether {
+    public:
+        TellTogether();
+        ~TellTogether();
+        TellTogether(const TellTogether &) = delete;
+        TellTogether &operator=(const TellTogether &) = delete;
+    };
 
 protected:
     // Called on the event loop after a change. The platform's message and flags

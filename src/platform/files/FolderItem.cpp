@@ -1,5 +1,7 @@
 #include "platform/files/FolderItem.h"
 
+#include "platform/files/ContentTypes.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/TextInPlace.h"
 #include "platform/threads/BackgroundPool.h"
@@ -140,19 +142,9 @@ const QMimeDatabase &mimeDatabase()
     return db;
 }
 
-// The description of a content type in the user's language. The database
-// works it out anew at every call, which costs more than finding the type;
-// the descriptions are kept per language and type.
 QString commentOf(const QMimeType &type)
 {
-    static QMutex mutex;
-    static QHash<QString, QString> comments;
-    const QString key = QLocale().name() + QLatin1Char(' ') + type.name();
-    const QMutexLocker lock(&mutex);
-    auto it = comments.constFind(key);
-    if (it == comments.constEnd())
-        it = comments.insert(key, type.comment());
-    return *it;
+    return ContentTypes::KindOf(type);
 }
 
 bool isElfExecutable(const QByteArray &path, const struct stat &st)
@@ -436,7 +428,7 @@ QString FolderItem::Kind(bool directory) const
     // The name tells the kind of most files without reading them; only a name
     // that says nothing has its contents looked at.
     const QString byName = KindByName();
-    return byName.isEmpty() ? commentOf(mimeDatabase().mimeTypeForFile(mPath)) : byName;
+    return byName.isEmpty() ? ContentTypes::Read(mPath).Kind : byName;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -336,8 +337,18 @@ PictureRef Picture::FromQImage(const QImage &image)
     return picture;
 }
 
+namespace {
+std::atomic<long long> gPngEncodings{0};
+}
+
+long long Picture::PngEncodings()
+{
+    return gPngEncodings.load();
+}
+
 QByteArray Picture::ToPNG() const
 {
+    ++gPngEncodings;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -97,6 +97,9 @@ public:
 
     // PNG bytes of ToQImage, and back; nil for bytes that are not a picture.
     QByteArray ToPNG() const;
+    // How many times ToPNG has encoded a picture since the program started,
+    // on any thread: tests tell by it what a save encoded.
+    static long long PngEncodings();
     static PictureRef FromPNG(const QByteArray &bytes);
 
     // Writing to and reading from files. SaveAsPicture writes PNG, which keeps

@@ -75,6 +75,15 @@ public:
         return *piece.Value;
     }
 
+    // The result of piece i when a worker has done it, else nil: the piece
+    // is left to them, and the taker does without it. For the taking thread
+    // only.
+    Result *TakeIfDone(std::size_t i)
+    {
+        Piece &piece = mPieces[i];
+        return piece.State.load(std::memory_order_acquire) == kDone ? &*piece.Value : nullptr;
+    }
+
 private:
     struct Piece {
         std::optional<Result> Value;

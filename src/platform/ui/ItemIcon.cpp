@@ -1,5 +1,6 @@
 #include "platform/ui/ItemIcon.h"
 
+#include "platform/files/ContentTypes.h"
 #include "platform/files/FolderItem.h"
 #include "platform/graphics/Graphics.h"
 
@@ -31,7 +32,9 @@ QIcon firstThemeIcon(const QStringList &names)
 }
 
 // The file's content type: the one its name alone gives, as its kind was told
-// (kept per name), else what the database makes of its name and content.
+// (kept per name), else what its contents tell (ContentTypes). The GUI
+// thread does not read them: until a worker has, the icon is that of the
+// type the name gives first, or of data of no known type.
 QMimeType typeOf(const FolderItem &item)
 {
     static const QMimeDatabase db;
@@ -39,7 +42,13 @@ QMimeType typeOf(const FolderItem &item)
     if (named.size() == 1)
         if (QMimeType type = db.mimeTypeForName(named.first()); type.isValid())
             return type;
-    return db.mimeTypeForFile(item.NativePath());
+    const QString path = item.NativePath();
+    if (!ContentTypes::OnGuiThread())
+        return db.mimeTypeForName(ContentTypes::Read(path).Name);
+    if (const std::optional<ContentTypes::Type> read = ContentTypes::Known(path))
+        return db.mimeTypeForName(read->Name);
+    ContentTypes::Ask(path);
+    return db.mimeTypeForName(named.isEmpty() ? ContentTypes::Unknown().Name : named.first());
 }
 
 // The theme's icon of the item: a folder's, or that of the file's content type

@@ -257,7 +257,7 @@ public:
     void RemoveSelected();
     void FoldersContainer_Action(const DraggableObjectRef &item);
     // True while an item command (and any message it shows) runs.
-    bool CommandRunning() const { return mItems->CommandRunning(); }
+    bool CommandRunning() const override { return mItems->CommandRunning(); }
     // The item commands by name, as every menu and the toolbar reach them.
     const CommandTable &Commands() const { return *mCommands; }
     // Recounts the selection that the selection tests read.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMimeType>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The content type of a file whose name names none, which only its contents
+// tell: each is a read of the file and the type database's matching of it,
+// a fifth of a millisecond, too much to spend on the GUI thread once for each
+// of thousands of items. The GUI thread asks for it (Ask) and is told once a
+// worker has read it; any other thread reads it there and then (Read). The
+// types read are kept per file as it stands (FileStamp): a file changed since
+// is read again.
+class ContentTypes {
+public:
+    struct Type {
+        QString Name;   // the content type, as "text/plain"
+        QString Kind;   // its description in the user's language
+    };
+
+    // Reads the type of the file at path now, on the calling thread, and
+    // keeps it.
+    static Type Read(const QString &path);
+    // The type kept for the file at path as it stands now; nil when none is.
+    static std::optional<Type> Known(const QString &path);
+    // Has a worker read the type of the file at path, unless it is known;
+    // the listener hears of it on the GUI thread. A path asked for again
+    // before it was read is read once.
+    static void Ask(const QString &path);
+    // What a file shows until its type is read: data of no known type.
+    static Type Unknown();
+    // The description of a content type in the user's language.
+    static QString KindOf(const QMimeType &type);
+
+    // Told on the GUI thread, a few at a time, of the paths asked for whose
+    // types were read since (or could not be). One listener at a time;
+    // nothing clears it.
+    using Listener = std::function<void(const QStringList &paths)>;
+    static void SetListener(Listener listener);
+
+    // How many reads the GUI thread made since the program started (tests).
+    static long long ReadsOnGuiThread();
+    // Whether the calling thread is the GUI thread of a running application.
+    static bool OnGuiThread();
+};

@@ -1,0 +1,70 @@
+#include "platform/files/ContentTypes.h"
+
+#include "support/EventWaiting.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+class ContentTypesFiles : public ::testing::Test {
+protected:
+    void TearDown() override { ContentTypes::SetListener(nullptr); }
+
+    QString make(const QString &name, const QByteArray &content)
+    {
+        const QString path = mDir.path() + QLatin1Char('/') + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        return path;
+    }
+
+    QTemporaryDir mDir;
+};
+}
+
+// The GUI thread asks, a worker reads, and the GUI thread hears of it: the
+// type is then known for the file as it stands, and no longer once it changed.
+TEST_F(ContentTypesFiles, TheGuiThreadAsksAndIsToldWithoutReading)
+{
+    QStringList told;
+    ContentTypes::SetListener([&told](const QStringList &paths) { told << paths; });
+    const QString script = make(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    const QString plain = make(QStringLiteral("plain"), "plain words\n");
+    const long long reads = ContentTypes::ReadsOnGuiThread();
+    ASSERT_TRUE(ContentTypes::OnGuiThread());
+    EXPECT_FALSE(ContentTypes::Known(script));
+    ContentTypes::Ask(script);
+    ContentTypes::Ask(plain);
+    ContentTypes::Ask(script);
+    ASSERT_TRUE(WaitFor([&] { return told.contains(script) && told.contains(plain); }));
+    EXPECT_EQ(told.count(script), 1) << "asked twice before it was read, read once";
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    const std::optional<ContentTypes::Type> scriptType = ContentTypes::Known(script);
+    const std::optional<ContentTypes::Type> plainType = ContentTypes::Known(plain);
+    ASSERT_TRUE(scriptType && plainType);
+    EXPECT_EQ(scriptType->Name, QStringLiteral("application/x-shellscript"));
+    EXPECT_EQ(plainType->Name, QStringLiteral("text/plain"));
+    EXPECT_FALSE(scriptType->Kind.isEmpty());
+
+    make(QStringLiteral("script"), "\x89PNG\r\n\x1a\n and more");
+    EXPECT_FALSE(ContentTypes::Known(script)) << "the file changed since it was read";
+    EXPECT_EQ(ContentTypes::Read(script).Name, QStringLiteral("image/png"));
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads + 1);
+    EXPECT_EQ(ContentTypes::Known(script)->Name, QStringLiteral("image/png"));
+}
+
+// Any other thread reads there and then.
+TEST_F(ContentTypesFiles, AnotherThreadReadsAtOnce)
+{
+    const QString path = make(QStringLiteral("words"), "plain words\n");
+    const long long reads = ContentTypes::ReadsOnGuiThread();
+    ContentTypes::Type type;
+    std::thread([&] { type = ContentTypes::Read(path); }).join();
+    EXPECT_EQ(type.Name, QStringLiteral("text/plain"));
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    ASSERT_TRUE(ContentTypes::Known(path));
+    EXPECT_EQ(ContentTypes::Known(path)->Name, type.Name);
+}
