@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 class DragObjectInterface;
@@ -46,6 +47,9 @@ public:
     // Where the object stands now, looked for from the hint on; -1 when it is
     // no longer listed.
     int IndexOf(const DragObjectInterface *object, int hint) const;
+    // Takes the entries of these objects out in one walk, the others keeping
+    // their order; answers how many went. The caller holds Busy.
+    virtual int Erase(const std::unordered_set<const DragObjectInterface *> &objects) = 0;
 };
 
 // The entries of a view's type, which holds its DragObject.
@@ -61,6 +65,12 @@ public:
     ViewItem *ItemAt(int index) const override { return Items[size_t(index)].get(); }
     std::shared_ptr<DragObjectInterface> ObjectAt(int index) const override { return Items[size_t(index)]->DragObject; }
     DragObjectInterface *ObjectPointerAt(int index) const override { return Items[size_t(index)]->DragObject.get(); }
+    int Erase(const std::unordered_set<const DragObjectInterface *> &objects) override
+    {
+        return int(std::erase_if(Items, [&objects](const std::shared_ptr<Item> &item) {
+            return objects.contains(item->DragObject.get());
+        }));
+    }
 };
 
 // The main window's list of managed items as a document, apart from the
@@ -209,6 +219,14 @@ public:
     void Reveal(const Teller &tell);
     // Reveals the entry at index (the container's action on an item).
     void RevealAt(int index, const Teller &tell);
+    // Removes the selected entries whose records let them go (KeepsEntry: a
+    // hidden record stays, a missing hidden one goes when the user confirms),
+    // in slices of time as Hide does. Before each turn of the event loop the
+    // entries let go in the slice leave the list together (Erase) and the
+    // selection, count as a change and raise EntriesRemoved once, then the
+    // progress; at the end ItemsChanged. An entry no longer listed when its
+    // turn comes is passed over. Answers how many entries went.
+    int Remove(const Progress &progress = nullptr);
     // One record hidden or shown; a code other than Done is told, a failure
     // goes to the failure handler. A command over many records holds their
     // folders open for them all (held).
@@ -249,6 +267,8 @@ Q_SIGNALS:
     void ItemChanged(int index);
     // The same for many records at once, in the order given.
     void ItemsChangedAt(const QList<int> &indexes);
+    // Entries left the list (Remove): the views are to show what is left.
+    void EntriesRemoved();
     void SelectionChanged();
     void StateSaved();
 
@@ -258,6 +278,8 @@ private:
     void finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell);
     std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
     bool listed(const DragObjectInterface *object, int &hint) const;
+    int letGo(std::vector<std::shared_ptr<DragObjectInterface>> &list, std::size_t from, std::size_t until,
+              std::unordered_set<const DragObjectInterface *> &going, int &hint);
     QList<int> indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const;
     void failed();
     std::vector<std::weak_ptr<DragObjectInterface>> refreshRecords(const ListedItems &items);

@@ -4,7 +4,9 @@
 #include "platform/core/Object.h"
 #include "views/icons/DraggableObject.h"
 
+#include <cstddef>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // The items of the views, in drawing order (the last drawn on top), with the
@@ -15,6 +17,22 @@
 class ObjectArray : public Object, public ListedItemsOf<DraggableObject> {
 public:
     using ListedItemsOf::ListedItemsOf;
+
+    // Take the entries out in one walk, then number again (Index) those from
+    // the first that went: one walk each, however many go. The caller holds
+    // Busy.
+    int Erase(const std::unordered_set<const DragObjectInterface *> &objects) override;
+    int EraseItems(const std::unordered_set<const DraggableObject *> &items);
+
+    // The entries the erasures numbered again since the array was made: the
+    // measure of their work.
+    std::size_t Renumbered() const { return mRenumbered; }
+
+private:
+    template <class Goes>
+    int erase(const Goes &goes);
+
+    std::size_t mRenumbered = 0;
 };
 
 using ObjectArrayRef = std::shared_ptr<ObjectArray>;

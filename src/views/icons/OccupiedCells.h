@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRect>
+#include <unordered_map>
+#include <vector>
+
+// Where the icon view's items lie, bucketed by grid cells, so that a
+// free-cell search asks only the items near the spot it tries. It answers as
+// a walk over all items would: a box counts when it shares more than an edge
+// with the spot. An item is known by any address that names it.
+class OccupiedCells {
+public:
+    OccupiedCells(int cellWidth, int cellHeight);
+
+    void Add(const void *item, const QRect &box);
+    // Takes the item's box out and answers it; an empty box for an item not
+    // in.
+    QRect Remove(const void *item);
+    bool Occupied(const QRect &spot) const;
+
+private:
+    template <class F>
+    void forBuckets(const QRect &r, F &&f) const;
+
+    int mCellWidth, mCellHeight;
+    std::unordered_map<long long, std::vector<const void *>> mBuckets;
+    std::unordered_map<const void *, QRect> mBoxes;
+};
