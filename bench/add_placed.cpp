@@ -4,8 +4,8 @@
 // paint and the save that follow it, and the longest block of the GUI
 // thread. Beside them the floor measured in the same run: the same add in
 // the icon view without snapping, whose items keep the places they are
-// given. All are less the save's delay. The budgets are 1.5 times the floor
-// and 50 ms for the longest block.
+// given. The budgets are 1.5 times the floor and 50 ms for the longest
+// block.
 //
 //   bench_add_placed [count ...]   (default 10000)
 
@@ -63,12 +63,13 @@ void measure(App &app, int count, const QString &base)
         const std::vector<FolderItemRef> floorFiles = Bench::MakeItemFiles(floorDir.path(), count);
         const Bench::Waited floor = add(app, floorFiles, Placing::AsGiven);
         const Bench::Waited placed = add(app, files, way.placing);
-        const double floorMs = floor.Whole - ItemList::kSaveDelay;
-        const double placedMs = placed.Whole - ItemList::kSaveDelay;
+        const double floorMs = floor.Whole;
+        const double placedMs = placed.Whole;
         std::printf("%d items added in one go, %s\n", count, way.name);
         std::printf("  through the shown window, until saved: %8.1f ms\n", placedMs);
         std::printf("    of which the add:                    %8.1f ms\n", placed.Command);
         std::printf("  longest GUI block:                     %8.1f ms  (budget 50 ms)\n", placed.Longest);
+        std::printf("    inside the add:                      %8.1f ms\n", placed.InCommand);
         std::printf("  floor, the icon view as given:         %8.1f ms\n", floorMs);
         std::printf("    its longest GUI block:               %8.1f ms\n", floor.Longest);
         std::printf("  ratio add %d %s: %.2f  (budget 1.5)\n", count, way.name, placedMs / floorMs);

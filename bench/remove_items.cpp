@@ -3,8 +3,8 @@
 // view, and times what the user waits for: the command, the paint and the
 // save that follow it, until the data file no longer holds the items. Beside
 // it the floor measured in the same run: the add of the same items through
-// the same window, timed the same way. Both are less the save's delay. The
-// budgets are 1.5 times the add and 50 ms for the longest block.
+// the same window, timed the same way; both save at once. The budgets are
+// 1.5 times the add and 50 ms for the longest block.
 //
 //   bench_remove_items [count ...]   (default 10000 50000)
 
@@ -57,12 +57,13 @@ void measure(App &app, int count, const QString &base)
     const std::vector<FolderItemRef> files = Bench::MakeItemFiles(dir.path(), count);
     for (const int view : {0, 1}) {
         const Figures f = addAndRemove(app, files, view);
-        const double add = f.Add.Whole - ItemList::kSaveDelay;
-        const double remove = f.Remove.Whole - ItemList::kSaveDelay;
+        const double add = f.Add.Whole;
+        const double remove = f.Remove.Whole;
         std::printf("%d items removed, every one selected, in the %s view\n", count, view == 0 ? "icon" : "list");
         std::printf("  through the shown window, until saved: %8.1f ms\n", remove);
         std::printf("    of which the command:                %8.1f ms\n", f.Remove.Command);
         std::printf("  longest GUI block:                     %8.1f ms  (budget 50 ms)\n", f.Remove.Longest);
+        std::printf("    inside the command:                  %8.1f ms\n", f.Remove.InCommand);
         std::printf("  floor, their add until saved:          %8.1f ms\n", add);
         std::printf("    its longest GUI block:               %8.1f ms\n", f.Add.Longest);
         std::printf("  ratio remove %d %s view: %.2f  (budget 1.5)\n", count, view == 0 ? "icon" : "list",

@@ -320,8 +320,9 @@ void ObjectsContainer::RemoveSelected()
     current().RemoveSelected();
 }
 
-void ObjectsContainer::EntriesRemoved()
+void ObjectsContainer::EntriesRemoved(int from, bool last)
 {
-    theCanvas()->EntriesRemoved();
-    objList->EntriesRemoved(View() == 1);
+    theCanvas()->EntriesRemoved(from, last);
+    if (!last)
+        objList->EntriesRemoved(View() == 1);
 }

@@ -105,8 +105,9 @@ public:
     // answers true, the form is left unfinished and nil is answered.
     DictionaryRef StoredForm(const std::function<bool()> &giveWay = nullptr);
     void RemoveSelected() override;
-    // The document took entries out of the array: both views follow.
-    void EntriesRemoved();
+    // The document took entries out of the array (ItemList::EntriesRemoved):
+    // both views follow.
+    void EntriesRemoved(int from, bool last);
 
     // The reader's errors: above 0 nothing; 0 the last-resort alert and below
     // 0 a damaged data file, both raised as StoredRecordError.

@@ -171,9 +171,10 @@ public:
     void SelectAll();
     bool RemoveObject(const DraggableObjectRef &item, bool notify = true);
     int RemoveObjects(const std::vector<DraggableObjectRef> &items);
-    // The document took entries out of the array (ItemList::Remove): the view
-    // fits its content to what is left and redraws, raising nothing.
-    void EntriesRemoved();
+    // The document took entries out of the array, none before the index from
+    // (ItemList::Remove): the view redraws, and once the command has ended
+    // (last) fits its content to what is left. It raises nothing.
+    void EntriesRemoved(int from, bool last);
 
     // Selection. TrackMouse takes content coordinates; SelectObject(-1, ...)
     // stands for no item and follows the click rule with the recorded Shift or
@@ -283,8 +284,9 @@ private:
     // Gives every item the view's new looks (each is drawn anew).
     void restyleItems(const std::function<void(DraggableObject &)> &restyle);
     // Kept arranged: the whole array by its key; else, when snapping, the
-    // placed items into free cells.
-    void arrangeOrSnap(const std::vector<DraggableObjectRef> &placed);
+    // placed items into free cells. True when it did either, which measures
+    // the content anew (AdjustSize).
+    bool arrangeOrSnap(const std::vector<DraggableObjectRef> &placed);
     void paintBackground(Graphics &g);
     PictureRef stretchedBackground(int width, int height, Color fill);
     void paintGrid(Graphics &g);

@@ -212,8 +212,7 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
             // whole content is measured again then.
             if (placedAsGiven && extent.ShiftX >= 0 && extent.ShiftY >= 0) {
                 fitContent(extent, true, false);
-            } else {
-                arrangeOrSnap(objs->Items);
+            } else if (!arrangeOrSnap(objs->Items)) {
                 AdjustSize(false, false);
             }
         }
@@ -221,12 +220,15 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
     Event_Change(true);
 }
 
-void ObjectsCanvas::arrangeOrSnap(const std::vector<DraggableObjectRef> &placed)
+bool ObjectsCanvas::arrangeOrSnap(const std::vector<DraggableObjectRef> &placed)
 {
     if (mKeepArranged >= 0)
         Cleanup(mKeepArranged);
     else if (ActualSnapToGrid())
         Cleanup(placed);
+    else
+        return false;
+    return true;
 }
 
 void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
@@ -234,21 +236,27 @@ void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
     OccupiedCells occupied(GridVertical(), GridHorizontal());
+    occupied.Reserve(array->Items.size());
     for (const DraggableObjectRef &item : array->Items)
         occupied.Add(item.get(), boxOf(*item));
     FreeCells cells(occupied, {StartVerticalGrid(), FirstRowTop(), GridVertical(), GridHorizontal(), Width() - scLeft});
     for (const DraggableObjectRef &item : list) {
         int x = item->Left, y = item->Top;
-        // Parked outside the content, its own old box is no occupant.
+        // Parked outside the content, its own old box is no occupant. The
+        // parked box lies above the first row: only a search in a row above
+        // it can meet it.
         item->Left = -item->Width();
         item->Top = -item->Height();
         cells.Vacated(occupied.Remove(item.get()));
-        occupied.Add(item.get(), boxOf(*item));
         GridCoordinates(x, y);
+        const bool aboveTheRows = y < 0;
+        if (aboveTheRows)
+            occupied.Add(item.get(), boxOf(*item));
         const QPoint spot = cells.Find(shapeOf(*item), x, y);
         item->Left = spot.x();
         item->Top = spot.y();
-        cells.Vacated(occupied.Remove(item.get()));
+        if (aboveTheRows)
+            cells.Vacated(occupied.Remove(item.get()));
         occupied.Add(item.get(), boxOf(*item));
     }
     mSpotsTried += cells.SpotsTried();

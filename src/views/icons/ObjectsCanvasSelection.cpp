@@ -95,10 +95,13 @@ void ObjectsCanvas::leave(const std::unordered_set<const DraggableObject *> &goi
     array->EraseItems(going);
 }
 
-void ObjectsCanvas::EntriesRemoved()
+void ObjectsCanvas::EntriesRemoved(int from, bool last)
 {
-    OverObject = -1;
-    adjustSizeInPlace(false, false);
+    if (OverObject >= from)
+        OverObject = -1;
+    // The content is measured once, at the end: it takes every item.
+    if (last)
+        adjustSizeInPlace(false, false);
     Refresh();
 }
 

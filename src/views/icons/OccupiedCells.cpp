@@ -26,10 +26,16 @@ void OccupiedCells::forBuckets(const QRect &r, F &&f) const
             f((static_cast<long long>(cy) << 32) ^ static_cast<unsigned int>(cx));
 }
 
+void OccupiedCells::Reserve(std::size_t items)
+{
+    mBoxes.reserve(items);
+    mBuckets.reserve(items);
+}
+
 void OccupiedCells::Add(const void *item, const QRect &box)
 {
     mBoxes[item] = box;
-    forBuckets(box, [&](long long bucket) { mBuckets[bucket].push_back(item); });
+    forBuckets(box, [&](long long bucket) { mBuckets[bucket].push_back({item, box}); });
 }
 
 QRect OccupiedCells::Remove(const void *item)
@@ -40,7 +46,7 @@ QRect OccupiedCells::Remove(const void *item)
     const QRect box = found->second;
     forBuckets(box, [&](long long bucket) {
         auto &list = mBuckets[bucket];
-        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+        std::erase_if(list, [item](const Entry &entry) { return entry.Item == item; });
     });
     mBoxes.erase(found);
     return box;
@@ -55,8 +61,8 @@ bool OccupiedCells::Occupied(const QRect &spot) const
         const auto list = mBuckets.find(bucket);
         if (list == mBuckets.end())
             return;
-        for (const void *item : list->second)
-            if (mBoxes.at(item).intersects(spot)) {
+        for (const Entry &entry : list->second)
+            if (entry.Box.intersects(spot)) {
                 occupied = true;
                 return;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,8 @@ class OccupiedCells {
 public:
     OccupiedCells(int cellWidth, int cellHeight);
 
+    // Makes room for this many items, ahead of adding them.
+    void Reserve(std::size_t items);
     void Add(const void *item, const QRect &box);
     // Takes the item's box out and answers it; an empty box for an item not
     // in.
@@ -19,10 +22,16 @@ public:
     bool Occupied(const QRect &spot) const;
 
 private:
+    // A bucket holds the boxes themselves: a search reads no other table.
+    struct Entry {
+        const void *Item;
+        QRect Box;
+    };
+
     template <class F>
     void forBuckets(const QRect &r, F &&f) const;
 
     int mCellWidth, mCellHeight;
-    std::unordered_map<long long, std::vector<const void *>> mBuckets;
+    std::unordered_map<long long, std::vector<Entry>> mBuckets;
     std::unordered_map<const void *, QRect> mBoxes;
 };

@@ -367,10 +367,14 @@ int ObjectsList::RemoveObjects(const std::vector<DraggableObjectRef> &items)
     return removed;
 }
 
+// Shown, the rows of the items that left go in one step: the rows left keep
+// their order, sort and selection, so nothing is rebuilt.
 void ObjectsList::EntriesRemoved(bool shown)
 {
     if (shown) {
-        UpdateList(false);
+        const ObjectArrayRef array = mObjects;
+        InitingScope initing(Initing);
+        RemoveTaggedRows([&array](const Variant &tag) { return array->Erased().contains(tag.ObjectPointer()); });
         return;
     }
     // Rows of items no longer listed would keep them: the rows go, and are

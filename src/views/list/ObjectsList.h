@@ -62,8 +62,8 @@ public:
     std::vector<DraggableObjectRef> SelObjects() override;
     bool RemoveObject(const DraggableObjectRef &item, bool rebuild);
     // The document took entries out of the array (ItemList::Remove): shown,
-    // the list rebuilds its rows, raising Event_ObjectsChange(false); hidden,
-    // it lets go of them until it is shown again.
+    // the list takes their rows out, raising nothing; hidden, it lets go of
+    // every row until it is shown again.
     void EntriesRemoved(bool shown);
     void UpdateObjectsIndex();
     void Refresh() override;

@@ -120,7 +120,8 @@ void MainWindow::observeItems()
             for (const int index : indexes)
                 items->ItemAt(index)->UpdateImage();
     });
-    QObject::connect(mItems.get(), &ItemList::EntriesRemoved, context, [this] { mFoldersContainer->EntriesRemoved(); });
+    QObject::connect(mItems.get(), &ItemList::EntriesRemoved, context,
+                     [this](int from, bool last) { mFoldersContainer->EntriesRemoved(from, last); });
     QObject::connect(mItems.get(), &ItemList::ItemsChanged, context, [this](bool viewsShowIt) {
         if (!viewsShowIt)
             mFoldersContainer->Refresh();
