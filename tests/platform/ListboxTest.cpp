@@ -259,8 +259,9 @@ TEST_F(ListboxTest, RowsTakenOutTogetherKeepTheOthersAndTheirSelection)
         EXPECT_EQ(leftSelected, c.leftSelected);
         EXPECT_EQ(list->Changes, 0);
         const auto eight = std::find(left.begin(), left.end(), 8);
-        if (eight != left.end())
+        if (eight != left.end()) {
             EXPECT_EQ(list->Cell(int(eight - left.begin()), 1), QStringLiteral("kept"));
+        }
     }
     // The first row shown stays, as a rebuild keeps it.
     list->DeleteAllRows();

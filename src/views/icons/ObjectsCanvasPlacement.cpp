@@ -245,18 +245,23 @@ void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
         // Parked outside the content, its own old box is no occupant. The
         // parked box lies above the first row: only a search in a row above
         // it can meet it.
+        const QRect given = boxOf(*item);
+        occupied.Remove(item.get(), given);
+        cells.Vacated(given);
         item->Left = -item->Width();
         item->Top = -item->Height();
-        cells.Vacated(occupied.Remove(item.get()));
+        const QRect parked = boxOf(*item);
         GridCoordinates(x, y);
         const bool aboveTheRows = y < 0;
         if (aboveTheRows)
-            occupied.Add(item.get(), boxOf(*item));
+            occupied.Add(item.get(), parked);
         const QPoint spot = cells.Find(shapeOf(*item), x, y);
         item->Left = spot.x();
         item->Top = spot.y();
-        if (aboveTheRows)
-            cells.Vacated(occupied.Remove(item.get()));
+        if (aboveTheRows) {
+            occupied.Remove(item.get(), parked);
+            cells.Vacated(parked);
+        }
         occupied.Add(item.get(), boxOf(*item));
     }
     mSpotsTried += cells.SpotsTried();

@@ -26,30 +26,23 @@ void OccupiedCells::forBuckets(const QRect &r, F &&f) const
             f((static_cast<long long>(cy) << 32) ^ static_cast<unsigned int>(cx));
 }
 
-void OccupiedCells::Reserve(std::size_t items)
+void OccupiedCells::Reserve(std::size_t boxes)
 {
-    mBoxes.reserve(items);
-    mBuckets.reserve(items);
+    mBuckets.reserve(boxes);
 }
 
 void OccupiedCells::Add(const void *item, const QRect &box)
 {
-    mBoxes[item] = box;
     forBuckets(box, [&](long long bucket) { mBuckets[bucket].push_back({item, box}); });
 }
 
-QRect OccupiedCells::Remove(const void *item)
+void OccupiedCells::Remove(const void *item, const QRect &box)
 {
-    const auto found = mBoxes.find(item);
-    if (found == mBoxes.end())
-        return {};
-    const QRect box = found->second;
     forBuckets(box, [&](long long bucket) {
-        auto &list = mBuckets[bucket];
-        std::erase_if(list, [item](const Entry &entry) { return entry.Item == item; });
+        const auto list = mBuckets.find(bucket);
+        if (list != mBuckets.end())
+            std::erase_if(list->second, [item](const Entry &entry) { return entry.Item == item; });
     });
-    mBoxes.erase(found);
-    return box;
 }
 
 bool OccupiedCells::Occupied(const QRect &spot) const

@@ -13,12 +13,12 @@ class OccupiedCells {
 public:
     OccupiedCells(int cellWidth, int cellHeight);
 
-    // Makes room for this many items, ahead of adding them.
-    void Reserve(std::size_t items);
+    // Makes room for this many boxes, ahead of adding them.
+    void Reserve(std::size_t boxes);
     void Add(const void *item, const QRect &box);
-    // Takes the item's box out and answers it; an empty box for an item not
-    // in.
-    QRect Remove(const void *item);
+    // Takes out the box the item was added with: the caller keeps it, so
+    // that no table of the boxes by item is kept here.
+    void Remove(const void *item, const QRect &box);
     bool Occupied(const QRect &spot) const;
 
 private:
@@ -33,5 +33,4 @@ private:
 
     int mCellWidth, mCellHeight;
     std::unordered_map<long long, std::vector<Entry>> mBuckets;
-    std::unordered_map<const void *, QRect> mBoxes;
 };

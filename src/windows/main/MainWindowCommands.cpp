@@ -135,7 +135,7 @@ void MainWindow::RemoveSelected()
         removed = mItems->Remove(progress.Reporter());
     }
     if (removed > 0)
-        SaveInPass();
+        mItems->Save();
 }
 
 void MainWindow::FoldersContainer_Action(const DraggableObjectRef &item)

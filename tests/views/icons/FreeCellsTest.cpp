@@ -48,12 +48,13 @@ TEST(FreeCells, FindsWhatAWalkFromEachItemsPlaceFinds)
             };
             const int items = 160;
             std::vector<int> names(std::size_t(items) + 40);
+            std::vector<QRect> boxes;
             OccupiedCells plain(lattice.ColumnStep, lattice.RowStep), indexed(lattice.ColumnStep, lattice.RowStep);
             // Items of the view that stay, and the given boxes of those placed.
             for (std::size_t n = 0; n < names.size(); ++n) {
-                const QRect box(uniform(0, 1200), uniform(0, 3000), widths[uniform(0, 4)], uniform(40, 80));
-                plain.Add(&names[n], box);
-                indexed.Add(&names[n], box);
+                boxes.emplace_back(uniform(0, 1200), uniform(0, 3000), widths[uniform(0, 4)], uniform(40, 80));
+                plain.Add(&names[n], boxes.back());
+                indexed.Add(&names[n], boxes.back());
             }
             FreeCells cells(indexed, lattice);
             for (int n = 0; n < items; ++n) {
@@ -62,17 +63,21 @@ TEST(FreeCells, FindsWhatAWalkFromEachItemsPlaceFinds)
                 const int column = uniform(0, 3) == 0 ? 50 : uniform(0, 4);
                 const int x = lattice.Left + column * lattice.ColumnStep, y = lattice.Top + row * lattice.RowStep;
                 const QRect parked(-shape.Width, -shape.Height, shape.Width, shape.Height);
-                plain.Remove(&names[std::size_t(n)]);
-                plain.Add(&names[std::size_t(n)], parked);
-                cells.Vacated(indexed.Remove(&names[std::size_t(n)]));
-                indexed.Add(&names[std::size_t(n)], parked);
+                QRect &box = boxes[std::size_t(n)];
+                for (OccupiedCells *occupied : {&plain, &indexed}) {
+                    occupied->Remove(&names[std::size_t(n)], box);
+                    occupied->Add(&names[std::size_t(n)], parked);
+                }
+                cells.Vacated(box);
                 const QPoint expected = walk(plain, lattice, shape, x, y);
                 const QPoint found = cells.Find(shape, x, y);
                 ASSERT_EQ(found, expected) << "item " << n;
-                plain.Remove(&names[std::size_t(n)]);
-                plain.Add(&names[std::size_t(n)], shape.At(found.x(), found.y()));
-                cells.Vacated(indexed.Remove(&names[std::size_t(n)]));
-                indexed.Add(&names[std::size_t(n)], shape.At(found.x(), found.y()));
+                box = shape.At(found.x(), found.y());
+                for (OccupiedCells *occupied : {&plain, &indexed}) {
+                    occupied->Remove(&names[std::size_t(n)], parked);
+                    occupied->Add(&names[std::size_t(n)], box);
+                }
+                cells.Vacated(parked);
             }
         }
     }
