@@ -40,18 +40,10 @@ double recordsFloor(const std::vector<FolderItemRef> &files)
 
 Bench::Waited addThroughWindow(App &app, const std::vector<FolderItemRef> &files)
 {
-    app.Kill = false;
-    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
-    window->InitWin(nullptr);
-    window->Show();
-    Bench::UntilSaved(*window);
+    const auto window = Bench::ShownWindow(app);
     const Bench::Waited added = Bench::TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
-    if (window->ObjectsCount() != int(files.size()))
-        throw std::runtime_error("the main window did not take every item");
-    // Nothing more is written: not at the window's close.
-    app.Kill = true;
-    window->Close();
-    QCoreApplication::processEvents();
+    Bench::CheckTook(*window, files.size());
+    Bench::CloseUnsaved(app, *window);
     return added;
 }
 

@@ -28,21 +28,15 @@ enum class Placing { AsGiven, ListShown, SnapToGrid };
 
 Bench::Waited add(App &app, const std::vector<FolderItemRef> &files, Placing placing)
 {
-    app.Kill = false;
-    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
-    window->InitWin(nullptr);
-    window->Show();
+    const auto window = Bench::ShownWindow(app);
     if (placing == Placing::ListShown)
         window->FoldersContainer()->SetView(1);
     if (placing == Placing::SnapToGrid)
         window->FoldersContainer()->theCanvas()->SetSnapToGrid(true);
     Bench::UntilSaved(*window);
     const Bench::Waited added = Bench::TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
-    if (window->ObjectsCount() != int(files.size()))
-        throw std::runtime_error("the main window did not take every item");
-    app.Kill = true;
-    window->Close();
-    QCoreApplication::processEvents();
+    Bench::CheckTook(*window, files.size());
+    Bench::CloseUnsaved(app, *window);
     return added;
 }
 

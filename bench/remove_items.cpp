@@ -28,24 +28,18 @@ struct Figures {
 
 Figures addAndRemove(App &app, const std::vector<FolderItemRef> &files, int view)
 {
-    app.Kill = false;
-    const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
-    window->InitWin(nullptr);
-    window->Show();
+    const auto window = Bench::ShownWindow(app);
     window->FoldersContainer()->SetView(view);
     Bench::UntilSaved(*window);
     Figures f;
     f.Add = Bench::TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
-    if (window->ObjectsCount() != int(files.size()))
-        throw std::runtime_error("the main window did not take every item");
+    Bench::CheckTook(*window, files.size());
     window->Items().SelectAll();
     Bench::UntilSaved(*window);
     f.Remove = Bench::TimeUntilSaved(*window, [&] { window->RemoveSelected(); });
     if (window->ObjectsCount() != 0)
         throw std::runtime_error("the main window kept items");
-    app.Kill = true;
-    window->Close();
-    QCoreApplication::processEvents();
+    Bench::CloseUnsaved(app, *window);
     return f;
 }
 
