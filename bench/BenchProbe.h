@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -77,18 +78,40 @@ inline void UntilSaved(MainWindow &window)
     }
 }
 
-// A main window of the application, shown, with the items added and saved.
-inline std::shared_ptr<MainWindow> ShownWindowWith(App &app, const std::vector<FolderItemRef> &items)
+// A main window of the application, shown and saved, without items.
+inline std::shared_ptr<MainWindow> ShownWindow(App &app)
 {
     app.Kill = false;
     const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     window->InitWin(nullptr);
     window->Show();
+    UntilSaved(*window);
+    return window;
+}
+
+// The window holds every one of the items it was given.
+inline void CheckTook(const MainWindow &window, std::size_t items)
+{
+    if (window.ObjectsCount() != int(items))
+        throw std::runtime_error("the main window did not take every item");
+}
+
+// A main window of the application, shown, with the items added and saved.
+inline std::shared_ptr<MainWindow> ShownWindowWith(App &app, const std::vector<FolderItemRef> &items)
+{
+    const auto window = ShownWindow(app);
     window->AddFolderItems(items, -1, -1);
     UntilSaved(*window);
-    if (window->ObjectsCount() != int(items.size()))
-        throw std::runtime_error("the main window did not take every item");
+    CheckTook(*window, items.size());
     return window;
+}
+
+// Closes the window: nothing more is written, not at its close.
+inline void CloseUnsaved(App &app, MainWindow &window)
+{
+    app.Kill = true;
+    window.Close();
+    QCoreApplication::processEvents();
 }
 
 // Runs the event loop a moment, so that the watches' reports of changes made

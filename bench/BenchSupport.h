@@ -158,4 +158,14 @@ inline int CountArgument(int argc, char **argv, int fallback)
 {
     return argc > 1 ? std::atoi(argv[1]) : fallback;
 }
+
+// The counts the command line names, one an argument; the fallback without
+// any.
+inline std::vector<int> CountArguments(int argc, char **argv, std::vector<int> fallback)
+{
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts.push_back(std::atoi(argv[i]));
+    return counts.empty() ? fallback : counts;
+}
 }

@@ -63,12 +63,7 @@ void measure(App &app, int count, const QString &base)
 int main(int argc, char **argv)
 {
     return Bench::WithApplication(argc, argv, [&](App &app) {
-        std::vector<int> counts;
-        for (int i = 1; i < argc; ++i)
-            counts.push_back(std::atoi(argv[i]));
-        if (counts.empty())
-            counts = {1000, 10000};
-        for (int count : counts)
+        for (const int count : Bench::CountArguments(argc, argv, {1000, 10000}))
             measure(app, count, QDir::currentPath());
     });
 }

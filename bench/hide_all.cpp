@@ -126,12 +126,7 @@ void measure(App &app, int count, const QString &base)
 int main(int argc, char **argv)
 {
     return Bench::WithApplication(argc, argv, [&](App &app) {
-        std::vector<int> counts;
-        for (int i = 1; i < argc; ++i)
-            counts.push_back(std::atoi(argv[i]));
-        if (counts.empty())
-            counts = {10000, 50000};
-        for (const int count : counts) {
+        for (const int count : Bench::CountArguments(argc, argv, {10000, 50000})) {
             if (count <= 0)
                 throw std::runtime_error("no items to hide");
             measure(app, count, QDir::currentPath());

@@ -7,11 +7,13 @@
 
 #include <QList>
 #include <QObject>
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 class DragObjectInterface;
@@ -46,6 +48,14 @@ public:
     // Where the object stands now, looked for from the hint on; -1 when it is
     // no longer listed.
     int IndexOf(const DragObjectInterface *object, int hint) const;
+    // Takes the entries of these objects out in one walk from the index from
+    // on (none before it goes), the others keeping their order; answers how
+    // many went. The entries taken out go to taken when it is given (to be
+    // freed when the caller sees fit), else they are freed here. The caller
+    // holds Busy.
+    using Taken = std::vector<std::shared_ptr<void>>;
+    virtual int Erase(const std::unordered_set<const DragObjectInterface *> &objects, Taken *taken = nullptr,
+                      int from = 0) = 0;
 };
 
 // The entries of a view's type, which holds its DragObject.
@@ -61,6 +71,33 @@ public:
     ViewItem *ItemAt(int index) const override { return Items[size_t(index)].get(); }
     std::shared_ptr<DragObjectInterface> ObjectAt(int index) const override { return Items[size_t(index)]->DragObject; }
     DragObjectInterface *ObjectPointerAt(int index) const override { return Items[size_t(index)]->DragObject.get(); }
+    int Erase(const std::unordered_set<const DragObjectInterface *> &objects, Taken *taken = nullptr,
+              int from = 0) override
+    {
+        return EraseFrom(
+            Items, [&objects](const Item &item) { return objects.contains(item.DragObject.get()); }, taken, from);
+    }
+
+    // Takes the entries that goes answers true for out of the list in one
+    // walk from the index from on, into taken when it is given; answers how
+    // many went.
+    template <class Goes>
+    static int EraseFrom(std::vector<std::shared_ptr<Item>> &list, const Goes &goes, Taken *taken, int from = 0)
+    {
+        std::size_t kept = std::min(std::size_t(std::max(from, 0)), list.size());
+        for (std::size_t i = kept; i < list.size(); ++i) {
+            if (!goes(*list[i])) {
+                if (kept != i)
+                    list[kept] = std::move(list[i]);
+                ++kept;
+            } else if (taken) {
+                taken->push_back(std::move(list[i]));
+            }
+        }
+        const int gone = int(list.size() - kept);
+        list.resize(kept);
+        return gone;
+    }
 };
 
 // The main window's list of managed items as a document, apart from the
@@ -209,6 +246,18 @@ public:
     void Reveal(const Teller &tell);
     // Reveals the entry at index (the container's action on an item).
     void RevealAt(int index, const Teller &tell);
+    // Removes the selected entries whose records let them go (KeepsEntry: a
+    // hidden record stays, a missing hidden one goes when the user confirms),
+    // in slices of time as Hide does, from the last to the first: what leaves
+    // in a slice lies after what stays, so its erasure moves nothing else.
+    // Before each turn of the event loop the entries let go in the slice
+    // leave the list together (Erase) and the selection, count as a change
+    // and raise EntriesRemoved once, then the progress; at the end
+    // EntriesRemoved(last) when any went, then ItemsChanged. An entry no
+    // longer listed when its turn comes is passed over. What left is freed a
+    // little at a time between the checks, and what is left of it at the end
+    // in slices too. Answers how many entries went.
+    int Remove(const Progress &progress = nullptr);
     // One record hidden or shown; a code other than Done is told, a failure
     // goes to the failure handler. A command over many records holds their
     // folders open for them all (held).
@@ -249,6 +298,10 @@ Q_SIGNALS:
     void ItemChanged(int index);
     // The same for many records at once, in the order given.
     void ItemsChangedAt(const QList<int> &indexes);
+    // Entries left the list (Remove), none before the index from: the views
+    // are to show what is left. Last: the command has ended, and what it
+    // removed in all is told (from is then 0).
+    void EntriesRemoved(int from, bool last);
     void SelectionChanged();
     void StateSaved();
 
@@ -258,6 +311,8 @@ private:
     void finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell);
     std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
     bool listed(const DragObjectInterface *object, int &hint) const;
+    struct Leaving;
+    void letGo(Leaving &leaving);
     QList<int> indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const;
     void failed();
     std::vector<std::weak_ptr<DragObjectInterface>> refreshRecords(const ListedItems &items);

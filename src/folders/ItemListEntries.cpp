@@ -1,10 +1,17 @@
-// What a view does itself with an entry of the document: opening it, and the
-// check before the view removes it.
+// What is done with an entry of the document: opening it, the check before
+// it is removed, and the removal of the selected ones.
 #include "folders/ItemList.h"
 
 #include "folders/DragObjectInterface.h"
 #include "folders/ManagedFolder.h"
 #include "folders/ViewItem.h"
+#include "platform/files/FolderChangedNotification.h"
+#include "platform/threads/CooperativeYield.h"
+#include "platform/threads/TimeSlices.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 // A visible item that simply opened changes nothing in the window.
 void ItemList::OpenEntry(ViewItem &item, const DragObjectRef &object, bool key)
@@ -36,4 +43,95 @@ bool ItemList::KeepsEntry(ViewItem &item, const DragObjectRef &object)
     if (check.Asks())
         item.UpdateImage();
     return !(mTeller && mTeller(check)) || !check.Asks();
+}
+
+// What a removal let go in its slice and holds until it is freed.
+struct ItemList::Leaving {
+    std::unordered_set<const DragObjectInterface *> Going;
+    std::vector<std::shared_ptr<DragObjectInterface>> Records;
+    int From = std::numeric_limits<int>::max();   // the first index of the list that goes
+    ListedItems::Taken Gone;
+    int Removed = 0;
+};
+
+// The selected records are taken first with where each stands, and each is
+// found again from there: an erasure behind it moved nothing before it. The
+// checks take half of each slice: the erasure and the views' redraw before
+// the turn take about as long again. The entries and records that left are
+// freed two for each entry checked, since freeing one costs about what
+// checking it does, so a slice stays a slice however many leave in it.
+int ItemList::Remove(const Progress &progress)
+{
+    TimeSlices slices(TimeSlices::kSlice / 2);
+    std::vector<std::shared_ptr<DragObjectInterface>> list;
+    std::vector<int> at;
+    if (const auto items = Items()) {
+        for (int i = 0; i < items->Count(); ++i)
+            if (IsSelected(items->ObjectPointerAt(i))) {
+                list.push_back(items->ObjectAt(i));
+                at.push_back(i);
+            }
+    }
+    Leaving leaving;
+    // Each check asks whether the item's watch reported a change; what the
+    // watches reported is read once for many.
+    const FolderChangedNotification::Batch batch;
+    const auto total = int(list.size());
+    for (int done = 1; done <= total; ++done) {
+        const std::size_t k = list.size() - std::size_t(done);
+        auto &object = list[k];
+        const auto items = Items();
+        const int index = items ? items->IndexOf(object.get(), at[k]) : -1;
+        if (index >= 0 && !KeepsEntry(*items->ItemAt(index), object)) {
+            leaving.Going.insert(object.get());
+            leaving.Records.push_back(std::move(object));
+            leaving.From = std::min(leaving.From, index);
+        }
+        for (int n = 0; n < 2 && !leaving.Gone.empty(); ++n)
+            leaving.Gone.pop_back();
+        YieldToOtherThreads();
+        if (slices.Due() && done < total) {
+            letGo(leaving);
+            if (progress)
+                progress(done, total);
+            slices.Turn();
+        }
+    }
+    letGo(leaving);
+    while (!leaving.Gone.empty()) {
+        leaving.Gone.pop_back();
+        if (slices.Due() && !leaving.Gone.empty()) {
+            if (progress)
+                progress(total, total);
+            slices.Turn();
+        }
+    }
+    if (leaving.Removed > 0)
+        Q_EMIT EntriesRemoved(0, true);
+    Q_EMIT ItemsChanged(false);
+    return leaving.Removed;
+}
+
+// The entries of a slice leave together, in one walk from the first of them.
+// They and their records go to Gone, whose hold on them is the last once the
+// views have let go.
+void ItemList::letGo(Leaving &leaving)
+{
+    if (leaving.Going.empty())
+        return;
+    int erased = 0;
+    if (const auto items = Items()) {
+        EnteredSection lock(items->Busy);
+        erased = items->Erase(leaving.Going, &leaving.Gone, leaving.From);
+    }
+    for (const DragObjectInterface *object : leaving.Going)
+        mSelection.Remove(object);
+    MarkChanged();
+    for (auto &record : leaving.Records)
+        leaving.Gone.push_back(std::move(record));
+    leaving.Records.clear();
+    leaving.Going.clear();
+    leaving.Removed += erased;
+    const int from = std::exchange(leaving.From, std::numeric_limits<int>::max());
+    Q_EMIT EntriesRemoved(from, false);
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,61 @@ TEST_F(ListboxTest, TaggedRowsAskForTheirTextsOnceWhenFirstRead)
     std::vector<Variant> more{Variant(500)};
     list->AddTaggedRows(std::move(more));
     EXPECT_EQ(list->Cell(200, 0), QStringLiteral("row 500"));
+}
+
+// Rows taken out together leave the others in their order with their texts,
+// their selection and the first row shown, and raise no change: what the
+// user selected did not change but for the rows that went.
+TEST_F(ListboxTest, RowsTakenOutTogetherKeepTheOthersAndTheirSelection)
+{
+    const struct {
+        const char *name;
+        std::vector<int> selected, goes;   // by tag
+        std::vector<int> left, leftSelected;
+    } cases[] = {
+        {"every other", {0, 1, 2, 3}, {1, 3, 5, 7, 9}, {0, 2, 4, 6, 8}, {0, 2}},
+        {"the selection", {4, 5, 6}, {4, 5, 6}, {0, 1, 2, 3, 7, 8, 9}, {}},
+        {"around the selection", {5}, {0, 4, 6, 9}, {1, 2, 3, 5, 7, 8}, {5}},
+        {"none", {2}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        list->DeleteAllRows();
+        std::vector<Variant> tags;
+        for (int i = 0; i < 10; ++i)
+            tags.emplace_back(i);
+        list->AddTaggedRows(std::move(tags));
+        list->SelectRows(c.selected);
+        list->SetCell(8, 1, QStringLiteral("kept"));
+        list->Changes = 0;
+        const auto goes = [&c](const Variant &tag) {
+            return std::find(c.goes.begin(), c.goes.end(), tag.Int32Value()) != c.goes.end();
+        };
+        EXPECT_EQ(list->RemoveTaggedRows(goes), int(c.goes.size()));
+        std::vector<int> left, leftSelected;
+        for (int r = 0; r < list->ListCount(); ++r) {
+            left.push_back(list->CellTag(r, 0).Int32Value());
+            if (list->Selected(r))
+                leftSelected.push_back(left.back());
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(leftSelected, c.leftSelected);
+        EXPECT_EQ(list->Changes, 0);
+        const auto eight = std::find(left.begin(), left.end(), 8);
+        if (eight != left.end()) {
+            EXPECT_EQ(list->Cell(int(eight - left.begin()), 1), QStringLiteral("kept"));
+        }
+    }
+    // The first row shown stays, as a rebuild keeps it.
+    list->DeleteAllRows();
+    std::vector<Variant> many;
+    for (int i = 0; i < 60; ++i)
+        many.emplace_back(i);
+    list->AddTaggedRows(std::move(many));
+    list->SetScrollPosition(20);
+    list->RemoveTaggedRows([](const Variant &tag) { return tag.Int32Value() >= 50; });
+    EXPECT_EQ(list->ListCount(), 50);
+    EXPECT_EQ(list->ScrollPosition(), 20);
 }
 
 TEST_F(ListboxTest, ExpandingARowRaisesExpandRowOnce)

@@ -51,6 +51,14 @@ public:
     ::MemoryBlock MemoryBlockValue() const;
     ::Color ColorValue() const;
     ObjectRef ObjectValue() const;
+    // The held object without taking a share of it; nil for anything else:
+    // a walk over many values that only compares them takes no share of
+    // each.
+    const ::Object *ObjectPointer() const
+    {
+        const ObjectRef *held = std::get_if<ObjectRef>(&mValue);
+        return held ? held->get() : nullptr;
+    }
 
     // The held object as T; nil for nothing, TypeMismatchException for another kind.
     // A stored record is read through a few of these for each of its

@@ -10,7 +10,9 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QItemSelection>
 #include <algorithm>
+#include <utility>
 #include <numeric>
 
 Listbox::Listbox(ControlHolder holder) : RectControl(holder, new ListboxView)
@@ -77,6 +79,54 @@ void Listbox::RemoveRow(int row)
 {
     checkRow(row);
     view().Model().RemoveRow(row);
+}
+
+// One reset of the model and one selection made again, however many rows
+// go and however the selection lies: removing rows one by one would move the
+// rows after each, and the selection's ranges with them.
+int Listbox::RemoveTaggedRows(const std::function<bool(const Variant &tag)> &gone)
+{
+    ListboxModel &model = view().Model();
+    const int count = ListCount();
+    std::vector<char> goes(std::size_t(count), 0);
+    int going = 0;
+    for (int r = 0; r < count; ++r) {
+        const auto &tags = model.At(r).tags;
+        goes[std::size_t(r)] = !tags.empty() && gone(tags.front());
+        going += goes[std::size_t(r)];
+    }
+    if (going == 0)
+        return 0;
+    std::vector<char> selected(std::size_t(count), 0);
+    for (const QItemSelectionRange &range : view().selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            selected[std::size_t(r)] = 1;
+    const int top = ScrollPosition();
+    const bool keeping = std::exchange(mKeepingSelection, true);
+    try {
+        model.RemoveRows(goes, selected);
+        QItemSelection chosen;
+        for (std::size_t r = 0; r < selected.size();) {
+            if (!selected[r]) {
+                ++r;
+                continue;
+            }
+            std::size_t last = r;
+            while (last + 1 < selected.size() && selected[last + 1])
+                ++last;
+            chosen.select(model.index(int(r), 0), model.index(int(last), 0));
+            r = last + 1;
+        }
+        if (!chosen.isEmpty())
+            view().selectionModel()->select(chosen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    } catch (...) {
+        mKeepingSelection = keeping;
+        throw;
+    }
+    mKeepingSelection = keeping;
+    mLastIndex = std::min(mLastIndex, ListCount() - 1);
+    SetScrollPosition(top);
+    return going;
 }
 
 void Listbox::DeleteAllRows()

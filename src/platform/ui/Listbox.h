@@ -4,6 +4,7 @@
 #include "platform/ui/RectControl.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
     int LastIndex() const { return mLastIndex; }
     // OutOfBoundsException for a row outside the list.
     void RemoveRow(int row);
+    // Takes out, in one step, the rows whose first cell's tag gone answers
+    // true for: the rows left keep their order, their texts and their
+    // selection, and the first visible row number stays. Raises no Change.
+    // Answers how many rows went.
+    int RemoveTaggedRows(const std::function<bool(const Variant &tag)> &gone);
     virtual void DeleteAllRows();
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString &text);
@@ -216,4 +222,5 @@ private:
     int mHeadingIndex = -1;
     mutable int mWantedTop = -1;
     bool mClosed = false;
+    bool mKeepingSelection = false;   // a change of the rows selects again what was
 };

@@ -73,6 +73,24 @@ void ListboxModel::RemoveRow(int row)
     endRemoveRows();
 }
 
+void ListboxModel::RemoveRows(const std::vector<char> &gone, std::vector<char> &kept)
+{
+    beginResetModel();
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < mRows.size(); ++i) {
+        if (gone[i])
+            continue;
+        if (out != i) {
+            mRows[out] = std::move(mRows[i]);
+            kept[out] = kept[i];
+        }
+        ++out;
+    }
+    mRows.resize(out);
+    kept.resize(out);
+    endResetModel();
+}
+
 void ListboxModel::Clear()
 {
     if (mRows.empty())
@@ -262,7 +280,7 @@ ListboxView::ListboxView() : mDelegate(new ListboxDelegate(this))
             mOwner->mWantedTop = -1;
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (mOwner)
+        if (mOwner && !mOwner->mKeepingSelection)
             Guard::Run([this] { mOwner->Change(); });
     });
 }

@@ -38,6 +38,10 @@ public:
     // of it is first read.
     void SetTextSource(TextSource source) { mTextSource = std::move(source); }
     void RemoveRow(int row);
+    // Takes out the rows flagged in gone (one flag a row), in one reset; the
+    // others keep their order, and kept (one flag a row) is compacted
+    // alongside them.
+    void RemoveRows(const std::vector<char> &gone, std::vector<char> &kept);
     void Clear();
     void SetColumnCount(int count);
     QString Cell(int row, int column) const;

@@ -8,8 +8,10 @@
 // Event_Change (true: the set of items changed; false: a position, a view
 // option or the view shown; the views' document reports the selection),
 // Event_AcceptDrag (may outside items be dropped at x, y of the icon
-// canvas), Event_HandleDrop (they were dropped there) and Event_CancelRemove
-// (true keeps the item about to be removed).
+// canvas), Event_HandleDrop (they were dropped there), Event_CancelRemove
+// (true keeps the item about to be removed) and Event_Delete (the user asked
+// by key to remove the selection: true when the holder did it, else the view
+// removes it itself).
 class IconViewEvents {
 public:
     virtual ~IconViewEvents() = default;
@@ -31,4 +33,5 @@ protected:
         (void)obj;
         return false;
     }
+    virtual bool Event_Delete() { return false; }
 };

@@ -51,6 +51,7 @@ protected:
     bool Event_AcceptDrag(const DragItemRef &item, int x, int y) override { return mOwner.FireAcceptDrag(item, x, y); }
     bool Event_HandleDrop(const DragItemRef &item, int x, int y) override { return mOwner.FireHandleDrop(item, x, y); }
     bool Event_CancelRemove(DraggableObject &obj) override { return mOwner.FireCancelRemove(obj); }
+    bool Event_Delete() override { return mOwner.FireDelete(); }
 
 private:
     ObjectsContainer &mOwner;
@@ -64,6 +65,7 @@ public:
 protected:
     void Event_ObjectsChange(bool itemsChanged) override { mOwner.FireChange(itemsChanged); }
     bool Event_CancelRemove(const DraggableObjectRef &item) override { return mOwner.FireCancelRemove(*item); }
+    bool Event_ObjectsDelete() override { return mOwner.FireDelete(); }
     void Event_ButtonAction(int row) override { mOwner.objList_ButtonAction(row); }
     void DropObject(DragItem &item) override { mOwner.FireDropObject(item); }
 
@@ -316,4 +318,11 @@ CriticalSection &ObjectsContainer::Busy()
 void ObjectsContainer::RemoveSelected()
 {
     current().RemoveSelected();
+}
+
+void ObjectsContainer::EntriesRemoved(int from, bool last)
+{
+    theCanvas()->EntriesRemoved(from, last);
+    if (!last)
+        objList->EntriesRemoved(View() == 1);
 }

@@ -74,6 +74,7 @@ public:
     bool FireAcceptDrag(const DragItemRef &item, int x, int y) { return Event_AcceptDrag(item, x, y); }
     bool FireHandleDrop(const DragItemRef &item, int x, int y) { return Event_HandleDrop(item, x, y); }
     bool FireCancelRemove(DraggableObject &obj) { return Event_CancelRemove(obj); }
+    bool FireDelete() { return Event_Delete(); }
     void FireDropObject(DragItem &item) { Event_HandleDropObject(item); }
     void FireAction(const DraggableObjectRef &obj) { Event_Action(obj); }
 
@@ -104,6 +105,9 @@ public:
     // answers true, the form is left unfinished and nil is answered.
     DictionaryRef StoredForm(const std::function<bool()> &giveWay = nullptr);
     void RemoveSelected() override;
+    // The document took entries out of the array (ItemList::EntriesRemoved):
+    // both views follow.
+    void EntriesRemoved(int from, bool last);
 
     // The reader's errors: above 0 nothing; 0 the last-resort alert and below
     // 0 a damaged data file, both raised as StoredRecordError.

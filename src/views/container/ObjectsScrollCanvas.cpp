@@ -34,6 +34,7 @@ protected:
     bool Event_HandleDrop(const DragItemRef &item, int x, int y) override { return mPane.FireHandleDrop(item, x, y); }
     void Event_Change(bool itemsChanged) override { mPane.FireChange(itemsChanged); }
     bool Event_CancelRemove(DraggableObject &item) override { return mPane.FireCancelRemove(item); }
+    bool Event_Delete() override { return mPane.FireDelete(); }
 
 private:
     ObjectsScrollCanvas &mPane;

@@ -40,6 +40,7 @@ public:
     bool FireAcceptDrag(const DragItemRef &item, int x, int y) { return Event_AcceptDrag(item, x, y); }
     bool FireHandleDrop(const DragItemRef &item, int x, int y) { return Event_HandleDrop(item, x, y); }
     bool FireCancelRemove(DraggableObject &obj) { return Event_CancelRemove(obj); }
+    bool FireDelete() { return Event_Delete(); }
 
 protected:
     void RaiseOpen() final;

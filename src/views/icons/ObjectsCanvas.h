@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -152,7 +153,12 @@ public:
     // set that works them out ahead on a worker (TextWidthsAhead) while an
     // add makes its items.
     std::vector<TextWidthsAhead::Text> LabelTexts(const std::vector<QString> &names) const;
+    // Moves each item, in list order, to the first free grid cell from its
+    // snapped place (FreeCells).
     void Cleanup(const std::vector<DraggableObjectRef> &items);
+    // The spots the free-cell searches tried since the view was made: the
+    // measure of their work, which grows with the items they placed.
+    std::size_t SpotsTried() const { return mSpotsTried; }
 
     // Clean-up and arranging by a sort key.
     void Cleanup(int key);
@@ -165,6 +171,10 @@ public:
     void SelectAll();
     bool RemoveObject(const DraggableObjectRef &item, bool notify = true);
     int RemoveObjects(const std::vector<DraggableObjectRef> &items);
+    // The document took entries out of the array, none before the index from
+    // (ItemList::Remove): the view redraws, and once the command has ended
+    // (last) fits its content to what is left. It raises nothing.
+    void EntriesRemoved(int from, bool last);
 
     // Selection. TrackMouse takes content coordinates; SelectObject(-1, ...)
     // stands for no item and follows the click rule with the recorded Shift or
@@ -266,14 +276,17 @@ private:
         Color fill;
     };
 
+    bool letsGo(const DraggableObjectRef &item);
+    void leave(const std::unordered_set<const DraggableObject *> &going);
     void prepareNewItem(DraggableObject &item, Color colour);
     bool preparedAlike(const DraggableObject &item, Color colour) const;
     static void clampToMargin(DraggableObject &item);
     // Gives every item the view's new looks (each is drawn anew).
     void restyleItems(const std::function<void(DraggableObject &)> &restyle);
     // Kept arranged: the whole array by its key; else, when snapping, the
-    // placed items into free cells.
-    void arrangeOrSnap(const std::vector<DraggableObjectRef> &placed);
+    // placed items into free cells. True when it did either, which measures
+    // the content anew (AdjustSize).
+    bool arrangeOrSnap(const std::vector<DraggableObjectRef> &placed);
     void paintBackground(Graphics &g);
     PictureRef stretchedBackground(int width, int height, Color fill);
     void paintGrid(Graphics &g);
@@ -324,4 +337,5 @@ private:
     // selects now.
     std::unordered_set<const DragObjectInterface *> mBandStart, mBandSelection;
     bool mBanding = false;
+    std::size_t mSpotsTried = 0;
 };

@@ -11,12 +11,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MenuBar.h"
+#include "views/icons/FreeCells.h"
 #include "views/icons/KeyboardModule.h"
+#include "views/icons/OccupiedCells.h"
 
 #include <QRect>
 #include <algorithm>
 #include <numeric>
-#include <unordered_map>
 
 namespace {
 const int kMargin = 10;
@@ -56,81 +57,20 @@ Variant asKind(const Variant &v, SortKind kind)
     return {};
 }
 
-// Where the items' boxes lie, bucketed by grid cells, so that a free-cell search
-// asks only the items near the tried cell. It answers as a walk over all items
-// would: a box counts when it shares more than an edge with the spot.
-class OccupiedCells {
-public:
-    OccupiedCells(int cellWidth, int cellHeight)
-        : mCellWidth(std::max(1, cellWidth)), mCellHeight(std::max(1, cellHeight))
-    {
-    }
-
-    void Add(const DraggableObject *item, const QRect &box)
-    {
-        mBoxes[item] = box;
-        forBuckets(box, [&](long long bucket) { mBuckets[bucket].push_back(item); });
-    }
-
-    void Remove(const DraggableObject *item)
-    {
-        const auto found = mBoxes.find(item);
-        if (found == mBoxes.end())
-            return;
-        forBuckets(found->second, [&](long long bucket) {
-            auto &list = mBuckets[bucket];
-            list.erase(std::remove(list.begin(), list.end(), item), list.end());
-        });
-        mBoxes.erase(found);
-    }
-
-    bool Occupied(const QRect &spot) const
-    {
-        bool occupied = false;
-        forBuckets(spot, [&](long long bucket) {
-            if (occupied)
-                return;
-            const auto list = mBuckets.find(bucket);
-            if (list == mBuckets.end())
-                return;
-            for (const DraggableObject *item : list->second)
-                if (mBoxes.at(item).intersects(spot)) {
-                    occupied = true;
-                    return;
-                }
-        });
-        return occupied;
-    }
-
-private:
-    template <class F>
-    void forBuckets(const QRect &r, F &&f) const
-    {
-        if (r.isEmpty())
-            return;
-        const int left = floorDiv(r.left(), mCellWidth), right = floorDiv(r.right(), mCellWidth);
-        const int top = floorDiv(r.top(), mCellHeight), bottom = floorDiv(r.bottom(), mCellHeight);
-        for (int cy = top; cy <= bottom; ++cy)
-            for (int cx = left; cx <= right; ++cx)
-                f((static_cast<long long>(cy) << 32) ^ static_cast<unsigned int>(cx));
-    }
-    static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-    int mCellWidth, mCellHeight;
-    std::unordered_map<long long, std::vector<const DraggableObject *>> mBuckets;
-    std::unordered_map<const DraggableObject *, QRect> mBoxes;
-};
-
 QRect boxOf(const DraggableObject &item)
 {
     return QRect(item.ActualLeft(), item.Top, item.Width(), item.Height());
 }
 
-// The item's whole box were its icon at (x, y): a label wider than the icon
-// reaches as far to the left of it as to the right.
+FreeCells::Shape shapeOf(const DraggableObject &item)
+{
+    return {item.Width(), item.ImageWidth(), item.Height()};
+}
+
+// The item's whole box were its icon at (x, y).
 QRect boxAt(const DraggableObject &item, int x, int y)
 {
-    return QRect(Truncate(x - (item.Width() - item.ImageWidth()) / 2.0), y, item.Width(), item.Height());
+    return shapeOf(item).At(x, y);
 }
 }
 
@@ -272,8 +212,7 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
             // whole content is measured again then.
             if (placedAsGiven && extent.ShiftX >= 0 && extent.ShiftY >= 0) {
                 fitContent(extent, true, false);
-            } else {
-                arrangeOrSnap(objs->Items);
+            } else if (!arrangeOrSnap(objs->Items)) {
                 AdjustSize(false, false);
             }
         }
@@ -281,12 +220,15 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
     Event_Change(true);
 }
 
-void ObjectsCanvas::arrangeOrSnap(const std::vector<DraggableObjectRef> &placed)
+bool ObjectsCanvas::arrangeOrSnap(const std::vector<DraggableObjectRef> &placed)
 {
     if (mKeepArranged >= 0)
         Cleanup(mKeepArranged);
     else if (ActualSnapToGrid())
         Cleanup(placed);
+    else
+        return false;
+    return true;
 }
 
 void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
@@ -294,34 +236,35 @@ void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
     OccupiedCells occupied(GridVertical(), GridHorizontal());
+    occupied.Reserve(array->Items.size());
     for (const DraggableObjectRef &item : array->Items)
         occupied.Add(item.get(), boxOf(*item));
+    FreeCells cells(occupied, {StartVerticalGrid(), FirstRowTop(), GridVertical(), GridHorizontal(), Width() - scLeft});
     for (const DraggableObjectRef &item : list) {
         int x = item->Left, y = item->Top;
-        // Parked outside the content, its own old box is no occupant.
+        // Parked outside the content, its own old box is no occupant. The
+        // parked box lies above the first row: only a search in a row above
+        // it can meet it.
+        const QRect given = boxOf(*item);
+        occupied.Remove(item.get(), given);
+        cells.Vacated(given);
         item->Left = -item->Width();
         item->Top = -item->Height();
-        occupied.Remove(item.get());
-        occupied.Add(item.get(), boxOf(*item));
+        const QRect parked = boxOf(*item);
         GridCoordinates(x, y);
-        bool onFirstRow = y == FirstRowTop();
-        while (occupied.Occupied(boxAt(*item, x, y))) {
-            x += GridVertical();
-            if (Width() < boxAt(*item, x, y).right() + 1 + scLeft) {
-                if (onFirstRow) {
-                    y += GridHorizontal();
-                } else {
-                    y = FirstRowTop();
-                    onFirstRow = true;
-                }
-                x = StartVerticalGrid();
-            }
+        const bool aboveTheRows = y < 0;
+        if (aboveTheRows)
+            occupied.Add(item.get(), parked);
+        const QPoint spot = cells.Find(shapeOf(*item), x, y);
+        item->Left = spot.x();
+        item->Top = spot.y();
+        if (aboveTheRows) {
+            occupied.Remove(item.get(), parked);
+            cells.Vacated(parked);
         }
-        item->Left = x;
-        item->Top = y;
-        occupied.Remove(item.get());
         occupied.Add(item.get(), boxOf(*item));
     }
+    mSpotsTried += cells.SpotsTried();
     AdjustSize(false, false);
     Refresh();
 }

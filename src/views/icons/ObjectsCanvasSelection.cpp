@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 int ObjectsCanvas::SelCount()
 {
@@ -43,24 +44,9 @@ bool ObjectsCanvas::SelectNone()
 
 bool ObjectsCanvas::RemoveObject(const DraggableObjectRef &item, bool notify)
 {
-    // The model is asked first: when it refuses, the holder is not asked.
-    if (item->CancelRemove(*mDocument) || Event_CancelRemove(*item)) {
-        // A refused item of a move stays out of its poof.
-        if (idi)
-            idi->SkipObjs.push_back(item);
+    if (!letsGo(item))
         return false;
-    }
-    const ObjectArrayRef array = mObjects;
-    EnteredSection lock(array->Busy);
-    if (item->Index == OverObject)
-        OverObject = -1;
-    auto &list = array->Items;
-    const auto at = std::find(list.begin(), list.end(), item);
-    if (at != list.end()) {
-        list.erase(at);
-        mDocument->Forget(item->DragObject.get());
-    }
-    UpdateObjectsIndex();
+    leave({item.get()});
     if (notify) {
         Event_Change(true);
         Refresh();
@@ -68,17 +54,55 @@ bool ObjectsCanvas::RemoveObject(const DraggableObjectRef &item, bool notify)
     return true;
 }
 
+// Every item is asked first; those let go then leave the array together, in
+// one walk over it however many they are.
 int ObjectsCanvas::RemoveObjects(const std::vector<DraggableObjectRef> &list)
 {
-    int count = 0;
+    std::unordered_set<const DraggableObject *> going;
     for (const DraggableObjectRef &item : list)
-        count += RemoveObject(item, false) ? 1 : 0;
-    if (count > 0) {
-        adjustSizeInPlace(false, false);
-        Event_Change(true);
-        Refresh();
+        if (letsGo(item))
+            going.insert(item.get());
+    if (going.empty())
+        return 0;
+    leave(going);
+    adjustSizeInPlace(false, false);
+    Event_Change(true);
+    Refresh();
+    return int(going.size());
+}
+
+// The model is asked first: when it refuses, the holder is not asked.
+bool ObjectsCanvas::letsGo(const DraggableObjectRef &item)
+{
+    if (item->CancelRemove(*mDocument) || Event_CancelRemove(*item)) {
+        // A refused item of a move stays out of its poof.
+        if (idi)
+            idi->SkipObjs.push_back(item);
+        return false;
     }
-    return count;
+    return true;
+}
+
+void ObjectsCanvas::leave(const std::unordered_set<const DraggableObject *> &going)
+{
+    const ObjectArrayRef array = mObjects;
+    EnteredSection lock(array->Busy);
+    if (OverObject >= 0 && std::size_t(OverObject) < array->Items.size()
+        && going.contains(array->Items[std::size_t(OverObject)].get()))
+        OverObject = -1;
+    for (const DraggableObject *item : going)
+        mDocument->Forget(item->DragObject.get());
+    array->EraseItems(going);
+}
+
+void ObjectsCanvas::EntriesRemoved(int from, bool last)
+{
+    if (OverObject >= from)
+        OverObject = -1;
+    // The content is measured once, at the end: it takes every item.
+    if (last)
+        adjustSizeInPlace(false, false);
+    Refresh();
 }
 
 void ObjectsCanvas::RemoveSelected()

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <typeindex>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -335,27 +336,54 @@ bool ObjectsList::RemoveObject(const DraggableObjectRef &item, bool rebuild)
     // place could have moved.
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
-    auto &items = array->Items;
-    const auto at = std::find(items.begin(), items.end(), item);
-    if (at == items.end())
+    if (array->EraseItems({item.get()}) == 0)
         return false;
-    items.erase(at);
     mDocument->Forget(item->DragObject.get());
-    UpdateObjectsIndex();
     if (rebuild)
         UpdateList(true);
     return true;
 }
 
+// Every item is asked first; those let go then leave the array together, in
+// one walk over it however many they are.
 int ObjectsList::RemoveObjects(const std::vector<DraggableObjectRef> &items)
 {
-    int removed = 0;
+    std::unordered_set<const DraggableObject *> going;
     for (const DraggableObjectRef &item : items)
-        if (RemoveObject(item, false))
-            ++removed;
+        if (!item->CancelRemove(*mDocument) && !Event_CancelRemove(item))
+            going.insert(item.get());
+    if (going.empty())
+        return 0;
+    int removed = 0;
+    {
+        const ObjectArrayRef array = mObjects;
+        EnteredSection lock(array->Busy);
+        removed = array->EraseItems(going);
+        for (const DraggableObject *item : going)
+            mDocument->Forget(item->DragObject.get());
+    }
     if (removed > 0)
         UpdateList(true);
     return removed;
+}
+
+// Shown, the rows of the items that left go in one step: the rows left keep
+// their order, sort and selection, so nothing is rebuilt.
+void ObjectsList::EntriesRemoved(bool shown)
+{
+    if (shown) {
+        const ObjectArrayRef array = mObjects;
+        InitingScope initing(Initing);
+        RemoveTaggedRows([&array](const Variant &tag) { return array->Erased().contains(tag.ObjectPointer()); });
+        return;
+    }
+    // Rows of items no longer listed would keep them: the rows go, and are
+    // made again from the array once the list is shown, at the row it
+    // showed first.
+    InitingScope initing(Initing);
+    const int top = ScrollPosition();
+    DeleteAllRows();
+    SetScrollPosition(top);
 }
 
 void ObjectsList::RemoveSelected()

@@ -61,6 +61,10 @@ public:
     int RemoveObjects(const std::vector<DraggableObjectRef> &items);
     std::vector<DraggableObjectRef> SelObjects() override;
     bool RemoveObject(const DraggableObjectRef &item, bool rebuild);
+    // The document took entries out of the array (ItemList::Remove): shown,
+    // the list takes their rows out, raising nothing; hidden, it lets go of
+    // every row until it is shown again.
+    void EntriesRemoved(bool shown);
     void UpdateObjectsIndex();
     void Refresh() override;
     void HandleError(const RuntimeException &error);

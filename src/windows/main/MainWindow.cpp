@@ -39,6 +39,12 @@ protected:
     void Event_HandleDropObject(DragItem &item) override { mOwner.FoldersContainer_HandleDropObject(item); }
     void Event_Action(const DraggableObjectRef &item) override { mOwner.FoldersContainer_Action(item); }
     void Event_EnableMenuItems() override { mOwner.FoldersContainer_EnableMenuItems(); }
+    // The delete key removes the selection as the Remove command does.
+    bool Event_Delete() override
+    {
+        mOwner.RemoveSelected();
+        return true;
+    }
     bool ConstructContextualMenu(MenuItem &base, int x, int y) override
     {
         return mOwner.FoldersContainer_ConstructContextualMenu(base, x, y);
@@ -114,6 +120,8 @@ void MainWindow::observeItems()
             for (const int index : indexes)
                 items->ItemAt(index)->UpdateImage();
     });
+    QObject::connect(mItems.get(), &ItemList::EntriesRemoved, context,
+                     [this](int from, bool last) { mFoldersContainer->EntriesRemoved(from, last); });
     QObject::connect(mItems.get(), &ItemList::ItemsChanged, context, [this](bool viewsShowIt) {
         if (!viewsShowIt)
             mFoldersContainer->Refresh();

@@ -77,8 +77,8 @@ void MainWindow::SelectFolderItems()
 // a close asked for meanwhile runs once the add has ended. The items are
 // looked at and made in slices of time, and placed in the views together at
 // the end: the placing of each slice's items would go over every listed item
-// again. A long add places its items (and selects them) and ends, each in a
-// slice of its own: each goes over every new item.
+// again. A long add places its items, selects them and ends, each in a slice
+// of its own: each goes over every new item.
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
     CommandScope command(*this);
@@ -105,6 +105,8 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
         slices.Turn();
     if (!added.Objects->Items.empty())
         mFoldersContainer->AddObjects(added.Objects, false);
+    if (sliced)
+        slices.Turn();
     // The items added, when the view selects several, are the selection. It
     // is taken once they are listed: the placing looks over the selection
     // that was, mostly none or a few records, not over every new one.

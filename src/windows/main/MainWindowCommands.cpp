@@ -123,10 +123,19 @@ bool MainWindow::RevealFolder(ManagedFolder &record, bool silent)
     return mItems->AskFileManager(record, true, silent, teller());
 }
 
+// A question about a missing hidden item is asked as its turn comes. Items
+// removed are saved at once, as items added are.
 void MainWindow::RemoveSelected()
 {
     CommandScope command(*this);
-    mFoldersContainer->RemoveSelected();
+    EnteredSection busy(*mBusy);
+    int removed = 0;
+    {
+        CommandProgress progress(*this, CommandProgress::Verb::Removing);
+        removed = mItems->Remove(progress.Reporter());
+    }
+    if (removed > 0)
+        mItems->Save();
 }
 
 void MainWindow::FoldersContainer_Action(const DraggableObjectRef &item)

@@ -345,6 +345,28 @@ TEST_F(ObjectsCanvasTest, RemovalCanBeRefusedByTheModelOrTheHolder)
     EXPECT_EQ(b->Index, 1);
 }
 
+// The items let go leave the array together: the entries after the first
+// that went are numbered again once, not once for each item removed.
+TEST_F(ObjectsCanvasTest, RemovingManyItemsWalksTheArrayOnce)
+{
+    std::vector<DraggableObjectRef> going;
+    for (int n = 0; n < 2000; ++n) {
+        auto item = placed(*canvas, QStringLiteral("item %1").arg(n), 20, 20);
+        if (n % 2 == 1)
+            going.push_back(item);
+    }
+    canvas->UpdateObjectsIndex();
+    const ObjectArrayRef array = canvas->Objects();
+    const std::size_t before = array->Renumbered();
+    EXPECT_EQ(canvas->RemoveObjects(going), 1000);
+    ASSERT_EQ(canvas->ObjectsCount(), 1000);
+    EXPECT_LE(array->Renumbered() - before, std::size_t(1000));
+    for (int n = 0; n < 1000; ++n) {
+        EXPECT_EQ(array->Items[std::size_t(n)]->Index, n);
+        EXPECT_EQ(array->Items[std::size_t(n)]->Name(), QStringLiteral("item %1").arg(2 * n));
+    }
+}
+
 TEST_F(ObjectsCanvasTest, KeepsTheContractOfTheViews)
 {
     CheckContainerContract(*canvas, [](const QString &name) { return MakeItem(name, 20, 20); });

@@ -219,6 +219,29 @@ TEST_F(ObjectsListTest, RemovingTheSelectionHonoursEachVetoAndRebuildsOnce)
     EXPECT_FALSE(list->RemoveObject(makeItem(QStringLiteral("stranger")), true));
 }
 
+// The items let go leave the array together: the entries after the first
+// that went are numbered again once, not once for each item removed.
+TEST_F(ObjectsListTest, RemovingManyItemsWalksTheArrayOnce)
+{
+    QStringList names;
+    for (int n = 0; n < 2000; ++n)
+        names << QStringLiteral("item %1").arg(n);
+    const ObjectArrayRef array = itemsNamed(names);
+    list->SetObjects(array);
+    std::vector<DragObjectRef> odd;
+    for (int n = 1; n < 2000; n += 2)
+        odd.push_back(array->Items[std::size_t(n)]->DragObject);
+    list->Document()->SetSelection(odd);
+    const std::size_t before = array->Renumbered();
+    list->RemoveSelected();
+    ASSERT_EQ(list->ObjectsCount(), 1000);
+    EXPECT_LE(array->Renumbered() - before, std::size_t(1000));
+    for (int n = 0; n < 1000; ++n) {
+        EXPECT_EQ(array->Items[std::size_t(n)]->Index, n);
+        EXPECT_EQ(array->Items[std::size_t(n)]->Name(), QStringLiteral("item %1").arg(2 * n));
+    }
+}
+
 TEST_F(ObjectsListTest, RowIconsButtonsAndDoubleClicksComeFromTheItems)
 {
     const ObjectArrayRef array = itemsNamed({"shown", "hidden-"});

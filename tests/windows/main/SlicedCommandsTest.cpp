@@ -5,6 +5,10 @@
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/StaticText.h"
+#include "views/container/ObjectsContainer.h"
+#include "views/icons/ObjectsCanvas.h"
+#include "views/list/ObjectsList.h"
+#include "support/ControlEvents.h"
 #include "support/EventWaiting.h"
 #include "support/MainWindowScene.h"
 #include "windows/main/CommandProgress.h"
@@ -95,19 +99,44 @@ protected:
 
 TEST_F(SlicedCommandsTest, TheEventLoopRunsBetweenTheSlicesOfALongCommandAndNoOtherCommandRunsInsideIt)
 {
+    enum class Kind { Visibility, Add, Remove };
     struct Case {
         const char *name;
+        Kind kind;
         std::function<void(SlicedCommandsTest &, const std::vector<FolderItemRef> &)> command;
-        int hidden;   // of the items at the end
+        int hidden;   // of the items at the end, for a change of visibility
+        int view = 0;
+        bool snap = false;
     };
+    const auto add = [](SlicedCommandsTest &t, const auto &more) { t.w->AddFolderItems(more, -1, -1); };
     const Case cases[] = {
-        {"hide all", [](SlicedCommandsTest &t, const auto &) { t.w->HideItems(false); }, 400},
-        {"hide selected", [](SlicedCommandsTest &t, const auto &) { t.w->HideItems(true); }, 400},
-        {"show all", [](SlicedCommandsTest &t, const auto &) { t.w->ShowFolders(false); }, 0},
-        {"add", [](SlicedCommandsTest &t, const auto &more) { t.w->AddFolderItems(more, -1, -1); }, 0},
+        {"hide all", Kind::Visibility, [](SlicedCommandsTest &t, const auto &) { t.w->HideItems(false); }, 400},
+        {"hide selected", Kind::Visibility, [](SlicedCommandsTest &t, const auto &) { t.w->HideItems(true); }, 400},
+        {"show all", Kind::Visibility, [](SlicedCommandsTest &t, const auto &) { t.w->ShowFolders(false); }, 0},
+        {"add", Kind::Add, add, 0},
+        {"add in the list view", Kind::Add, add, 0, 1},
+        {"add with snap to grid", Kind::Add, add, 0, 0, true},
+        {"remove", Kind::Remove, [](SlicedCommandsTest &t, const auto &) { t.w->RemoveSelected(); }, 0},
+        {"remove in the list view", Kind::Remove, [](SlicedCommandsTest &t, const auto &) { t.w->RemoveSelected(); }, 0,
+         1},
+        // The delete key in either view runs the same command.
+        {"the delete key in the icon view", Kind::Remove,
+         [](SlicedCommandsTest &t, const auto &) {
+             ControlEvents::key(*t.w->FoldersContainer()->theCanvas(), Qt::Key_Backspace);
+         },
+         0},
+        {"the delete key in the list view", Kind::Remove,
+         [](SlicedCommandsTest &t, const auto &) {
+             ControlEvents::key(*t.w->FoldersContainer()->theList(), Qt::Key_Backspace);
+         },
+         0, 1},
     };
     const std::vector<FolderItemRef> items = makeItems(400);
     AddSaved(items);
+    // Each batch of entries that left the list, and the entries numbered
+    // again for them.
+    int removals = 0;
+    QObject::connect(&w->Items(), &ItemList::EntriesRemoved, [&removals] { ++removals; });
     int round = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,13 +144,24 @@ TEST_F(SlicedCommandsTest, TheEventLoopRunsBetweenTheSlicesOfALongCommandAndNoOt
         for (int i = 0; i < 400; ++i)
             added.push_back(disk.Make(QStringLiteral("added-%1-%2").arg(round).arg(i), false));
         ++round;
+        w->FoldersContainer()->SetView(c.view);
+        w->FoldersContainer()->theCanvas()->SetSnapToGrid(c.snap);
+        if (c.kind == Kind::Add) {
+            // What is listed stays hidden, to be told apart from what the add
+            // brings, and is kept by a removal.
+            w->HideItems(false);
+        } else if (c.kind == Kind::Remove) {
+            AddSaved(added);
+        }
         // Every item selected: each command asked inside is allowed by the
         // selection, and refused only because one runs.
         w->Items().SelectAll();
-        if (QString::fromLatin1(c.name) == QLatin1String("add"))
-            w->HideItems(false);
+        ASSERT_TRUE(RunPasses(*w));
         slowItems();
-        const int before = w->ObjectsCount();
+        const int before = w->ObjectsCount(), hiddenBefore = hiddenCount();
+        const ObjectArrayRef array = w->FoldersContainer()->Objects();
+        const std::size_t renumbered = array->Renumbered();
+        removals = 0;
         const Seen seen = watch([&] { c.command(*this, added); });
         SetYieldHandler(mEarlier);
         EXPECT_GE(seen.Inside, 3) << "the event loop ran between the slices";
@@ -129,11 +169,21 @@ TEST_F(SlicedCommandsTest, TheEventLoopRunsBetweenTheSlicesOfALongCommandAndNoOt
         // well below the 400 ms the whole command lasts at least.
         EXPECT_LE(seen.LongestGap.count(), 350);
         EXPECT_TRUE(seen.SecondRefused);
-        if (QString::fromLatin1(c.name) == QLatin1String("add")) {
+        switch (c.kind) {
+        case Kind::Visibility: EXPECT_EQ(hiddenCount(), c.hidden); break;
+        case Kind::Add:
             EXPECT_EQ(w->ObjectsCount(), before + 400);
-            EXPECT_EQ(hiddenCount(), 400) << "the hidden items stayed hidden";
-        } else {
-            EXPECT_EQ(hiddenCount(), c.hidden);
+            EXPECT_EQ(hiddenCount(), hiddenBefore) << "the hidden items stayed hidden";
+            break;
+        case Kind::Remove:
+            ASSERT_GE(before, hiddenBefore + 400);
+            EXPECT_EQ(w->ObjectsCount(), hiddenBefore) << "the hidden items stay, the others go";
+            EXPECT_EQ(hiddenCount(), hiddenBefore);
+            // The views were told of each slice's removals together, and
+            // the list was numbered again once for each.
+            EXPECT_GE(removals, 2);
+            EXPECT_LE(array->Renumbered() - renumbered, std::size_t(removals) * std::size_t(before));
+            break;
         }
         ASSERT_TRUE(RunPasses(*w));
     }
@@ -173,17 +223,45 @@ TEST_F(SlicedCommandsTest, AnItemHiddenOutsideWhileALongAddRunsIsPlacedAsItIsNow
 TEST_F(SlicedCommandsTest, TheStatusLineTellsHowFarALongCommandWentAndComesBackWhenItEnds)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    AddSaved(makeItems(1200));
-    const QString before = w->InfoText()->Text();
-    slowItems();
-    const auto start = Clock::now();
-    const Seen seen = watch([&] { w->HideItems(false); });
-    ASSERT_GT(Clock::now() - start, CommandProgress::kShowAfter);
-    ASSERT_FALSE(seen.Status.empty());
-    EXPECT_EQ(seen.Status.front(), before) << "nothing is told before half a second";
-    const QRegularExpression progress(QStringLiteral("^Hiding [1-9][0-9]{0,2}(,[0-9]{3})? of 1,200…$"));
-    EXPECT_TRUE(progress.match(seen.Status.back()).hasMatch()) << seen.Status.back().toStdString();
-    EXPECT_EQ(w->InfoText()->Text(), before);
+    using Step = std::function<void(SlicedCommandsTest &, const std::vector<FolderItemRef> &)>;
+    const auto nothing = [](SlicedCommandsTest &, const auto &) {};
+    const struct {
+        const char *verb;
+        Step prepare, command;
+        bool countsChange;   // the status line then tells other counts
+    } cases[] = {
+        {"Hiding", nothing, [](SlicedCommandsTest &t, const auto &) { t.w->HideItems(false); }, false},
+        {"Removing",
+         [](SlicedCommandsTest &t, const auto &) {
+             t.w->ShowFolders(false);
+             t.w->Items().SelectAll();
+         },
+         [](SlicedCommandsTest &t, const auto &) { t.w->RemoveSelected(); }, true},
+        {"Adding", nothing, [](SlicedCommandsTest &t, const auto &more) { t.w->AddFolderItems(more, -1, -1); }, true},
+    };
+    const std::vector<FolderItemRef> items = makeItems(1200);
+    AddSaved(items);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.verb);
+        c.prepare(*this, items);
+        ASSERT_TRUE(RunPasses(*w));
+        const QString before = w->InfoText()->Text();
+        slowItems();
+        const auto start = Clock::now();
+        const Seen seen = watch([&] { c.command(*this, items); });
+        SetYieldHandler(mEarlier);
+        ASSERT_GT(Clock::now() - start, CommandProgress::kShowAfter);
+        ASSERT_FALSE(seen.Status.empty());
+        EXPECT_EQ(seen.Status.front(), before) << "nothing is told before half a second";
+        const QRegularExpression progress(
+            QStringLiteral("^%1 [1-9][0-9]{0,2}(,[0-9]{3})? of 1,200…$").arg(QString::fromLatin1(c.verb)));
+        EXPECT_TRUE(progress.match(seen.Status.back()).hasMatch()) << seen.Status.back().toStdString();
+        if (c.countsChange)
+            EXPECT_FALSE(w->InfoText()->Text().contains(QString::fromLatin1(c.verb)));
+        else
+            EXPECT_EQ(w->InfoText()->Text(), before);
+        ASSERT_TRUE(RunPasses(*w));
+    }
 }
 
 TEST(CommandProgressText, EachVerbWithTheNumbersAsTheLocaleGroupsThem)
