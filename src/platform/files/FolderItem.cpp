@@ -155,11 +155,13 @@ QString commentOf(const QMimeType &type)
     return *it;
 }
 
-bool isElfExecutable(const QByteArray &path, const struct stat &st)
+// A regular file that someone may run and that begins as a program file
+// does; `path` is relative to `folder` (a path with AT_FDCWD).
+bool isElfExecutable(int folder, const char *path, mode_t mode)
 {
-    if (!S_ISREG(st.st_mode) || !(st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
+    if (!S_ISREG(mode) || !(mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
         return false;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(folder, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     char magic[4] = {};
@@ -167,6 +169,16 @@ bool isElfExecutable(const QByteArray &path, const struct stat &st)
         ::read(fd, magic, 4) == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
     ::close(fd);
     return elf;
+}
+
+// An application by its name and the mode of what it is (links followed):
+// only an executable file is read, for its first bytes.
+bool isApplication(QStringView name, mode_t mode, int folder, const char *path)
+{
+    if (S_ISDIR(mode))
+        return name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
+    return name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive) || isElfExecutable(folder, path, mode);
 }
 }
 
@@ -521,11 +533,20 @@ QString FolderItem::Type() const
     struct stat st;
     if (::stat(mNative.constData(), &st) != 0)
         return QStringLiteral("AnyType");
-    const QString name = Name();
-    const bool application = S_ISDIR(st.st_mode) ? name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
-                                                 : name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
-            || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive) || isElfExecutable(mNative, st);
-    return application ? QStringLiteral("AppType") : QStringLiteral("AnyType");
+    return isApplication(NameView(), st.st_mode, AT_FDCWD, mNative.constData()) ? QStringLiteral("AppType")
+                                                                                : QStringLiteral("AnyType");
+}
+
+bool FolderItem::IsApplication(const Status &look, int folderFd) const
+{
+    if (!look.Exists)
+        return false;
+    if (S_ISLNK(look.Mode))
+        return Type() == QLatin1String("AppType");
+    if (folderFd < 0)
+        return isApplication(NameView(), look.Mode, AT_FDCWD, mNative.constData());
+    const QByteArray name = NativeName().toByteArray();
+    return isApplication(NameView(), look.Mode, folderFd, name.constData());
 }
 
 std::vector<FolderItemRef> FolderItem::Children() const
