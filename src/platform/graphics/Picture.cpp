@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -336,14 +337,43 @@ PictureRef Picture::FromQImage(const QImage &image)
     return picture;
 }
 
+namespace {
+std::mutex gPngFailureLock;
+std::optional<QString> gPngFailure;
+
+std::optional<QString> pngFailure()
+{
+    const std::lock_guard lock(gPngFailureLock);
+    return gPngFailure;
+}
+}
+
+void Picture::SetPngFailureForTesting(std::optional<QString> cause)
+{
+    const std::lock_guard lock(gPngFailureLock);
+    gPngFailure = std::move(cause);
+}
+
 QByteArray Picture::ToPNG() const
 {
+    const auto failed = [this](const QString &cause) {
+        return IOException(QStringLiteral("A picture of %1 \u00D7 %2 pixels could not be encoded as PNG: %3")
+                               .arg(Width())
+                               .arg(Height())
+                               .arg(cause));
+    };
+    if (std::optional<QString> cause = pngFailure())
+        throw failed(*cause);
+    // An image that could not be made had no room in memory.
+    const QImage image = ToQImage();
+    if (image.isNull() && Width() > 0 && Height() > 0)
+        throw failed(SystemErrorText(ENOMEM));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(ToQImage()))
-        throw IOException(writer.errorString());
+    if (!writer.write(image))
+        throw failed(writer.errorString());
     return bytes;
 }
 
