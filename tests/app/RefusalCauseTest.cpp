@@ -168,6 +168,7 @@ TEST_F(RefusalCauseTest, ASaveWhosePictureCannotBeEncodedTellsTheCause)
 {
     const QString path = QDir(TestEnvironment::Home()).filePath(QStringLiteral("Taxes"));
     QDir().mkpath(path);
+    bool told = false;
     LaunchedApp app;
     app.WhenOpen = [&](LaunchedApp &a) {
         MainWindow &w = *a.mWin();
@@ -192,8 +193,10 @@ TEST_F(RefusalCauseTest, ASaveWhosePictureCannotBeEncodedTellsTheCause)
             << console.Lines.join('\n').toStdString();
         EXPECT_TRUE(w.Dirty());
         EXPECT_TRUE(w.SaveWinSet());
+        told = true;
     };
     app.Run();
+    EXPECT_TRUE(told) << "the save's failure left the check";
 }
 
 // A stored record's failure that brought no text of its own is still told
