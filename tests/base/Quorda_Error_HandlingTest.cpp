@@ -17,6 +17,15 @@ protected:
     void Event_Close() override { ++Closed; }
 };
 
+// An application whose alerts are answered with anything but Quit, so that
+// it stays and every alert can be looked at.
+struct StayingScene {
+    QuitRecorder app;
+    DialogScript dialogs;
+    BeepCounter beeps;
+    StayingScene() { dialogs.Answer = MessageDialog::Answer::Cancel; }
+};
+
 QString text(const char *article, const char *name)
 {
     return QStringLiteral("This action couldn't be completed because %1 \"%2\" error occurred.")
@@ -53,15 +62,12 @@ TEST(CatchAndHandleTheError, AKeyNotFoundFromAReaderShowsItsMessageAndQuitQuits)
 
 TEST(CatchAndHandleTheError, AnyOtherAnswerReturnsWithNothingDone)
 {
-    QuitRecorder app;
-    DialogScript dialogs;
-    BeepCounter beeps;
-    dialogs.Answer = MessageDialog::Answer::Cancel;
+    StayingScene scene;
     Quorda_Error_Handling::CatchAndHandleTheError(NilObjectException());
-    EXPECT_EQ(dialogs.Shown.size(), 1u);
-    EXPECT_EQ(beeps.Count, 1);
-    EXPECT_FALSE(app.HasQuit());
-    EXPECT_FALSE(app.Quitting());
+    EXPECT_EQ(scene.dialogs.Shown.size(), 1u);
+    EXPECT_EQ(scene.beeps.Count, 1);
+    EXPECT_FALSE(scene.app.HasQuit());
+    EXPECT_FALSE(scene.app.Quitting());
 }
 
 TEST(CatchAndHandleTheError, EachKindHasItsMessage)
@@ -96,32 +102,27 @@ TEST(CatchAndHandleTheError, EachKindHasItsMessage)
         {std::make_exception_ptr(7),
          QStringLiteral("This action couldn't be completed because an unknown error occurred.")},
     };
-    QuitRecorder app;
-    DialogScript dialogs;
-    BeepCounter beeps;
-    dialogs.Answer = MessageDialog::Answer::Cancel;   // stay, to see every row
+    StayingScene scene;   // stay, to see every row
     for (const Row &row : rows)
         Quorda_Error_Handling::CatchAndHandleTheError(row.e);
-    ASSERT_EQ(dialogs.Shown.size(), std::size(rows));
+    ASSERT_EQ(scene.dialogs.Shown.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(dialogs.Shown[i].Message, rows[i].message) << "row " << i;
-        EXPECT_EQ(dialogs.Shown[i].Explanation, QStringLiteral("Please report this problem to Quorda Support Team."));
+        EXPECT_EQ(scene.dialogs.Shown[i].Message, rows[i].message) << "row " << i;
+        EXPECT_EQ(scene.dialogs.Shown[i].Explanation,
+                  QStringLiteral("Please report this problem to Quorda Support Team."));
     }
-    EXPECT_EQ(beeps.Count, int(std::size(rows)));
+    EXPECT_EQ(scene.beeps.Count, int(std::size(rows)));
 }
 
 // The alert shown for a failure whose kind was named elsewhere says at least
 // that something unknown failed, never nothing.
 TEST(CatchAndHandleTheError, AnAlertWithoutATextTellsAnUnknownFailure)
 {
-    QuitRecorder app;
-    DialogScript dialogs;
-    BeepCounter beeps;
-    dialogs.Answer = MessageDialog::Answer::Cancel;
+    StayingScene scene;
     Quorda_Error_Handling::ShowAlert(QString());
     Quorda_Error_Handling::ShowAlert(QStringLiteral(" "));
-    ASSERT_EQ(dialogs.Shown.size(), 2u);
-    for (const MessageDialog &alert : dialogs.Shown)
+    ASSERT_EQ(scene.dialogs.Shown.size(), 2u);
+    for (const MessageDialog &alert : scene.dialogs.Shown)
         EXPECT_EQ(alert.Message,
                   QStringLiteral("This action couldn't be completed because an unknown error occurred."));
 }
