@@ -155,12 +155,16 @@ QString commentOf(const QMimeType &type)
     return *it;
 }
 
-// A regular file that someone may run and that begins as a program file
-// does; `path` is relative to `folder` (a path with AT_FDCWD).
-bool isElfExecutable(int folder, const char *path, mode_t mode)
+// A regular file that someone may run.
+bool mayRun(mode_t mode)
 {
-    if (!S_ISREG(mode) || !(mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
-        return false;
+    return S_ISREG(mode) && (mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+}
+
+// The file begins as a program file does; `path` is relative to `folder` (a
+// path with AT_FDCWD).
+bool isElf(int folder, const char *path)
+{
     const int fd = ::openat(folder, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -171,14 +175,14 @@ bool isElfExecutable(int folder, const char *path, mode_t mode)
     return elf;
 }
 
-// An application by its name and the mode of what it is (links followed):
-// only an executable file is read, for its first bytes.
-bool isApplication(QStringView name, mode_t mode, int folder, const char *path)
+// An application by its name and the mode of what it is (links followed),
+// but for a program file, which its first bytes tell.
+bool applicationByName(QStringView name, mode_t mode)
 {
     if (S_ISDIR(mode))
         return name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
     return name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive) || isElfExecutable(folder, path, mode);
+        || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive);
 }
 }
 
@@ -533,8 +537,9 @@ QString FolderItem::Type() const
     struct stat st;
     if (::stat(mNative.constData(), &st) != 0)
         return QStringLiteral("AnyType");
-    return isApplication(NameView(), st.st_mode, AT_FDCWD, mNative.constData()) ? QStringLiteral("AppType")
-                                                                                : QStringLiteral("AnyType");
+    const bool application =
+        applicationByName(NameView(), st.st_mode) || (mayRun(st.st_mode) && isElf(AT_FDCWD, mNative.constData()));
+    return application ? QStringLiteral("AppType") : QStringLiteral("AnyType");
 }
 
 bool FolderItem::IsApplication(const Status &look, int folderFd) const
@@ -543,10 +548,14 @@ bool FolderItem::IsApplication(const Status &look, int folderFd) const
         return false;
     if (S_ISLNK(look.Mode))
         return Type() == QLatin1String("AppType");
+    if (applicationByName(NameView(), look.Mode))
+        return true;
+    if (!mayRun(look.Mode))
+        return false;
     if (folderFd < 0)
-        return isApplication(NameView(), look.Mode, AT_FDCWD, mNative.constData());
+        return isElf(AT_FDCWD, mNative.constData());
     const QByteArray name = NativeName().toByteArray();
-    return isApplication(NameView(), look.Mode, folderFd, name.constData());
+    return isElf(folderFd, name.constData());
 }
 
 std::vector<FolderItemRef> FolderItem::Children() const
