@@ -152,6 +152,8 @@ public:
     // The same with the cipher, the write and the flush on the data file's
     // writer thread; the message of a failure is shown when it comes back.
     void SaveDataInBackground(MainWindow &window, std::function<void(bool)> done) override;
+    // Told as a failed write of the data file is, once while failures last.
+    void SaveFailed(const QString &cause) override;
     // Returns once every write handed to the writer thread has ended.
     void WaitForDataFile();
     // Shows the launch password prompt modally; its outcome is Kill (set: cancelled

@@ -312,6 +312,11 @@ void App::SaveDataInBackground(MainWindow &window, std::function<void(bool)> don
                                            const StorageResult &saved) { done(saveOutcome(saved, path)); });
 }
 
+void App::SaveFailed(const QString &cause)
+{
+    saveOutcome(StorageResult::Failed(QStringLiteral("Can't save xml file"), cause), mDataPath);
+}
+
 void App::WaitForDataFile()
 {
     if (mDataFileWriter)
@@ -323,14 +328,19 @@ void App::ShowStoredRecordError(const StoredRecordError &error)
     const QString cause = error.AlertText.isEmpty()
         ? QStringLiteral("a stored item or view is damaged (error %1)").arg(error.ErrorNumber)
         : QStringLiteral("a stored item or view is damaged: %1").arg(error.AlertText);
+    // A failure that brought no message of its own is told by what failed.
+    const QString message =
+        error.Message.trimmed().isEmpty() ? QStringLiteral("The data file's items could not be read") : error.Message;
     if (error.Fatal()) {
         // Nothing may be written at quit any more.
         Kill = true;
-        ReportFailure(error.Message, mDataPath, cause, DamagedDataFileAdvice(mDataPath));
+        ReportFailure(message, mDataPath, cause, DamagedDataFileAdvice(mDataPath));
         Quit();
         return;
     }
     // Standard error first, so that an unattended run keeps the reason.
-    LogFailure(error.Message, mDataPath, cause);
-    Quorda_Error_Handling::ShowAlert(error.AlertText);
+    LogFailure(message, mDataPath, cause);
+    Quorda_Error_Handling::ShowAlert(error.AlertText.trimmed().isEmpty()
+                                         ? QStringLiteral("This action couldn't be completed because %1.").arg(cause)
+                                         : error.AlertText);
 }

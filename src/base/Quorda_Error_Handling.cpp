@@ -16,11 +16,30 @@ QString couldNot(const char *article, const char *name)
         .arg(QLatin1String(article), QLatin1String(name));
 }
 
+// What is known of a failure of no known kind.
+const char *const kUnknownFailure = "This action couldn't be completed because an unknown error occurred.";
+
+// A kind the table does not name: its own name, then the cause it tells.
+QString otherKind(const std::exception &e)
+{
+    const QString kind = ExceptionTypeName(e);
+    const bool vowel = !kind.isEmpty() && QStringLiteral("AEIOUaeiou").contains(kind.front());
+    QString text = QStringLiteral("This action couldn't be completed because %1 \"%2\" error occurred")
+                       .arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), kind);
+    if (const QString cause = ExceptionCause(e).trimmed(); !cause.isEmpty())
+        text += QStringLiteral(": ") + cause;
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
+}
+
 void showAlert(const QString &error)
 {
     MessageDialog alert;
     alert.IconKind = MessageDialog::Icon::Note;
-    alert.Message = error;
+    // The alert always says what failed: a text of no cause at all is told
+    // as an unknown failure, never left out.
+    alert.Message = error.trimmed().isEmpty() ? QString::fromLatin1(kUnknownFailure) : error;
     alert.Explanation = QStringLiteral("Please report this problem to Quorda Support Team.");
     alert.ActionButton.Caption = QStringLiteral("Quit");
     alert.ActionButton.Default = true;
@@ -55,7 +74,7 @@ QString Quorda_Error_Handling::ErrorText(const std::exception &e)
         return couldNot("an", "OutOfMemoryException");
     if (dynamic_cast<const ShellNotRunningException *>(&e))
         return couldNot("a", "ShellNotRunningException");
-    return {};
+    return otherKind(e);
 }
 
 void Quorda_Error_Handling::ShowAlert(const QString &errorText)
@@ -76,6 +95,7 @@ void Quorda_Error_Handling::CatchAndHandleTheError(std::exception_ptr e)
     } catch (const std::exception &x) {
         error = ErrorText(x);
     } catch (...) {
+        error = QString::fromLatin1(kUnknownFailure);
     }
     showAlert(error);
 }

@@ -10,10 +10,12 @@ namespace Quorda_Error_Handling {
 void CatchAndHandleTheError(std::exception_ptr e);
 void CatchAndHandleTheError(const std::exception &e);
 
-// The alert itself, for a failure whose kind ErrorText has already named.
+// The alert itself, for a failure whose kind ErrorText has already named; an
+// empty text is told as an unknown failure.
 void ShowAlert(const QString &errorText);
 
-// The alert's message for an exception of this kind; empty for kinds it does not
-// name (the alert then shows its explanation alone).
+// The alert's message for an exception: the kinds it names have their fixed
+// texts; any other is named by its own name, followed by the cause it tells
+// (ExceptionCause). Never empty.
 QString ErrorText(const std::exception &e);
 }

@@ -9,6 +9,7 @@ class IdentitySet;
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,10 +37,12 @@ public:
     Eligibility &operator=(const Eligibility &) = delete;
 
     FolderResult Test(const FolderItemRef &item);
-    // The test of the item's place alone (-1 or -2, else 0), for an item that
-    // is listed already: a stored record as it is read, and every item right
-    // before it is renamed. Needs no main window; NilObjectException without
-    // an item.
+    // The test of an item that is listed already: a stored record as it is
+    // read, and every item right before it is renamed. It refuses what the
+    // add refuses of the item itself and of its place (-4, -1 or -2, in that
+    // order, else 0), so that neither an application, this program's own
+    // file among them, nor a place of the system's is ever renamed. Needs no
+    // main window; NilObjectException without an item.
     static FolderResult TestPlace(const FolderItemRef &item);
     // The same for an item just looked at (FolderItem::Look), which answers
     // for the item itself unless it is a symbolic link.
@@ -95,6 +98,10 @@ public:
     static IdentitySet Listed();
     // How often the tables were built in this process; for the tests.
     static int TablesBuilt();
+    // The folder that stands for the file system's root ("/") in the tables
+    // of the folders at its top; none: the root itself. For the tests, which
+    // make nothing at the real top.
+    static void SetHierarchyTopForTesting(const std::optional<QString> &top);
 
 private:
     static FolderResult testPlace(const FolderItemRef &item, const FolderItem::Status *look,

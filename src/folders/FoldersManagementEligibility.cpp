@@ -77,16 +77,35 @@ bool meets(const std::vector<Place> &walk, const std::vector<Place> &places)
     return false;
 }
 
+// The folder that stands for the file system's root in the tables below:
+// "/", but for the tests, which cannot make anything at the top.
+std::string &hierarchyTop()
+{
+    static std::string top = "/";
+    return top;
+}
+
+QString topFolder()
+{
+    return QFile::decodeName(QByteArray::fromStdString(hierarchyTop()));
+}
+
+QString atTop(const QString &name)
+{
+    const QString top = topFolder();
+    return top == QLatin1String("/") ? QLatin1Char('/') + name : top + QLatin1Char('/') + name;
+}
+
 // Folders whose whole content belongs to the system or to the user's settings.
 std::vector<Place> systemTrees()
 {
-    QStringList paths{QStringLiteral("/bin"),  QStringLiteral("/boot"), QStringLiteral("/dev"),  QStringLiteral("/etc"),
-                      QStringLiteral("/proc"), QStringLiteral("/run"),  QStringLiteral("/sbin"), QStringLiteral("/sys"),
-                      QStringLiteral("/usr"),  QStringLiteral("/var"),  QStringLiteral("/snap")};
+    QStringList paths;
+    for (const char *name : {"bin", "boot", "dev", "etc", "proc", "run", "sbin", "sys", "usr", "var", "snap"})
+        paths << atTop(QLatin1String(name));
     const QStringList libs =
-        QDir(QStringLiteral("/")).entryList({QStringLiteral("lib*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+        QDir(topFolder()).entryList({QStringLiteral("lib*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &lib : libs)
-        paths << QLatin1Char('/') + lib;
+        paths << atTop(lib);
     const QString home = SpecialFolder::Home();
     if (!home.isEmpty())
         paths << home + QStringLiteral("/.config") << home + QStringLiteral("/.local")
@@ -95,14 +114,29 @@ std::vector<Place> systemTrees()
     return placesOf(paths);
 }
 
-// Folders that are reserved themselves, not what lies inside them.
+// Folders that are reserved themselves, not what lies inside them: the top
+// of the file system's hierarchy and the folders at its top that hold the
+// users' and the system's own (what lies in them, as the drives mounted in
+// /media and /mnt, may be managed), and the user's own folders.
 std::vector<Place> systemFolders()
 {
-    QStringList paths{QStringLiteral("/"), QStringLiteral("/home"), QStringLiteral("/opt"), SpecialFolder::Home()};
+    QStringList paths{topFolder()};
+    for (const char *name : {"home", "opt", "media", "mnt", "srv", "root", "tmp", "lost+found"})
+        paths << atTop(QLatin1String(name));
+    paths << SpecialFolder::Home();
     for (const QString &key : SpecialFolder::UserDirectoryKeys())
         if (key != QLatin1String("PUBLICSHARE"))
             paths << SpecialFolder::UserDirectory(key);
     return placesOf(paths);
+}
+
+// Whether the item is an application, as the add judges it: from the look
+// at it where there is one, in the folder held open where there is one.
+bool application(const FolderItem &item, const FolderItem::Status *look, const HeldFolders::Folder *held)
+{
+    if (!look || !look->Exists)
+        return item.Type() == QLatin1String("AppType");
+    return item.IsApplication(*look, held ? held->Fd : -1);
 }
 
 std::vector<FolderItemRef> listedItems()
@@ -319,7 +353,7 @@ FolderResult FoldersManagement::Eligibility::Test(const FolderItemRef &item, con
         return FolderResult::UnreadableName;
     if (listed.Contains(*item, look.Id))
         return FolderResult::AlreadyListed;
-    if (item->Type() == QLatin1String("AppType"))
+    if (application(*item, &look, nullptr))
         return FolderResult::Application;
     if (!mTables) {
         mTables = std::make_unique<Tables>();
@@ -339,8 +373,8 @@ namespace {
 bool sameFolderSettings(std::vector<std::string> &kept)
 {
     static const char *const names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
-    bool same = kept.size() == std::size(names);
-    kept.resize(std::size(names));
+    bool same = kept.size() == std::size(names) + 1;
+    kept.resize(std::size(names) + 1);
     for (std::size_t i = 0; i < std::size(names); ++i) {
         const char *value = std::getenv(names[i]);
         const std::string_view now = value ? value : "";
@@ -348,6 +382,10 @@ bool sameFolderSettings(std::vector<std::string> &kept)
             kept[i] = now;
             same = false;
         }
+    }
+    if (kept.back() != hierarchyTop()) {
+        kept.back() = hierarchyTop();
+        same = false;
     }
     return same;
 }
@@ -445,6 +483,10 @@ FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item
 {
     if (!item)
         throw NilObjectException();
+    // What the add refuses of the item itself, told by its name and the look
+    // at it: never kept, since a rename or a change of the file changes it.
+    if (application(*item, look, held))
+        return FolderResult::Application;
     // The tables are built again only when the user's folders change, and a
     // verdict is kept for the objects it was made for, so that testing every
     // item before each rename costs two looks.
@@ -484,6 +526,11 @@ QString FoldersManagement::UnreadableNameFolder(const FolderItemRef &item)
     const qsizetype bad = path.indexOf(QChar::ReplacementCharacter);
     const qsizetype folderEnd = path.lastIndexOf(QLatin1Char('/'), bad);
     return folderEnd <= 0 ? QStringLiteral("/") : path.left(folderEnd);
+}
+
+void FoldersManagement::Eligibility::SetHierarchyTopForTesting(const std::optional<QString> &top)
+{
+    hierarchyTop() = top ? QFile::encodeName(*top).toStdString() : std::string("/");
 }
 
 FolderResult FoldersManagement::TestPath(const FolderItemRef &item)

@@ -106,10 +106,11 @@ public:
     // The item found through the alias record, or nil; nil for a refused
     // record.
     FolderItemRef GetFolder();
-    // A record read from a data file whose item lies where nothing may be
-    // renamed: the code of that refusal (ContainsApplication or
-    // ReservedToSystem), else Eligible. A refused record stays listed, shown
-    // as missing, and its hide and show answer this code.
+    // A record read from a data file whose item is never renamed, being an
+    // application or lying where nothing may be renamed: the code of that
+    // refusal (Application, ContainsApplication or ReservedToSystem), else
+    // Eligible. A refused record stays listed, shown as missing, and its hide
+    // and show answer this code.
     FolderResult Refusal() const { return mRefusal; }
     // True when the record took a found item because it moved, was renamed or
     // came back (also when a read since the last pass took it), or when it

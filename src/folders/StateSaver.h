@@ -26,6 +26,7 @@ public:
     // threads' turns and hands it to the writer, which marks the changes it
     // holds saved (ItemList::MarkSaved) once they are written; nothing when a
     // save of the present state is on its way already. False, with nothing
-    // handed over, when a command began while the record was built.
+    // handed over, when a command began while the record was built, or when
+    // the record could not be made (told as a failed save).
     virtual bool SaveInBackground() = 0;
 };

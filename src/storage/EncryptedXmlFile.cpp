@@ -43,18 +43,22 @@ StorageResult saveFailed(const QString &cause = {})
     return StorageResult::Failed(QStringLiteral("Can't save xml file"), cause);
 }
 
-// The making of a text, its failure told with its own message.
+// The making of a text, its failure told with its own message; one that
+// brings none (a lack of memory, a failure of no text) is told as the text
+// not made, with the cause it tells, else its kind.
 StorageResult madeBy(const EncryptedXmlFile::MakePieces &make, const EncryptedXmlFile::PieceSink &sink)
 {
+    const QString notMade = QStringLiteral("The data file's text could not be made");
     try {
         make(sink);
         return StorageResult::Done();
     } catch (const RuntimeException &e) {
-        return StorageResult::Failed(e.Message);
+        return e.Message.isEmpty() ? StorageResult::Failed(notMade, e.TypeName()) : StorageResult::Failed(e.Message);
     } catch (const std::exception &e) {
-        return StorageResult::Failed(QString::fromUtf8(e.what()));
+        const QString cause = ExceptionCause(e);
+        return StorageResult::Failed(notMade, cause.isEmpty() ? ExceptionTypeName(e) : cause);
     } catch (...) {
-        return StorageResult::Failed(QStringLiteral("The data file's text could not be made"));
+        return StorageResult::Failed(notMade);
     }
 }
 }
@@ -164,8 +168,8 @@ StorageResult EncryptedXmlFile::SaveXml(const XmlDocument &document)
     QByteArray text;
     try {
         text = document.ToUtf8();
-    } catch (const std::exception &) {
-        return saveFailed();
+    } catch (const std::exception &e) {
+        return saveFailed(ExceptionCause(e));
     }
     return SaveText(std::move(text));
 }
@@ -197,8 +201,8 @@ StorageResult EncryptedXmlFile::SaveTextTo(const QString &path, QByteArray text)
         return StorageResult::Done();
     } catch (const IOException &e) {
         return saveFailed(SystemErrorText(e.ErrorNumber));
-    } catch (const std::exception &) {
-        return saveFailed();
+    } catch (const std::exception &e) {
+        return saveFailed(ExceptionCause(e));
     }
 }
 

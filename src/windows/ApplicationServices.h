@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Console.h"
 #include "platform/graphics/Picture.h"
 
 #include <QString>
@@ -39,6 +40,14 @@ public:
     // on the GUI thread whether it was written, after the message that says
     // why not. Here: SaveData, then `done`.
     virtual void SaveDataInBackground(MainWindow &window, std::function<void(bool)> done) { done(SaveData(window)); }
+    // A save that failed before the data file was touched, as when the
+    // window's state record could not be made (a picture that could not be
+    // encoded, a lack of memory): told as a failed write is, with its cause.
+    // Here: the line on standard error alone.
+    virtual void SaveFailed(const QString &cause)
+    {
+        Console::WriteLine(QStringLiteral("Shadebox: Can't save xml file (%1)").arg(cause));
+    }
     // Gives the window the wanted frame, corrected so that enough of it lies on
     // the screens.
     virtual void ValidateWindowPosition(Window &window, int left, int top, int width, int height) = 0;

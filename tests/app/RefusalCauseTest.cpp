@@ -4,9 +4,14 @@
 
 #include "LaunchSupport.h"
 
+#include "folders/ManagedFolder.h"
+#include "platform/graphics/Picture.h"
 #include "storage/DataFileBounds.h"
+#include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
 #include "support/FileSizeLimit.h"
+#include "views/container/ObjectsContainer.h"
+#include "views/icons/DraggableObject.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -151,6 +156,69 @@ TEST_F(RefusalCauseTest, AFailedSaveIsShownOnceForARunOfFailuresWithItsCause)
         EXPECT_EQ(dialogs.Shown.size(), 2u);
         EXPECT_EQ(dialogs.Shown[1].Message, QStringLiteral("Can't save xml file"));
         EXPECT_EQ(dialogs.Shown[1].Explanation, DataPath() + QStringLiteral(": ") + SystemErrorText(EFBIG));
+    };
+    app.Run();
+}
+
+// A save whose record of the window cannot be made, as when an item's icon
+// cannot be encoded for want of memory, is a failed save told with the
+// library's text and the picture it failed on, never the last-resort alert
+// with no cause; the window stays unsaved, and a later save writes it.
+TEST_F(RefusalCauseTest, ASaveWhosePictureCannotBeEncodedTellsTheCause)
+{
+    const QString path = QDir(TestEnvironment::Home()).filePath(QStringLiteral("Taxes"));
+    QDir().mkpath(path);
+    bool told = false;
+    LaunchedApp app;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        MainWindow &w = *a.mWin();
+        w.AddFolderItems({FolderItem::FromPath(path)}, -1, -1);
+        ASSERT_EQ(w.FoldersContainer()->Objects()->Items.size(), 1u);
+        // A picture of its own, which no earlier save has encoded.
+        dynamic_cast<ManagedFolder &>(*w.FoldersContainer()->Objects()->Items[0]->DragObject).FolderIcon =
+            Picture::Create(24, 20);
+        dialogs.Shown.clear();
+        console.Lines.clear();
+        Picture::SetPngFailureForTesting(QStringLiteral("insufficient memory"));
+        const bool saved = w.SaveWinSet();
+        Picture::SetPngFailureForTesting(std::nullopt);
+        EXPECT_FALSE(saved);
+        const QString cause = QStringLiteral("A picture of 24 \u00D7 20 pixels could not be encoded as PNG: "
+                                             "insufficient memory");
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message, QStringLiteral("Can't save xml file"));
+        EXPECT_EQ(dialogs.Shown[0].Explanation, DataPath() + QStringLiteral(": ") + cause);
+        EXPECT_TRUE(
+            console.Lines.contains(QStringLiteral("Shadebox: Can't save xml file (%1: %2)").arg(DataPath(), cause)))
+            << console.Lines.join('\n').toStdString();
+        EXPECT_TRUE(w.Dirty());
+        EXPECT_TRUE(w.SaveWinSet());
+        told = true;
+    };
+    app.Run();
+    EXPECT_TRUE(told) << "the save's failure left the check";
+}
+
+// A stored record's failure that brought no text of its own is still told
+// by what failed and why, never by an alert with no message.
+TEST_F(RefusalCauseTest, AStoredRecordsFailureWithoutATextIsToldByItsCause)
+{
+    LaunchedApp app;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        dialogs.Shown.clear();
+        dialogs.Answer = MessageDialog::Answer::Cancel;   // the last-resort alert's Quit is not chosen
+        a.ShowStoredRecordError(StoredRecordError(QString(), 2));
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message,
+                  QStringLiteral("This action couldn't be completed because a stored item "
+                                 "or view is damaged (error 2)."));
+        dialogs.Answer = MessageDialog::Answer::Action;
+        a.ShowStoredRecordError(StoredRecordError(QString(), -1));
+        ASSERT_EQ(dialogs.Shown.size(), 2u);
+        EXPECT_EQ(dialogs.Shown[1].Message, QStringLiteral("The data file's items could not be read"));
+        EXPECT_TRUE(dialogs.Shown[1].Explanation.startsWith(
+            DataPath() + QStringLiteral(": a stored item or view is damaged (error -1)")))
+            << dialogs.Shown[1].Explanation.toStdString();
     };
     app.Run();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <new>
+#include <stdexcept>
 
 namespace {
 class QuitRecorder : public Application {
@@ -14,6 +15,15 @@ public:
 
 protected:
     void Event_Close() override { ++Closed; }
+};
+
+// An application whose alerts are answered with anything but Quit, so that
+// it stays and every alert can be looked at.
+struct StayingScene {
+    QuitRecorder app;
+    DialogScript dialogs;
+    BeepCounter beeps;
+    StayingScene() { dialogs.Answer = MessageDialog::Answer::Cancel; }
 };
 
 QString text(const char *article, const char *name)
@@ -52,15 +62,12 @@ TEST(CatchAndHandleTheError, AKeyNotFoundFromAReaderShowsItsMessageAndQuitQuits)
 
 TEST(CatchAndHandleTheError, AnyOtherAnswerReturnsWithNothingDone)
 {
-    QuitRecorder app;
-    DialogScript dialogs;
-    BeepCounter beeps;
-    dialogs.Answer = MessageDialog::Answer::Cancel;
+    StayingScene scene;
     Quorda_Error_Handling::CatchAndHandleTheError(NilObjectException());
-    EXPECT_EQ(dialogs.Shown.size(), 1u);
-    EXPECT_EQ(beeps.Count, 1);
-    EXPECT_FALSE(app.HasQuit());
-    EXPECT_FALSE(app.Quitting());
+    EXPECT_EQ(scene.dialogs.Shown.size(), 1u);
+    EXPECT_EQ(scene.beeps.Count, 1);
+    EXPECT_FALSE(scene.app.HasQuit());
+    EXPECT_FALSE(scene.app.Quitting());
 }
 
 TEST(CatchAndHandleTheError, EachKindHasItsMessage)
@@ -81,22 +88,41 @@ TEST(CatchAndHandleTheError, EachKindHasItsMessage)
         {std::make_exception_ptr(OutOfMemoryException()), text("an", "OutOfMemoryException")},
         {std::make_exception_ptr(std::bad_alloc()), text("an", "OutOfMemoryException")},
         {std::make_exception_ptr(ShellNotRunningException()), text("a", "ShellNotRunningException")},
-        // Kinds the alert does not name: the explanation alone.
-        {std::make_exception_ptr(RequireException()), QString()},
-        {std::make_exception_ptr(EnsureException()), QString()},
-        {std::make_exception_ptr(RuntimeException()), QString()},
-        {std::make_exception_ptr(7), QString()},
+        // Kinds the table does not name: their own name, and the cause they
+        // tell; nothing is ever left without a message.
+        {std::make_exception_ptr(RequireException()), text("a", "RequireException")},
+        {std::make_exception_ptr(EnsureException()), text("an", "EnsureException")},
+        {std::make_exception_ptr(RuntimeException()), text("a", "RuntimeException")},
+        {std::make_exception_ptr(IOException(QStringLiteral("A picture could not be encoded: insufficient memory"))),
+         QStringLiteral("This action couldn't be completed because an \"IOException\" error occurred: A picture "
+                        "could not be encoded: insufficient memory.")},
+        {std::make_exception_ptr(std::runtime_error("png_write_row failed.")),
+         QStringLiteral("This action couldn't be completed because a \"RuntimeException\" error occurred: "
+                        "png_write_row failed.")},
+        {std::make_exception_ptr(7),
+         QStringLiteral("This action couldn't be completed because an unknown error occurred.")},
     };
-    QuitRecorder app;
-    DialogScript dialogs;
-    BeepCounter beeps;
-    dialogs.Answer = MessageDialog::Answer::Cancel;   // stay, to see every row
+    StayingScene scene;   // stay, to see every row
     for (const Row &row : rows)
         Quorda_Error_Handling::CatchAndHandleTheError(row.e);
-    ASSERT_EQ(dialogs.Shown.size(), std::size(rows));
+    ASSERT_EQ(scene.dialogs.Shown.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(dialogs.Shown[i].Message, rows[i].message) << "row " << i;
-        EXPECT_EQ(dialogs.Shown[i].Explanation, QStringLiteral("Please report this problem to Quorda Support Team."));
+        EXPECT_EQ(scene.dialogs.Shown[i].Message, rows[i].message) << "row " << i;
+        EXPECT_EQ(scene.dialogs.Shown[i].Explanation,
+                  QStringLiteral("Please report this problem to Quorda Support Team."));
     }
-    EXPECT_EQ(beeps.Count, int(std::size(rows)));
+    EXPECT_EQ(scene.beeps.Count, int(std::size(rows)));
+}
+
+// The alert shown for a failure whose kind was named elsewhere says at least
+// that something unknown failed, never nothing.
+TEST(CatchAndHandleTheError, AnAlertWithoutATextTellsAnUnknownFailure)
+{
+    StayingScene scene;
+    Quorda_Error_Handling::ShowAlert(QString());
+    Quorda_Error_Handling::ShowAlert(QStringLiteral(" "));
+    ASSERT_EQ(scene.dialogs.Shown.size(), 2u);
+    for (const MessageDialog &alert : scene.dialogs.Shown)
+        EXPECT_EQ(alert.Message,
+                  QStringLiteral("This action couldn't be completed because an unknown error occurred."));
 }

@@ -185,3 +185,125 @@ TEST_F(StoredRecordCheck, RecordsReadTogetherShareALookAtTheirFolderAndLaterOnes
     EXPECT_TRUE(record.FolderMissing);
     EXPECT_TRUE(mRenames.empty());
 }
+
+namespace {
+// The folders at the top of the file system's hierarchy, as the system has
+// them; each is judged only where it is a folder here.
+const char *const kTopFolders[] = {"/",      "/bin",    "/boot",  "/dev", "/etc", "/home", "/lib",       "/lib32",
+                                   "/lib64", "/libx32", "/media", "/mnt", "/opt", "/proc", "/root",      "/run",
+                                   "/sbin",  "/srv",    "/sys",   "/tmp", "/usr", "/var",  "/lost+found"};
+
+QString programPath()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+}
+
+// Each folder at the top is refused, added and stored, and a hide or show of
+// its record renames nothing; the root and a folder that holds the test
+// program are refused for holding it, which is told first.
+TEST_F(StoredRecordCheck, TheFoldersAtTheTopOfTheFileSystemAreRefusedAddedAndStored)
+{
+    const QString program = programPath();
+    for (const char *top : kTopFolders) {
+        const QString path = QString::fromUtf8(top);
+        if (!QFileInfo(path).isDir())
+            continue;
+        SCOPED_TRACE(top);
+        const bool holdsProgram = path == QLatin1String("/") || program.startsWith(path + QLatin1Char('/'));
+        const FolderResult expected = holdsProgram ? FolderResult::ContainsApplication : FolderResult::ReservedToSystem;
+        EXPECT_EQ(FoldersManagement::TestPath(FolderItem::FromPath(path)), expected);
+        ManagedFolder record(storedFormOf(QFile::encodeName(path)));
+        EXPECT_EQ(record.Refusal(), expected);
+        EXPECT_EQ(record.Hide(false), expected);
+        EXPECT_EQ(record.Show(false), expected);
+    }
+    EXPECT_TRUE(mRenames.empty());
+}
+
+namespace {
+// A hierarchy of the folders at the top made in the test's folder, which
+// stands for the root while the object lives.
+class MadeHierarchy {
+public:
+    explicit MadeHierarchy(const QString &top) { FoldersManagement::Eligibility::SetHierarchyTopForTesting(top); }
+    ~MadeHierarchy() { FoldersManagement::Eligibility::SetHierarchyTopForTesting(std::nullopt); }
+    MadeHierarchy(const MadeHierarchy &) = delete;
+    MadeHierarchy &operator=(const MadeHierarchy &) = delete;
+};
+}
+
+// What lies in the folders at the top keeps its rules: a drive in /media or
+// /mnt, a folder in /srv, /tmp or another user's home may be managed, what
+// lies in the system's trees may not; a link to a folder at the top is
+// judged by that folder, as a link to /etc is.
+TEST_F(StoredRecordCheck, WhatLiesInTheFoldersAtTheTopKeepsItsRules)
+{
+    for (const char *folder :
+         {"top/media/usb-drive", "top/mnt/disk", "top/srv/www", "top/tmp/scratch", "top/home/bob", "top/root/notes",
+          "top/opt/tool", "top/lost+found/found", "top/etc/conf", "top/usr/share", "top/lib64/ld", "top/var/log"})
+        MakeFolder(QString::fromUtf8(folder));
+    MakeFile(QStringLiteral("top/media/usb-drive/photo.jpg"));
+    MakeFile(QStringLiteral("top/media/notes.txt"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("top/media")), Path(QStringLiteral("media-link"))));
+    const MadeHierarchy hierarchy(Path(QStringLiteral("top")));
+    const struct {
+        const char *path;
+        FolderResult expected;
+    } cases[] = {
+        {"top", FolderResult::ReservedToSystem},
+        {"top/media", FolderResult::ReservedToSystem},
+        {"top/mnt", FolderResult::ReservedToSystem},
+        {"top/srv", FolderResult::ReservedToSystem},
+        {"top/tmp", FolderResult::ReservedToSystem},
+        {"top/root", FolderResult::ReservedToSystem},
+        {"top/home", FolderResult::ReservedToSystem},
+        {"top/opt", FolderResult::ReservedToSystem},
+        {"top/lost+found", FolderResult::ReservedToSystem},
+        {"media-link", FolderResult::ReservedToSystem},
+        {"top/media/usb-drive", FolderResult::Eligible},
+        {"top/media/usb-drive/photo.jpg", FolderResult::Eligible},
+        {"top/media/notes.txt", FolderResult::Eligible},
+        {"media-link/usb-drive", FolderResult::Eligible},
+        {"top/mnt/disk", FolderResult::Eligible},
+        {"top/srv/www", FolderResult::Eligible},
+        {"top/tmp/scratch", FolderResult::Eligible},
+        {"top/home/bob", FolderResult::Eligible},
+        {"top/root/notes", FolderResult::Eligible},
+        {"top/opt/tool", FolderResult::Eligible},
+        {"top/lost+found/found", FolderResult::Eligible},
+        {"top/etc", FolderResult::ReservedToSystem},
+        {"top/etc/conf", FolderResult::ReservedToSystem},
+        {"top/usr/share", FolderResult::ReservedToSystem},
+        {"top/lib64/ld", FolderResult::ReservedToSystem},
+        {"top/var/log", FolderResult::ReservedToSystem},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = Path(QString::fromUtf8(c.path));
+        EXPECT_EQ(FoldersManagement::TestPath(FolderItem::FromPath(path)), c.expected);
+        ManagedFolder record(storedFormOf(QFile::encodeName(path)));
+        EXPECT_EQ(record.Refusal(), c.expected);
+    }
+    EXPECT_TRUE(mRenames.empty());
+}
+
+// A record read as a plain file that has since become a program is refused
+// right before its rename, as the add would refuse it, and not renamed.
+TEST_F(StoredRecordCheck, AnItemThatBecameAProgramIsRefusedRightBeforeItsRename)
+{
+    MakeFile(QStringLiteral("tool"), "plain text");
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("tool")));
+    ASSERT_EQ(record->Refusal(), FolderResult::Eligible);
+    {
+        QFile tool(Path(QStringLiteral("tool")));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        tool.write("\x7f"
+                   "ELF and the rest of a program");
+    }
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("tool")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(record->Hide(false), FolderResult::Application);
+    EXPECT_TRUE(mRenames.empty());
+    ExpectMessageShown(FolderResult::Application, QStringLiteral("tool"), FolderContext::Hiding);
+}

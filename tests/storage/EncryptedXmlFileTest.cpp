@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -372,6 +373,31 @@ TEST_F(EncryptedXmlFileTest, WhatIsWrittenIsReadAndATextPastTheBoundIsNeitherWri
     EXPECT_TRUE(EncryptedXmlFile(file).GetText(&error).isEmpty());
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(readBytes(path), old);
+}
+
+// A making that fails without a text of its own is still told by what
+// failed and the kind of its failure; the old file stays.
+TEST_F(EncryptedXmlFileTest, AMakingThatFailsWithoutATextIsToldByWhatFailed)
+{
+    const FolderItemRef file = fileIn("Application Settings");
+    const QString path = file->NativePath();
+    ASSERT_TRUE(EncryptedXmlFile::SaveMadeTextTo(path, [](const auto &sink) { sink(QByteArray("kept")); }));
+    const struct {
+        const char *what;
+        std::function<void()> fail;
+        QString cause;
+    } cases[] = {
+        {"no message", [] { throw KeyNotFoundException(); }, QStringLiteral("KeyNotFoundException")},
+        {"a lack of memory", [] { throw std::bad_alloc(); }, SystemErrorText(ENOMEM)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const StorageResult unmade = EncryptedXmlFile::SaveMadeTextTo(path, [&c](const auto &) { c.fail(); });
+        EXPECT_FALSE(unmade.Ok());
+        EXPECT_EQ(unmade.Message(), QStringLiteral("The data file's text could not be made"));
+        EXPECT_EQ(unmade.Cause(), c.cause);
+        EXPECT_EQ(EncryptedXmlFile(file).GetText(), QByteArray("kept"));
+    }
 }
 
 // Without a thread to be had, each piece is enciphered and written as it

@@ -1,5 +1,6 @@
 #include "platform/core/Exceptions.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -28,6 +29,16 @@ QString ExceptionTypeName(const std::exception &e)
     if (dynamic_cast<const std::out_of_range *>(&e))
         return QStringLiteral("OutOfBoundsException");
     return QStringLiteral("RuntimeException");
+}
+
+QString ExceptionCause(const std::exception &e)
+{
+    if (auto *r = dynamic_cast<const RuntimeException *>(&e))
+        return r->Message;
+    if (dynamic_cast<const std::bad_alloc *>(&e))
+        return SystemErrorText(ENOMEM);
+    const char *what = e.what();
+    return what ? QString::fromLocal8Bit(what) : QString();
 }
 
 QString SystemErrorText(int errorNumber)

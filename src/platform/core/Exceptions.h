@@ -49,5 +49,10 @@ SHADEBOX_EXCEPTION(ShellNotRunningException)
 // The display name of any exception, ours or the standard library's.
 QString ExceptionTypeName(const std::exception &e);
 
+// What a failure tells of its cause: a RuntimeException's message, the
+// system's text for a lack of memory, else the library's own text (what());
+// empty when it tells nothing.
+QString ExceptionCause(const std::exception &e);
+
 // The system's text for an errno ("Permission denied", "No space left on device").
 QString SystemErrorText(int errorNumber);

@@ -147,11 +147,17 @@ QString commentOf(const QMimeType &type)
     return ContentTypes::KindOf(type);
 }
 
-bool isElfExecutable(const QByteArray &path, const struct stat &st)
+// A regular file that someone may run.
+bool mayRun(mode_t mode)
 {
-    if (!S_ISREG(st.st_mode) || !(st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
-        return false;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return S_ISREG(mode) && (mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+}
+
+// The file begins as a program file does; `path` is relative to `folder` (a
+// path with AT_FDCWD).
+bool isElf(int folder, const char *path)
+{
+    const int fd = ::openat(folder, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     char magic[4] = {};
@@ -159,6 +165,16 @@ bool isElfExecutable(const QByteArray &path, const struct stat &st)
         ::read(fd, magic, 4) == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
     ::close(fd);
     return elf;
+}
+
+// An application by its name and the mode of what it is (links followed),
+// but for a program file, which its first bytes tell.
+bool applicationByName(QStringView name, mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
+    return name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive);
 }
 }
 
@@ -513,11 +529,25 @@ QString FolderItem::Type() const
     struct stat st;
     if (::stat(mNative.constData(), &st) != 0)
         return QStringLiteral("AnyType");
-    const QString name = Name();
-    const bool application = S_ISDIR(st.st_mode) ? name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
-                                                 : name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
-            || name.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive) || isElfExecutable(mNative, st);
+    const bool application =
+        applicationByName(NameView(), st.st_mode) || (mayRun(st.st_mode) && isElf(AT_FDCWD, mNative.constData()));
     return application ? QStringLiteral("AppType") : QStringLiteral("AnyType");
+}
+
+bool FolderItem::IsApplication(const Status &look, int folderFd) const
+{
+    if (!look.Exists)
+        return false;
+    if (S_ISLNK(look.Mode))
+        return Type() == QLatin1String("AppType");
+    if (applicationByName(NameView(), look.Mode))
+        return true;
+    if (!mayRun(look.Mode))
+        return false;
+    if (folderFd < 0)
+        return isElf(AT_FDCWD, mNative.constData());
+    const QByteArray name = NativeName().toByteArray();
+    return isElf(folderFd, name.constData());
 }
 
 std::vector<FolderItemRef> FolderItem::Children() const

@@ -189,6 +189,11 @@ public:
     Status LookIn(int folderFd) const;
     // Locked() as of a look at this item.
     bool Locked(const Status &look) const;
+    // Whether Type() is "AppType", as of a look at this item: its name and
+    // mode answer, and an executable file alone is opened, for its first
+    // bytes, by its name in the folder open as `folderFd` where one is given
+    // (else by its path). A link is judged by what it leads to, as Type().
+    bool IsApplication(const Status &look, int folderFd = -1) const;
     // IsWriteable() answered from a look at this item, where its mode and owner
     // tell it alone (the user owns the item and may write to it, or is the
     // superuser); nothing where only the system can tell.

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -339,6 +340,14 @@ PictureRef Picture::FromQImage(const QImage &image)
 
 namespace {
 std::atomic<long long> gPngEncodings{0};
+std::mutex gPngFailureLock;
+std::optional<QString> gPngFailure;
+
+std::optional<QString> pngFailure()
+{
+    const std::lock_guard lock(gPngFailureLock);
+    return gPngFailure;
+}
 }
 
 long long Picture::PngEncodings()
@@ -346,15 +355,33 @@ long long Picture::PngEncodings()
     return gPngEncodings.load();
 }
 
+void Picture::SetPngFailureForTesting(std::optional<QString> cause)
+{
+    const std::lock_guard lock(gPngFailureLock);
+    gPngFailure = std::move(cause);
+}
+
 QByteArray Picture::ToPNG() const
 {
     ++gPngEncodings;
+    const auto failed = [this](const QString &cause) {
+        return IOException(QStringLiteral("A picture of %1 \u00D7 %2 pixels could not be encoded as PNG: %3")
+                               .arg(Width())
+                               .arg(Height())
+                               .arg(cause));
+    };
+    if (std::optional<QString> cause = pngFailure())
+        throw failed(*cause);
+    // An image that could not be made had no room in memory.
+    const QImage image = ToQImage();
+    if (image.isNull() && Width() > 0 && Height() > 0)
+        throw failed(SystemErrorText(ENOMEM));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(ToQImage()))
-        throw IOException(writer.errorString());
+    if (!writer.write(image))
+        throw failed(writer.errorString());
     return bytes;
 }
 

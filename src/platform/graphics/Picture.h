@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <optional>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -96,11 +97,17 @@ public:
     static PictureRef Named(const QString &name);
 
     // PNG bytes of ToQImage, and back; nil for bytes that are not a picture.
+    // An encoding that fails raises IOException, whose message names the
+    // picture by its size and gives the cause (the library's text, or the
+    // system's for a lack of memory).
     QByteArray ToPNG() const;
     // How many times ToPNG has encoded a picture since the program started,
     // on any thread: tests tell by it what a save encoded.
     static long long PngEncodings();
     static PictureRef FromPNG(const QByteArray &bytes);
+    // While set, every encoding as PNG fails with this text as the library's
+    // cause; none: the real encoder. For the tests.
+    static void SetPngFailureForTesting(std::optional<QString> cause);
 
     // Writing to and reading from files. SaveAsPicture writes PNG, which keeps
     // the mask; JPEG has no transparency, so SaveAsJPEG writes the picture as it

@@ -5,6 +5,7 @@
 #include "base/Quorda_Error_Handling.h"
 #include "base/Settings.h"
 #include "controls/DoubleButtonClass.h"
+#include "platform/core/Exceptions.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/threads/BackgroundPool.h"
 #include "platform/threads/Timer.h"
@@ -17,6 +18,8 @@
 #include "windows/password/EnterPasswordWindow.h"
 
 #include <QRect>
+#include <cerrno>
+#include <new>
 
 namespace {
 // The window's container: every change of the items or of a view is a change
@@ -190,7 +193,10 @@ bool MainWindow::SaveWinSet()
 
     // Only the changes made before the record is built count as saved.
     const auto generation = Dirty().Current();
-    fillWinSet();
+    if (bool failed = false; !fillWinSetForSave(nullptr, failed)) {
+        mItems->MarkChanged();
+        return false;
+    }
     // A failure leaves the state unsaved, also one saved before: the file may
     // no longer hold it.
     bool saved = false;
@@ -214,8 +220,12 @@ bool MainWindow::SaveWinSetInBackground()
     const auto generation = Dirty().Current();
     // The record is built between the other threads' turns; a command begun
     // meanwhile goes first, and the state stays unsaved until the next pass.
-    if (!fillWinSet([this] { return CommandRunning(); }))
+    bool failed = false;
+    if (!fillWinSetForSave([this] { return CommandRunning(); }, failed)) {
+        if (failed)
+            mItems->MarkChanged();
         return false;
+    }
     mSaveHandedOver = generation;
     const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
     try {
@@ -237,6 +247,24 @@ bool MainWindow::SaveWinSetInBackground()
 bool MainWindow::SaveHandedOver() const
 {
     return Dirty() && mSaveHandedOver == Dirty().Current();
+}
+
+bool MainWindow::fillWinSetForSave(const std::function<bool()> &giveWay, bool &failed)
+{
+    failed = false;
+    QString cause;
+    try {
+        return fillWinSet(giveWay);
+    } catch (const IOException &e) {
+        cause = e.Message;
+    } catch (const OutOfMemoryException &e) {
+        cause = e.Message.isEmpty() ? SystemErrorText(ENOMEM) : e.Message;
+    } catch (const std::bad_alloc &) {
+        cause = SystemErrorText(ENOMEM);
+    }
+    failed = true;
+    mLinks.RequireServices()->SaveFailed(cause);
+    return false;
 }
 
 bool MainWindow::fillWinSet(const std::function<bool()> &giveWay)

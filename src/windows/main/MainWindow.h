@@ -378,6 +378,10 @@ private:
     std::uint64_t mSaveHandedOver = 0;
     // False, with WinSet as it was, when giveWay stopped it.
     bool fillWinSet(const std::function<bool()> &giveWay = nullptr);
+    // The same for a save. A record that could not be made for no fault of
+    // the program (a picture that could not be encoded, a lack of memory) is
+    // told as a failed save, with its cause: false, and `failed` set.
+    bool fillWinSetForSave(const std::function<bool()> &giveWay, bool &failed);
     // What an add made: its items and, where the view selects several, them
     // as the selection to be.
     struct AddedItems {

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,43 @@ TEST_F(StoredRecordsTest, AHideOverManyRefusedRecordsTellsThemInOneMessageNaming
                              "list using the \u2018delete\u2019 key.")
                   .arg(QFileInfo(program).fileName()));
     EXPECT_EQ(RecordOf(*w, 0).FolderTitle(), QStringLiteral("/"));
+}
+
+// A data file written by hand lists the running program's own file: Hide
+// All and Show All refuse it as the add refuses an application, tell it with
+// the other refusals, and rename nothing (every rename is caught, so that
+// nothing of the build is touched were the check to fail).
+TEST_F(StoredRecordsTest, TheProgramsOwnFileIsToldAmongTheRefusalsAndNeverRenamed)
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    std::vector<QByteArray> renames;
+    FolderItem::SetNoReplaceRenameForTesting([&renames](const char *from, const char *) {
+        renames.emplace_back(from);
+        errno = EPERM;
+        return -1;
+    });
+    const auto uncatch = qScopeGuard([] { FolderItem::SetNoReplaceRenameForTesting({}); });
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "Hide All" : "Show All");
+        restore({at(program, hide), at(QStringLiteral("/etc"), hide)});
+        ASSERT_EQ(w->ObjectsCount(), 2);
+        if (hide)
+            w->HideItems(false);
+        else
+            w->ShowFolders(false);
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Message,
+                  QStringLiteral("Sorry, 2 items could not be %1.").arg(hide ? "hidden" : "shown"));
+        EXPECT_EQ(dialogs.Shown[0].Explanation,
+                  QStringLiteral("An application (1): \u201C%1\u201D.\n"
+                                 "Reserved to the system (1): \u201Cetc\u201D.\n"
+                                 "Shadebox hides and shows nothing in such places. You can remove those items from "
+                                 "the list using the \u2018delete\u2019 key.")
+                      .arg(QFileInfo(program).fileName()));
+        EXPECT_EQ(w->ObjectsCount(), 2) << "both stay listed";
+    }
+    EXPECT_TRUE(renames.empty());
+    EXPECT_TRUE(QFileInfo::exists(program));
 }
 
 TEST_F(StoredRecordsTest, ARefusedRecordAloneIsToldInTheWordsOfItsCommand)
