@@ -121,7 +121,7 @@ void ProcessEventsUntil(Done done)
     while (!done()) {
         if (SecondsSince(start) > 60)
             throw std::runtime_error("the main window did not end its command");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Bench::WaitForEvents(10);
     }
 }
 

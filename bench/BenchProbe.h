@@ -72,7 +72,7 @@ inline void UntilSaved(MainWindow &window)
         return pass && pass->State() != ThreadState::NotRunning;
     };
     while (window.Dirty() || passRuns() || window.CommandRunning()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        Bench::WaitForEvents(5);
         if (SecondsSince(start) > 60)
             throw std::runtime_error("the window did not save within a minute");
     }
@@ -122,7 +122,7 @@ inline void Settle(MainWindow &window, int milliseconds = 300)
 {
     const auto start = Clock::now();
     while (MsSince(start) < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        Bench::WaitForEvents(10);
     window.Watchit();
     UntilSaved(window);
 }

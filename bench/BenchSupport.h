@@ -4,6 +4,7 @@
 #include "platform/files/FolderItem.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <pugixml.hpp>
 #include <algorithm>
 #include <chrono>
@@ -48,6 +50,17 @@ double Timed(Work &&work)
     const auto start = Clock::now();
     std::forward<Work>(work)();
     return SecondsSince(start);
+}
+
+// Turns the event loop once, waiting for an event or a few milliseconds:
+// the timed overload of processEvents never waits and would spin the GUI
+// thread, taking a core from the threads whose work is being timed.
+inline void WaitForEvents(int milliseconds)
+{
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(milliseconds);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Sets the process's heap up as the program's start does, and runs without a

@@ -33,7 +33,8 @@ Bench::Waited add(App &app, const std::vector<FolderItemRef> &files, Placing pla
         window->FoldersContainer()->SetView(1);
     if (placing == Placing::SnapToGrid)
         window->FoldersContainer()->theCanvas()->SetSnapToGrid(true);
-    Bench::UntilSaved(*window);
+    // A change of the view is saved by the next pass, as an activation starts it.
+    Bench::Settle(*window, 0);
     const Bench::Waited added = Bench::TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
     Bench::CheckTook(*window, files.size());
     Bench::CloseUnsaved(app, *window);

@@ -62,7 +62,7 @@ int launched(int argc, char **argv, int count)
     while (window->ObjectsCount() != count || !window->Visible()) {
         if (Bench::SecondsSince(start) > kLongestLaunch)
             throw std::runtime_error("the launch did not show every item");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Bench::WaitForEvents(10);
     }
     const double shown = MsSince(start);
     std::printf("%.3f %lld\n", shown, Bench::StatusKb("VmHWM"));

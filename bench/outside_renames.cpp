@@ -123,7 +123,7 @@ Taken take(MainWindow &window, const std::vector<QByteArray> &from, const std::v
     const auto start = Clock::now();
     Taken t;
     while (!allRedrawn(window, before)) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        Bench::WaitForEvents(5);
         if (Bench::SecondsSince(start) > 120)
             throw std::runtime_error("the window was not right within two minutes");
     }
@@ -181,7 +181,7 @@ void measure(App &app, int count, const QString &base)
     const auto window = Bench::ShownWindowWith(app, items);
     FolderChangedNotification::StartDeferredWatches();
     while (FolderChangedNotification::DeferredWatches() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        Bench::WaitForEvents(10);
     Figures named, dotted;
     for (int r = 0; r < kRuns; ++r) {
         const Taken renamed = take(*window, names.Listed, names.Moved);

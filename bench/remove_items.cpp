@@ -30,7 +30,8 @@ Figures addAndRemove(App &app, const std::vector<FolderItemRef> &files, int view
 {
     const auto window = Bench::ShownWindow(app);
     window->FoldersContainer()->SetView(view);
-    Bench::UntilSaved(*window);
+    // A change of the view is saved by the next pass, as an activation starts it.
+    Bench::Settle(*window, 0);
     Figures f;
     f.Add = Bench::TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
     Bench::CheckTook(*window, files.size());
