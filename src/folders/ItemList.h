@@ -101,13 +101,16 @@ public:
 };
 
 // The main window's list of managed items as a document, apart from the
-// widgets that show it: the records with their lock, the selection and its
-// counts, the change generation and the save of the state, and the item
-// commands with the one rule that enables them. It shows nothing: a command
-// hands each failure, as it arises, to the caller's Teller, and the document
-// raises events that the views, the status line, the information window and
-// the watch pass follow. It saves itself, through the StateSaver the window
-// handed it, on a cooperative thread of its own.
+// widgets that show it: the selection and its counts, the change generation
+// and the save of the state, and the item commands with the one rule that
+// enables them. The records are the views': their array holds them with
+// their lock (ObjectArray), which the document reaches through the source
+// the window gives it (SetSource), or shares with a view that stands alone
+// (SetItems). It shows nothing: a command hands each failure, as it arises,
+// to the caller's Teller, and the document raises events that the views, the
+// status line, the information window and the watch pass follow. It saves
+// itself, through the StateSaver the window handed it, on a cooperative
+// thread of its own.
 class ItemList : public QObject {
     Q_OBJECT
 
@@ -136,8 +139,8 @@ public:
     ItemList();
     ~ItemList() override;
 
-    // The records: the given ones, or those the source gives when asked (the
-    // views' own, which they may replace); nil until the views have theirs.
+    // The records: the array given, or the one the source gives when asked
+    // (the views', which they may replace); nil until the views have theirs.
     void SetItems(std::shared_ptr<ListedItems> items);
     void SetSource(std::function<std::shared_ptr<ListedItems>()> source);
     std::shared_ptr<ListedItems> Items() const;

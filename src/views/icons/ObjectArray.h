@@ -10,10 +10,10 @@
 #include <vector>
 
 // The items of the views, in drawing order (the last drawn on top), with the
-// lock that guards every edit of them: the records of the main window's item
-// list as the views keep them. Both views hold the one object, so they show
-// the same items and take the same lock; a view given another array takes its
-// lock with it.
+// lock that guards every edit of them: the array holds the records, each
+// drawn by its item, and the main window's item list reaches them through it.
+// Both views hold the one object, so they show the same items and take the
+// same lock; a view given another array takes its lock with it.
 class ObjectArray : public Object, public ListedItemsOf<DraggableObject> {
 public:
     using ListedItemsOf::ListedItemsOf;

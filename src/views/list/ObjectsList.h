@@ -26,9 +26,9 @@
 //
 // Locking: the array's lock (Busy, the lock of the array object that the icon
 // view holds too) is taken by SetObjects, AddObjects, AddObject, the removal
-// step of RemoveObject and HandleChange, always through a scope, so
-// a failure never leaves it held. UpdateList and Refresh take no lock
-// themselves.
+// step of RemoveObject and RemoveObjects, and HandleChange, always through a
+// scope, so a failure never leaves it held. UpdateList and Refresh take no
+// lock themselves.
 //
 // Events raised (see FSGradientListbox for the naming): Event_CancelRemove
 // before an item is removed (true keeps it); Event_ObjectsDelete when the user

@@ -219,7 +219,7 @@ bool MainWindow::SaveWinSetInBackground()
 
     const auto generation = Dirty().Current();
     // The record is built between the other threads' turns; a command begun
-    // meanwhile goes first, and the state stays unsaved until the next pass.
+    // meanwhile goes first, and the item list saves once it has ended.
     bool failed = false;
     if (!fillWinSetForSave([this] { return CommandRunning(); }, failed)) {
         if (failed)
@@ -230,7 +230,7 @@ bool MainWindow::SaveWinSetInBackground()
     const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
     try {
         mLinks.RequireServices()->SaveDataInBackground(*this, [self, generation](bool saved) {
-            // A failed write leaves the state unsaved: the next pass tries again.
+            // A failed write leaves the state unsaved: the next save tries again.
             if (const auto window = self.lock(); window && saved)
                 window->mItems->MarkSaved(generation);
             else if (window)

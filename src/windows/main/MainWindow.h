@@ -47,10 +47,15 @@ class Timer;
 class TimeSlices;
 class WindowSet;
 
-// The one document window of the program, which holds the managed items in its
-// view container. For now it is the window with its container: its title, its
-// designed size and place, its place in the Window menu and File > Close, and
-// the saving and restoring of its state and of the container's.
+// The one document window of the program, which shows the managed items in
+// its view container (the icon view and the list view, over the array that
+// holds the records): its toolbar and status line, the item commands with
+// their menus and their progress, the adding of items, the watch pass that
+// looks for changes on disk, the restoring of its state and of the
+// container's, and the building of the record that saves them. The item list
+// keeps the selection and the changes and decides when a save is made: the
+// window hands it what a save needs once, as it is made (StateSaver), and
+// saves at its close itself.
 //
 // The application object makes it with the links to its services and the item
 // list, which both hold: the window shows the list, and lets go of it (its
@@ -74,7 +79,8 @@ public:
     const std::shared_ptr<ObjectsContainer> &FoldersContainer() const { return mFoldersContainer; }
 
     // The state record: holds the record given to InitWin while it runs; made by
-    // the first SaveWinSet after that and reused by every later save.
+    // the first save after that (SaveWinSet, SaveWinSetInBackground) and reused
+    // by every later one.
     const std::shared_ptr<WindowSet> &WinSet() const { return mWinSet; }
     // Copied into every saved record; nothing sets them (the launch password is
     // the application's, the information window's reopening is a setting).
@@ -82,8 +88,8 @@ public:
     bool ShowInfo() const { return mShowInfo; }
     // Set at the end of InitWin, never cleared.
     bool Inited() const { return mInited; }
-    // The list of items as a document: its records, selection, changes,
-    // save request and item commands. The window shows what it returns.
+    // The list of items as a document: its selection, changes, save and item
+    // commands, over the records of the views' array. The window shows it.
     ItemList &Items() { return *mItems; }
     const ItemList &Items() const { return *mItems; }
     // The state changed since the last save: a count of changes against the
@@ -189,9 +195,9 @@ public:
     // Set at the first activation.
     bool FirstOpen() const { return mFirstOpen; }
 
-    // ---- Commands and persistence: the watch pass, adding, the item commands
-    // and the menus (MainWindowWatch.cpp, MainWindowAdding.cpp,
-    // MainWindowCommands.cpp, MainWindowMenus.cpp).
+    // ---- Commands and persistence: the watch pass, the saves, adding, the
+    // item commands and the menus (MainWindowWatch.cpp, MainWindowSaving.cpp,
+    // MainWindowAdding.cpp, MainWindowCommands.cpp, MainWindowMenus.cpp).
 
     // The container's change: the interface follows, the state is marked
     // changed, and a change of the items is saved at once (ItemList::Save).
@@ -204,16 +210,17 @@ public:
     // whose files changed on disk, then has the document save what is
     // unsaved, what the look found included.
     void WatchFolders();
-    // Close step: forgets a remembered pass or save, and waits for a started
-    // one to end.
+    // Close step: forgets a remembered pass or save, drops one still waiting
+    // for its lock, and waits for a started one to end unless the caller
+    // holds a lock it takes or runs on its thread.
     void StopWatch();
     // The last save, as the window closes: a failure offers to try again (the
     // answer to Return and Escape) or to quit without saving.
     void SaveAtClose();
     // Asks for the state to be saved soon: the item list's timer is due
     // ItemList::kSaveDelay ms after the first request of a burst, and the
-    // list then saves the state if it is still unsaved. Every command that
-    // renames, adds or removes items asks when it ends.
+    // list then saves the state if it is still unsaved. Every item command
+    // asks as it ends (CommandScope), and an add once its items are placed.
     void RequestSave();
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedMessage, "The list of items could not be saved.")
     static SHADEBOX_LOCALIZED(MainWindow, kNotSavedExplanation,

@@ -52,8 +52,8 @@ bool MainWindow::Event_CancelClose(bool appQuitting)
         return true;
     }
     if (mKill || mLinks.Killed()) {
-        // No pass outlives the window; once the program is killed it writes
-        // nothing.
+        // No pass or save outlives the window; once the program is killed it
+        // writes nothing.
         StopWatch();
         return false;
     }
