@@ -107,8 +107,8 @@ public:
 // their lock (ObjectArray), which the document reaches through the source
 // the window gives it (SetSource), or shares with a view that stands alone
 // (SetItems). It shows nothing: a command hands each failure, as it arises,
-// to the caller's Teller, and the document raises events that the views, the
-// status line, the information window and the watch pass follow. It saves
+// to the caller's Teller, and the document raises events that the views and
+// the window (its status line, its information window) follow. It saves
 // itself, through the StateSaver the window handed it, on a cooperative
 // thread of its own.
 class ItemList : public QObject {
