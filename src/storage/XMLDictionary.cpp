@@ -344,7 +344,7 @@ private:
         ++mKeeping;
         container("dict", v, depth);
         --mKeeping;
-        mCache->Keep(d, depth, mOut.mid(from));
+        mCache->Keep(d, depth, mOut.viewFrom(from));
     }
 
     void value(const Variant &v, int depth, bool plist)

@@ -13,7 +13,12 @@ bool XmlTextCache::Keepable(const Dictionary &dictionary)
 void XmlTextCache::EndDocument(qsizetype length)
 {
     mLastSize = length;
-    std::erase_if(mTexts, [this](const auto &entry) { return entry.second.Document != mDocument; });
+    std::erase_if(mTexts, [this](const auto &entry) {
+        if (entry.second.Document == mDocument)
+            return false;
+        release(entry.second.Bytes);
+        return true;
+    });
 }
 
 const QByteArray *XmlTextCache::Find(const Dictionary *dictionary, int depth)
@@ -25,7 +30,29 @@ const QByteArray *XmlTextCache::Find(const Dictionary *dictionary, int depth)
     return &found->second.Bytes;
 }
 
-void XmlTextCache::Keep(const DictionaryRef &dictionary, int depth, QByteArray text)
+void XmlTextCache::Keep(const DictionaryRef &dictionary, int depth, QByteArrayView text)
 {
-    mTexts[dictionary.get()] = Text{dictionary, depth, std::move(text), mDocument};
+    QByteArray bytes = share(text);
+    Text &kept = mTexts[dictionary.get()];
+    if (kept.Held)
+        release(kept.Bytes);
+    kept = Text{dictionary, depth, std::move(bytes), mDocument};
+}
+
+QByteArray XmlTextCache::share(QByteArrayView text)
+{
+    // Looked up in place: only a text not kept yet is copied.
+    const QByteArray probe = QByteArray::fromRawData(text.data(), text.size());
+    if (const auto found = mUses.find(probe); found != mUses.end()) {
+        ++found.value();
+        return found.key();
+    }
+    return mUses.insert(text.toByteArray(), 1).key();
+}
+
+void XmlTextCache::release(const QByteArray &text)
+{
+    const auto found = mUses.find(text);
+    if (found != mUses.end() && --found.value() == 0)
+        mUses.erase(found);
 }

@@ -3,6 +3,8 @@
 #include "platform/core/Dictionary.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <cstdint>
 #include <unordered_map>
 
@@ -11,7 +13,9 @@
 // encodes again only the sections that changed: a record keeps a section that
 // did not change as the same frozen dictionary. A text is kept for the depth
 // it was written at, and only as long as the last document held its
-// dictionary. One writer uses a cache at a time.
+// dictionary. Texts of the same bytes are one copy, however many sections
+// wrote them: the icons of every item of one look, or of every missing item,
+// read the same. One writer uses a cache at a time.
 class XmlTextCache {
 public:
     // Whether the text of this dictionary may be kept: it is frozen and holds
@@ -26,8 +30,12 @@ public:
     qsizetype LastSize() const { return mLastSize; }
     // The text kept for the dictionary at that depth, or nil.
     const QByteArray *Find(const Dictionary *dictionary, int depth);
-    void Keep(const DictionaryRef &dictionary, int depth, QByteArray text);
+    // Keeps the text written for the dictionary: the copy already kept of the
+    // same bytes when there is one, else a copy of them.
+    void Keep(const DictionaryRef &dictionary, int depth, QByteArrayView text);
     int Count() const { return int(mTexts.size()); }
+    // How many different texts the sections kept share.
+    int Distinct() const { return int(mUses.size()); }
 
 private:
     struct Text {
@@ -36,7 +44,14 @@ private:
         QByteArray Bytes;
         std::uint64_t Document = 0;   // the last that used it
     };
+    // A text kept for one section more, or one fewer: its copy is dropped
+    // with its last.
+    QByteArray share(QByteArrayView text);
+    void release(const QByteArray &text);
+
     std::unordered_map<const Dictionary *, Text> mTexts;
+    // Each text kept, by its bytes, with the count of sections that use it.
+    QHash<QByteArray, int> mUses;
     std::uint64_t mDocument = 0;
     qsizetype mLastSize = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <cstring>
 
 // The bytes of a text being written, appended straight into room kept ahead:
@@ -48,6 +49,8 @@ public:
 
     // The text from `from` on, as a copy.
     QByteArray mid(qsizetype from) const { return QByteArray(mAt + from, mLength - from); }
+    // The text from `from` on, where it lies: valid until the next write.
+    QByteArrayView viewFrom(qsizetype from) const { return QByteArrayView(mAt + from, mLength - from); }
     // The text written, handed over; the writing starts again from nothing.
     QByteArray Take();
     // Writes on in the room of `room`, an array handed over before and done

@@ -3,6 +3,9 @@
 #include "folders/FolderResult.h"
 #include "folders/IconLooks.h"
 #include "folders/ManagedFolder.h"
+#include "platform/core/Collection.h"
+#include "storage/XMLDictionary.h"
+#include "storage/XmlTextCache.h"
 #include "support/PictureFixtures.h"
 
 #include <QDir>
@@ -161,4 +164,56 @@ TEST_F(IconLooksTest, MissingItemsOfOneLookShareOnePictureEncodedOnce)
             ASSERT_FALSE(storedIcon(*record, "kFolderIcon").isEmpty());
         EXPECT_EQ(Picture::PngEncodings() - before, 3) << "the icon, its translucent copy and its mask, once for all";
     }
+}
+
+// A save keeps the text it wrote for each record's sections, so that the next
+// one writes only what changed. When a folder of listed items is moved away,
+// every record shows the same missing picture, and the text of its icons,
+// read the same by them all, is kept once, as the text of the icons they
+// showed before was.
+TEST_F(IconLooksTest, TheSavedTextOfTheIconsOfRecordsOfOneLookIsKeptOnce)
+{
+    MakeFolder(QStringLiteral("listed"));
+    std::vector<std::shared_ptr<ManagedFolder>> records;
+    for (int i = 0; i < 6; ++i)
+        records.push_back(std::make_shared<ManagedFolder>(MakeFile(QStringLiteral("listed/item-%1.txt").arg(i))));
+    XmlTextCache cache;
+    // The records' stored forms in a list below the document: their sections
+    // are written at depth 3.
+    constexpr int kSectionDepth = 3;
+    const auto save = [&] {
+        auto objects = NewCollection();
+        for (const auto &record : records) {
+            record->Picture(32, 32);
+            const Variant stored(record->StoredForm());
+            objects->Add(stored);
+        }
+        auto document = NewDictionary();
+        document->SetValue(QStringLiteral("kObjects"), objects);
+        XMLDictionary::ExportTextOnWorker(document, false, &cache);
+    };
+    const auto keptIconsText = [&cache](ManagedFolder &record) -> const char * {
+        const DictionaryRef icons = record.StoredForm()->Value(QStringLiteral("kFolderIcons")).As<Dictionary>();
+        const QByteArray *text = icons ? cache.Find(icons.get(), kSectionDepth) : nullptr;
+        return text ? text->constData() : nullptr;
+    };
+    const auto expectOneText = [&] {
+        const char *first = keptIconsText(*records.front());
+        ASSERT_NE(first, nullptr);
+        for (const auto &record : records)
+            EXPECT_EQ(keptIconsText(*record), first) << "a record kept its own copy of the text of its icons";
+    };
+
+    save();
+    expectOneText();
+    const char *present = keptIconsText(*records.front());
+    ASSERT_TRUE(QDir().rename(Path(QStringLiteral("listed")), Path(QStringLiteral("moved"))));
+    for (const auto &record : records) {
+        record->GetFolder();
+        ASSERT_TRUE(record->NoticeIfMissing());
+    }
+    save();
+    expectOneText();
+    EXPECT_NE(keptIconsText(*records.front()), present) << "the missing picture's text is another";
+    EXPECT_EQ(cache.Count(), 4 * int(records.size())) << "each record's four sections";
 }

@@ -85,6 +85,56 @@ TEST(XmlTextCache, AChangedRecordIsWrittenAnewAndTheTextIsThatOfAFullWrite)
     EXPECT_EQ(cache.Count(), 4);
 }
 
+// The records' sections lie in documentOf at depth 4: the document's entries
+// are at depth 1, the window set's at 2, the records at 3.
+constexpr int kSectionDepth = 4;
+
+// Records of one look write the same icons section: its text is kept once for
+// all of them, as long as one of them still writes it. A folder of items
+// moved away changes the look of every record at once; the texts of the old
+// look and of the new are then one each, not one per record.
+TEST(XmlTextCache, SectionsThatReadTheSameShareOneKeptText)
+{
+    const QByteArray present(3000, 'p');
+    std::vector<Record> records;
+    for (int i = 0; i < 40; ++i)
+        records.push_back({QStringLiteral("item %1").arg(i), true, present, {}, {}});
+    XmlTextCache cache;
+    const auto iconsText = [&cache](const Record &record) {
+        const QByteArray *text = cache.Find(record.KeptIcons.get(), kSectionDepth);
+        return text ? text->constData() : nullptr;
+    };
+    expectSameText(documentOf(records), cache);
+    ASSERT_NE(iconsText(records[0]), nullptr);
+    for (const Record &record : records)
+        EXPECT_EQ(iconsText(record), iconsText(records[0])) << "a record kept its own copy of the icons' text";
+    EXPECT_NE(cache.Find(records[0].KeptStatus.get(), kSectionDepth)->constData(),
+              cache.Find(records[1].KeptStatus.get(), kSectionDepth)->constData());
+    EXPECT_EQ(cache.Count(), 80);
+    EXPECT_EQ(cache.Distinct(), 41) << "the titles, and one text of the icons";
+
+    // Half of them go missing and show another picture, one for them all.
+    const QByteArray missing(2000, 'm');
+    for (std::size_t i = 0; i < records.size(); i += 2)
+        records[i].Icon = missing;
+    expectSameText(documentOf(records), cache);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(iconsText(records[i]), iconsText(records[i % 2])) << i;
+    EXPECT_NE(iconsText(records[0]), iconsText(records[1]));
+    EXPECT_EQ(cache.Distinct(), 42);
+
+    // The last record of the old look takes its text with it.
+    for (Record &record : records)
+        record.Icon = missing;
+    expectSameText(documentOf(records), cache);
+    EXPECT_EQ(cache.Count(), 80);
+    EXPECT_EQ(cache.Distinct(), 41);
+    records.clear();
+    expectSameText(documentOf(records), cache);
+    EXPECT_EQ(cache.Count(), 0);
+    EXPECT_EQ(cache.Distinct(), 0);
+}
+
 // A text is kept only for frozen sections without objects, and for the depth
 // it was written at.
 TEST(XmlTextCache, KeepsOnlyFrozenSectionsWithoutObjectsAtTheirDepth)
