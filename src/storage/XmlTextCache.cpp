@@ -44,15 +44,15 @@ QByteArray XmlTextCache::share(QByteArrayView text)
     // Looked up in place: only a text not kept yet is copied.
     const QByteArray probe = QByteArray::fromRawData(text.data(), text.size());
     if (const auto found = mUses.find(probe); found != mUses.end()) {
-        ++found.value();
-        return found.key();
+        ++found->second;
+        return found->first;
     }
-    return mUses.insert(text.toByteArray(), 1).key();
+    return mUses.emplace(text.toByteArray(), 1).first->first;
 }
 
 void XmlTextCache::release(const QByteArray &text)
 {
     const auto found = mUses.find(text);
-    if (found != mUses.end() && --found.value() == 0)
+    if (found != mUses.end() && --found->second == 0)
         mUses.erase(found);
 }

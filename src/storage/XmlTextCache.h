@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 // The text XMLDictionary wrote for frozen dictionaries that hold no objects
@@ -49,9 +49,18 @@ private:
     QByteArray share(QByteArrayView text);
     void release(const QByteArray &text);
 
+    // A text's bytes hashed as the standard library hashes a string, which
+    // takes half the time of qHash: the texts of a first save are all hashed.
+    struct BytesHash {
+        std::size_t operator()(const QByteArray &bytes) const
+        {
+            return std::hash<std::string_view>()(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        }
+    };
+
     std::unordered_map<const Dictionary *, Text> mTexts;
     // Each text kept, by its bytes, with the count of sections that use it.
-    QHash<QByteArray, int> mUses;
+    std::unordered_map<QByteArray, int, BytesHash> mUses;
     std::uint64_t mDocument = 0;
     qsizetype mLastSize = 0;
 };
