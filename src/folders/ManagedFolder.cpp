@@ -67,6 +67,16 @@ bool ManagedFolder::heldByAnother(const QString &path) const
     return false;
 }
 
+void ManagedFolder::ReadKindsAhead(const std::vector<FolderItemRef> &items)
+{
+    QStringList paths;
+    paths.reserve(qsizetype(items.size()));
+    for (const FolderItemRef &item : items)
+        if (item)
+            paths << item->NativePath();
+    ContentTypes::ReadAhead(std::move(paths));
+}
+
 ManagedFolder::ManagedFolder(FolderItemRef item)
 {
     SetFolder(std::move(item));

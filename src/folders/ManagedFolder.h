@@ -31,6 +31,10 @@ class RuntimeException;
 class ManagedFolder : public Object, public DragObjectInterface {
 public:
     explicit ManagedFolder(FolderItemRef item);
+    // Records are about to be made of the items, in their order: the kinds
+    // that only the files' contents tell are read ahead on a worker, so that
+    // most records find theirs as they are made, and need not be told later.
+    static void ReadKindsAhead(const std::vector<FolderItemRef> &items);
     // A record rebuilt from its stored form (toDictionary). A section of the
     // form that lacks a key is read as far as it goes; a value of the wrong type
     // raises. A picture or alias record that does not decode counts as absent.

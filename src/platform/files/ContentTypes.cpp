@@ -34,6 +34,7 @@ struct State {
     QLocale Language;
     std::deque<QString> Asked;
     QSet<QString> Waiting;   // asked and not yet read
+    std::deque<QString> Ahead;
     bool Reading = false;    // a worker is at the queue
     ContentTypes::Listener Listener;
 };
@@ -88,23 +89,45 @@ void tell(const QStringList &paths)
         Qt::QueuedConnection);
 }
 
+// A file read ahead whose name gives one type, or whose type is known, is
+// not read.
+void readAhead(const QString &path)
+{
+    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (FolderItem::TypesByName(name).size() != 1 && !ContentTypes::Known(path))
+        ContentTypes::Read(path);
+}
+
 // The worker's turn: reads what is asked, telling the GUI thread a group at
-// a time, until nothing is left.
+// a time, then what is to be read ahead, until nothing is left. What is
+// asked meanwhile goes first.
 void readAsked()
 {
     State &s = state();
     QStringList told;
     for (;;) {
         QString path;
+        bool ahead = false;
         {
             const QMutexLocker lock(&s.Lock);
-            if (s.Asked.empty()) {
+            if (!s.Asked.empty()) {
+                path = std::move(s.Asked.front());
+                s.Asked.pop_front();
+                s.Waiting.remove(path);
+            } else if (!s.Ahead.empty()) {
+                path = std::move(s.Ahead.front());
+                s.Ahead.pop_front();
+                ahead = true;
+            } else {
                 s.Reading = false;
                 break;
             }
-            path = std::move(s.Asked.front());
-            s.Asked.pop_front();
-            s.Waiting.remove(path);
+        }
+        if (ahead) {
+            // The records waiting meanwhile hear of what was read before.
+            tell(std::exchange(told, {}));
+            readAhead(path);
+            continue;
         }
         ContentTypes::Read(path);
         told << path;
@@ -112,6 +135,13 @@ void readAsked()
             tell(std::exchange(told, {}));
     }
     tell(told);
+}
+
+// A worker reads what is asked or read ahead, unless one does already.
+void startReading(State &s)
+{
+    if (!std::exchange(s.Reading, true))
+        BackgroundPool::Start(readAsked);
 }
 }
 
@@ -155,16 +185,22 @@ std::optional<ContentTypes::Type> ContentTypes::Known(const QString &path)
 void ContentTypes::Ask(const QString &path)
 {
     State &s = state();
-    {
-        const QMutexLocker lock(&s.Lock);
-        if (s.Waiting.contains(path))
-            return;
-        s.Waiting.insert(path);
-        s.Asked.push_back(path);
-        if (std::exchange(s.Reading, true))
-            return;
-    }
-    BackgroundPool::Start(readAsked);
+    const QMutexLocker lock(&s.Lock);
+    if (s.Waiting.contains(path))
+        return;
+    s.Waiting.insert(path);
+    s.Asked.push_back(path);
+    startReading(s);
+}
+
+void ContentTypes::ReadAhead(QStringList paths)
+{
+    if (paths.isEmpty())
+        return;
+    State &s = state();
+    const QMutexLocker lock(&s.Lock);
+    s.Ahead.insert(s.Ahead.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+    startReading(s);
 }
 
 ContentTypes::Type ContentTypes::Unknown()

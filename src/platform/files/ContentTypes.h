@@ -29,6 +29,11 @@ public:
     // the listener hears of it on the GUI thread. A path asked for again
     // before it was read is read once.
     static void Ask(const QString &path);
+    // Has a worker read ahead the types of those files whose names give no
+    // single type, unless they are known, for the records about to be made
+    // of them: those made once their file was read find its type at once
+    // (Known). Read after what is asked, and told to no one.
+    static void ReadAhead(QStringList paths);
     // What a file shows until its type is read: data of no known type.
     static Type Unknown();
     // The description of a content type in the user's language.

@@ -1,6 +1,7 @@
 #include "platform/files/FolderItem.h"
 
 #include "platform/files/ContentTypes.h"
+#include "platform/files/NamePatterns.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/TextInPlace.h"
@@ -455,6 +456,21 @@ struct NamedTypes {
     FolderItem::NameKinds Kinds;
 };
 
+std::atomic<long long> gUntypedOnGuiThread{0};
+
+// A name that no pattern may match (most names without an extension) is not
+// matched by the database, which would compile its wildcard patterns for it.
+QList<QMimeType> typesOfName(const QString &name)
+{
+    if (const std::shared_ptr<const NamePatterns> patterns = NamePatterns::Current();
+        patterns && !patterns->MayMatch(name))
+        return {};
+    QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(name);
+    if (types.isEmpty() && ContentTypes::OnGuiThread())
+        ++gUntypedOnGuiThread;
+    return types;
+}
+
 // The database globs the name anew at every call, which costs more than the
 // rename it follows; the answers are kept per name for the user's language
 // (up to a bound, then started afresh). Each answer also tells the kind of
@@ -478,7 +494,7 @@ NamedTypes namedTypes(QStringView nameView)
             return *it;
     }
     const QString name = nameView.toString();
-    const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(name);
+    const QList<QMimeType> types = typesOfName(name);
     NamedTypes found;
     for (const QMimeType &type : types)
         found.Types << type.name();
@@ -513,11 +529,17 @@ QStringList FolderItem::TypesByName(QStringView name)
     return namedTypes(name).Types;
 }
 
+long long FolderItem::UntypedNamesMatchedOnGuiThread()
+{
+    return gUntypedOnGuiThread.load();
+}
+
 void FolderItem::LoadTypesAhead()
 {
     // A plain text's type and description, as most lists hold some: the
     // answer is not kept, so no name is known sooner than it would be.
     BackgroundPool::Start([] {
+        NamePatterns::Current();
         const QList<QMimeType> types = mimeDatabase().mimeTypesForFileName(QStringLiteral("ahead.txt"));
         if (!types.isEmpty())
             commentOf(types.first());

@@ -106,10 +106,14 @@ public:
     // The names of the content types a file name gives, best first; kept per
     // name with the kinds.
     static QStringList TypesByName(QStringView name);
+    // How many names the GUI thread had the type database match that gave no
+    // type (tests): the database tries each of its patterns for such a name,
+    // and most names that give none need not be matched at all (NamePatterns).
+    static long long UntypedNamesMatchedOnGuiThread();
     // Has the type database loaded on a background thread, and returns at
     // once. Its first use reads and indexes its files (a few milliseconds),
     // which the first look for a kind would pay meanwhile, with every other
-    // looker waiting for it.
+    // looker waiting for it; the same for its patterns (NamePatterns).
     static void LoadTypesAhead();
     // "AppType" for an application (a .desktop file, an AppImage, an executable
     // ELF file, a folder named *.app), else "AnyType".

@@ -179,6 +179,7 @@ bool MainWindow::makeAddedItems(const std::vector<FolderItemRef> &items, QPoint 
     FoldersManagement::Eligibility eligibility;
     IdentitySet listed = FoldersManagement::Eligibility::Listed();
     IdentitySet accepted;
+    ManagedFolder::ReadKindsAhead(items);
     // The new items' labels are laid out ahead on workers while they are made.
     // Making the set that hands them over takes a slice of its own in a long
     // add.
