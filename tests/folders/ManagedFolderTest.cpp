@@ -403,6 +403,26 @@ TEST_F(ManagedRecord, AKindOnlyTheContentsTellIsReadOffTheGuiThread)
     EXPECT_EQ(record->FolderKind, Item(QStringLiteral("script"))->Kind());
 }
 
+// Kinds read ahead for the records about to be made: a record made once its
+// file was read shows the kind the contents tell at once, draws the icon of
+// that type, and waits for nothing.
+TEST_F(ManagedRecord, ARecordMadeAfterItsKindWasReadAheadShowsItAtOnce)
+{
+    const FolderItemRef script = MakeFile(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    const FolderItemRef plain = MakeFile(QStringLiteral("plain"), "plain words\n");
+    const long long reads = ContentTypes::ReadsOnGuiThread();
+    ManagedFolder::ReadKindsAhead({script, nullptr, plain});
+    ASSERT_TRUE(WaitFor([&] { return ContentTypes::Known(plain->NativePath()).has_value(); }));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("script")));
+    EXPECT_EQ(record->FolderKind, ContentTypes::Known(script->NativePath())->Kind);
+    EXPECT_NE(record->FolderKind, ContentTypes::Unknown().Kind);
+    const PictureRef icon = record->Picture(32, 32);
+    mWindow.Changed.clear();
+    EXPECT_FALSE(WaitFor([&] { return !mWindow.Changed.empty(); }, 300)) << "the record was told of its kind later";
+    EXPECT_EQ(record->Picture(32, 32), icon);
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+}
+
 // A launch reads its records with their stored kinds: a file found under the
 // name it was stored with keeps its stored kind, and the GUI thread reads no
 // contents; only a kind stored while the contents were still to be read is

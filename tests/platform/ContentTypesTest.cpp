@@ -68,3 +68,26 @@ TEST_F(ContentTypesFiles, AnotherThreadReadsAtOnce)
     ASSERT_TRUE(ContentTypes::Known(path));
     EXPECT_EQ(ContentTypes::Known(path)->Name, type.Name);
 }
+
+// What is read ahead is read by a worker, in its order, for the files whose
+// names give no single type, and is told to no one.
+TEST_F(ContentTypesFiles, TheTypesReadAheadAreKeptAndToldToNoOne)
+{
+    QStringList told;
+    ContentTypes::SetListener([&told](const QStringList &paths) { told << paths; });
+    const QString named = make(QStringLiteral("notes.txt"), "#!/bin/sh\necho\n");
+    const QString script = make(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    const QString plain = make(QStringLiteral("plain"), "plain words\n");
+    const long long reads = ContentTypes::ReadsOnGuiThread();
+    ContentTypes::ReadAhead({named, script, plain});
+    ASSERT_TRUE(WaitFor([&] { return ContentTypes::Known(plain).has_value(); }));
+    ASSERT_TRUE(ContentTypes::Known(script));
+    EXPECT_EQ(ContentTypes::Known(script)->Name, QStringLiteral("application/x-shellscript"));
+    EXPECT_EQ(ContentTypes::Known(plain)->Name, QStringLiteral("text/plain"));
+    EXPECT_FALSE(ContentTypes::Known(named)) << "its name gives its type";
+    EXPECT_EQ(ContentTypes::ReadsOnGuiThread(), reads);
+    // Anything told would be on its way by now.
+    ContentTypes::Ask(make(QStringLiteral("later"), "more words\n"));
+    ASSERT_TRUE(WaitFor([&] { return !told.isEmpty(); }));
+    EXPECT_EQ(told, QStringList{mDir.path() + QStringLiteral("/later")});
+}

@@ -35,7 +35,7 @@ struct State {
     std::deque<QString> Asked;
     QSet<QString> Waiting;   // asked and not yet read
     std::deque<QString> Ahead;
-    bool Reading = false;    // a worker is at the queue
+    bool Reading = false;   // a worker is at the queue
     ContentTypes::Listener Listener;
 };
 
