@@ -1,7 +1,7 @@
 // One-byte files whose names give no type (no extension), beside the same
 // files named with ".txt", in the same run: their add to a shown main window
 // in one go until saved, and the program's launch over a data file of them
-// to its first paint. Only the contents tell the type of a name without
+// to its first paint, each the median of its runs. Only the contents tell the type of a name without
 // one; the window leaves that to a worker. The budget of each is 1.3 times
 // the same with ".txt", and 50 ms for the add's longest GUI block.
 //
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -108,24 +109,31 @@ int main(int argc, char **argv)
             }
         }
 
-        // The adds, each of new files, so that nothing is known of them yet.
+        // The adds, in turn, each of new files, so that nothing is known of
+        // them yet.
         QFile::remove(inPlace);
         App app;
         app.InitStorage();
-        Bench::Waited added[2];
-        for (int n = 0; n < 2; ++n) {
-            const QString folder = base + QStringLiteral("/add-%1").arg(n);
-            QDir().mkpath(folder);
-            added[n] = Bench::AddThroughWindow(app, Bench::MakeItemFiles(folder, options.count, kNames[n].extension));
+        std::vector<double> adds[2];
+        double longest[2] = {0, 0};
+        for (int run = 0; run < options.runs; ++run) {
+            for (int n = 0; n < 2; ++n) {
+                const QString folder = base + QStringLiteral("/add-%1-%2").arg(n).arg(run);
+                QDir().mkpath(folder);
+                const Bench::Waited added =
+                    Bench::AddThroughWindow(app, Bench::MakeItemFiles(folder, options.count, kNames[n].extension));
+                adds[n].push_back(added.Whole);
+                longest[n] = std::max(longest[n], added.Longest);
+            }
         }
 
         std::printf("%d one-byte files, named %s and %s\n", options.count, kNames[0].what, kNames[1].what);
         const double launch[2] = {Bench::Median(launches[0]), Bench::Median(launches[1])};
         print("launch", launch, "ms", "launch", options.count);
-        const double add[2] = {added[0].Whole, added[1].Whole};
+        const double add[2] = {Bench::Median(adds[0]), Bench::Median(adds[1])};
         print("add", add, "ms", "add", options.count);
-        std::printf("  longest GUI block of the add: %s %.1f ms, %s %.1f ms  (budget 50 ms)\n", kNames[0].what,
-                    added[0].Longest, kNames[1].what, added[1].Longest);
+        std::printf("  longest GUI block of the adds: %s %.1f ms, %s %.1f ms  (budget 50 ms)\n", kNames[0].what,
+                    longest[0], kNames[1].what, longest[1]);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
