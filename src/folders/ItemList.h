@@ -3,6 +3,7 @@
 #include "folders/ChangeGeneration.h"
 #include "folders/FolderReport.h"
 #include "folders/SelectionSet.h"
+#include "platform/core/Exceptions.h"
 #include "platform/threads/CriticalSection.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <unordered_set>
@@ -56,6 +58,10 @@ public:
     using Taken = std::vector<std::shared_ptr<void>>;
     virtual int Erase(const std::unordered_set<const DragObjectInterface *> &objects, Taken *taken = nullptr,
                       int from = 0) = 0;
+    // Takes every entry of more, a list of the same kind, to the end of this
+    // one in their order, leaving more empty; TypeMismatchException for a
+    // list of another kind. The caller holds Busy.
+    virtual void Append(ListedItems &more) = 0;
 };
 
 // The entries of a view's type, which holds its DragObject.
@@ -76,6 +82,15 @@ public:
     {
         return EraseFrom(
             Items, [&objects](const Item &item) { return objects.contains(item.DragObject.get()); }, taken, from);
+    }
+    void Append(ListedItems &more) override
+    {
+        auto *same = dynamic_cast<ListedItemsOf *>(&more);
+        if (!same)
+            throw TypeMismatchException(QStringLiteral("Entries of another kind cannot join the list"));
+        Items.insert(Items.end(), std::make_move_iterator(same->Items.begin()),
+                     std::make_move_iterator(same->Items.end()));
+        same->Items.clear();
     }
 
     // Takes the entries that goes answers true for out of the list in one
@@ -261,6 +276,23 @@ public:
     // little at a time between the checks, and what is left of it at the end
     // in slices too. Answers how many entries went.
     int Remove(const Progress &progress = nullptr);
+    // Makes the entry of the item at index of an add into the list of new
+    // entries its caller handed over, or none when it refuses the item
+    // (having told why).
+    using EntryMaker = std::function<void(int index)>;
+    // Adds count items at the end of the list: make is asked for each in
+    // turn, and the entries it puts into made (a list of the views' kind)
+    // join the list in slices of time, as Remove takes them out. Before each
+    // turn of the event loop the entries made in the slice join the list
+    // together (Append), count as a change and raise EntriesAdded once, then
+    // the progress; at the end EntriesAdded(0, true) when any joined, then
+    // ItemsChanged(true). The entries added are the selection when select is
+    // true; the one before goes as the command starts, either way (with
+    // SelectionChanged when there was one). The entries of a slice join the
+    // selection with no event of their own: the views show the selection of
+    // the entries they are told of, and ItemsChanged at the end tells the
+    // rest. Answers how many joined.
+    int Add(int count, ListedItems &made, const EntryMaker &make, bool select, const Progress &progress = nullptr);
     // One record hidden or shown; a code other than Done is told, a failure
     // goes to the failure handler. A command over many records holds their
     // folders open for them all (held).
@@ -305,6 +337,10 @@ Q_SIGNALS:
     // are to show what is left. Last: the command has ended, and what it
     // removed in all is told (from is then 0).
     void EntriesRemoved(int from, bool last);
+    // Entries joined the end of the list (Add), from the index from on: the
+    // views are to place and show them. Last: the command has ended (from is
+    // then 0).
+    void EntriesAdded(int from, bool last);
     void SelectionChanged();
     void StateSaved();
 
@@ -316,6 +352,8 @@ private:
     bool listed(const DragObjectInterface *object, int &hint) const;
     struct Leaving;
     void letGo(Leaving &leaving);
+    struct Joining;
+    void join(ListedItems &made, Joining &joining);
     QList<int> indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const;
     void failed();
     std::vector<std::weak_ptr<DragObjectInterface>> refreshRecords(const ListedItems &items);

@@ -1,5 +1,5 @@
 // What is done with an entry of the document: opening it, the check before
-// it is removed, and the removal of the selected ones.
+// it is removed, the removal of the selected ones and the add of new ones.
 #include "folders/ItemList.h"
 
 #include "folders/DragObjectInterface.h"
@@ -134,4 +134,67 @@ void ItemList::letGo(Leaving &leaving)
     leaving.Removed += erased;
     const int from = std::exchange(leaving.From, std::numeric_limits<int>::max());
     Q_EMIT EntriesRemoved(from, false);
+}
+
+// What an add joined to the list so far.
+struct ItemList::Joining {
+    bool Select = false;
+    int Added = 0;
+};
+
+// The making takes half of each slice: the entries joining the list and the
+// views' placing and redraw of them, before the turn, take about as long
+// again. A failure of the making ends the command as its end would, with
+// what joined before it.
+int ItemList::Add(int count, ListedItems &made, const EntryMaker &make, bool select, const Progress &progress)
+{
+    TimeSlices slices(TimeSlices::kSlice / 2);
+    SetSelection(SelectionSet());
+    Joining joining;
+    joining.Select = select;
+    const auto ended = [this, &joining] {
+        if (joining.Added > 0)
+            Q_EMIT EntriesAdded(0, true);
+    };
+    try {
+        for (int done = 1; done <= count; ++done) {
+            make(done - 1);
+            YieldToOtherThreads();
+            if (slices.Due() && done < count) {
+                join(made, joining);
+                if (progress)
+                    progress(done, count);
+                slices.Turn();
+            }
+        }
+        join(made, joining);
+    } catch (...) {
+        ended();
+        throw;
+    }
+    ended();
+    Q_EMIT ItemsChanged(true);
+    return joining.Added;
+}
+
+// The entries of a slice join together, at the end of the list: those listed
+// before keep their places and their numbers.
+void ItemList::join(ListedItems &made, Joining &joining)
+{
+    const auto items = Items();
+    if (!items || made.Count() == 0)
+        return;
+    int from = 0;
+    {
+        EnteredSection lock(items->Busy);
+        from = items->Count();
+        items->Append(made);
+    }
+    const int count = items->Count();
+    if (joining.Select)
+        for (int i = from; i < count; ++i)
+            mSelection.Add(items->ObjectAt(i));
+    MarkChanged();
+    joining.Added += count - from;
+    Q_EMIT EntriesAdded(from, false);
 }

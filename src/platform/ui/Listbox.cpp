@@ -328,9 +328,27 @@ void Listbox::SelectRows(const std::vector<int> &rows)
         view().selectionModel()->select(chosen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+// Counted from the selection's ranges, each row once: a long selection is a
+// few ranges, and listing its rows one by one would take as long as the
+// list. A row counts when every column of it is selected, as the view
+// selects whole rows.
 int Listbox::SelCount() const
 {
-    return int(view().selectionModel()->selectedRows().size());
+    const int lastColumn = view().Model().columnCount() - 1;
+    std::vector<std::pair<int, int>> spans;
+    for (const QItemSelectionRange &range : view().selectionModel()->selection())
+        if (range.left() <= 0 && range.right() >= lastColumn)
+            spans.emplace_back(range.top(), range.bottom());
+    std::sort(spans.begin(), spans.end());
+    int count = 0, counted = -1;   // the rows up to counted are counted
+    for (const auto &[top, bottom] : spans) {
+        const int from = std::max(top, counted + 1);
+        if (bottom >= from) {
+            count += bottom - from + 1;
+            counted = bottom;
+        }
+    }
+    return count;
 }
 
 bool Listbox::MultipleSelection() const

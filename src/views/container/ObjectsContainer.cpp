@@ -326,3 +326,10 @@ void ObjectsContainer::EntriesRemoved(int from, bool last)
     if (!last)
         objList->EntriesRemoved(View() == 1);
 }
+
+void ObjectsContainer::EntriesAdded(int from, bool last)
+{
+    const bool listShown = View() == 1;
+    theCanvas()->EntriesAdded(from, last, listShown);
+    objList->EntriesAdded(from, last, listShown);
+}

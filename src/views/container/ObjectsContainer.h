@@ -108,6 +108,11 @@ public:
     // The document took entries out of the array (ItemList::EntriesRemoved):
     // both views follow.
     void EntriesRemoved(int from, bool last);
+    // The document added entries at the end of the array
+    // (ItemList::EntriesAdded): the icon view places them, snapped while the
+    // list shows, so that they find free cells when it is shown again; the
+    // list shows their rows.
+    void EntriesAdded(int from, bool last);
 
     // The reader's errors: above 0 nothing; 0 the last-resort alert and below
     // 0 a damaged data file, both raised as StoredRecordError.

@@ -8,6 +8,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/MenuBar.h"
 #include "views/container/CanvasScrollBar.h"
+#include "views/icons/AddPlacing.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -176,6 +177,7 @@ void ObjectsCanvas::fitContent(const Extent &extent, bool growOnly, bool force)
     const auto v = vScrollBar.lock();
     int newH = 0, newV = 0;
     if (shiftX < 0 || shiftY < 0) {
+        ++mPlacesMoved;
         const auto held = items();
         for (const DraggableObjectRef &item : *held) {
             item->Left -= std::min(shiftX, 0);

@@ -7,6 +7,7 @@
 #include "views/container/DragTrackCanvas.h"
 #include "views/container/ObjectsContainerInterface.h"
 #include "views/icons/FindInitialsTimer.h"
+#include "views/icons/FreeCells.h"
 #include "views/icons/InternalDragItem.h"
 #include "views/icons/ObjectArray.h"
 #include "views/icons/ViewDocument.h"
@@ -14,13 +15,16 @@
 #include <QString>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
+class AddPlacing;
 class IndexedMenu;
+class OccupiedCells;
 
 // The icon view: the managed items as icons with two-line labels, at free
 // positions or on a grid, over a white, coloured or pictured background; items
@@ -175,6 +179,14 @@ public:
     // (ItemList::Remove): the view redraws, and once the command has ended
     // (last) fits its content to what is left. It raises nothing.
     void EntriesRemoved(int from, bool last);
+    // The document added entries at the end of the array, from the index
+    // from on (ItemList::Add): the view gives them its looks and places them
+    // as AddObjects does, snapped as the list view's add snaps them when
+    // snapForced, and redraws. Each slice of the add goes on with the cells
+    // the slices before it took (AddPlacing), so the slices together try as
+    // many spots as one add of all the items. Once the command has ended
+    // (last) a view kept arranged is arranged by its key. It raises nothing.
+    void EntriesAdded(int from, bool last, bool snapForced);
 
     // Selection. TrackMouse takes content coordinates; SelectObject(-1, ...)
     // stands for no item and follows the click rule with the recorded Shift or
@@ -276,6 +288,8 @@ private:
         Color fill;
     };
 
+    using ItemsAt = std::vector<DraggableObjectRef>::const_iterator;
+
     bool letsGo(const DraggableObjectRef &item);
     void leave(const std::unordered_set<const DraggableObject *> &going);
     void prepareNewItem(DraggableObject &item, Color colour);
@@ -287,6 +301,24 @@ private:
     // placed items into free cells. True when it did either, which measures
     // the content anew (AdjustSize).
     bool arrangeOrSnap(const std::vector<DraggableObjectRef> &placed);
+    // The grid as the free-cell searches walk it.
+    FreeCells::Lattice lattice() const;
+    // Adds the items' boxes to the occupied cells.
+    void occupy(OccupiedCells &occupied, ItemsAt first, ItemsAt last) const;
+    // Moves each item, in order, to the first free cell from its snapped
+    // place, as the cells lie after the items before it.
+    void placeInCells(OccupiedCells &occupied, FreeCells &cells, ItemsAt first, ItemsAt last);
+    // Lays the items out along the rows from the cell at on; answers the
+    // cell after the last.
+    QPoint arrange(ItemsAt first, ItemsAt last, QPoint at);
+    // The entries from the index from on are new: each takes the view's
+    // looks, its number and its place; the content grows to take them. True
+    // when the view is to be drawn again: a new item lies in sight, or every
+    // item moved. The caller holds Busy.
+    bool takeAdded(std::size_t from, bool snapForced);
+    std::unique_ptr<AddPlacing> startPlacing(std::size_t from, bool snapForced, const FreeCells::Lattice &grid);
+    void growOver(ItemsAt first, ItemsAt last, bool snapping);
+    void endPlacing();
     void paintBackground(Graphics &g);
     PictureRef stretchedBackground(int width, int height, Color fill);
     void paintGrid(Graphics &g);
@@ -338,4 +370,9 @@ private:
     std::unordered_set<const DragObjectInterface *> mBandStart, mBandSelection;
     bool mBanding = false;
     std::size_t mSpotsTried = 0;
+    // The add that joins the list in slices; nil between adds.
+    std::unique_ptr<AddPlacing> mPlacing;
+    // Counts every move of placed items, so that a placing knows its cells
+    // still lie as it left them.
+    std::uint64_t mPlacesMoved = 0;
 };

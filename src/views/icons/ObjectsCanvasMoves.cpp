@@ -126,6 +126,7 @@ void ObjectsCanvas::moveDragged(int x, int y)
             item->Left = left;
             item->Top = top;
         }
+        ++mPlacesMoved;
     }
     AdjustSize(true, false);
     Refresh();

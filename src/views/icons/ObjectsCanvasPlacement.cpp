@@ -159,67 +159,6 @@ std::vector<TextWidthsAhead::Text> ObjectsCanvas::LabelTexts(const std::vector<Q
     return texts;
 }
 
-void ObjectsCanvas::AddObject(const DraggableObjectRef &item)
-{
-    {
-        const ObjectArrayRef array = mObjects;
-        EnteredSection lock(array->Busy);
-        prepareNewItem(*item, FontColor());
-        array->Items.push_back(item);
-        item->Index = int(array->Items.size()) - 1;
-        if (mKeepArranged < 0 && ActualSnapToGrid())
-            GridCoordinates(item->Left, item->Top);
-        else if (mKeepArranged >= 0)
-            Cleanup(mKeepArranged);
-        AdjustSize(true, false);
-    }
-    Event_Change(true);
-}
-
-void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
-{
-    {
-        const ObjectArrayRef array = mObjects;
-        EnteredSection lock(array->Busy);
-        if (replace) {
-            mObjects = objs;
-            mDocument.Follow(objs);
-            AdjustSize(false, false);
-        } else {
-            const Color colour = FontColor();
-            // Each label asks whether its item's watch reported a change; what
-            // the watches reported is read once for all of them.
-            const FolderChangedNotification::Batch batch;
-            // Items that keep the places they were given grow the content as
-            // they are placed: the items listed before lie in it already.
-            const bool placedAsGiven = mKeepArranged < 0 && !ActualSnapToGrid();
-            Extent extent = viewExtent();
-            array->Items.reserve(array->Items.size() + objs->Items.size());
-            for (const DraggableObjectRef &item : objs->Items) {
-                // An item made for the view as it looks now (PrepareNewItem)
-                // is placed as it is: its maker draws anew what changes
-                // before it is placed.
-                if (preparedAlike(*item, colour))
-                    clampToMargin(*item);
-                else
-                    prepareNewItem(*item, colour);
-                array->Items.push_back(item);
-                item->Index = int(array->Items.size()) - 1;
-                if (placedAsGiven)
-                    takeIntoExtent(extent, *item, false);
-            }
-            // A label wider than the margin leaves moves every item: the
-            // whole content is measured again then.
-            if (placedAsGiven && extent.ShiftX >= 0 && extent.ShiftY >= 0) {
-                fitContent(extent, true, false);
-            } else if (!arrangeOrSnap(objs->Items)) {
-                AdjustSize(false, false);
-            }
-        }
-    }
-    Event_Change(true);
-}
-
 bool ObjectsCanvas::arrangeOrSnap(const std::vector<DraggableObjectRef> &placed)
 {
     if (mKeepArranged >= 0)
@@ -231,16 +170,37 @@ bool ObjectsCanvas::arrangeOrSnap(const std::vector<DraggableObjectRef> &placed)
     return true;
 }
 
+FreeCells::Lattice ObjectsCanvas::lattice() const
+{
+    return {StartVerticalGrid(), FirstRowTop(), GridVertical(), GridHorizontal(), Width() - scLeft};
+}
+
 void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
 {
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
-    OccupiedCells occupied(GridVertical(), GridHorizontal());
+    const FreeCells::Lattice grid = lattice();
+    OccupiedCells occupied(grid.ColumnStep, grid.RowStep);
     occupied.Reserve(array->Items.size());
-    for (const DraggableObjectRef &item : array->Items)
-        occupied.Add(item.get(), boxOf(*item));
-    FreeCells cells(occupied, {StartVerticalGrid(), FirstRowTop(), GridVertical(), GridHorizontal(), Width() - scLeft});
-    for (const DraggableObjectRef &item : list) {
+    occupy(occupied, array->Items.cbegin(), array->Items.cend());
+    FreeCells cells(occupied, grid);
+    placeInCells(occupied, cells, list.begin(), list.end());
+    AdjustSize(false, false);
+    Refresh();
+}
+
+void ObjectsCanvas::occupy(OccupiedCells &occupied, ItemsAt first, ItemsAt last) const
+{
+    for (auto at = first; at != last; ++at)
+        occupied.Add(at->get(), boxOf(**at));
+}
+
+// Each item's own box is among the occupied ones as it comes.
+void ObjectsCanvas::placeInCells(OccupiedCells &occupied, FreeCells &cells, ItemsAt first, ItemsAt last)
+{
+    const std::size_t triedBefore = cells.SpotsTried();
+    for (auto at = first; at != last; ++at) {
+        const DraggableObjectRef &item = *at;
         int x = item->Left, y = item->Top;
         // Parked outside the content, its own old box is no occupant. The
         // parked box lies above the first row: only a search in a row above
@@ -264,9 +224,8 @@ void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
         }
         occupied.Add(item.get(), boxOf(*item));
     }
-    mSpotsTried += cells.SpotsTried();
-    AdjustSize(false, false);
-    Refresh();
+    mSpotsTried += cells.SpotsTried() - triedBefore;
+    ++mPlacesMoved;
 }
 
 void ObjectsCanvas::Cleanup(int key)
@@ -310,16 +269,25 @@ void ObjectsCanvas::Arrange(const std::vector<DraggableObjectRef> &list)
 {
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
-    int x = StartVerticalGrid(), y = FirstRowTop();
-    for (const DraggableObjectRef &item : list) {
-        if (Width() < boxAt(*item, x, y).right() + 1 + scLeft) {
+    arrange(list.begin(), list.end(), QPoint(StartVerticalGrid(), FirstRowTop()));
+}
+
+// Along the rows from the cell at on, the next row when an item's box would
+// pass the right edge; answers the cell after the last item.
+QPoint ObjectsCanvas::arrange(ItemsAt first, ItemsAt last, QPoint at)
+{
+    int x = at.x(), y = at.y();
+    for (auto item = first; item != last; ++item) {
+        if (Width() < boxAt(**item, x, y).right() + 1 + scLeft) {
             y += GridHorizontal();
             x = StartVerticalGrid();
         }
-        item->Left = x;
-        item->Top = y;
+        (*item)->Left = x;
+        (*item)->Top = y;
         x += GridVertical();
     }
+    ++mPlacesMoved;
+    return {x, y};
 }
 
 void ObjectsCanvas::CleanupSelection()

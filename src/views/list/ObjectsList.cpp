@@ -386,6 +386,35 @@ void ObjectsList::EntriesRemoved(bool shown)
     SetScrollPosition(top);
 }
 
+// Rows that do not follow the array (a rebuild still to come) are made again
+// from it.
+void ObjectsList::EntriesAdded(int from, bool last, bool shown)
+{
+    if (!shown)
+        return;
+    if (last) {
+        if (SortedColumn() >= 0)
+            UpdateList(false);
+        return;
+    }
+    const ObjectArrayRef array = mObjects;
+    if (ListCount() != from) {
+        UpdateList(false);
+        return;
+    }
+    std::vector<Variant> tags;
+    std::vector<int> selected;
+    for (std::size_t i = std::size_t(std::max(from, 0)); i < array->Items.size(); ++i) {
+        const DraggableObjectRef &item = array->Items[i];
+        if (mDocument->IsSelected(item->DragObject.get()))
+            selected.push_back(int(i));
+        tags.emplace_back(item);
+    }
+    InitingScope initing(Initing);
+    AddTaggedRows(std::move(tags));
+    SelectRows(selected);
+}
+
 void ObjectsList::RemoveSelected()
 {
     RemoveObjects(SelObjects());

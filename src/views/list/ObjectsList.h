@@ -65,6 +65,12 @@ public:
     // the list takes their rows out, raising nothing; hidden, it lets go of
     // every row until it is shown again.
     void EntriesRemoved(bool shown);
+    // The document added entries at the end of the array, from the index
+    // from on (ItemList::Add). Shown, the list appends their rows in one step
+    // and selects those the document selected, raising nothing; a sorted
+    // list is sorted once the command has ended (last). Hidden, it makes its
+    // rows again when it is shown.
+    void EntriesAdded(int from, bool last, bool shown);
     void UpdateObjectsIndex();
     void Refresh() override;
     void HandleError(const RuntimeException &error);

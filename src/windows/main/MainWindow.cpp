@@ -125,6 +125,8 @@ void MainWindow::observeItems()
     });
     QObject::connect(mItems.get(), &ItemList::EntriesRemoved, context,
                      [this](int from, bool last) { mFoldersContainer->EntriesRemoved(from, last); });
+    QObject::connect(mItems.get(), &ItemList::EntriesAdded, context,
+                     [this](int from, bool last) { mFoldersContainer->EntriesAdded(from, last); });
     QObject::connect(mItems.get(), &ItemList::ItemsChanged, context, [this](bool viewsShowIt) {
         if (!viewsShowIt)
             mFoldersContainer->Refresh();

@@ -38,13 +38,11 @@ class Graphics;
 class DoubleButtonClass;
 class MetalButton;
 class MetalMenu;
-class ObjectArray;
 class ObjectsCanvas;
 class ObjectsContainer;
 class StaticText;
 class Dictionary;
 class Timer;
-class TimeSlices;
 class WindowSet;
 
 // The one document window of the program, which shows the managed items in
@@ -389,14 +387,7 @@ private:
     // the program (a picture that could not be encoded, a lack of memory) is
     // told as a failed save, with its cause: false, and `failed` set.
     bool fillWinSetForSave(const std::function<bool()> &giveWay, bool &failed);
-    // What an add made: its items and, where the view selects several, them
-    // as the selection to be.
-    struct AddedItems {
-        std::shared_ptr<ObjectArray> Objects;
-        SelectionSet Selection;
-    };
-    bool makeAddedItems(const std::vector<FolderItemRef> &items, QPoint origin, AddedItems &added,
-                        CommandProgress &progress, TimeSlices &slices);
+    int addItems(const std::vector<FolderItemRef> &items, QPoint origin, CommandProgress &progress);
     bool checkFolder(const FolderItemRef &item, const FolderItem::Status &look,
                      FoldersManagement::Eligibility &eligibility, const IdentitySet &listed);
     // Whether the list can take `adding` more items within the most the data

@@ -1,6 +1,6 @@
 // Adding items to the main window: drops on either view and the chooser sheet
-// all end in AddFolderItems, which tests each item and hands the accepted ones
-// to the container in one call.
+// all end in AddFolderItems, which tests each item and makes the entries of
+// those it takes, which the item list adds (ItemList::Add).
 #include "windows/main/MainWindow.h"
 
 #include "windows/main/ChooseFolderItems.h"
@@ -10,7 +10,6 @@
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/TextWidthsAhead.h"
 #include "platform/threads/BackgroundPool.h"
-#include "platform/threads/CooperativeYield.h"
 #include "platform/threads/TimeSlices.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Keyboard.h"
@@ -73,12 +72,12 @@ void MainWindow::SelectFolderItems()
     mChooser->Show();
 }
 
-// An add is a command like the others: its refusal messages hold the lock, so
-// a close asked for meanwhile runs once the add has ended. The items are
-// looked at and made in slices of time, and placed in the views together at
-// the end: the placing of each slice's items would go over every listed item
-// again. A long add places its items, selects them and ends, each in a slice
-// of its own: each goes over every new item.
+// An add is a command of the item list, as Remove is: the window looks at
+// each item and makes its entry, telling what it refuses, and the list takes
+// the entries in slices of time, the views placing each slice's together.
+// Its refusal messages hold the lock, so a close asked for meanwhile runs
+// once the add has ended. Items added are saved at once, as items removed
+// are.
 void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, int y)
 {
     CommandScope command(*this);
@@ -86,37 +85,29 @@ void MainWindow::AddFolderItems(const std::vector<FolderItemRef> &items, int x, 
     if (items.empty() || !listTakes(items.size()))
         return;
     const auto canvas = mFoldersContainer->theCanvas();
-    int originX = kAddOriginX - canvas->scLeft;
-    int originY = kAddOriginY - canvas->scTop;
-    if (x != -1 && y != -1) {
-        originX = std::max(0, x - canvas->ViewWidth / 2);
-        originY = std::max(0, y - canvas->ViewHeight / 2);
-    }
-
-    AddedItems added{std::make_shared<ObjectArray>(), {}};
-    CommandProgress progress(*this, CommandProgress::Verb::Adding);
+    QPoint origin(kAddOriginX - canvas->scLeft, kAddOriginY - canvas->scTop);
+    if (x != -1 && y != -1)
+        origin = QPoint(std::max(0, x - canvas->ViewWidth / 2), std::max(0, y - canvas->ViewHeight / 2));
+    int added = 0;
     TimeSlices slices;
-    // What the watches tell of the new items before they are placed is told
-    // again once they are: their pictures are made as the items are.
-    mChangedUnplaced.emplace();
-    const auto placed = qScopeGuard([this] { mChangedUnplaced.reset(); });
-    const bool sliced = makeAddedItems(items, {originX, originY}, added, progress, slices);
-    if (sliced)
+    {
+        CommandProgress progress(*this, CommandProgress::Verb::Adding);
+        // What the watches tell of the new items before they are placed is
+        // told again once they are: their pictures are made as the items
+        // are.
+        mChangedUnplaced.emplace();
+        const auto placed = qScopeGuard([this] { mChangedUnplaced.reset(); });
+        added = addItems(items, origin, progress);
+        mChangedRecords.insert(mChangedRecords.end(), mChangedUnplaced->begin(), mChangedUnplaced->end());
+    }
+    // A long add ends in a slice of its own: the window's interface, which
+    // follows as the command ends, counts every item selected.
+    if (slices.Due())
         slices.Turn();
-    if (!added.Objects->Items.empty())
-        mFoldersContainer->AddObjects(added.Objects, false);
-    if (sliced)
-        slices.Turn();
-    // The items added, when the view selects several, are the selection. It
-    // is taken once they are listed: the placing looks over the selection
-    // that was, mostly none or a few records, not over every new one.
-    mItems->SetSelection(std::move(added.Selection));
-    mChangedRecords.insert(mChangedRecords.end(), mChangedUnplaced->begin(), mChangedUnplaced->end());
-    mChangedUnplaced.reset();
     takeChangedFolders();
+    if (added > 0)
+        mItems->Save();
     RequestSave();
-    if (sliced)
-        slices.Turn();
 }
 
 // Every item of the add counts, before any is looked at: the list that is
@@ -169,13 +160,11 @@ std::vector<TextWidthsAhead::Text> labelTextsOf(const ObjectsCanvas &canvas, con
 
 // Each item is looked at once and matched by its object against the listed
 // items and those taken before it. Another name of a file (a hard link) is
-// an item of its own. The new items are selected as they are made, when the
-// view selects several. True when the event loop had a turn on the way.
-bool MainWindow::makeAddedItems(const std::vector<FolderItemRef> &items, QPoint origin, AddedItems &added,
-                                CommandProgress &progress, TimeSlices &slices)
+// an item of its own. The new items are selected, when the view selects
+// several. Answers how many joined the list.
+int MainWindow::addItems(const std::vector<FolderItemRef> &items, QPoint origin, CommandProgress &progress)
 {
     const auto canvas = mFoldersContainer->theCanvas();
-    const bool selectNew = canvas->SelectionType == 1;
     FoldersManagement::Eligibility eligibility;
     IdentitySet listed = FoldersManagement::Eligibility::Listed();
     IdentitySet accepted;
@@ -183,6 +172,7 @@ bool MainWindow::makeAddedItems(const std::vector<FolderItemRef> &items, QPoint 
     // The new items' labels are laid out ahead on workers while they are made.
     // Making the set that hands them over takes a slice of its own in a long
     // add.
+    TimeSlices slices;
     bool sliced = false;
     std::vector<TextWidthsAhead::Text> texts = labelTextsOf(*canvas, items, slices, sliced);
     if (sliced)
@@ -191,39 +181,31 @@ bool MainWindow::makeAddedItems(const std::vector<FolderItemRef> &items, QPoint 
     // Each new item's label asks whether its watch reported a change; what
     // the watches reported is read once for many, as in the other commands.
     const FolderChangedNotification::Batch batch;
-    if (slices.Due()) {
+    if (slices.Due())
         slices.Turn();
-        sliced = true;
-    }
-    for (std::size_t n = 0; n < items.size(); ++n) {
-        const FolderItemRef &f = items[n];
+    const auto made = std::make_shared<ObjectArray>();
+    int taken = 0;
+    const auto make = [&](int n) {
+        const FolderItemRef &f = items[std::size_t(n)];
         const FolderItem::Status look = f ? f->Look() : FolderItem::Status();
         // The same item twice in one add is taken once, without a message.
-        const bool repeated = f && accepted.Contains(*f, look.Id);
-        if (!repeated && checkFolder(f, look, eligibility, listed)) {
-            const int k = int(added.Objects->Items.size());
-            auto item =
-                std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f), DraggableObject::LaidOutByView{});
-            item->Left = origin.x() + kAddStep * k;
-            item->Top = origin.y() + kAddStep * k;
-            canvas->PrepareNewItem(*item);
-            if (selectNew)
-                added.Selection.Add(item->DragObject);
-            added.Objects->Items.push_back(std::move(item));
-            accepted.Add(*f, look.Id);
-        }
-        YieldToOtherThreads();
-        if (slices.Due() && n + 1 < items.size()) {
-            progress.Report(int(n + 1), int(items.size()));
-            slices.Turn();
-            sliced = true;
-        }
-    }
+        if ((f && accepted.Contains(*f, look.Id)) || !checkFolder(f, look, eligibility, listed))
+            return;
+        auto item =
+            std::make_shared<DraggableObject>(std::make_shared<ManagedFolder>(f), DraggableObject::LaidOutByView{});
+        item->Left = origin.x() + kAddStep * taken;
+        item->Top = origin.y() + kAddStep * taken;
+        ++taken;
+        canvas->PrepareNewItem(*item);
+        made->Items.push_back(std::move(item));
+        accepted.Add(*f, look.Id);
+    };
+    const int added = mItems->Add(int(items.size()), *made, make, canvas->SelectionType == 1, progress.Reporter());
     // Plain data of one entry per item, which the GUI thread need not wait
     // to see freed.
     BackgroundPool::Release(std::move(listed));
     BackgroundPool::Release(std::move(accepted));
-    return sliced;
+    return added;
 }
 
 bool MainWindow::CheckFolder(const FolderItemRef &item)

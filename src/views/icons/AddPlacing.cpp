@@ -1,0 +1,21 @@
+#include "views/icons/AddPlacing.h"
+
+AddPlacing::AddPlacing(const ObjectArrayRef &array, Way way, const FreeCells::Lattice &lattice)
+    : Occupied(lattice.ColumnStep, lattice.RowStep), Cells(Occupied, lattice), mArray(array), mWay(way),
+      mLattice(lattice)
+{
+}
+
+bool AddPlacing::Holds(const ObjectArrayRef &array, std::size_t from, std::uint64_t moves,
+                       const FreeCells::Lattice &lattice) const
+{
+    return array && array == mArray.lock() && from == mNext && moves == mMoves && lattice.Left == mLattice.Left
+        && lattice.Top == mLattice.Top && lattice.ColumnStep == mLattice.ColumnStep
+        && lattice.RowStep == mLattice.RowStep && lattice.RightEdge == mLattice.RightEdge;
+}
+
+void AddPlacing::Placed(std::size_t next, std::uint64_t moves)
+{
+    mNext = next;
+    mMoves = moves;
+}
