@@ -15,9 +15,11 @@
 #include "windows/main/CommandTable.h"
 #include "windows/main/WatchFolders.h"
 
+#include <QAbstractItemView>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -34,6 +36,8 @@ struct Seen {
     milliseconds LongestGap{0};    // between two firings inside it
     bool SecondRefused = true;     // every other command asked inside it was refused
     std::vector<QString> Status;   // the status line at each firing inside it
+    std::vector<int> Listed;       // the entries listed at each firing inside it
+    std::vector<int> Rows;         // the list view's rows at each firing inside it
 };
 
 class SlicedCommandsTest : public ::testing::Test, public MainWindowScene {
@@ -79,6 +83,8 @@ protected:
                 seen.LongestGap = std::max(seen.LongestGap, std::chrono::duration_cast<milliseconds>(now - last));
             last = now;
             seen.Status.push_back(w->InfoText()->Text());
+            seen.Listed.push_back(w->Items().Count());
+            seen.Rows.push_back(w->FoldersContainer()->theList()->ListCount());
             for (const char *name : {"Hide", "Show", "Remove", "Open"})
                 seen.SecondRefused = !w->Commands().Trigger(QString::fromLatin1(name)) && seen.SecondRefused;
         });
@@ -260,6 +266,87 @@ TEST_F(SlicedCommandsTest, TheStatusLineTellsHowFarALongCommandWentAndComesBackW
             EXPECT_FALSE(w->InfoText()->Text().contains(QString::fromLatin1(c.verb)));
         else
             EXPECT_EQ(w->InfoText()->Text(), before);
+        ASSERT_TRUE(RunPasses(*w));
+    }
+}
+
+// A long add joins the list slice by slice, as a removal leaves it: each
+// slice's entries are told to the views together while the command runs,
+// and each view does the work of each new item once. The list appends the
+// new rows without making the rows listed before again; the icon view,
+// snapping (as it does while the list shows), goes on with its search for
+// free cells from where the slice before left it instead of walking every
+// cell taken from the top again.
+TEST_F(SlicedCommandsTest, ALongAddShowsEachSliceAsItGoesAndWorksOnceForEachItem)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        const char *name;
+        int view;
+        bool snap;
+    } cases[] = {{"icon view", 0, false}, {"list view", 1, false}, {"snap to grid", 0, true}};
+    constexpr int kListed = 1000, kAdded = 700;
+    AddSaved(makeItems(kListed));
+    // The entries told to the views, each notice with those after its index.
+    int notices = 0, told = 0;
+    QObject::connect(&w->Items(), &ItemList::EntriesAdded, [&](int from, bool last) {
+        if (!last) {
+            ++notices;
+            told += w->Items().Count() - from;
+        }
+    });
+    // The rows the list made: each inserted one, and every row of a rebuild.
+    auto *rows = qobject_cast<QAbstractItemView *>(&w->FoldersContainer()->theList()->Widget())->model();
+    int rowsMade = 0;
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted,
+                     [&rowsMade](const QModelIndex &, int first, int last) { rowsMade += last - first + 1; });
+    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { rowsMade += rows->rowCount(); });
+    const auto canvas = w->FoldersContainer()->theCanvas();
+    const QRegularExpression progress(QStringLiteral("^Adding [1-9][0-9]{0,2} of 700…$"));
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FolderItemRef> added;
+        for (int i = 0; i < kAdded; ++i)
+            added.push_back(disk.Make(QStringLiteral("added-%1-%2").arg(round).arg(i), false));
+        ++round;
+        w->FoldersContainer()->SetView(c.view);
+        canvas->SetSnapToGrid(c.snap);
+        ASSERT_TRUE(RunPasses(*w));
+        const QString before = w->InfoText()->Text();
+        const int listed = w->Items().Count();
+        notices = told = rowsMade = 0;
+        const std::size_t spots = canvas->SpotsTried();
+        slowItems();
+        const Seen seen = watch([&] { w->AddFolderItems(added, -1, -1); });
+        SetYieldHandler(mEarlier);
+        ASSERT_EQ(w->Items().Count(), listed + kAdded);
+        // Held input, turns of the event loop, and the progress once half a
+        // second has gone by, gone as the add ends.
+        EXPECT_TRUE(seen.SecondRefused);
+        ASSERT_GE(seen.Inside, 3);
+        EXPECT_EQ(seen.Status.front(), before) << "nothing is told before half a second";
+        EXPECT_TRUE(std::any_of(seen.Status.begin(), seen.Status.end(),
+                                [&](const QString &status) { return progress.match(status).hasMatch(); }));
+        EXPECT_FALSE(w->InfoText()->Text().contains(QStringLiteral("Adding")));
+        // Part of the add is listed, and shown, while it runs; each entry is
+        // told to the views once, in a slice with others.
+        const auto partly = [&](int count) { return count > listed && count < listed + kAdded; };
+        EXPECT_TRUE(std::any_of(seen.Listed.begin(), seen.Listed.end(), partly));
+        EXPECT_GE(notices, 3);
+        EXPECT_EQ(told, kAdded);
+        if (c.view == 1) {
+            EXPECT_TRUE(std::any_of(seen.Rows.begin(), seen.Rows.end(), partly)) << "rows shown while the add ran";
+            EXPECT_EQ(rowsMade, kAdded) << "the rows listed before were not made again";
+            EXPECT_EQ(w->FoldersContainer()->theList()->ListCount(), listed + kAdded);
+        }
+        if (c.view == 1 || c.snap) {
+            // Each new item tries the cells of its own row from its snapped
+            // place and then the spots where the search from the top stopped;
+            // the cells taken before the add are passed once in all.
+            const std::size_t tried = canvas->SpotsTried() - spots;
+            EXPECT_LE(tried, std::size_t(2 * (listed + kAdded))) << tried;
+        }
         ASSERT_TRUE(RunPasses(*w));
     }
 }
