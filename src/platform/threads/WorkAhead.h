@@ -75,6 +75,20 @@ public:
         return *piece.Value;
     }
 
+    // Waits until the workers have ended, having done every piece no one
+    // claimed before them; true when they did every piece (false without
+    // workers). For the tests, which leave the pieces to them.
+    bool WaitForWorkers()
+    {
+        for (int left = mOnCrew.load(); left > 0; left = mOnCrew.load())
+            mOnCrew.wait(left);
+        mWorkers.clear();   // joins
+        for (std::size_t i = 0; i < mCount; ++i)
+            if (mPieces[i].State.load(std::memory_order_acquire) != kDone)
+                return false;
+        return true;
+    }
+
     // The result of piece i when a worker has done it, else nil: the piece
     // is left to them, and the taker does without it. For the taking thread
     // only.
