@@ -48,7 +48,8 @@ public:
     static QString StoredTitle(const DictionaryRef &stored);
     // Whether the record of a stored form may ask the kinds of its item's
     // name as it is read: it keeps the kind it stored for a file found as
-    // stored, unless it stored none or stored a folder.
+    // stored, and a folder's kind is no name's; a file that stored no kind
+    // asks. (A file found where a folder was stored asks for itself.)
     static bool StoredKindWanted(const DictionaryRef &stored);
     // The icons of a stored form as the record reads them: their pictures'
     // bytes, each shared with the records of the same look, the pictures

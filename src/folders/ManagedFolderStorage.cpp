@@ -489,7 +489,7 @@ bool ManagedFolder::StoredKindWanted(const DictionaryRef &stored)
             return true;
         const Variant kind = status->Lookup(QStringLiteral("kFolderKind"), Variant());
         const Variant directory = status->Lookup(QStringLiteral("kFolderDirectory"), false);
-        return kind.type() != Variant::Type::String || kind.StringValue().isEmpty() || directory.BooleanValue();
+        return !directory.BooleanValue() && (kind.type() != Variant::Type::String || kind.StringValue().isEmpty());
     } catch (const std::exception &) {
         return true;
     }

@@ -19,8 +19,8 @@
 // whose workers test what they find), and the reading of their stored icons
 // (ManagedFolder::ReadStoredIcons: the pictures' bytes, shared by look, and
 // whether they decode). Nothing of it touches a record or a widget. The
-// record takes each when it reaches it: done ahead, waited for while a worker
-// is at it, or done there and then when no worker has come to it yet.
+// record takes each when it reaches it: done ahead, else done there and then
+// (WorkAhead).
 //
 // One set is current at a time, on the GUI thread, from its construction to
 // its end; the records it reads meanwhile are judged together

@@ -14,12 +14,11 @@
 // each resolution is a few looks at the file system, independent of the
 // others, so a few worker threads resolve them ahead while the GUI thread
 // builds the records in order. The GUI thread takes each record's resolution
-// (Take) when it reaches it: done ahead, waited for while a worker is at it,
-// or resolved there and then when no worker has come to it yet. Besides,
-// one worker asks the type database for the kinds of the records' names, in
-// their order, and the GUI thread takes those done with the resolutions. The
-// database answers one caller at a time: the resolving workers do not ask it,
-// rather than wait for one another there.
+// (Take) when it reaches it: done ahead, else resolved there and then
+// (WorkAhead). Besides, one worker asks the type database for the kinds of
+// the records' names, in their order, and the GUI thread takes those done
+// with the resolutions. The database answers one caller at a time: the
+// resolving workers do not ask it, rather than wait for one another there.
 //
 // One set of resolutions is current at a time, from its construction to its
 // end, on the GUI thread; its end stops the workers after the record each is
