@@ -367,7 +367,9 @@ void ManagedFolder::readSection(const DictionaryRef &stored, void (ManagedFolder
 void ManagedFolder::readStatus(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderStatus"));
-    const QByteArray alias = aliasIn(d);
+    // A launch has read it ahead.
+    const std::optional<QByteArray> ahead = StoredRecordsAhead::AliasOf(stored);
+    const QByteArray alias = ahead ? *ahead : aliasIn(d);
     const StoredRecordTexts texts(d, alias);
     FolderKind = texts.Phrase(QStringLiteral("kFolderKind"), QStringLiteral("kind"));
     FolderDirectory = d->Lookup(QStringLiteral("kFolderDirectory"), false).BooleanValue();

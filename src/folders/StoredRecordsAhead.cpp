@@ -16,7 +16,7 @@ constexpr std::size_t kFewestPerWorker = 16;
 
 StoredRecordsAhead::StoredRecordsAhead(std::vector<DictionaryRef> records, std::vector<QByteArray> aliases,
                                        std::vector<bool> kindsWanted)
-    : mRecords(std::move(records)), mTaken(mRecords.size(), false),
+    : mRecords(std::move(records)), mAliasRecords(aliases), mTaken(mRecords.size(), false),
       mIcons(
           mRecords.size(), [this](std::size_t i) { return iconsOf(i); }, kIconWorkers, kFewestPerWorker),
       mAliases(std::move(aliases),
@@ -44,6 +44,16 @@ ManagedFolder::StoredIcons StoredRecordsAhead::iconsOf(std::size_t i) const
     if (std::this_thread::get_id() == mReader)
         NoteCheckByReader();
     return ManagedFolder::ReadStoredIcons(mRecords[i]);
+}
+
+std::optional<QByteArray> StoredRecordsAhead::AliasOf(const DictionaryRef &record)
+{
+    if (!gCurrent || !record)
+        return std::nullopt;
+    const std::optional<std::size_t> at = gCurrent->positionOf(record.get());
+    if (!at || *at >= gCurrent->mAliasRecords.size() || gCurrent->mAliasRecords[*at].isEmpty())
+        return std::nullopt;
+    return gCurrent->mAliasRecords[*at];
 }
 
 std::optional<ManagedFolder::StoredIcons> StoredRecordsAhead::TakeIcons(const DictionaryRef &record)

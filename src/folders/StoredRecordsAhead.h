@@ -38,6 +38,10 @@ public:
     StoredRecordsAhead(const StoredRecordsAhead &) = delete;
     StoredRecordsAhead &operator=(const StoredRecordsAhead &) = delete;
 
+    // The alias record of the record whose stored form this is, as the set
+    // was given it, from the current set; nothing without a current set, for
+    // a form not in it, or where the set was given none.
+    static std::optional<QByteArray> AliasOf(const DictionaryRef &record);
     // The icons of the record whose stored form this is, from the current
     // set, each given once; nothing without a current set or for a form not
     // in it. A form whose icons do not read raises as ReadStoredIcons does.
@@ -61,6 +65,7 @@ private:
 
     std::thread::id mReader = std::this_thread::get_id();
     std::vector<DictionaryRef> mRecords;
+    std::vector<QByteArray> mAliasRecords;
     std::vector<bool> mTaken;
     // The records are mostly taken in their order: the one after the last
     // taken is tried first, and the index of where each is is made only

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace PictureFixtures;
@@ -239,6 +240,7 @@ TEST_F(StoredRecordsRead, EachRecordTakesWhatWasDoneForItsOwnForm)
     for (std::size_t i = forms.size(); i-- > 1;) {
         const Written &w = written[i - 1];
         SCOPED_TRACE(w.Name.toStdString());
+        EXPECT_EQ(StoredRecordsAhead::AliasOf(forms[i]), std::optional<QByteArray>(aliases[i]));
         const ManagedFolder read(forms[i]);
         EXPECT_EQ(read.FolderMissing, w.What == Kind::Gone || w.What == Kind::Reserved);
         if (w.What == Kind::BadIcon)
@@ -249,6 +251,7 @@ TEST_F(StoredRecordsRead, EachRecordTakesWhatWasDoneForItsOwnForm)
     }
     EXPECT_EQ(console.Lines, expected);
     // A form the set does not hold is read as one alone.
+    EXPECT_FALSE(StoredRecordsAhead::AliasOf(copy));
     EXPECT_FALSE(StoredRecordsAhead::TakeIcons(copy));
     EXPECT_FALSE(StoredRecordsAhead::TakeIcons(nullptr));
     ManagedFolder again(copy);

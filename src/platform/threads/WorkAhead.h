@@ -63,6 +63,8 @@ public:
     Result &Take(std::size_t i)
     {
         Piece &piece = mPieces[i];
+        if (piece.Own)
+            return *piece.Own;
         int state = kWaiting;
         if (piece.State.compare_exchange_strong(state, kClaimed)) {
             piece.Value = mWork(i);
