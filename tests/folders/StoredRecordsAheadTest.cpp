@@ -1,4 +1,5 @@
 #include "FolderTestSupport.h"
+#include "StoredFormSupport.h"
 
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
@@ -20,21 +21,6 @@
 using namespace PictureFixtures;
 
 namespace {
-// The stored form as the data file carries it: written as XML text and read
-// back.
-DictionaryRef throughXml(const DictionaryRef &stored)
-{
-    const QByteArray text = XMLDictionary::ExportXML(stored, false)->ToUtf8();
-    auto read = NewDictionary();
-    EXPECT_TRUE(XMLDictionary::LoadXML(*read, XmlDocument(text)));
-    return read;
-}
-
-DictionaryRef section(const DictionaryRef &stored, const char *name)
-{
-    return stored->Value(QString::fromLatin1(name)).As<Dictionary>();
-}
-
 // Records of every kind whose reading differs: plain files and folders, a
 // file someone may run, items in the user's settings (a place reserved to
 // the system), an item gone since, one renamed since, a link, and a record
