@@ -53,13 +53,24 @@ public:
                                   const HeldFolders::Folder &folder);
     // While one lives, the stored records read together (TestPlace with a
     // look) look once at each folder that holds some of them: records read
-    // in one go are judged as of one moment.
+    // in one go are judged as of one moment. Made on the GUI thread.
     class ReadingRecords {
     public:
         ReadingRecords();
         ~ReadingRecords();
         ReadingRecords(const ReadingRecords &) = delete;
         ReadingRecords &operator=(const ReadingRecords &) = delete;
+        // TestPlace of a record's item as the look that found it saw it (an
+        // item the look did not find is tested as TestPlace(item) tests
+        // it), on any thread while this lives, as the workers that find the
+        // records' items test them: each thread judges with tables of its
+        // own, copied from the GUI thread's, and shares the looks at the
+        // folders with the others.
+        FolderResult Test(const FolderItemRef &item, const FolderItem::Status &look) const;
+
+    private:
+        struct Threads;
+        std::unique_ptr<Threads> mThreads;
     };
     // While one lives, the tables TestPlace compares items with are built on
     // a free thread of the current crew (WorkCrew), else on a thread of its
@@ -108,6 +119,7 @@ private:
                                   const HeldFolders::Folder *held);
     static FolderItemRef heldItem(const FolderItem &item, const HeldFolders::Folder &held);
     static std::unique_ptr<Tables> tablesAhead(const std::vector<std::string> &settings);
+    static Tables &guiTables();
     std::unique_ptr<Tables> mTables;
 };
 

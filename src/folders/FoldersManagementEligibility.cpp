@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -207,9 +208,26 @@ std::optional<Followed> followed(const FolderItem &item, const FolderItem::Statu
 using FolderLooks = std::unordered_map<QByteArray, std::optional<Followed>>;
 
 // The folders that hold the records read together, while ReadingRecords
-// lives.
+// lives: the threads that test the records share them, each folder looked
+// at once (the first look kept, should two threads look at once).
+struct ReadFolders {
+    std::mutex Lock;
+    FolderLooks Looks;
+
+    std::optional<Followed> Of(const QByteArray &path)
+    {
+        {
+            const std::lock_guard guard(Lock);
+            if (const auto known = Looks.find(path); known != Looks.end())
+                return known->second;
+        }
+        std::optional<Followed> looked = followedAt(path);
+        const std::lock_guard guard(Lock);
+        return Looks.emplace(path, std::move(looked)).first->second;
+    }
+};
 int gReadingRecords = 0;
-FolderLooks gReadFolders;
+ReadFolders gReadFolders;
 
 std::optional<Followed> folderOf(const QByteArray &path, FolderLooks *looked)
 {
@@ -221,26 +239,27 @@ std::optional<Followed> folderOf(const QByteArray &path, FolderLooks *looked)
 }
 
 // The folder that holds the item: the one held open where there is one, so
-// that the verdict is of the folder the rename happens in.
+// that the verdict is of the folder the rename happens in. A stored record
+// read with others (a look given, `reading`) takes the look shared by them.
 std::optional<Followed> parentOf(const FolderItem &item, const FolderItem::Status *look,
-                                 const HeldFolders::Folder *held, FolderLooks *looked)
+                                 const HeldFolders::Folder *held, FolderLooks *looked, bool reading)
 {
     if (held)
         return Followed{held->Id, true};
-    if (!looked && look && gReadingRecords > 0)
-        looked = &gReadFolders;
+    if (!looked && look && reading)
+        return gReadFolders.Of(item.NativeParentPath());
     return folderOf(item.NativeParentPath(), looked);
 }
 
 // The key of the item's verdict; `looked` keeps the folders looked at for
 // items judged together.
 std::optional<PlaceKey> placeKeyOf(const FolderItem &item, const FolderItem::Status *look,
-                                   const HeldFolders::Folder *held, FolderLooks *looked = nullptr)
+                                   const HeldFolders::Folder *held, FolderLooks *looked = nullptr, bool reading = false)
 {
     const std::optional<Followed> self = followed(item, look);
     if (!self)
         return std::nullopt;
-    const std::optional<Followed> parent = parentOf(item, look, held, looked);
+    const std::optional<Followed> parent = parentOf(item, look, held, looked, reading);
     if (!parent)
         return std::nullopt;
     PlaceKey key{objectOf(parent->id), {}, self->folder};
@@ -451,15 +470,53 @@ FoldersManagement::Eligibility::tablesAhead(const std::vector<std::string> &sett
     return std::move(ahead->mTables);
 }
 
-FoldersManagement::Eligibility::ReadingRecords::ReadingRecords()
+// Tests made on other threads than the GUI thread while records are read:
+// each thread judges with tables of its own, copied from the GUI thread's
+// when it first tests, so that no thread waits for another but for the
+// looks at the records' folders, which they share.
+struct FoldersManagement::Eligibility::ReadingRecords::Threads {
+    std::unique_ptr<const Tables> Model;
+    std::mutex Lock;
+    std::unordered_map<std::thread::id, std::unique_ptr<Tables>> Own;
+
+    Tables &OfThisThread()
+    {
+        const std::lock_guard guard(Lock);
+        std::unique_ptr<Tables> &own = Own[std::this_thread::get_id()];
+        if (!own)
+            own = std::make_unique<Tables>(*Model);
+        return *own;
+    }
+};
+
+FoldersManagement::Eligibility::ReadingRecords::ReadingRecords() : mThreads(std::make_unique<Threads>())
 {
+    mThreads->Model = std::make_unique<const Tables>(guiTables());
     ++gReadingRecords;
 }
 
 FoldersManagement::Eligibility::ReadingRecords::~ReadingRecords()
 {
-    if (--gReadingRecords == 0)
-        gReadFolders.clear();
+    if (--gReadingRecords == 0) {
+        const std::lock_guard guard(gReadFolders.Lock);
+        gReadFolders.Looks.clear();
+    }
+}
+
+FolderResult FoldersManagement::Eligibility::ReadingRecords::Test(const FolderItemRef &item,
+                                                                  const FolderItem::Status &look) const
+{
+    if (!item)
+        throw NilObjectException();
+    const FolderItem::Status *seen = look.Exists ? &look : nullptr;
+    if (application(*item, seen, nullptr))
+        return FolderResult::Application;
+    Tables &tables = mThreads->OfThisThread();
+    const std::optional<PlaceKey> key =
+        item->HasParent() ? placeKeyOf(*item, seen, nullptr, nullptr, true) : std::nullopt;
+    if (!key)
+        return tables.placeRefusal(item);
+    return tables.verdict(key, [&] { return item; });
 }
 
 FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item)
@@ -478,6 +535,22 @@ FolderResult FoldersManagement::Eligibility::TestPlace(const FolderItemRef &item
     return testPlace(item, &look, &folder);
 }
 
+// The tables the GUI thread's tests compare items with. They are built again
+// only when the user's folders change, and a verdict is kept for the objects
+// it was made for, so that testing every item before each rename costs two
+// looks.
+FoldersManagement::Eligibility::Tables &FoldersManagement::Eligibility::guiTables()
+{
+    static std::unique_ptr<Tables> tables;
+    static std::vector<std::string> builtFor;
+    if (!sameFolderSettings(builtFor) || !tables) {
+        tables = tablesAhead(builtFor);
+        if (!tables)
+            tables = std::make_unique<Tables>();
+    }
+    return *tables;
+}
+
 FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item, const FolderItem::Status *look,
                                                        const HeldFolders::Folder *held)
 {
@@ -487,20 +560,12 @@ FolderResult FoldersManagement::Eligibility::testPlace(const FolderItemRef &item
     // at it: never kept, since a rename or a change of the file changes it.
     if (application(*item, look, held))
         return FolderResult::Application;
-    // The tables are built again only when the user's folders change, and a
-    // verdict is kept for the objects it was made for, so that testing every
-    // item before each rename costs two looks.
-    static std::unique_ptr<Tables> tables;
-    static std::vector<std::string> builtFor;
-    if (!sameFolderSettings(builtFor) || !tables) {
-        tables = tablesAhead(builtFor);
-        if (!tables)
-            tables = std::make_unique<Tables>();
-    }
-    const std::optional<PlaceKey> key = item->HasParent() ? placeKeyOf(*item, look, held) : std::nullopt;
+    Tables &tables = guiTables();
+    const std::optional<PlaceKey> key =
+        item->HasParent() ? placeKeyOf(*item, look, held, nullptr, look && gReadingRecords > 0) : std::nullopt;
     if (!key)
-        return tables->placeRefusal(item);
-    return tables->verdict(key, [&] { return held ? heldItem(*item, *held) : item; });
+        return tables.placeRefusal(item);
+    return tables.verdict(key, [&] { return held ? heldItem(*item, *held) : item; });
 }
 
 // The item as it lies in the held folder, so that the verdict is of that very

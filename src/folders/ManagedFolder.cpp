@@ -222,6 +222,10 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *anothe
             }
             if (storedKindHolds(found, alias))
                 mStoredKindOf = found.get();
+            if (ahead->Tested) {
+                mPlaceAheadOf = found.get();
+                mPlaceAhead = FolderResult(*ahead->Tested);
+            }
             if (!ahead->Fresh.isEmpty()) {
                 mFreshAheadOf = found.get();
                 mFreshAhead = std::move(ahead->Fresh);
@@ -232,7 +236,7 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *anothe
         }
         if (alias.TookAnotherObject() && another) {
             *another = found->NativePath();
-            mKindsAheadOf = mFreshAheadOf = nullptr;
+            mKindsAheadOf = mFreshAheadOf = mPlaceAheadOf = nullptr;
             found.reset();
         } else if (alias.TookAnotherObject()) {
             Console::WriteLine(QStringLiteral("Shadebox: the item listed as %1 is not found; another item of that "

@@ -46,6 +46,22 @@ public:
     // The title in a stored form; empty when it holds none that reads, or one
     // longer than a name.
     static QString StoredTitle(const DictionaryRef &stored);
+    // Whether the record of a stored form may ask the kinds of its item's
+    // name as it is read: it keeps the kind it stored for a file found as
+    // stored, and a folder's kind is no name's; a file that stored no kind
+    // asks. (A file found where a folder was stored asks for itself.)
+    static bool StoredKindWanted(const DictionaryRef &stored);
+    // The icons of a stored form as the record reads them: their pictures'
+    // bytes, each shared with the records of the same look, the pictures
+    // made of them when first drawn, and why the icon and its mask cannot be
+    // kept (empty when they can). Reads on any thread (StoredRecordsAhead);
+    // raises as the reading of the section does.
+    struct StoredIcons {
+        QByteArray IconBytes, MaskBytes, DimmedBytes;
+        std::shared_ptr<::Picture> Icon, Mask, Dimmed;
+        QString Fault;
+    };
+    static StoredIcons ReadStoredIcons(const DictionaryRef &stored);
     ~ManagedFolder() override;
     ManagedFolder(const ManagedFolder &) = delete;
     ManagedFolder &operator=(const ManagedFolder &) = delete;
@@ -339,6 +355,10 @@ private:
     // then the record of the found item made anew there, until the record
     // takes mFreshAheadOf (updateFolder).
     std::optional<AliasResolutions::Resolution> mResolutionAhead;
+    // The test of the place of mPlaceAheadOf that the resolution ahead made,
+    // until the record tests its item (refuseStoredItem).
+    const FolderItem *mPlaceAheadOf = nullptr;
+    FolderResult mPlaceAhead = FolderResult::Eligible;
     const FolderItem *mFreshAheadOf = nullptr;
     QByteArray mFreshAhead;
     // Whether the name without its leading dot and the name with it give the

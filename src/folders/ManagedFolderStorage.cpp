@@ -6,6 +6,7 @@
 #include "folders/IconLooks.h"
 #include "folders/MyFolderNotification.h"
 #include "folders/StoredRecordTexts.h"
+#include "folders/StoredRecordsAhead.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
@@ -314,6 +315,7 @@ ManagedFolder::ManagedFolder(const DictionaryRef &stored)
         takeFolder(found, look);
     mKindsAheadOf = nullptr;
     mStoredKindOf = nullptr;
+    mPlaceAheadOf = nullptr;
     mFreshAheadOf = nullptr;
     mFreshAhead.clear();
     mResolutionAhead.reset();
@@ -331,8 +333,13 @@ void ManagedFolder::refuseStoredItem(const FolderItemRef &found, const FolderIte
 {
     if (!found)
         return;
-    mRefusal = look.Exists ? FoldersManagement::Eligibility::TestPlace(found, look)
-                           : FoldersManagement::Eligibility::TestPlace(found);
+    if (found.get() == std::exchange(mPlaceAheadOf, nullptr)) {
+        mRefusal = mPlaceAhead;
+    } else {
+        StoredRecordsAhead::NoteCheckByReader();
+        mRefusal = look.Exists ? FoldersManagement::Eligibility::TestPlace(found, look)
+                               : FoldersManagement::Eligibility::TestPlace(found);
+    }
     if (!placeRefused())
         return;
     // The root's name is empty: it is named by its path, which no other
@@ -360,7 +367,9 @@ void ManagedFolder::readSection(const DictionaryRef &stored, void (ManagedFolder
 void ManagedFolder::readStatus(const DictionaryRef &stored)
 {
     const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderStatus"));
-    const QByteArray alias = aliasIn(d);
+    // A launch has read it ahead.
+    const std::optional<QByteArray> ahead = StoredRecordsAhead::AliasOf(stored);
+    const QByteArray alias = ahead ? *ahead : aliasIn(d);
     const StoredRecordTexts texts(d, alias);
     FolderKind = texts.Phrase(QStringLiteral("kFolderKind"), QStringLiteral("kind"));
     FolderDirectory = d->Lookup(QStringLiteral("kFolderDirectory"), false).BooleanValue();
@@ -411,22 +420,18 @@ void ManagedFolder::readFolderInfo(const DictionaryRef &stored)
 // asked for; records of one look share their decoded pixels.
 void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
 {
-    const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderIcons"));
-    // A picture whose bytes do not begin as a PNG's is no picture.
-    const QByteArray maskBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconMask"))));
-    PictureRef mask = Picture::FromPNGWhenUsed(maskBytes);
-    const QByteArray iconBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIcon"))));
-    PictureRef icon = Picture::FromPNGWhenUsed(iconBytes);
-    const QByteArray dimmedBytes =
-        sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconDimmed"))));   // a required entry of its kind
-    if (icon) {
-        if (const QString fault = storedIconFault(*icon, iconBytes, mask.get(), maskBytes); !fault.isEmpty()) {
-            Console::WriteLine(
-                QStringLiteral("Shadebox: the stored icon of \u201C%1\u201D is dropped and drawn anew: %2")
-                    .arg(mFolderTitle, fault));
-            icon = nullptr;
-            mask = nullptr;
-        }
+    std::optional<StoredIcons> read = StoredRecordsAhead::TakeIcons(stored);
+    if (!read) {
+        StoredRecordsAhead::NoteCheckByReader();
+        read = ReadStoredIcons(stored);
+    }
+    PictureRef icon = read->Icon;
+    PictureRef mask = read->Mask;
+    if (icon && !read->Fault.isEmpty()) {
+        Console::WriteLine(QStringLiteral("Shadebox: the stored icon of \u201C%1\u201D is dropped and drawn anew: %2")
+                               .arg(mFolderTitle, read->Fault));
+        icon = nullptr;
+        mask = nullptr;
     }
     FolderIconMask = mask;
     FolderIcon = iconWithMask(icon, mask);
@@ -439,10 +444,29 @@ void ManagedFolder::readFolderIcons(const DictionaryRef &stored)
     mIconLook.clear();
     // Pictures read whole are written back as they are while the icon stays;
     // any that is no picture of the icon's size is made anew by the next save.
-    const PictureRef dimmed = Picture::FromPNGWhenUsed(dimmedBytes);
-    if (FolderIconMask && dimmed && dimmedBytes.size() <= kMostIconBytes && dimmed->Width() == mIconSize
+    const PictureRef &dimmed = read->Dimmed;
+    if (FolderIconMask && dimmed && read->DimmedBytes.size() <= kMostIconBytes && dimmed->Width() == mIconSize
         && dimmed->Height() == FolderIcon->Height())
-        mWritten = WrittenIcons{FolderIcon, QString(), true, iconBytes, dimmedBytes, maskBytes};
+        mWritten = WrittenIcons{FolderIcon, QString(), true, read->IconBytes, read->DimmedBytes, read->MaskBytes};
+}
+
+// A picture whose bytes do not begin as a PNG's is no picture.
+ManagedFolder::StoredIcons ManagedFolder::ReadStoredIcons(const DictionaryRef &stored)
+{
+    const DictionaryRef d = sectionOf(stored, QStringLiteral("kFolderIcons"));
+    StoredIcons read;
+    read.MaskBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconMask"))));
+    read.Mask = Picture::FromPNGWhenUsed(read.MaskBytes);
+    read.IconBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIcon"))));
+    read.Icon = Picture::FromPNGWhenUsed(read.IconBytes);
+    // A required entry of its kind.
+    read.DimmedBytes = sharedBytes(bytesIn(d->ValueRef(QStringLiteral("kFolderIconDimmed"))));
+    if (!read.Icon)
+        return read;
+    read.Fault = storedIconFault(*read.Icon, read.IconBytes, read.Mask.get(), read.MaskBytes);
+    if (read.Fault.isEmpty())
+        read.Dimmed = Picture::FromPNGWhenUsed(read.DimmedBytes);
+    return read;
 }
 
 QByteArray ManagedFolder::StoredAlias(const DictionaryRef &stored)
@@ -455,6 +479,21 @@ QByteArray ManagedFolder::StoredAlias(const DictionaryRef &stored)
         return alias.IsNull() ? QByteArray() : aliasIn(status);
     } catch (const std::exception &) {
         return {};
+    }
+}
+
+bool ManagedFolder::StoredKindWanted(const DictionaryRef &stored)
+{
+    try {
+        const DictionaryRef status =
+            stored ? stored->Lookup(QStringLiteral("kFolderStatus"), Variant()).As<Dictionary>() : nullptr;
+        if (!status)
+            return true;
+        const Variant kind = status->Lookup(QStringLiteral("kFolderKind"), Variant());
+        const Variant directory = status->Lookup(QStringLiteral("kFolderDirectory"), false);
+        return !directory.BooleanValue() && (kind.type() != Variant::Type::String || kind.StringValue().isEmpty());
+    } catch (const std::exception &) {
+        return true;
     }
 }
 

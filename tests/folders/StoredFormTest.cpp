@@ -1,4 +1,5 @@
 #include "FolderTestSupport.h"
+#include "StoredFormSupport.h"
 
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
@@ -26,21 +27,6 @@ using namespace PictureFixtures;
 using StoredForm = FolderFixture;
 
 namespace {
-// The stored form as the data file carries it: written as XML text and read
-// back.
-DictionaryRef throughXml(const DictionaryRef &stored)
-{
-    const QByteArray text = XMLDictionary::ExportXML(stored, false)->ToUtf8();
-    auto read = NewDictionary();
-    EXPECT_TRUE(XMLDictionary::LoadXML(*read, XmlDocument(text)));
-    return read;
-}
-
-DictionaryRef section(const DictionaryRef &stored, const char *name)
-{
-    return stored->Value(QString::fromLatin1(name)).As<Dictionary>();
-}
-
 // Every text, flag and number the record carries, set to values of its own.
 void fillTexts(ManagedFolder &record)
 {

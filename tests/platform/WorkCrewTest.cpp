@@ -159,3 +159,34 @@ TEST(WorkCrew, LeftItFinishesItsJobsAndEndsOnAnotherThread)
     EXPECT_EQ(ended, 2);
     EXPECT_LE(ThreadsOnceDownTo(threads - 2), threads - 2) << "the crew's threads outlived its end";
 }
+
+// A worker that does not run (on a busy machine) never holds the taker up: a
+// piece it has not ended within the time a piece takes is done by the taker,
+// and the worker's answer, when it comes, is dropped.
+TEST(WorkCrew, ATakerDoesAPieceItsWorkerHoldsTooLong)
+{
+    if (UsableCores() < 2)
+        GTEST_SKIP() << "a set takes no worker on this machine";
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> held = false;
+    const std::thread::id taker = std::this_thread::get_id();
+    WorkAhead<Done> set(
+        16,
+        [&](std::size_t i) {
+            if (i == 0 && std::this_thread::get_id() != taker) {
+                held = true;
+                held.notify_all();
+                released.wait_for(std::chrono::seconds(30));
+            }
+            return Done{int(i * i), std::this_thread::get_id()};
+        },
+        1, 16);
+    held.wait(false);
+    const Done &first = set.Take(0);
+    EXPECT_EQ(first.by, taker);
+    release.set_value();
+    for (std::size_t i = 0; i < set.Count(); ++i)
+        EXPECT_EQ(set.Take(i).value, int(i * i));
+    EXPECT_EQ(&set.Take(0), &first) << "the taker's own answer stays";
+}

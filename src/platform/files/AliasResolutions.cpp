@@ -20,18 +20,35 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
         && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), std::size_t(a.size())) == 0);
 }
 
-std::vector<QByteArray> withoutEmpty(std::vector<QByteArray> records)
-{
-    records.erase(std::remove_if(records.begin(), records.end(), [](const QByteArray &r) { return r.isEmpty(); }),
-                  records.end());
-    return records;
-}
 }
 
-AliasResolutions::AliasResolutions(std::vector<QByteArray> records)
-    : mRecords(withoutEmpty(std::move(records))), mTaken(mRecords.size(), false), mNames(namesOf(mRecords)),
+AliasResolutions::AliasResolutions(std::vector<QByteArray> records, Ahead ahead)
+    : AliasResolutions(withoutEmpty(std::move(records), ahead.KindsWanted), std::move(ahead.Test))
+{
+}
+
+// The records that are not empty, with whether their kinds are wanted.
+AliasResolutions::Kept AliasResolutions::withoutEmpty(std::vector<QByteArray> records,
+                                                      const std::vector<bool> &kindsWanted)
+{
+    Kept kept;
+    kept.Records.reserve(records.size());
+    kept.KindsWanted.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].isEmpty())
+            continue;
+        kept.Records.push_back(std::move(records[i]));
+        kept.KindsWanted.push_back(i >= kindsWanted.size() || kindsWanted[i]);
+    }
+    return kept;
+}
+
+AliasResolutions::AliasResolutions(Kept kept, FoundTest test)
+    : mRecords(std::move(kept.Records)), mKindsWanted(std::move(kept.KindsWanted)), mTest(std::move(test)),
+      mTaken(mRecords.size(), false), mNames(namesOf(mRecords)),
       mNamesAhead(
-          mRecords.size(), [this](std::size_t i) { return askName(mRecords[i]); }, 1, kFewestPerWorker),
+          mRecords.size(), [this](std::size_t i) { return mKindsWanted[i] ? askName(mRecords[i]) : std::nullopt; }, 1,
+          kFewestPerWorker),
       mResolutions(
           mRecords.size(), [this](std::size_t i) { return resolve(mRecords[i]); }, kMostWorkers, kFewestPerWorker),
       mOuter(gCurrent)
@@ -47,6 +64,12 @@ AliasResolutions::~AliasResolutions()
 std::optional<AliasResolutions::Resolution> AliasResolutions::Take(const QByteArray &record)
 {
     return gCurrent ? gCurrent->take(record) : std::nullopt;
+}
+
+bool AliasResolutions::WaitForWorkers()
+{
+    const bool named = mNamesAhead.WaitForWorkers();
+    return mResolutions.WaitForWorkers() && named;
 }
 
 bool AliasResolutions::Holds(const QString &path)
@@ -100,6 +123,8 @@ AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
         if (r.Fresh == record)
             r.Fresh = record;   // one copy of the bytes for both
     }
+    if (r.Found && mTest)
+        r.Tested = mTest(r.Found, look);
     return r;
 }
 

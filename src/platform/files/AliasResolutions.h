@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,20 +14,33 @@
 // each resolution is a few looks at the file system, independent of the
 // others, so a few worker threads resolve them ahead while the GUI thread
 // builds the records in order. The GUI thread takes each record's resolution
-// (Take) when it reaches it: done ahead, waited for while a worker is at it,
-// or resolved there and then when no worker has come to it yet. Besides,
-// one worker asks the type database for the kinds of the records' names, in
-// their order, and the GUI thread takes those done with the resolutions. The
-// database answers one caller at a time: the resolving workers do not ask it,
-// rather than wait for one another there.
+// (Take) when it reaches it: done ahead, else resolved there and then
+// (WorkAhead). Besides, one worker asks the type database for the kinds of
+// the records' names, in their order, and the GUI thread takes those done
+// with the resolutions. The database answers one caller at a time: the
+// resolving workers do not ask it, rather than wait for one another there.
 //
 // One set of resolutions is current at a time, from its construction to its
 // end, on the GUI thread; its end stops the workers after the record each is
 // at, and waits for them. Resolutions never taken are dropped. The records of
 // a set are the listed records: none takes its object under a name that
 // another of them gives (AliasRecord::NameHeld).
+//
+// What the taker does next with each found item may be done ahead too, by the
+// worker that found it (Ahead::Test); and the kinds of the names may be asked
+// only for the records whose taker will want them (Ahead::KindsWanted).
 class AliasResolutions {
 public:
+    // A test of a found item, by the item and the look that found it, made
+    // by the worker that resolved its record; its answer comes with the
+    // resolution. It runs on any thread.
+    using FoundTest = std::function<int(const FolderItemRef &found, const FolderItem::Status &look)>;
+    struct Ahead {
+        FoundTest Test;
+        // One per record given: whether the kinds of its name are asked
+        // ahead; empty: every record's.
+        std::vector<bool> KindsWanted;
+    };
     struct Resolution {
         AliasRecord Alias;   // after Resolve: NeedsUpdate, FoundLook...
         FolderItemRef Found;
@@ -40,9 +54,11 @@ public:
         // with its look's identity); the record given, sharing its bytes,
         // when that is unchanged. Empty when no existing item was found.
         QByteArray Fresh;
+        // What Ahead::Test answered for Found; nil without a test or an item.
+        std::optional<int> Tested;
     };
 
-    explicit AliasResolutions(std::vector<QByteArray> records);
+    explicit AliasResolutions(std::vector<QByteArray> records, Ahead ahead = {});
     ~AliasResolutions();
     AliasResolutions(const AliasResolutions &) = delete;
     AliasResolutions &operator=(const AliasResolutions &) = delete;
@@ -50,11 +66,21 @@ public:
     // The resolution of one of the records of the current set, each given
     // once; nothing without a current set or for a record not in it.
     static std::optional<Resolution> Take(const QByteArray &record);
+    // Waits until the workers have resolved every record and asked the
+    // kinds of every name they were to ask; true when they did it all. For
+    // the tests, which leave the records to them.
+    bool WaitForWorkers();
     // Whether a record of the current set gives the path: while a launch
     // reads its records, those not read yet hold their names too.
     static bool Holds(const QString &path);
 
 private:
+    struct Kept {
+        std::vector<QByteArray> Records;
+        std::vector<bool> KindsWanted;
+    };
+    static Kept withoutEmpty(std::vector<QByteArray> records, const std::vector<bool> &kindsWanted);
+    AliasResolutions(Kept kept, FoundTest test);
     Resolution resolve(const QByteArray &record) const;
     bool holds(const QString &path) const;
     static QSet<QByteArray> namesOf(const std::vector<QByteArray> &records);
@@ -73,6 +99,8 @@ private:
     // the index of where each is is made only when a record is asked for
     // out of order.
     std::vector<QByteArray> mRecords;
+    std::vector<bool> mKindsWanted;
+    FoundTest mTest;
     std::vector<bool> mTaken;
     std::size_t mNext = 0;
     QMultiHash<QByteArray, std::size_t> mIndex;

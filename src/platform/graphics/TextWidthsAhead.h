@@ -13,8 +13,8 @@
 // of its items: each width is a shaping of the text, independent of the
 // others, so a worker thread measures them while the GUI thread builds the
 // items in order. Graphics::StringWidth takes a width from here when the
-// current set holds its text in its font: measured ahead, waited for while a
-// worker is at it, or measured there and then when no worker has come to it.
+// current set holds its text in its font: measured ahead, else measured
+// there and then (WorkAhead).
 // A width is the same wherever it is measured (Measure). A text given a
 // limit is set on two lines there too (TwoLineText), as a label too wide for
 // one line is: the launch lays out every label with no shaping of its own.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -15,8 +16,11 @@
 
 // Independent pieces of plain work done ahead by a few worker threads, in the
 // order one thread (the GUI thread) will take their results. That thread
-// takes each piece when it reaches it: done ahead, waited for while a worker
-// is at it, or done there and then when no worker has come to it yet. A piece
+// takes each piece when it reaches it: done ahead, else done there and then,
+// also where a worker still at it has not ended it within the time a piece
+// takes (the taker does not wait for a thread that may not even run
+// meanwhile, on a busy machine; the work is the same wherever it is done, and
+// the worker's answer is then dropped). A piece
 // whose work fails on a worker is done again by the taker, which meets the
 // failure itself. The end stops the workers after the piece each is at, and
 // waits for them. Workers are a current crew's threads where it has them
@@ -59,20 +63,40 @@ public:
     Result &Take(std::size_t i)
     {
         Piece &piece = mPieces[i];
+        if (piece.Own)
+            return *piece.Own;
         int state = kWaiting;
         if (piece.State.compare_exchange_strong(state, kClaimed)) {
             piece.Value = mWork(i);
             piece.State.store(kDone, std::memory_order_release);
             return *piece.Value;
         }
-        while ((state = piece.State.load(std::memory_order_acquire)) == kClaimed)
-            piece.State.wait(kClaimed, std::memory_order_acquire);
-        if (state == kWaiting) {   // failed on the worker
-            piece.State.store(kClaimed);
-            piece.Value = mWork(i);
-            piece.State.store(kDone, std::memory_order_release);
+        // A worker at it mostly ends it within the time a piece takes; one
+        // that has not by then may not even run meanwhile, on a busy
+        // machine, and the taker does the piece itself.
+        const auto until = std::chrono::steady_clock::now() + kLongestWait;
+        while (state == kClaimed && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+            state = piece.State.load(std::memory_order_acquire);
         }
-        return *piece.Value;
+        if (state == kDone)
+            return *piece.Value;
+        piece.Own = mWork(i);
+        return *piece.Own;
+    }
+
+    // Waits until the workers have ended, having done every piece no one
+    // claimed before them; true when they did every piece (false without
+    // workers). For the tests, which leave the pieces to them.
+    bool WaitForWorkers()
+    {
+        for (int left = mOnCrew.load(); left > 0; left = mOnCrew.load())
+            mOnCrew.wait(left);
+        mWorkers.clear();   // joins
+        for (std::size_t i = 0; i < mCount; ++i)
+            if (mPieces[i].State.load(std::memory_order_acquire) != kDone)
+                return false;
+        return true;
     }
 
     // The result of piece i when a worker has done it, else nil: the piece
@@ -87,11 +111,13 @@ public:
 private:
     struct Piece {
         std::optional<Result> Value;
+        std::optional<Result> Own;   // the taker's, where it did not wait for a worker
         std::atomic<int> State{kWaiting};
     };
     static constexpr int kWaiting = 0;
     static constexpr int kClaimed = 1;
     static constexpr int kDone = 2;
+    static constexpr std::chrono::microseconds kLongestWait{500};
 
     // Each worker takes the next piece no one has claimed.
     void work()

@@ -4,8 +4,8 @@
 #include "base/StoredText.h"
 #include "folders/FoldersManagement.h"
 #include "folders/ManagedFolder.h"
+#include "folders/StoredRecordsAhead.h"
 #include "platform/core/Collection.h"
-#include "platform/files/AliasResolutions.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/TextWidthsAhead.h"
@@ -39,10 +39,14 @@ DictionaryRef section(const DictionaryRef &record, const char *name)
 }
 
 // What the reading of the stored items can have worked out ahead, in their
-// order: the alias records (empty for an item whose record the reading will
-// find damaged) and the widths of the labels as stored, in their fonts.
+// order: the records' stored forms (nil where damaged), their alias records
+// (empty for an item whose record the reading will find damaged), whether
+// the kinds of their names are wanted, and the widths of the labels as
+// stored, in their fonts.
 struct Ahead {
+    std::vector<DictionaryRef> Records;
     std::vector<QByteArray> Aliases;
+    std::vector<bool> KindsWanted;
     std::vector<TextWidthsAhead::Text> Labels;
 };
 
@@ -54,7 +58,9 @@ struct StoredLabel {
     QString Title;
 };
 struct StoredPart {
+    std::vector<DictionaryRef> Records;
     std::vector<QByteArray> Aliases;
+    std::vector<bool> KindsWanted;
     std::vector<StoredLabel> Labels;
 };
 constexpr int kItemsInPart = 128;
@@ -63,14 +69,18 @@ constexpr int kItemsInPart = 128;
 StoredPart storedPart(const Collection &objects, int first, int last)
 {
     StoredPart part;
+    part.Records.reserve(std::size_t(last - first + 1));
     part.Aliases.reserve(std::size_t(last - first + 1));
+    part.KindsWanted.reserve(std::size_t(last - first + 1));
     part.Labels.reserve(std::size_t(last - first + 1));
     for (int n = first; n <= last; ++n) {
         const auto item = objects.Item(n).As<Dictionary>();
         const auto reference = item ? item->Lookup(QStringLiteral("kReference"), Variant()).As<Dictionary>() : nullptr;
         const auto model =
             reference ? reference->Lookup(QStringLiteral("kDragObject"), Variant()).As<Dictionary>() : nullptr;
+        part.Records.push_back(model);
         part.Aliases.push_back(ManagedFolder::StoredAlias(model));
+        part.KindsWanted.push_back(ManagedFolder::StoredKindWanted(model));
         QString title = ManagedFolder::StoredTitle(model);
         const auto settings =
             item ? item->Lookup(QStringLiteral("kFontSettings"), Variant()).As<Dictionary>() : nullptr;
@@ -100,14 +110,18 @@ Ahead storedAhead(const Collection &objects)
         },
         3, 2);
     Ahead ahead;
+    ahead.Records.reserve(std::size_t(count));
     ahead.Aliases.reserve(std::size_t(count));
+    ahead.KindsWanted.reserve(std::size_t(count));
     ahead.Labels.reserve(std::size_t(count));
     // Items mostly share one font; the fonts are resolved here, on the
     // thread that lays the labels out.
     std::map<std::pair<QString, int>, QFont> fonts;
     for (std::size_t i = 0; i < parts.Count(); ++i) {
         StoredPart &part = parts.Take(i);
+        std::move(part.Records.begin(), part.Records.end(), std::back_inserter(ahead.Records));
         std::move(part.Aliases.begin(), part.Aliases.end(), std::back_inserter(ahead.Aliases));
+        ahead.KindsWanted.insert(ahead.KindsWanted.end(), part.KindsWanted.begin(), part.KindsWanted.end());
         for (StoredLabel &label : part.Labels) {
             // Measured bold and set on two lines where too wide for one, as
             // DraggableObject lays out its label.
@@ -181,9 +195,9 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
         if (!objects)
             throw TypeMismatchException(QStringLiteral("The stored items are no collection"));
         const long long building = FirstPaintProbe::MonotonicNanoseconds();
-        const FoldersManagement::Eligibility::ReadingRecords reading;
         Ahead stored = storedAhead(*objects);
-        const AliasResolutions aliases(std::move(stored.Aliases));
+        const StoredRecordsAhead records(std::move(stored.Records), std::move(stored.Aliases),
+                                         std::move(stored.KindsWanted));
         const TextWidthsAhead labels(std::move(stored.Labels));
         std::vector<DragObjectRef> selected;
         for (int n = 1; n <= objects->Count(); ++n) {
