@@ -7,7 +7,10 @@
 // its memory.
 //
 //   cmake --build build-fuzz --target fuzz_data_file
-//   build-fuzz/bench/fuzz_data_file -rss_limit_mb=1024 -timeout=5 -max_total_time=300 CORPUS
+//   TMPDIR=/dev/shm build-fuzz/bench/fuzz_data_file -rss_limit_mb=1024 -timeout=5 -max_total_time=300 CORPUS
+//
+// Each input is written to a file: a temporary folder on a memory file system
+// keeps the disk out of the runs.
 //
 // The seeds of the window state's fuzzer (SHADEBOX_FUZZ_SEEDS there) are
 // seeds of this one too: both read the same text.

@@ -8,7 +8,11 @@
 // than its time or its memory is.
 //
 //   cmake --build build-fuzz --target fuzz_preferences
-//   build-fuzz/bench/fuzz_preferences -rss_limit_mb=1024 -timeout=5 -max_total_time=300 CORPUS
+//   TMPDIR=/dev/shm build-fuzz/bench/fuzz_preferences -rss_limit_mb=1024 -timeout=5 -max_total_time=300 CORPUS
+//
+// Each input is written to a file, and written again synced as a quit writes
+// it: on a disk the syncs took nine tenths of the time, on a memory file
+// system (the temporary folder there) nothing.
 //
 // With SHADEBOX_FUZZ_SEEDS set to a folder, the first run writes its seeds
 // there: the file of a first run, one with every setting changed, and one

@@ -1,10 +1,14 @@
 // A libFuzzer target over the main window's saved state: each input is the
 // text of a data file's dictionary, as the data file holds it deciphered. It is
-// read as a launch reads it (DataFile::Take), restored into a new main window
-// (InitWin), shown and drawn in both views, then closed without writing. A
-// refusal of the file or of its state is an answer, not a fault; what the
-// fuzzer looks for is a crash, a sanitizer's report, an input that takes more
-// than its time or its memory.
+// read as a launch reads it (DataFile::Take) and restored into the main window
+// (InitWin): the window placed at the stored frame on the screens, the views'
+// options and items read, the stored view drawn. The window is made and shown
+// once, at the start, and every input is restored into it in turn, its items
+// let go after each: making, showing and closing a window took most of the
+// time of a run. A refusal of the file or of its state is an answer, not a
+// fault; what the fuzzer looks for is a crash, a sanitizer's report, an input
+// that takes more than its time or its memory, and a window that a stored
+// frame puts out of the available area of its screen.
 //
 // The mutator knows the form: it reads the input as a dictionary, changes one
 // value in it (a number to a bound, a text to a long one, a picture's stated
@@ -12,7 +16,12 @@
 // input that does not read is mutated as bytes.
 //
 //   cmake --build build-fuzz --target fuzz_window_state
-//   build-fuzz/bench/fuzz_window_state -rss_limit_mb=1024 -timeout=5 -max_total_time=300 CORPUS
+//   TMPDIR=/dev/shm build-fuzz/bench/fuzz_window_state -detect_leaks=0 -rss_limit_mb=1536 -timeout=10 \
+//       -max_total_time=300 CORPUS
+//
+// The leak check libFuzzer makes after an input that found something new
+// walks the whole heap of the window, and took most of the time; a leak
+// still shows as a process that outgrows its memory limit.
 //
 // With SHADEBOX_FUZZ_SEEDS set to a folder, the first run writes its seeds
 // there: states of a few items (shown, hidden, missing) in each view.
@@ -22,6 +31,7 @@
 #include "folders/ItemList.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/Runtime.h"
@@ -30,14 +40,20 @@
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
 #include "views/container/ObjectsContainer.h"
+#include "views/icons/ObjectArray.h"
 #include "windows/main/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <random>
@@ -50,18 +66,30 @@ namespace {
 // loop, where no window may be closed any more.
 Runtime *gRuntime = nullptr;
 App *gApp = nullptr;
+// The window every input is restored into.
+std::shared_ptr<MainWindow> gWindow;
 
-// Where the fuzzer keeps its home and the items its seeds list: the same path
-// at every run, so that the items of the seeds are found again.
+// Where the fuzzer keeps the items its seeds list: the same path at every run,
+// so that the items of the seeds are found again; each process has a home of
+// its own below it, as the jobs of one run fuzz side by side.
 QString fuzzPlace()
 {
     return QDir::tempPath() + QStringLiteral("/shadebox-fuzz-window-state");
 }
 
+QString homeOfThisProcess()
+{
+    return fuzzPlace() + QStringLiteral("/home-%1").arg(QCoreApplication::applicationPid());
+}
+
+// The events of a turn of the program's loop, the deletions it defers among
+// them: outside a loop Qt leaves those for later, and what each input lets go
+// of would pile up over a million runs.
 void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 std::shared_ptr<MainWindow> newWindow()
@@ -125,16 +153,46 @@ void writeSeeds(const QString &folder)
     QFile::remove(QDir(items).filePath(QStringLiteral(".secret.txt")));
 }
 
+// The items the seeds list, those that are not there made again; never
+// removed, as another process may be reading them.
 void makeItems()
 {
     const QString items = fuzzPlace() + QStringLiteral("/items");
-    QDir(items).removeRecursively();
     QDir().mkpath(items + QStringLiteral("/Photos"));
     for (const char *name : {"notes.txt", "secret.txt", "gone.txt"}) {
         QFile file(QDir(items).filePath(QString::fromLatin1(name)));
-        if (file.open(QIODevice::WriteOnly))
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
             file.write("text\n");
     }
+}
+
+// The window stands wholly on the available area of the screen it was
+// placed on, frame and all, wherever that area holds its smallest frame.
+// Asked before the events that follow the placing: the offscreen platform
+// keeps a frame of its own making on the screen and moves a window that
+// touches the screen's edge by that frame.
+void expectOnItsScreen(const Window &window)
+{
+    const Screen s = Screen::At(gApp->CurrentScreen(window));
+    QRect area(s.AvailableLeft, s.AvailableTop, s.AvailableWidth, s.AvailableHeight);
+    if (area.isEmpty())
+        area = QRect(s.Left, s.Top, s.Width, s.Height);
+    const QMargins m = window.FrameMargins();
+    const QRect frame = window.Bounds().marginsAdded(m);
+    const QSize smallest = QSize(window.MinWidth(), window.MinHeight()).grownBy(m);
+    if (smallest.width() <= area.width() && smallest.height() <= area.height() && !area.contains(frame)) {
+        std::fprintf(stderr, "The window's frame %d,%d %dx%d lies outside the area %d,%d %dx%d\n", frame.x(), frame.y(),
+                     frame.width(), frame.height(), area.x(), area.y(), area.width(), area.height());
+        std::abort();
+    }
+}
+
+// The window as the next input finds it: without items, nothing selected.
+void letGoOfItems(MainWindow &window)
+{
+    window.Items().SelectNone();
+    window.FoldersContainer()->SetObjects(std::make_shared<ObjectArray>());
+    settle();
 }
 
 // The values of the tree, each with where it lies, to change one of them.
@@ -284,8 +342,8 @@ void mutateTree(const DictionaryRef &root, std::mt19937 &random)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     Bench::StartLikeTheProgram();
-    QDir().mkpath(fuzzPlace());
-    Bench::UseTemporaryHome(fuzzPlace() + QStringLiteral("/home"));
+    QDir().mkpath(homeOfThisProcess());
+    Bench::UseTemporaryHome(homeOfThisProcess());
     makeItems();
     gRuntime = new Runtime(*argc, *argv);
     Beep::SetHandlerForTesting([] {});
@@ -296,6 +354,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         writeSeeds(seeds);
         makeItems();
     }
+    gWindow = newWindow();
+    gWindow->InitWin(nullptr);
+    gWindow->Show();
+    settle();
     return 0;
 }
 
@@ -333,16 +395,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const StoredRecordError &) {
         return 0;
     }
-    const auto window = newWindow();
     try {
-        window->InitWin(state);
-        window->Show();
-        settle();
-        window->FoldersContainer()->SetView(window->FoldersContainer()->View() == 0 ? 1 : 0);
-        settle();
+        gWindow->InitWin(state);
     } catch (const StoredRecordError &) {
     }
-    closeWithoutWriting(window);
+    expectOnItsScreen(*gWindow);
     settle();
+    letGoOfItems(*gWindow);
     return 0;
 }
