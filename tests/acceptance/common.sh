@@ -12,6 +12,10 @@ export XDG_CACHE_HOME=$WORK/xdg/cache
 export XDG_RUNTIME_DIR=$WORK/xdg/runtime
 mkdir -p "$HOME/Alpha" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# No session bus: without an address, the D-Bus library forks a launcher of
+# its own, and a child forked from the sanitized program can stay spinning on
+# a lock another thread held at the fork, the program never showing its window.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/no-bus
 echo hello > "$HOME/beta.txt"
 unset QT_QPA_PLATFORM
 LOG=$WORK/program.log
