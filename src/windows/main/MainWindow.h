@@ -2,6 +2,7 @@
 
 #include "folders/FoldersManagement.h"
 #include "folders/ItemList.h"
+#include "folders/ListedPlaces.h"
 #include "folders/MainWindowServices.h"
 #include "folders/StateSaver.h"
 #include "views/icons/DraggableObject.h"
@@ -369,6 +370,8 @@ private:
     // every resolution until the loop turns after its end.
     bool mBurstGoesOn = false;
     std::unique_ptr<FolderIndex> mBurstFolders;
+    // Where the records of a big burst stand, kept from slice to slice.
+    std::unique_ptr<ListedPlaces> mBurstPlaces;
     // A burst of more records than this is looked up in an index of the list.
     static constexpr std::size_t kIndexedBurst = 64;
     std::function<int(const DragObjectInterface *)> placesOf(const ListedItems &items, std::size_t burst);

@@ -15,7 +15,6 @@
 #include "windows/main/WatchFolders.h"
 
 #include <QTimer>
-#include <unordered_map>
 
 void MainWindow::FoldersContainer_Change(bool itemsChanged)
 {
@@ -129,8 +128,10 @@ void MainWindow::dropBurstFolders()
 {
     const std::weak_ptr<MainWindow> self = std::static_pointer_cast<MainWindow>(shared_from_this());
     QTimer::singleShot(0, [self] {
-        if (const auto window = self.lock(); window && !window->mBurstGoesOn && window->mChangedRecords.empty())
+        if (const auto window = self.lock(); window && !window->mBurstGoesOn && window->mChangedRecords.empty()) {
             window->mBurstFolders.reset();
+            window->mBurstPlaces.reset();
+        }
     });
 }
 
@@ -161,17 +162,24 @@ std::size_t MainWindow::redrawChanged(const std::vector<const DragObjectInterfac
     const std::shared_ptr<ListedItems> items = mItems->Items();
     if (!items)
         return records.size();
-    // The redraws take half of each slice, the paint after them as long again.
-    const TimeSlices slice(TimeSlices::kSlice / 2);
     // Each record drawn asks whether its watch reported a change since:
     // what the watches reported is read once for the slice.
     const FolderChangedNotification::Batch batch;
     const std::function<int(const DragObjectInterface *)> where = placesOf(*items, records.size());
+    // The redraws take half of each slice, the paint after them as long
+    // again. A slice that had to index the list anew begins after that walk,
+    // so that each slice redraws its share whatever the length of the list.
+    TimeSlices slice(TimeSlices::kSlice / 2);
+    bool indexed = false;
     bool redraw = false;
     std::size_t k = 0;
     for (; k < records.size() && (k == 0 || !slice.Due()); ++k) {
         const DragObjectInterface *record = records[k];
         const int at = where(record);
+        if (!indexed && mBurstPlaces && mBurstPlaces->MadeThisSlice()) {
+            indexed = true;
+            slice = TimeSlices(TimeSlices::kSlice / 2);
+        }
         if (at < 0) {
             if (mChangedUnplaced)
                 mChangedUnplaced->push_back(record);
@@ -188,7 +196,7 @@ std::size_t MainWindow::redrawChanged(const std::vector<const DragObjectInterfac
 }
 
 // Where each record of a slice stands: searched from the last one found for
-// a few, looked up in an index of the list for many.
+// a few, looked up for many in an index of the list kept for the burst.
 std::function<int(const DragObjectInterface *)> MainWindow::placesOf(const ListedItems &items, std::size_t burst)
 {
     if (burst <= kIndexedBurst) {
@@ -199,13 +207,11 @@ std::function<int(const DragObjectInterface *)> MainWindow::placesOf(const Liste
             return at;
         };
     }
-    auto index = std::make_shared<std::unordered_map<const DragObjectInterface *, int>>();
-    index->reserve(std::size_t(items.Count()));
-    for (int i = 0; i < items.Count(); ++i)
-        index->emplace(items.ObjectPointerAt(i), i);
-    return [index](const DragObjectInterface *record) {
-        const auto found = index->find(record);
-        return found == index->end() ? -1 : found->second;
+    if (!mBurstPlaces)
+        mBurstPlaces = std::make_unique<ListedPlaces>();
+    mBurstPlaces->NewSlice();
+    return [places = mBurstPlaces.get(), &items](const DragObjectInterface *record) {
+        return places->Find(items, record);
     };
 }
 

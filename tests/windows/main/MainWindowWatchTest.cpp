@@ -1,6 +1,7 @@
 // What the window shows after a watch pass is what is on disk, whatever the
 // user did before it: a pass that finds the state unsaved still looks at the
 // items, and an item the watch reports renamed is drawn anew, selected or not.
+#include "folders/ListedPlaces.h"
 #include "folders/ManagedFolder.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/files/FolderIndex.h"
@@ -104,7 +105,8 @@ TEST_F(MainWindowWatchTest, AnUnselectedItemRenamedOutsideIsRelabelledWhenTheWat
 // relabels them, reading each folder once for the whole burst, not once for
 // each record, and redraws them in slices with the event loop turning between
 // them. The records removed partway are passed over, and the others of the
-// burst relabelled.
+// burst relabelled. Where each record stands is looked up in an index of the
+// list kept from slice to slice.
 TEST_F(MainWindowWatchTest, ABurstOfOutsideRenamesReadsEachFolderOnceAndGoesInSlices)
 {
     constexpr int kPerFolder = 300;
@@ -144,7 +146,7 @@ TEST_F(MainWindowWatchTest, ABurstOfOutsideRenamesReadsEachFolderOnceAndGoesInSl
         w->RemoveSelected();
         removed = int(rest.size());
     });
-    const std::uint64_t before = FolderIndex::FoldersRead();
+    const std::uint64_t before = FolderIndex::FoldersRead(), indexed = ListedPlaces::Made();
     for (const QString &folder : folders)
         for (int i = 0; i < kPerFolder; ++i)
             ASSERT_TRUE(disk.dir.rename(folder + QStringLiteral("/item-%1.txt").arg(i),
@@ -156,5 +158,8 @@ TEST_F(MainWindowWatchTest, ABurstOfOutsideRenamesReadsEachFolderOnceAndGoesInSl
     EXPECT_GT(removed, 0) << "the event loop turned partway through the burst's redraws";
     EXPECT_EQ(FolderIndex::FoldersRead() - before, std::uint64_t(folders.size()))
         << "each folder is read once for the burst, not once for each record";
+    // The list is indexed for the burst, and again once the removal moved
+    // its entries: not for each slice.
+    EXPECT_LE(ListedPlaces::Made() - indexed, 3U);
 }
 }
