@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -52,13 +53,22 @@ private:
     void tick()
     {
         const auto now = Clock::now();
-        mLongest = std::max(mLongest, std::chrono::duration<double, std::milli>(now - mLast).count() - kPeriodMs);
+        const double block = std::chrono::duration<double, std::milli>(now - mLast).count() - kPeriodMs;
+        mLongest = std::max(mLongest, block);
+        if (mReportOver > 0 && block > mReportOver)
+            std::fprintf(stderr, "block %.1f ms from %.6f to %.6f (monotonic s)\n", block,
+                         std::chrono::duration<double>(mLast.time_since_epoch()).count(),
+                         std::chrono::duration<double>(now.time_since_epoch()).count());
         mLast = now;
     }
 
     QTimer mTimer;
     Clock::time_point mLast;
     double mLongest = 0;
+    // BENCH_BLOCKS_OVER=ms prints every longer block with its times on the
+    // monotonic clock, to be matched with a profile taken with
+    // `perf record -k CLOCK_MONOTONIC`.
+    double mReportOver = qEnvironmentVariableIntValue("BENCH_BLOCKS_OVER");
 };
 
 // Runs the event loop until the window has saved what the command changed

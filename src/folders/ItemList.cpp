@@ -8,6 +8,7 @@
 #include "platform/threads/TimeSlices.h"
 #include "platform/threads/Timer.h"
 
+#include <atomic>
 #include <unordered_set>
 #include <utility>
 
@@ -167,10 +168,30 @@ void ItemList::pruneSelection()
     mSelection.KeepOnly([&listed](const DragObjectInterface *record) { return listed.contains(record); });
 }
 
-// Each item asks whether its watch reported a change; what the watches
-// reported is read once for a whole selection (every item, after Select All).
 ItemList::Selection ItemList::CountSelection() const
 {
+    if (countHolds())
+        return mCounted->Counts;
+    const Selection counted = walkSelection();
+    // Taken after the walk: the answers the walk had are its own.
+    mCounted = Counted{counted, countedAt()};
+    return counted;
+}
+
+namespace {
+std::atomic<std::uint64_t> gSelectionWalks{0};
+}
+
+std::uint64_t ItemList::SelectionWalks()
+{
+    return gSelectionWalks.load();
+}
+
+// Each item asks whether its watch reported a change; what the watches
+// reported is read once for a whole selection (every item, after Select All).
+ItemList::Selection ItemList::walkSelection() const
+{
+    ++gSelectionWalks;
     const FolderChangedNotification::Batch batch;
     Selection selection;
     const auto items = Items();
@@ -183,6 +204,32 @@ ItemList::Selection ItemList::CountSelection() const
             ++selection.Visible;
     }
     return selection;
+}
+
+ItemList::CountedAt ItemList::countedAt() const
+{
+    const auto items = Items();
+    return {mSelection.Stamp(), ManagedFolder::VisibilityChanges(), FolderItem::NamesChanged(), items.get(),
+            items ? items->Count() : 0};
+}
+
+// An empty selection counts nothing, whatever the list holds.
+bool ItemList::countHolds() const
+{
+    const CountedAt now = countedAt();
+    if (mCounted && mCounted->At == now)
+        return true;
+    if (!mSelection.Empty())
+        return false;
+    mCounted = Counted{{}, now};
+    return true;
+}
+
+void ItemList::countChanged(int selected, int visible)
+{
+    mCounted->Counts.Count += selected;
+    mCounted->Counts.Visible += visible;
+    mCounted->At = countedAt();
 }
 
 bool ItemList::Enabled(Command command, const Selection &selection)
@@ -270,7 +317,15 @@ void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell
         const auto &object = list[k];
         ManagedFolder *record = ListedItems::RecordOf(object.get());
         if (record && record->Visible() == hide && listed(object.get(), hint)) {
+            const bool selected = IsSelected(object.get());
+            const bool counted = countHolds();
             ChangeVisibility(*record, hide, tell, &held);
+            // A failure may have been told in a message, the event loop
+            // running under it: the count is then made again.
+            if (counted && record->Visible() != hide)
+                countChanged(0, selected ? (hide ? -1 : 1) : 0);
+            else if (counted)
+                mCounted.reset();
             // Counted right after the rename, showing as much as hiding, so
             // nothing that fails later can lose it.
             MarkChanged();
@@ -288,6 +343,10 @@ void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell
     Q_EMIT ItemsChanged(false);
     if (hide)
         MarkChanged();
+    // A long command ends in a slice of its own: the window's interface,
+    // which follows as it ends, counts every item selected.
+    if (slices.Due())
+        slices.Turn();
 }
 
 // The record is still listed; looked for from where the last one stood, so a

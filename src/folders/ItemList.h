@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -188,8 +189,14 @@ public:
     // event of its own, as the change of the items is reported.
     void Forget(const DragObjectInterface *record) { mSelection.Remove(record); }
 
-    // The selection, counted in this one place.
+    // The selection, counted in this one place. A count holds until the
+    // selection, the list or an answer a record gave of its visibility
+    // changes; the commands keep it as they go (see Tally), so that the end
+    // of a command over a long list does not look at every item again.
     Selection CountSelection() const;
+    // How many times the selection was counted item by item: the tests'
+    // count of walks.
+    static std::uint64_t SelectionWalks();
     // The one rule: Add always; Hide, Open, Reveal and Remove while something
     // is selected and not all of it hidden; Show while something is selected
     // and not all of it visible. The menus also refuse every command while
@@ -362,6 +369,27 @@ private:
     void saveOnThread(StateSaver &saver);
     bool selectionEdited(bool changed);
     void pruneSelection();
+    Selection walkSelection() const;
+    // What a count of the selection depends on.
+    struct CountedAt {
+        std::uint64_t Selection = 0;
+        std::uint64_t Visibility = 0;
+        std::uint64_t Names = 0;
+        const ListedItems *Items = nullptr;
+        int Listed = 0;
+        bool operator==(const CountedAt &) const = default;
+    };
+    CountedAt countedAt() const;
+    struct Counted {
+        Selection Counts;
+        CountedAt At;
+    };
+    mutable std::optional<Counted> mCounted;
+    // A command's own change of the records keeps a count it found holding
+    // (countHolds before the change): the count is changed by what the
+    // command changed, and holds at what the command left (countChanged).
+    bool countHolds() const;
+    void countChanged(int selected, int visible);
 
     std::shared_ptr<ListedItems> mItems;
     std::function<std::shared_ptr<ListedItems>()> mSource;

@@ -184,6 +184,7 @@ void ItemList::join(ListedItems &made, Joining &joining)
     const auto items = Items();
     if (!items || made.Count() == 0)
         return;
+    const bool counted = countHolds();
     int from = 0;
     {
         EnteredSection lock(items->Busy);
@@ -191,9 +192,18 @@ void ItemList::join(ListedItems &made, Joining &joining)
         items->Append(made);
     }
     const int count = items->Count();
+    int selected = 0, visible = 0;
     if (joining.Select)
-        for (int i = from; i < count; ++i)
-            mSelection.Add(items->ObjectAt(i));
+        for (int i = from; i < count; ++i) {
+            const std::shared_ptr<DragObjectInterface> object = items->ObjectAt(i);
+            mSelection.Add(object);
+            if (counted && IsSelected(object.get())) {
+                ++selected;
+                visible += object->Visible() ? 1 : 0;
+            }
+        }
+    if (counted)
+        countChanged(selected, visible);
     MarkChanged();
     joining.Added += count - from;
     Q_EMIT EntriesAdded(from, false);

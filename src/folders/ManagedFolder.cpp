@@ -11,6 +11,7 @@
 #include "platform/files/ContentTypes.h"
 
 #include <QFile>
+#include <atomic>
 #include <unordered_map>
 #include <utility>
 
@@ -144,6 +145,7 @@ void ManagedFolder::SetFolder(FolderItemRef item)
     if (item == mFolder)
         return;
     noteHeldItemChange();
+    noteFolderTaken();
     leaveFolder();
     mFolder = std::move(item);
     notePath();
@@ -160,6 +162,7 @@ void ManagedFolder::takeFolder(FolderItemRef item, const FolderItem::Status &loo
     if (item == mFolder)
         return;
     noteHeldItemChange();
+    noteFolderTaken();
     leaveFolder();
     mFolder = std::move(item);
     notePath();
@@ -571,7 +574,8 @@ void ManagedFolder::SetInfoProcessed(bool processed)
 bool ManagedFolder::FolderVisible()
 {
     if (mFolder && (lookHeld() ? mLook.Exists : (lookHolds() || mFolder->Exists())))
-        mFolderVisible = mFolder->Visible();
+        noteVisibility(mFolder->Visible());
+    mVisibilityAnswered = true;
     return mFolderVisible;
 }
 
@@ -579,7 +583,31 @@ bool ManagedFolder::FolderVisible()
 // on disk: the rename that goes with it has done the work.
 void ManagedFolder::SetFolderVisible(bool visible)
 {
+    noteVisibility(visible);
+}
+
+namespace {
+std::atomic<std::uint64_t> gVisibilityChanges{0};
+}
+
+std::uint64_t ManagedFolder::VisibilityChanges()
+{
+    return gVisibilityChanges.load(std::memory_order_relaxed);
+}
+
+void ManagedFolder::noteVisibility(bool visible)
+{
+    if (mVisibilityAnswered && visible != mFolderVisible)
+        gVisibilityChanges.fetch_add(1, std::memory_order_relaxed);
     mFolderVisible = visible;
+}
+
+// The item taken may be named otherwise: what was answered of the one before
+// no longer holds, though nobody asked yet.
+void ManagedFolder::noteFolderTaken()
+{
+    if (mVisibilityAnswered)
+        gVisibilityChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ManagedFolder::SetNoticeMissingFolder(bool notice)

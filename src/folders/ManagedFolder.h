@@ -119,6 +119,10 @@ public:
     // answers as it was last seen.
     bool FolderVisible();
     void SetFolderVisible(bool visible);
+    // Counts each change of an answer FolderVisible gave already, of any
+    // record, and each item taken in place of one it answered for: counts
+    // of what was answered hold while this count does.
+    static std::uint64_t VisibilityChanges();
     // The user has been told that the item is missing.
     bool NoticeMissingFolder() const { return mNoticeMissingFolder; }
     void SetNoticeMissingFolder(bool notice);
@@ -329,6 +333,10 @@ private:
     // The item's name before the last rename the record made.
     QString mNameBeforeRename;
     bool mFolderVisible = false;
+    // FolderVisible has answered: a change from here on is counted.
+    bool mVisibilityAnswered = false;
+    void noteVisibility(bool visible);
+    void noteFolderTaken();
     bool mNoticeMissingFolder = false;
     FolderResult mRefusal = FolderResult::Eligible;
     FolderItem::Identity mAliasId;

@@ -1,27 +1,40 @@
 #include "folders/SelectionSet.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
+
+std::uint64_t SelectionSet::nextStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+bool SelectionSet::edited(bool changed)
+{
+    if (changed)
+        mStamp = nextStamp();
+    return changed;
+}
 
 bool SelectionSet::Contains(const DragObjectInterface *record) const
 {
-    if (mRecords.empty() || !record)
+    if (mRecords.isEmpty() || !record)
         return false;
-    const auto at = mRecords.find(record);
-    return at != mRecords.end() && !at->second.expired();
+    const auto at = mRecords.constFind(record);
+    return at != mRecords.cend() && !at->expired();
 }
 
 bool SelectionSet::Add(const DragObjectRef &record)
 {
     if (!record)
         return false;
-    auto [at, added] = mRecords.try_emplace(record.get(), record);
-    if (added)
-        return true;
-    // The address of a freed record, now another's.
-    if (!at->second.expired())
+    std::weak_ptr<DragObjectInterface> &held = mRecords[record.get()];
+    // A new entry, or the address of a freed record, now another's.
+    if (!held.expired())
         return false;
-    at->second = record;
-    return true;
+    held = record;
+    return edited(true);
 }
 
 bool SelectionSet::Remove(const DragObjectInterface *record)
@@ -29,16 +42,18 @@ bool SelectionSet::Remove(const DragObjectInterface *record)
     const auto at = mRecords.find(record);
     if (at == mRecords.end())
         return false;
-    const bool wasSelected = !at->second.expired();
+    const bool wasSelected = !at->expired();
     mRecords.erase(at);
+    edited(true);
     return wasSelected;
 }
 
 bool SelectionSet::Clear()
 {
     bool any = false;
-    for (const auto &entry : mRecords)
-        any = any || !entry.second.expired();
+    for (const auto &held : std::as_const(mRecords))
+        any = any || !held.expired();
+    edited(!mRecords.isEmpty());
     mRecords.clear();
     return any;
 }
@@ -47,15 +62,16 @@ bool SelectionSet::KeepOnly(const std::function<bool(const DragObjectInterface *
 {
     bool changed = false;
     for (auto at = mRecords.begin(); at != mRecords.end();) {
-        if (at->second.expired()) {
+        if (at->expired()) {
             at = mRecords.erase(at);
-        } else if (!keep(at->first)) {
+        } else if (!keep(at.key())) {
             at = mRecords.erase(at);
             changed = true;
         } else {
             ++at;
         }
     }
+    edited(changed);
     return changed;
 }
 
@@ -63,15 +79,15 @@ bool SelectionSet::KeepOnly(const std::function<bool(const DragObjectInterface *
 // ours is looked for there, and the two counted.
 bool SelectionSet::SameAs(const SelectionSet &other) const
 {
-    const auto theirs = std::size_t(std::count_if(other.mRecords.begin(), other.mRecords.end(),
-                                                  [](const auto &entry) { return !entry.second.expired(); }));
-    if (theirs > mRecords.size())
+    const auto theirs = std::size_t(std::count_if(other.mRecords.cbegin(), other.mRecords.cend(),
+                                                  [](const auto &held) { return !held.expired(); }));
+    if (theirs > Size())
         return false;
     std::size_t ours = 0;
-    for (const auto &[record, held] : mRecords) {
-        if (held.expired())
+    for (auto at = mRecords.cbegin(); at != mRecords.cend(); ++at) {
+        if (at->expired())
             continue;
-        if (!other.Contains(record))
+        if (!other.Contains(at.key()))
             return false;
         ++ours;
     }

@@ -319,10 +319,25 @@ bool FolderItem::RemoveLeadingDot(int folderFd)
     return false;
 }
 
+namespace {
+std::atomic<std::uint64_t> &namesChanged()
+{
+    static std::atomic<std::uint64_t> count{0};
+    return count;
+}
+}
+
+std::uint64_t FolderItem::NamesChanged()
+{
+    return namesChanged().load(std::memory_order_relaxed);
+}
+
 // Inside a folder held open, the names alone are renamed relative to it; a
 // stand-in for the system's rename hears whole paths as always.
 bool FolderItem::renamedFrom(const char *nativeSource, int folderFd)
 {
+    // The paths have changed already, and change back on a failure.
+    namesChanged().fetch_add(1, std::memory_order_relaxed);
     const bool inFolder = folderFd >= 0 && !noReplaceRename();
     const qsizetype nameAt = inFolder ? mNativeNameStart : 0;
     if (!renameWithoutReplacing(inFolder ? folderFd : AT_FDCWD, nativeSource + nameAt, mNative.constData() + nameAt)) {

@@ -60,6 +60,9 @@ public:
     // alone, whatever the path to it leads to by now.
     bool AddLeadingDot(int folderFd = -1);
     bool RemoveLeadingDot(int folderFd = -1);
+    // Counts every rename through an item (done or undone), of any item: what
+    // was read of the names before holds while the count does.
+    static std::uint64_t NamesChanged();
     int LastErrorCode() const { return mLastError; }
     // Tests stand in for the system's rename without replacing (its result
     // and errno as renameat2 gives them); empty: the system's.

@@ -52,9 +52,17 @@ void ObjectsCanvas::Event_Paint(Graphics &g)
     // the items in sight are asked whether they are selected. The surface's
     // size is asked once: each asking looks up the widget's screen.
     const QSize sight(g.Width(), g.Height());
-    for (const DraggableObjectRef &item : mObjects->Items)
+    const std::vector<DraggableObjectRef> &items = mObjects->Items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // Each item lies elsewhere in memory: fetched ahead, a long list is
+        // looked over at the pace of the memory's bandwidth rather than of
+        // its latency.
+        if (i + kLookAhead < items.size())
+            __builtin_prefetch(items[i + kLookAhead].get());
+        const DraggableObjectRef &item = items[i];
         if (item->InSight(sight, scLeft, scTop))
             item->Draw(g, scLeft, scTop, IsSelected(*item));
+    }
     if (DragSelecting) {
         g.ForeColor = Color::FromRGB(0, 0, 0);
         GraphicModule::DimRect(g, StartDragX + scLeft, StartDragY + scTop, mSelW, mSelH);

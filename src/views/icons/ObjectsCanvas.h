@@ -362,6 +362,8 @@ private:
     // The list's names are read for this long at a time, the rest after a
     // turn of the event loop.
     static constexpr std::chrono::milliseconds kLabelsSlice{5};
+    // How far ahead the paint fetches the items it looks over.
+    static constexpr std::size_t kLookAhead = 8;
     std::size_t updateRenamedLabels(std::size_t from, std::optional<LabelsClock::time_point> until, bool &changed);
     void checkLabelsSoon(const std::weak_ptr<Object> &self, const ObjectArrayRef &array, std::size_t from);
     ViewDocument mDocument{[this] { Refresh(); }};

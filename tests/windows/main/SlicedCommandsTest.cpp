@@ -351,6 +351,73 @@ TEST_F(SlicedCommandsTest, ALongAddShowsEachSliceAsItGoesAndWorksOnceForEachItem
     }
 }
 
+// The window counts the selection as each command ends. A long command
+// keeps the count as it goes, from what it did to each item, so that its end
+// does not look at every selected item again; a change it did not make (an
+// item hidden outside, told by the watch) has the items counted again.
+TEST_F(SlicedCommandsTest, ALongCommandKeepsTheCountOfTheSelectionAsItGoes)
+{
+    AddSaved(makeItems(600));
+    w->Items().SelectAll();
+    w->UpdateInterface();
+    const auto expected = [this] {
+        ItemList::Selection counted;
+        for (const DragObjectRef &record : w->Items().SelectedRecords()) {
+            ++counted.Count;
+            counted.Visible += record->Visible() ? 1 : 0;
+        }
+        return counted;
+    };
+    const auto countsRight = [&] {
+        const ItemList::Selection now = w->Items().CountSelection(), fresh = expected();
+        return now.Count == fresh.Count && now.Visible == fresh.Visible;
+    };
+    int round = 0;
+    const struct {
+        const char *name;
+        std::function<void(SlicedCommandsTest &)> command;
+        int selected, visible;
+    } cases[] = {
+        {"Hide", [](SlicedCommandsTest &t) { t.w->HideItems(true); }, 600, 0},
+        {"Show", [](SlicedCommandsTest &t) { t.w->ShowFolders(true); }, 600, 600},
+        {"Hide All", [](SlicedCommandsTest &t) { t.w->HideItems(false); }, 600, 0},
+        {"Show All", [](SlicedCommandsTest &t) { t.w->ShowFolders(false); }, 600, 600},
+        {"Add",
+         [&round](SlicedCommandsTest &t) {
+             std::vector<FolderItemRef> more;
+             for (int i = 0; i < 300; ++i)
+                 more.push_back(t.disk.Make(QStringLiteral("more-%1-%2").arg(round).arg(i), false));
+             t.w->AddFolderItems(more, -1, -1);
+         },
+         300, 300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        ASSERT_TRUE(RunPasses(*w));
+        w->UpdateInterface();
+        const std::uint64_t walks = ItemList::SelectionWalks();
+        slowItems();
+        const Seen seen = watch([&] { c.command(*this); });
+        SetYieldHandler(mEarlier);
+        ASSERT_GE(seen.Inside, 3) << "the command went in slices";
+        EXPECT_EQ(ItemList::SelectionWalks(), walks) << "the end of the command counted what it did";
+        const ItemList::Selection counted = w->Items().CountSelection();
+        EXPECT_EQ(counted.Count, c.selected);
+        EXPECT_EQ(counted.Visible, c.visible);
+        EXPECT_TRUE(countsRight());
+    }
+    // Hidden outside: the watch tells, the item is drawn anew, and the count
+    // follows.
+    FolderChangedNotification::StartDeferredWatches();
+    ASSERT_TRUE(WaitFor([] { return FolderChangedNotification::DeferredWatches() == 0; }, 60000));
+    ASSERT_TRUE(disk.dir.rename(QStringLiteral("more-5-0"), QStringLiteral(".more-5-0")));
+    const std::uint64_t walks = ItemList::SelectionWalks();
+    EXPECT_TRUE(WaitFor([&] { return w->Items().CountSelection().Visible == 299; }, 10000));
+    EXPECT_GT(ItemList::SelectionWalks(), walks);
+    EXPECT_TRUE(countsRight());
+}
+
 TEST(CommandProgressText, EachVerbWithTheNumbersAsTheLocaleGroupsThem)
 {
     using Verb = CommandProgress::Verb;
