@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QTimer>
+#include <atomic>
 #include <deque>
 
 namespace {
@@ -39,6 +40,8 @@ Waiting &waiting()
     return w;
 }
 
+std::atomic<long long> gAwaited{0};
+
 void leave(Waiting &w, const ManagedFolder &record)
 {
     const auto found = w.PathOf.constFind(&record);
@@ -49,8 +52,14 @@ void leave(Waiting &w, const ManagedFolder &record)
 }
 }
 
+long long AwaitedTypes::Awaited()
+{
+    return gAwaited.load();
+}
+
 void AwaitedTypes::Await(ManagedFolder &record, const QString &path)
 {
+    ++gAwaited;
     Waiting &w = waiting();
     {
         const QMutexLocker lock(&w.Lock);

@@ -17,6 +17,8 @@ public:
     static void Await(ManagedFolder &record, const QString &path);
     // The record waits no longer.
     static void Leave(ManagedFolder &record);
+    // How many times a record began to wait, in all (tests).
+    static long long Awaited();
 
 private:
     static void typesRead(const QStringList &paths);

@@ -5,6 +5,7 @@
 #include "folders/MyFolderNotification.h"
 #include "platform/core/Console.h"
 #include "platform/files/AliasRecord.h"
+#include "platform/files/ContentTypes.h"
 
 #include <cerrno>
 #include <optional>
@@ -176,6 +177,13 @@ void ManagedFolder::takeRenamedItem()
     // its watch reports the rename (a command over many items tells of its
     // renames itself, and that report is not delivered then).
     SetInfoProcessed(false);
+    // A kind its contents told is theirs under the new name too.
+    if (mKindFromContents && mFolder && !FolderDirectory) {
+        const QString folder = mFolder->ParentPath();
+        ContentTypes::Renamed(folder == QLatin1String("/") ? folder + mNameBeforeRename
+                                                           : folder + QLatin1Char('/') + mNameBeforeRename,
+                              mFolder->NativePath());
+    }
     updateFolder(mLook, false);
     UpdateFinder();
     mBigIcon.reset();

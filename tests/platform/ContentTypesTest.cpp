@@ -91,3 +91,36 @@ TEST_F(ContentTypesFiles, TheTypesReadAheadAreKeptAndToldToNoOne)
     ASSERT_TRUE(WaitFor([&] { return !told.isEmpty(); }));
     EXPECT_EQ(told, QStringList{mDir.path() + QStringLiteral("/later")});
 }
+
+// A type kept for a file is kept for it under its new name (a hide or a
+// show), unless the file there is another one or its contents changed.
+TEST_F(ContentTypesFiles, ATypeKeptFollowsItsFileToItsNewName)
+{
+    const QString words = make(QStringLiteral("words"), "plain words\n");
+    const QString other = make(QStringLiteral("other"), "more words\n");
+    std::thread([&] {
+        ContentTypes::Read(words);
+        ContentTypes::Read(other);
+    }).join();
+    const QString hidden = mDir.path() + QStringLiteral("/.words");
+    ASSERT_TRUE(QFile::rename(words, hidden));
+    ContentTypes::Renamed(words, hidden);
+    ASSERT_TRUE(ContentTypes::Known(hidden));
+    EXPECT_EQ(ContentTypes::Known(hidden)->Name, QStringLiteral("text/plain"));
+    EXPECT_FALSE(ContentTypes::Known(words));
+
+    // Changed on the way, the file is read again.
+    const QString moved = mDir.path() + QStringLiteral("/.other");
+    ASSERT_TRUE(QFile::rename(other, moved));
+    {
+        QFile f(moved);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("and a line more\n");
+    }
+    ContentTypes::Renamed(other, moved);
+    EXPECT_FALSE(ContentTypes::Known(moved));
+    // Another file under the old name is not the renamed one.
+    make(QStringLiteral("words"), "plain words\n");
+    ContentTypes::Renamed(hidden, words);
+    EXPECT_FALSE(ContentTypes::Known(words));
+}

@@ -182,6 +182,29 @@ std::optional<ContentTypes::Type> ContentTypes::Known(const QString &path)
     return found->Type;
 }
 
+void ContentTypes::Renamed(const QString &from, const QString &to)
+{
+    State &s = state();
+    {
+        const QMutexLocker lock(&s.Lock);
+        if (!s.Types.contains(from))
+            return;
+    }
+    const FileStamp now = FileStamp::Of(to);
+    const QMutexLocker lock(&s.Lock);
+    const auto found = s.Types.constFind(from);
+    if (found == s.Types.cend() || !now.Known())
+        return;
+    const FileStamp &was = found->Stamp;
+    // A rename changes the time of the file's last change of status, and
+    // nothing else of it.
+    if (was.Device != now.Device || was.Inode != now.Inode || was.Size != now.Size || was.Modified != now.Modified)
+        return;
+    const Type type = found->Type;
+    s.Types.erase(found);
+    keep(s, to, now, type);
+}
+
 void ContentTypes::Ask(const QString &path)
 {
     State &s = state();

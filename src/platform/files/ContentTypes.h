@@ -34,6 +34,11 @@ public:
     // of them: those made once their file was read find its type at once
     // (Known). Read after what is asked, and told to no one.
     static void ReadAhead(QStringList paths);
+    // The file at from was renamed to to: the type kept for it is kept for
+    // the new name, when the file there is the same file with the same
+    // contents (its size and last modification), so that hiding and showing
+    // a file do not have it read again.
+    static void Renamed(const QString &from, const QString &to);
     // What a file shows until its type is read: data of no known type.
     static Type Unknown();
     // The description of a content type in the user's language.

@@ -2,6 +2,7 @@
 // has their names matched by the type database nor reads their contents.
 // Their kinds come from a worker, and the records, what the views sort by and
 // the saved state hold them once read.
+#include "folders/AwaitedTypes.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/files/ContentTypes.h"
@@ -88,4 +89,15 @@ TEST_F(AddedKindsTest, NamesWithoutAnExtensionAreTypedOffTheGuiThreadAndTheirKin
                   kinds[qsizetype(i)])
             << files[i].name;
     }
+
+    // Hidden and shown again, each file keeps the kind its contents told,
+    // which are not read again under the new name.
+    const long long awaited = AwaitedTypes::Awaited();
+    w->HideItems(false);
+    EXPECT_EQ(recordKinds(), kinds);
+    w->ShowFolders(false);
+    EXPECT_EQ(recordKinds(), kinds);
+    EXPECT_EQ(AwaitedTypes::Awaited(), awaited);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_TRUE(RecordOf(*w, int(i)).FolderVisible()) << files[i].name;
 }
