@@ -24,6 +24,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -211,9 +212,11 @@ private:
 };
 
 // The files added in one go to a new shown main window of the application,
-// timed as the user waits for it (TimeUntilSaved); the window is closed
-// after without writing anything more.
-inline Waited AddThroughWindow(App &app, const std::vector<FolderItemRef> &files)
+// timed as the user waits for it (TimeUntilSaved); then whatever is to be done
+// with the items (after), and the window is closed without writing anything
+// more.
+inline Waited AddThroughWindow(App &app, const std::vector<FolderItemRef> &files,
+                               const std::function<void(MainWindow &)> &after = {})
 {
     app.Kill = false;
     const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
@@ -223,6 +226,8 @@ inline Waited AddThroughWindow(App &app, const std::vector<FolderItemRef> &files
     const Waited added = TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
     if (window->ObjectsCount() != int(files.size()))
         throw std::runtime_error("the main window did not take every item");
+    if (after)
+        after(*window);
     // Nothing more is written: not at the window's close.
     app.Kill = true;
     window->Close();

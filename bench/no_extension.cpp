@@ -1,9 +1,10 @@
 // One-byte files whose names give no type (no extension), beside the same
 // files named with ".txt", in the same run: their add to a shown main window
-// in one go until saved, and the program's launch over a data file of them
-// to its first paint, each the median of its runs. Only the contents tell the type of a name without
-// one; the window leaves that to a worker. The budget of each is 1.3 times
-// the same with ".txt", and 50 ms for the add's longest GUI block.
+// in one go until saved, then Hide All and Show All of them, and the
+// program's launch over a data file of them to its first paint, each the
+// median of its runs. Only the contents tell the type of a name without one;
+// the window leaves that to a worker. The budget of each is 1.3 times the
+// same with ".txt", and 50 ms for the longest GUI block.
 //
 //   bench_no_extension [count] [--runs N]   (default 10000 items, 5 runs)
 
@@ -114,16 +115,22 @@ int main(int argc, char **argv)
         QFile::remove(inPlace);
         App app;
         app.InitStorage();
-        std::vector<double> adds[2];
+        std::vector<double> adds[2], hides[2], shows[2];
         double longest[2] = {0, 0};
         for (int run = 0; run < options.runs; ++run) {
             for (int n = 0; n < 2; ++n) {
                 const QString folder = base + QStringLiteral("/add-%1-%2").arg(n).arg(run);
                 QDir().mkpath(folder);
-                const Bench::Waited added =
-                    Bench::AddThroughWindow(app, Bench::MakeItemFiles(folder, options.count, kNames[n].extension));
+                Bench::Waited hidden, shown;
+                const Bench::Waited added = Bench::AddThroughWindow(
+                    app, Bench::MakeItemFiles(folder, options.count, kNames[n].extension), [&](MainWindow &window) {
+                        hidden = Bench::TimeUntilSaved(window, [&] { window.HideItems(false); });
+                        shown = Bench::TimeUntilSaved(window, [&] { window.ShowFolders(false); });
+                    });
                 adds[n].push_back(added.Whole);
-                longest[n] = std::max(longest[n], added.Longest);
+                hides[n].push_back(hidden.Whole);
+                shows[n].push_back(shown.Whole);
+                longest[n] = std::max({longest[n], added.Longest, hidden.Longest, shown.Longest});
             }
         }
 
@@ -132,7 +139,11 @@ int main(int argc, char **argv)
         print("launch", launch, "ms", "launch", options.count);
         const double add[2] = {Bench::Median(adds[0]), Bench::Median(adds[1])};
         print("add", add, "ms", "add", options.count);
-        std::printf("  longest GUI block of the adds: %s %.1f ms, %s %.1f ms  (budget 50 ms)\n", kNames[0].what,
+        const double hide[2] = {Bench::Median(hides[0]), Bench::Median(hides[1])};
+        print("hide all", hide, "ms", "hide all", options.count);
+        const double show[2] = {Bench::Median(shows[0]), Bench::Median(shows[1])};
+        print("show all", show, "ms", "show all", options.count);
+        std::printf("  longest GUI block of the commands: %s %.1f ms, %s %.1f ms  (budget 50 ms)\n", kNames[0].what,
                     longest[0], kNames[1].what, longest[1]);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -31,24 +31,36 @@ QIcon firstThemeIcon(const QStringList &names)
     return found.emplace(key, findThemeIcon(names)).first->second;
 }
 
+// The type database holds one lock for every question, and the workers that
+// read files' contents hold it for each file they match: each thread keeps
+// the few types it named, so that the GUI thread making the icons of an add
+// does not wait on them for each item.
+QMimeType typeNamed(const QString &name)
+{
+    static const QMimeDatabase db;
+    thread_local std::unordered_map<QString, QMimeType> named;
+    if (const auto known = named.find(name); known != named.end())
+        return known->second;
+    return named.emplace(name, db.mimeTypeForName(name)).first->second;
+}
+
 // The file's content type: the one its name alone gives, as its kind was told
 // (kept per name), else what its contents tell (ContentTypes). The GUI
 // thread does not read them: until a worker has, the icon is that of the
 // type the name gives first, or of data of no known type.
 QMimeType typeOf(const FolderItem &item)
 {
-    static const QMimeDatabase db;
     const QStringList named = FolderItem::TypesByName(item.NameView());
     if (named.size() == 1)
-        if (QMimeType type = db.mimeTypeForName(named.first()); type.isValid())
+        if (QMimeType type = typeNamed(named.first()); type.isValid())
             return type;
     const QString path = item.NativePath();
     if (!ContentTypes::OnGuiThread())
-        return db.mimeTypeForName(ContentTypes::Read(path).Name);
+        return typeNamed(ContentTypes::Read(path).Name);
     if (const std::optional<ContentTypes::Type> read = ContentTypes::Known(path))
-        return db.mimeTypeForName(read->Name);
+        return typeNamed(read->Name);
     ContentTypes::Ask(path);
-    return db.mimeTypeForName(named.isEmpty() ? ContentTypes::Unknown().Name : named.first());
+    return typeNamed(named.isEmpty() ? ContentTypes::Unknown().Name : named.first());
 }
 
 // The theme's icon of the item: a folder's, or that of the file's content type
