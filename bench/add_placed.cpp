@@ -1,6 +1,7 @@
 // Adds 10,000 new files to a shown main window in one go while the list view
-// shows, and while the icon view shows with Snap to Grid on: both place each
-// new item in a free grid cell. Times what the user waits for, the add, the
+// shows, while the icon view shows with Snap to Grid on (both place each new
+// item in a free grid cell), and while the icon view is kept arranged by
+// name (the whole list sorted and arranged again). Times what the user waits for, the add, the
 // paint and the save that follow it, and the longest block of the GUI
 // thread. Beside them the floor measured in the same run: the same add in
 // the icon view without snapping, whose items keep the places they are
@@ -24,7 +25,7 @@
 #include <vector>
 
 namespace {
-enum class Placing { AsGiven, ListShown, SnapToGrid };
+enum class Placing { AsGiven, ListShown, SnapToGrid, KeptArranged };
 
 Bench::Waited add(App &app, const std::vector<FolderItemRef> &files, Placing placing)
 {
@@ -33,6 +34,8 @@ Bench::Waited add(App &app, const std::vector<FolderItemRef> &files, Placing pla
         window->FoldersContainer()->SetView(1);
     if (placing == Placing::SnapToGrid)
         window->FoldersContainer()->theCanvas()->SetSnapToGrid(true);
+    if (placing == Placing::KeptArranged)
+        window->FoldersContainer()->theCanvas()->SetKeepArranged(0);
     // A change of the view is saved by the next pass, as an activation starts it.
     Bench::Settle(*window, 0);
     const Bench::Waited added = Bench::TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
@@ -46,7 +49,9 @@ void measure(App &app, int count, const QString &base)
     const struct {
         Placing placing;
         const char *name;
-    } ways[] = {{Placing::ListShown, "list view"}, {Placing::SnapToGrid, "snap to grid"}};
+    } ways[] = {{Placing::ListShown, "list view"},
+                {Placing::SnapToGrid, "snap to grid"},
+                {Placing::KeptArranged, "kept arranged by name"}};
     for (const auto &way : ways) {
         // Each add takes files of its own: a file's first look is no part
         // of the other's.

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <atomic>
 #include <deque>
+#include <utility>
 
 namespace {
 // Past this many files the kept types start afresh rather than grow without
@@ -34,7 +35,10 @@ struct State {
     QLocale Language;
     std::deque<QString> Asked;
     QSet<QString> Waiting;   // asked and not yet read
-    std::deque<QString> Ahead;
+    // The lists to read ahead, each kept whole as it was handed over (an add
+    // of 50,000 files hands one over at once), and where the first is at.
+    std::deque<QStringList> Ahead;
+    qsizetype AheadAt = 0;
     bool Reading = false;   // a worker is at the queue
     ContentTypes::Listener Listener;
 };
@@ -115,8 +119,11 @@ void readAsked()
                 s.Asked.pop_front();
                 s.Waiting.remove(path);
             } else if (!s.Ahead.empty()) {
-                path = std::move(s.Ahead.front());
-                s.Ahead.pop_front();
+                path = std::exchange(s.Ahead.front()[s.AheadAt++], QString());
+                if (s.AheadAt == s.Ahead.front().size()) {
+                    s.Ahead.pop_front();
+                    s.AheadAt = 0;
+                }
                 ahead = true;
             } else {
                 s.Reading = false;
@@ -222,7 +229,7 @@ void ContentTypes::ReadAhead(QStringList paths)
         return;
     State &s = state();
     const QMutexLocker lock(&s.Lock);
-    s.Ahead.insert(s.Ahead.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+    s.Ahead.push_back(std::move(paths));
     startReading(s);
 }
 

@@ -25,6 +25,7 @@
 class AddPlacing;
 class IndexedMenu;
 class OccupiedCells;
+class TimeSlices;
 
 // The icon view: the managed items as icons with two-line labels, at free
 // positions or on a grid, over a white, coloured or pictured background; items
@@ -319,6 +320,9 @@ private:
     std::unique_ptr<AddPlacing> startPlacing(std::size_t from, bool snapForced, const FreeCells::Lattice &grid);
     void growOver(ItemsAt first, ItemsAt last, bool snapping);
     void endPlacing();
+    std::optional<std::vector<DraggableObjectRef>> sortedBy(const std::vector<DraggableObjectRef> &list, int key,
+                                                            TimeSlices *slices);
+    void arrangeAfterAdd(int key);
     void paintBackground(Graphics &g);
     PictureRef stretchedBackground(int width, int height, Color fill);
     void paintGrid(Graphics &g);

@@ -21,7 +21,7 @@ void ObjectsCanvas::AddObject(const DraggableObjectRef &item)
         if (mKeepArranged < 0 && ActualSnapToGrid())
             GridCoordinates(item->Left, item->Top);
         else if (mKeepArranged >= 0)
-            Cleanup(mKeepArranged);
+            arrangeAfterAdd(mKeepArranged);
         AdjustSize(true, false);
     }
     Event_Change(true);
@@ -148,8 +148,9 @@ void ObjectsCanvas::growOver(ItemsAt first, ItemsAt last, bool snapping)
         adjustSize(false, false, snapping);
 }
 
-// The content took each slice's items as they came. The index of a long add
-// is freed on a worker: one entry for each item, the GUI thread need not
+// The content took each slice's items as they came; kept arranged, the
+// whole list is sorted and arranged again, in slices. The index of a long
+// add is freed on a worker: one entry for each item, the GUI thread need not
 // wait to see it go.
 void ObjectsCanvas::endPlacing()
 {
@@ -157,6 +158,6 @@ void ObjectsCanvas::endPlacing()
     if (!placing)
         return;
     if (placing->How() == AddPlacing::Way::Arranged && mKeepArranged >= 0)
-        Cleanup(mKeepArranged);
+        arrangeAfterAdd(mKeepArranged);
     BackgroundPool::Release(std::move(placing));
 }

@@ -3,8 +3,6 @@
 #include "base/IndexedMenu.h"
 #include "base/MenuItemNames.h"
 #include "base/MenuLocales.h"
-#include "platform/core/Date.h"
-#include "platform/core/TextCollation.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
@@ -17,45 +15,9 @@
 
 #include <QRect>
 #include <algorithm>
-#include <numeric>
 
 namespace {
 const int kMargin = 10;
-
-// Sort values made comparable with the first item's kind; a value of another
-// kind is taken as that kind (nothing as 0 or the empty text).
-enum class SortKind { Number, Date, Text, None };
-
-SortKind kindOf(const Variant &v)
-{
-    switch (v.type()) {
-    case Variant::Type::Int32:
-    case Variant::Type::Int64:
-    case Variant::Type::Double: return SortKind::Number;
-    case Variant::Type::Date: return SortKind::Date;
-    case Variant::Type::String: return SortKind::Text;
-    default: return SortKind::None;
-    }
-}
-
-Variant asKind(const Variant &v, SortKind kind)
-{
-    switch (kind) {
-    case SortKind::Number:
-        if (v.IsNumeric())
-            return v.DoubleValue();
-        return v.type() == Variant::Type::String ? v.StringValue().toDouble() : 0.0;
-    case SortKind::Date: return v.type() == Variant::Type::Date ? v.DateValue().TotalSeconds : 0.0;
-    case SortKind::Text:
-        if (v.type() == Variant::Type::String)
-            return v;
-        if (v.IsNull())
-            return QString();
-        return v.IsNumeric() ? Variant(QString::number(v.DoubleValue())) : Variant(QString());
-    case SortKind::None: break;
-    }
-    return {};
-}
 
 QRect boxOf(const DraggableObject &item)
 {
@@ -226,50 +188,6 @@ void ObjectsCanvas::placeInCells(OccupiedCells &occupied, FreeCells &cells, Item
     }
     mSpotsTried += cells.SpotsTried() - triedBefore;
     ++mPlacesMoved;
-}
-
-void ObjectsCanvas::Cleanup(int key)
-{
-    const ObjectArrayRef array = mObjects;
-    EnteredSection lock(array->Busy);
-    std::vector<DraggableObjectRef> &list = array->Items;
-    if (list.empty())
-        return;
-    const SortKind kind = kindOf(list.front()->SortData(key));
-    if (kind != SortKind::None) {
-        std::vector<Variant> values;
-        std::vector<QCollatorSortKey> texts;
-        // Each item asks whether its watch reported a change; what the
-        // watches reported is read once for all of them.
-        const FolderChangedNotification::Batch batch;
-        for (const DraggableObjectRef &item : list) {
-            values.push_back(asKind(item->SortData(key), kind));
-            if (kind == SortKind::Text)
-                texts.push_back(TextCollation::SortKey(values.back().StringValue()));
-        }
-        const auto before = [&](size_t a, size_t b) {
-            return kind == SortKind::Text ? texts[a].compare(texts[b]) < 0 : Variant::Compare(values[a], values[b]) < 0;
-        };
-        std::vector<size_t> order(list.size());
-        std::iota(order.begin(), order.end(), 0);
-        // Equal values keep their order; names are in the desktop's order.
-        std::stable_sort(order.begin(), order.end(), before);
-        std::vector<DraggableObjectRef> sorted;
-        for (size_t i : order)
-            sorted.push_back(list[i]);
-        list = std::move(sorted);
-    }
-    UpdateObjectsIndex();
-    Arrange(list);
-    AdjustSize(false, false);
-    Refresh();
-}
-
-void ObjectsCanvas::Arrange(const std::vector<DraggableObjectRef> &list)
-{
-    const ObjectArrayRef array = mObjects;
-    EnteredSection lock(array->Busy);
-    arrange(list.begin(), list.end(), QPoint(StartVerticalGrid(), FirstRowTop()));
 }
 
 // Along the rows from the cell at on, the next row when an item's box would

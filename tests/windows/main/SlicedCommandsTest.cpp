@@ -418,6 +418,42 @@ TEST_F(SlicedCommandsTest, ALongCommandKeepsTheCountOfTheSelectionAsItGoes)
     EXPECT_TRUE(countsRight());
 }
 
+// Kept arranged by name, a long add ends by sorting and arranging the whole
+// list again inside the add, with the event loop turning while the sort
+// values are read: the list ends in name order, laid out row by row.
+TEST_F(SlicedCommandsTest, ALongAddKeptArrangedSortsAndArrangesTheWholeListInSlices)
+{
+    AddSaved(makeItems(3000));
+    const auto canvas = w->FoldersContainer()->theCanvas();
+    canvas->SetKeepArranged(0);
+    ASSERT_TRUE(RunPasses(*w));
+    // The new names sort before every listed one, and join after them.
+    std::vector<FolderItemRef> added;
+    for (int i = 0; i < 300; ++i)
+        added.push_back(disk.Make(QStringLiteral("added-%1").arg(i, 3, 10, QLatin1Char('0')), false));
+    const int total = w->ObjectsCount() + int(added.size());
+    int wholeUnsorted = 0;
+    QTimer probe;
+    probe.setInterval(2);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const auto items = ItemsOf(*w);
+        if (w->CommandRunning() && int(items.size()) == total && items.back()->Name().startsWith(QStringLiteral("added-")))
+            ++wholeUnsorted;
+    });
+    probe.start();
+    w->AddFolderItems(added, -1, -1);
+    probe.stop();
+    EXPECT_GT(wholeUnsorted, 0) << "the event loop turned while the whole list was to be sorted";
+    const auto items = ItemsOf(*w);
+    ASSERT_EQ(int(items.size()), total);
+    for (std::size_t i = 0; i < added.size(); ++i)
+        EXPECT_EQ(items[i]->Name(), added[i]->Name());
+    for (std::size_t i = 1; i < items.size(); ++i)
+        ASSERT_TRUE(items[i]->Top > items[i - 1]->Top
+                    || (items[i]->Top == items[i - 1]->Top && items[i]->Left > items[i - 1]->Left))
+            << i << " " << items[i]->Name().toStdString();
+}
+
 TEST(CommandProgressText, EachVerbWithTheNumbersAsTheLocaleGroupsThem)
 {
     using Verb = CommandProgress::Verb;
