@@ -119,7 +119,9 @@ public:
     int IconSize() const;
     void SetIconSize(int size);
     int KeepArranged() const { return mKeepArranged; }
-    void SetKeepArranged(int key);
+    // Kept arranged by the key, or not (-1). The user's choice (inSlices)
+    // arranges a long list in slices of time, the event loop turning between.
+    void SetKeepArranged(int key, bool inSlices = false);
     FolderItemRef BackGroundImageFile() const { return mBackGroundImageFile; }
     void SetBackGroundImageFile(const FolderItemRef &file);
     bool HasBackgroundColor() const { return mHasBackgroundColor; }
@@ -322,7 +324,7 @@ private:
     void endPlacing();
     std::optional<std::vector<DraggableObjectRef>> sortedBy(const std::vector<DraggableObjectRef> &list, int key,
                                                             TimeSlices *slices);
-    void arrangeAfterAdd(int key);
+    void arrangeInSlices(int key);
     void paintBackground(Graphics &g);
     PictureRef stretchedBackground(int width, int height, Color fill);
     void paintGrid(Graphics &g);

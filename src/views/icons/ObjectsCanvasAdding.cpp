@@ -21,7 +21,7 @@ void ObjectsCanvas::AddObject(const DraggableObjectRef &item)
         if (mKeepArranged < 0 && ActualSnapToGrid())
             GridCoordinates(item->Left, item->Top);
         else if (mKeepArranged >= 0)
-            arrangeAfterAdd(mKeepArranged);
+            Cleanup(mKeepArranged);
         AdjustSize(true, false);
     }
     Event_Change(true);
@@ -158,6 +158,6 @@ void ObjectsCanvas::endPlacing()
     if (!placing)
         return;
     if (placing->How() == AddPlacing::Way::Arranged && mKeepArranged >= 0)
-        arrangeAfterAdd(mKeepArranged);
+        arrangeInSlices(mKeepArranged);
     BackgroundPool::Release(std::move(placing));
 }

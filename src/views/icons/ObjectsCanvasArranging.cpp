@@ -117,13 +117,13 @@ void ObjectsCanvas::Arrange(const std::vector<DraggableObjectRef> &list)
     arrange(list.begin(), list.end(), QPoint(StartVerticalGrid(), FirstRowTop()));
 }
 
-// A long add that keeps the view arranged ends by sorting and arranging the
-// whole list again, inside the add: the sort values are read, and the items
-// placed, a slice at a time, with the event loop turning between slices as
-// in the add's own. The list is taken as it stands; had it changed by the
-// time the values are read (nothing changes it while the add holds the
-// input), it is arranged at once.
-void ObjectsCanvas::arrangeAfterAdd(int key)
+// What the user asks of a long list (Arrange By, Keep Arranged) and the end
+// of a long add that keeps the view arranged: the sort values are read, and
+// the items placed, a slice at a time, with the event loop turning between
+// slices as in a command's; the user's input waits meanwhile. The list is
+// taken as it stands; had it changed by the time the values are read, it is
+// arranged at once.
+void ObjectsCanvas::arrangeInSlices(int key)
 {
     const ObjectArrayRef array = mObjects;
     const std::vector<DraggableObjectRef> list = array->Items;

@@ -61,10 +61,12 @@ void ObjectsCanvas::SetSnapToGrid(bool value)
     Event_Change(false);
 }
 
-void ObjectsCanvas::SetKeepArranged(int key)
+void ObjectsCanvas::SetKeepArranged(int key, bool inSlices)
 {
     mKeepArranged = key;
-    if (key >= 0)
+    if (key >= 0 && inSlices)
+        arrangeInSlices(key);
+    else if (key >= 0)
         Cleanup(key);
     Event_Change(false);
 }

@@ -219,7 +219,7 @@ void ObjectsCanvas::CleanupSelection()
 
 void ObjectsCanvas::MenuHit(IndexedMenu &item)
 {
-    Cleanup(item.idx);
+    arrangeInSlices(item.idx);
     // New places are saved with the view.
     Event_Change(false);
 }

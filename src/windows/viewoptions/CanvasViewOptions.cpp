@@ -199,13 +199,13 @@ void CanvasViewOptions::KeepArrangedCheck_Action()
     if (!ticked)
         mObjCanvas->SetKeepArranged(-1);
     else if (ArrangePopup->ListIndex() >= 0)
-        mObjCanvas->SetKeepArranged(ArrangePopup->ListIndex());
+        mObjCanvas->SetKeepArranged(ArrangePopup->ListIndex(), true);
 }
 
 void CanvasViewOptions::ArrangePopup_Change()
 {
     if (writing() && ArrangePopup->ListIndex() >= 0)
-        mObjCanvas->SetKeepArranged(ArrangePopup->ListIndex());
+        mObjCanvas->SetKeepArranged(ArrangePopup->ListIndex(), true);
 }
 
 void CanvasViewOptions::ArrangePopup_Open()
