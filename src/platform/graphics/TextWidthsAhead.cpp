@@ -17,7 +17,7 @@ constexpr std::size_t kFewestPerWorker = 32;
 // two lines) take one shaping after another, far longer than a font's load:
 // a few threads share them.
 constexpr std::size_t kLongTextAverage = 64;
-constexpr unsigned kMostWorkersForLongTexts = 3;
+constexpr unsigned kMostWorkersForLongTexts = 6;
 
 unsigned workersFor(const std::vector<TextWidthsAhead::Text> &texts)
 {
