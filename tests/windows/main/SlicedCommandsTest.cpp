@@ -437,7 +437,8 @@ TEST_F(SlicedCommandsTest, ALongAddKeptArrangedSortsAndArrangesTheWholeListInSli
     probe.setInterval(2);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const auto items = ItemsOf(*w);
-        if (w->CommandRunning() && int(items.size()) == total && items.back()->Name().startsWith(QStringLiteral("added-")))
+        if (w->CommandRunning() && int(items.size()) == total
+            && items.back()->Name().startsWith(QStringLiteral("added-")))
             ++wholeUnsorted;
     });
     probe.start();
