@@ -5,6 +5,7 @@
 #include "platform/core/Date.h"
 #include "platform/core/TextCollation.h"
 #include "platform/files/FolderChangedNotification.h"
+#include "platform/threads/CooperativeYield.h"
 #include "platform/threads/TimeSlices.h"
 
 #include <algorithm>
@@ -72,7 +73,12 @@ std::optional<std::vector<DraggableObjectRef>> ObjectsCanvas::sortedBy(const std
             values.push_back(asKind(item->SortData(key), kind));
             if (kind == SortKind::Text)
                 texts.push_back(TextCollation::SortKey(values.back().StringValue()));
-            if (slices && slices->Due()) {
+            if (!slices)
+                continue;
+            // Sliced, the other cooperative threads (a save, a pass) take
+            // their turns as in a command's slices.
+            YieldToOtherThreads();
+            if (slices->Due()) {
                 batch.reset();
                 slices->Turn();
                 batch.emplace();

@@ -423,13 +423,13 @@ TEST_F(SlicedCommandsTest, ALongCommandKeepsTheCountOfTheSelectionAsItGoes)
 // values are read: the list ends in name order, laid out row by row.
 TEST_F(SlicedCommandsTest, ALongAddKeptArrangedSortsAndArrangesTheWholeListInSlices)
 {
-    AddSaved(makeItems(3000));
+    AddSaved(makeItems(300));
     const auto canvas = w->FoldersContainer()->theCanvas();
     canvas->SetKeepArranged(0);
     ASSERT_TRUE(RunPasses(*w));
     // The new names sort before every listed one, and join after them.
     std::vector<FolderItemRef> added;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 100; ++i)
         added.push_back(disk.Make(QStringLiteral("added-%1").arg(i, 3, 10, QLatin1Char('0')), false));
     const int total = w->ObjectsCount() + int(added.size());
     int wholeUnsorted = 0;
@@ -442,7 +442,9 @@ TEST_F(SlicedCommandsTest, ALongAddKeptArrangedSortsAndArrangesTheWholeListInSli
             ++wholeUnsorted;
     });
     probe.start();
+    slowItems();
     w->AddFolderItems(added, -1, -1);
+    SetYieldHandler(mEarlier);
     probe.stop();
     EXPECT_GT(wholeUnsorted, 0) << "the event loop turned while the whole list was to be sorted";
     const auto items = ItemsOf(*w);
