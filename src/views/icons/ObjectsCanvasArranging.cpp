@@ -163,6 +163,9 @@ void ObjectsCanvas::arrangeInSlices(int key)
             slices.Turn();
         }
     }
+    // The content's new size takes a walk of every item: a slice of its own.
     AdjustSize(false, false);
     Refresh();
+    if (slices.Due())
+        slices.Turn();
 }

@@ -125,8 +125,13 @@ void MainWindow::observeItems()
     });
     QObject::connect(mItems.get(), &ItemList::EntriesRemoved, context,
                      [this](int from, bool last) { mFoldersContainer->EntriesRemoved(from, last); });
-    QObject::connect(mItems.get(), &ItemList::EntriesAdded, context,
-                     [this](int from, bool last) { mFoldersContainer->EntriesAdded(from, last); });
+    QObject::connect(mItems.get(), &ItemList::EntriesAdded, context, [this](int from, bool last) {
+        mFoldersContainer->EntriesAdded(from, last);
+        // The interface follows as the add ends; the message of an empty
+        // list goes with its first entries, not over them.
+        if (ObjectsCount() > 0)
+            mMessageCanvas->SetVisible(false);
+    });
     QObject::connect(mItems.get(), &ItemList::ItemsChanged, context, [this](bool viewsShowIt) {
         if (!viewsShowIt)
             mFoldersContainer->Refresh();
