@@ -191,8 +191,9 @@ public:
 
     // The selection, counted in this one place. A count holds until the
     // selection, the list or an answer a record gave of its visibility
-    // changes; the commands keep it as they go (see Tally), so that the end
-    // of a command over a long list does not look at every item again.
+    // changes; the commands keep it as they go (countHolds, countChanged), so
+    // that the end of a command over a long list does not look at every item
+    // again.
     Selection CountSelection() const;
     // How many times the selection was counted item by item: the tests'
     // count of walks.

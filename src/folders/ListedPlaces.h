@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include <cstdint>
-#include <memory>
 
 class DragObjectInterface;
 class ListedItems;
