@@ -80,8 +80,11 @@ TEST(TextWidthsAhead, SetsTextsOnTwoLinesAsGraphicsDoesWithoutIt)
     g.Bold = true;
     g.TextSize = 13;
     std::vector<TwoLineText> alone;
-    for (const QString &text : cases)
+    std::vector<double> wholeWidths;
+    for (const QString &text : cases) {
         alone.push_back(g.TwoLines(text, limit, margin));
+        wholeWidths.push_back(g.StringWidth(text));
+    }
     std::vector<TextWidthsAhead::Text> all = texts({}, labelFont(13));
     for (const QString &text : cases)
         all.push_back({labelFont(13), text, limit, margin});
@@ -94,11 +97,18 @@ TEST(TextWidthsAhead, SetsTextsOnTwoLinesAsGraphicsDoesWithoutIt)
         EXPECT_EQ(taken->Second, alone[i].Second);
         EXPECT_EQ(taken->FirstWidth, alone[i].FirstWidth);
         EXPECT_EQ(taken->SecondWidth, alone[i].SecondWidth);
-        EXPECT_EQ(taken->Width, g.StringWidth(cases[i]));
+        EXPECT_EQ(taken->WidthWhole, alone[i].WidthWhole);
+        EXPECT_EQ(taken->Width, alone[i].Width);
+        // A text known to need two lines from its start alone is measured
+        // whole when its width is asked for.
+        EXPECT_EQ(g.StringWidth(cases[i]), wholeWidths[i]);
         EXPECT_FALSE(TextWidthsAhead::TakeTwoLines(labelFont(13), cases[i], limit - 1, margin)) << "another limit";
     }
     EXPECT_TRUE(alone[0].Second.isEmpty());
     EXPECT_FALSE(alone[2].Second.isEmpty());
+    EXPECT_FALSE(alone[2].WidthWhole) << "250 characters measured whole";
+    EXPECT_GT(alone[2].Width, 2 * limit);
+    EXPECT_LT(alone[2].Width, wholeWidths[2]);
 }
 
 TEST(TextWidthsAhead, HoldsOnlyItsTextsInTheirFontsOnTheThreadThatMadeIt)

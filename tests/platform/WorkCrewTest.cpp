@@ -190,3 +190,39 @@ TEST(WorkCrew, ATakerDoesAPieceItsWorkerHoldsTooLong)
         EXPECT_EQ(set.Take(i).value, int(i * i));
     EXPECT_EQ(&set.Take(0), &first) << "the taker's own answer stays";
 }
+
+// A taker that meets a piece its worker is at does the next pieces meanwhile
+// rather than wait: with one worker on two cores it would otherwise only
+// ever wait for it. Here the worker's piece ends only once the taker has done
+// the next one.
+TEST(WorkCrew, ATakerWaitingForItsWorkerDoesTheNextPiecesMeanwhile)
+{
+    if (UsableCores() < 2)
+        GTEST_SKIP() << "a set takes no worker on this machine";
+    std::atomic<bool> atFirst = false, secondDone = false;
+    const std::thread::id taker = std::this_thread::get_id();
+    WorkAhead<Done> set(
+        16,
+        [&](std::size_t i) {
+            if (i == 0 && std::this_thread::get_id() != taker) {
+                atFirst = true;
+                atFirst.notify_all();
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!secondDone && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            if (i == 1)
+                secondDone = true;
+            // The pieces after give the worker time to wake, on a busy machine.
+            if (i > 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return Done{int(i * i), std::this_thread::get_id()};
+        },
+        1, 16);
+    atFirst.wait(false);
+    const Done &first = set.Take(0);
+    EXPECT_NE(first.by, taker) << "the taker did the worker's piece again instead of the next";
+    EXPECT_EQ(set.Take(1).by, taker);
+    for (std::size_t i = 0; i < set.Count(); ++i)
+        EXPECT_EQ(set.Take(i).value, int(i * i));
+}

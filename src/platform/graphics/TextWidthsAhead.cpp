@@ -65,7 +65,12 @@ std::optional<double> TextWidthsAhead::Take(const QFont &font, const QString &te
     if (!at)
         return std::nullopt;
     tCurrent->mNext = *at + 1;
-    return tCurrent->mWidths.Take(*at).Width;
+    TwoLineText &set = tCurrent->mWidths.Take(*at);
+    if (!set.WidthWhole) {
+        set.Width = Measure(font, text);
+        set.WidthWhole = true;
+    }
+    return set.Width;
 }
 
 std::optional<TwoLineText> TextWidthsAhead::TakeTwoLines(const QFont &font, const QString &text, int limit, int margin)

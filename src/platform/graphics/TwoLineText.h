@@ -9,10 +9,15 @@
 // its margin (inside a word too long for the line, after the last character
 // that fits), and the rest, trimmed, shortened in its middle to fit.
 //
-// Found with one layout of the text and a few measures, whatever its length:
-// a name of 250 characters costs what a name of 20 does.
+// Found with one layout of the text's start and a few measures: the first
+// line is found in a start of the text a little longer than it, and the
+// second shortened from the rest's two ends, so a name of 250 characters
+// costs little more than one of 64.
 struct TwoLineText {
-    double Width = 0;        // the whole text on one line
+    // The whole text on one line; on two lines, where WidthWhole is false,
+    // the width of a start of it only, already twice the limit.
+    double Width = 0;
+    bool WidthWhole = true;
     QString First;           // keeps the blank it breaks after, as the text has it
     double FirstWidth = 0;   // the first line's text, without trailing blanks
     QString Second;          // empty on one line

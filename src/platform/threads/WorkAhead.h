@@ -16,11 +16,14 @@
 
 // Independent pieces of plain work done ahead by a few worker threads, in the
 // order one thread (the GUI thread) will take their results. That thread
-// takes each piece when it reaches it: done ahead, else done there and then,
-// also where a worker still at it has not ended it within the time a piece
-// takes (the taker does not wait for a thread that may not even run
-// meanwhile, on a busy machine; the work is the same wherever it is done, and
-// the worker's answer is then dropped). A piece
+// takes each piece when it reaches it: done ahead, else done there and then.
+// Where a worker is still at it, the taker does the next pieces no one has
+// claimed meanwhile, as a worker would (with one worker, on two cores, the
+// taker would otherwise only ever wait for it), and does the piece itself
+// when the worker has not ended it within the time a piece takes (the taker
+// does not wait for a thread that may not even run meanwhile, on a busy
+// machine; the work is the same wherever it is done, and the worker's answer
+// is then dropped). A piece
 // whose work fails on a worker is done again by the taker, which meets the
 // failure itself. The end stops the workers after the piece each is at, and
 // waits for them. Workers are a current crew's threads where it has them
@@ -73,10 +76,14 @@ public:
         }
         // A worker at it mostly ends it within the time a piece takes; one
         // that has not by then may not even run meanwhile, on a busy
-        // machine, and the taker does the piece itself.
-        const auto until = std::chrono::steady_clock::now() + kLongestWait;
+        // machine, and the taker does the piece itself. The pieces it does
+        // while it waits do not count against that time.
+        auto until = std::chrono::steady_clock::now() + kLongestWait;
         while (state == kClaimed && std::chrono::steady_clock::now() < until) {
-            std::this_thread::yield();
+            if (doNextPiece())
+                until = std::chrono::steady_clock::now() + kLongestWait;
+            else
+                std::this_thread::yield();
             state = piece.State.load(std::memory_order_acquire);
         }
         if (state == kDone)
@@ -122,10 +129,17 @@ private:
     // Each worker takes the next piece no one has claimed.
     void work()
     {
-        while (!mStop) {
+        while (!mStop && doNextPiece()) {}
+    }
+
+    // Claims the next piece no one has and does it; false when none is left.
+    // A piece that fails is left unclaimed: its taker does it again.
+    bool doNextPiece()
+    {
+        for (;;) {
             const std::size_t i = mNext.fetch_add(1);
             if (i >= mCount)
-                return;
+                return false;
             Piece &piece = mPieces[i];
             int waiting = kWaiting;
             if (!piece.State.compare_exchange_strong(waiting, kClaimed))
@@ -137,6 +151,7 @@ private:
                 piece.State.store(kWaiting, std::memory_order_release);
             }
             piece.State.notify_all();
+            return true;
         }
     }
 
