@@ -1,7 +1,8 @@
 // Times the icon view: a full repaint of a 1920 x 1080 view holding 5,000 items
 // (icon 32, spread over about 20 screens; with a background picture; with all
 // items inside the view), the median of 50 paints each; adding 1,000 items
-// free, snapped and kept arranged; and a clean-up of 5,000 items.
+// free, snapped and kept arranged; a clean-up of 5,000 items; and the View
+// menu's Clean Up of 50,000 items, whole and selected, with its longest block.
 //
 // The floor, measured beside it in the same run, is drawing the same visible
 // item pictures straight onto the same surface; the ratio line compares the
@@ -9,6 +10,7 @@
 //
 //   bench_icon_view [paint]   (paint: the repaint figures alone)
 
+#include "BenchProbe.h"
 #include "BenchSupport.h"
 #include "folders/DragObjectInterface.h"
 #include "platform/graphics/Graphics.h"
@@ -46,7 +48,7 @@ public:
     void SetName(const QString &value) override { mName = value; }
     void SetPicture(const PictureRef &) override {}
     void SetDragData(const DictionaryRef &) override {}
-    Variant SortData(int) override { return mName; }
+    Variant SortData(int key) override { return key >= 0 ? Variant(mName) : Variant(); }
     DictionaryRef toDictionary() override { return NewDictionary(); }
     bool CancelRemove(ViewItem *) override { return false; }
     void OpenKey(ViewItem *) override {}
@@ -181,5 +183,28 @@ int main(int argc, char **argv)
     canvas->SetSnapToGrid(false);
     canvas->SetObjects(std::make_shared<ObjectArray>(makeItems(5000, 1920 * 5, 1080 * 4)));
     std::printf("Cleanup of 5000 items: %.0f ms\n", timed([&] { canvas->Cleanup(-1); }));
+    // The View menu's Clean Up over a big list, with nothing selected and
+    // with every item selected: its time and its longest block, beside the
+    // same placing done in one block.
+    for (const bool selected : {false, true}) {
+        canvas->SetObjects(std::make_shared<ObjectArray>(makeItems(50000, 1920 * 20, 1080 * 20)));
+        if (selected)
+            canvas->SelectAll();
+        Bench::BlockProbe probe;
+        probe.Start();
+        const double sliced = timed([&] { canvas->CleanUp(); });
+        const double longest = probe.Stop();
+        canvas->SetObjects(std::make_shared<ObjectArray>(makeItems(50000, 1920 * 20, 1080 * 20)));
+        const double once = timed([&] {
+            if (selected)
+                canvas->Cleanup(canvas->Objects()->Items);
+            else
+                canvas->Cleanup(-1);
+        });
+        const char *what = selected ? "50000 selected items" : "50000 items";
+        std::printf("Clean Up of %s: %.0f ms, longest block %.1f ms (budget 50)\n", what, sliced, longest);
+        std::printf("  floor, the same placing in one block: %.0f ms\n", once);
+        std::printf("  ratio clean up %s: %.2f\n", what, sliced / std::max(once, 0.001));
+    }
     return 0;
 }

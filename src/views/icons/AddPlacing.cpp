@@ -9,9 +9,7 @@ AddPlacing::AddPlacing(const ObjectArrayRef &array, Way way, const FreeCells::La
 bool AddPlacing::Holds(const ObjectArrayRef &array, std::size_t from, std::uint64_t moves,
                        const FreeCells::Lattice &lattice) const
 {
-    return array && array == mArray.lock() && from == mNext && moves == mMoves && lattice.Left == mLattice.Left
-        && lattice.Top == mLattice.Top && lattice.ColumnStep == mLattice.ColumnStep
-        && lattice.RowStep == mLattice.RowStep && lattice.RightEdge == mLattice.RightEdge;
+    return array && array == mArray.lock() && from == mNext && moves == mMoves && lattice == mLattice;
 }
 
 void AddPlacing::Placed(std::size_t next, std::uint64_t moves)

@@ -32,6 +32,7 @@ public:
         int ColumnStep = 1;
         int RowStep = 1;
         int RightEdge = 0;
+        bool operator==(const Lattice &) const = default;
     };
     // An item's box at a spot (x, y): Width x Height, its left edge half the
     // difference of Width and ImageWidth left of x.

@@ -170,6 +170,10 @@ public:
     // Clean-up and arranging by a sort key.
     void Cleanup(int key);
     void Arrange(const std::vector<DraggableObjectRef> &items);
+    // The View menu's Clean Up: the selection into free cells when there is
+    // one, else every item along the rows; in slices of time, as a list of
+    // tens of thousands takes longer than a user waits for a window.
+    void CleanUp();
     void CleanupSelection();
     void MenuHit(IndexedMenu &item) override;
     void EnableMenu(IndexedMenu &item) override;
@@ -325,6 +329,7 @@ private:
     std::optional<std::vector<DraggableObjectRef>> sortedBy(const std::vector<DraggableObjectRef> &list, int key,
                                                             TimeSlices *slices);
     void arrangeInSlices(int key);
+    void cleanUpInSlices(const std::vector<DraggableObjectRef> &list);
     void paintBackground(Graphics &g);
     PictureRef stretchedBackground(int width, int height, Color fill);
     void paintGrid(Graphics &g);

@@ -1,5 +1,6 @@
 // Arranging the items by a sort key: at once for a command of the view, and
-// in slices of time as a long add that keeps the view arranged ends.
+// in slices of time as a long add that keeps the view arranged ends; and
+// the Clean Up of many items in slices.
 #include "views/icons/ObjectsCanvas.h"
 
 #include "platform/core/Date.h"
@@ -7,6 +8,8 @@
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/TimeSlices.h"
+#include "views/icons/FreeCells.h"
+#include "views/icons/OccupiedCells.h"
 
 #include <algorithm>
 #include <numeric>
@@ -164,6 +167,64 @@ void ObjectsCanvas::arrangeInSlices(int key)
         }
     }
     // The content's new size takes a walk of every item: a slice of its own.
+    AdjustSize(false, false);
+    Refresh();
+    if (slices.Due())
+        slices.Turn();
+}
+
+// Clean Up of many items: the occupied and free cells are indexed, and the
+// items placed, a slice at a time with the event loop turning between
+// slices, as in arrangeInSlices. Should the list or an item's place or the
+// grid change meanwhile, the rest is placed at once over a fresh index; a
+// view given another list is left to it.
+void ObjectsCanvas::cleanUpInSlices(const std::vector<DraggableObjectRef> &list)
+{
+    const ObjectArrayRef array = mObjects;
+    const std::vector<DraggableObjectRef> items = [&] {
+        EnteredSection lock(array->Busy);
+        return array->Items;
+    }();
+    const FreeCells::Lattice grid = lattice();
+    TimeSlices slices(TimeSlices::kSlice / 2);
+    // True when the slice went on, and nothing the index holds changed. The
+    // other cooperative threads take their turns as in a command's slices.
+    const auto wentOn = [&] {
+        YieldToOtherThreads();
+        if (!slices.Due())
+            return true;
+        const std::uint64_t moves = mPlacesMoved;
+        slices.Turn();
+        return mObjects == array && mPlacesMoved == moves && lattice() == grid && array->Items == items;
+    };
+    const auto restAtOnce = [&](ItemsAt from) {
+        if (mObjects == array)
+            Cleanup(std::vector<DraggableObjectRef>(from, list.cend()));
+    };
+    OccupiedCells occupied(grid.ColumnStep, grid.RowStep);
+    occupied.Reserve(items.size());
+    for (auto first = items.cbegin(); first != items.cend();) {
+        const auto last = first + std::min(kPlacedBetweenLooks, items.cend() - first);
+        occupy(occupied, first, last);
+        first = last;
+        if (!wentOn())
+            return restAtOnce(list.cbegin());
+    }
+    FreeCells cells(occupied, grid);
+    if (!wentOn())
+        return restAtOnce(list.cbegin());
+    for (auto first = list.cbegin(); first != list.cend();) {
+        const auto last = first + std::min(kPlacedBetweenLooks, list.cend() - first);
+        {
+            EnteredSection lock(array->Busy);
+            placeInCells(occupied, cells, first, last);
+        }
+        first = last;
+        if (first != list.cend() && slices.Due())
+            Refresh();
+        if (first != list.cend() && !wentOn())
+            return restAtOnce(first);
+    }
     AdjustSize(false, false);
     Refresh();
     if (slices.Due())

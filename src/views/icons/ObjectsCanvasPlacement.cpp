@@ -208,13 +208,17 @@ QPoint ObjectsCanvas::arrange(ItemsAt first, ItemsAt last, QPoint at)
     return {x, y};
 }
 
+void ObjectsCanvas::CleanUp()
+{
+    if (SelCount() != 0)
+        CleanupSelection();
+    else
+        arrangeInSlices(-1);
+}
+
 void ObjectsCanvas::CleanupSelection()
 {
-    const ObjectArrayRef array = mObjects;
-    EnteredSection lock(array->Busy);
-    Cleanup(SelObjects());
-    AdjustSize(false, false);
-    Refresh();
+    cleanUpInSlices(SelObjects());
 }
 
 void ObjectsCanvas::MenuHit(IndexedMenu &item)
@@ -250,10 +254,7 @@ void ObjectsCanvas::enableMenuItems()
 
 bool ObjectsCanvas::cleanUpCommand()
 {
-    if (SelCount() != 0)
-        CleanupSelection();
-    else
-        Cleanup(-1);
+    CleanUp();
     Event_Change(false);
     return false;
 }

@@ -1,5 +1,12 @@
 #include "CanvasFixture.h"
+#include "platform/threads/CooperativeYield.h"
 #include "views/NameOrderCases.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 namespace {
 using ObjectsCanvasPlacementTest = CanvasFixture;
@@ -299,4 +306,65 @@ TEST_F(ObjectsCanvasPlacementTest, TheBandSelectsOnlyItemsWithAVisiblePixelUnder
     EXPECT_FALSE(canvas->IsSelected(*item));
     canvas->ObjectsInSpot(0, 0, 5, 5, true);   // away from it: the saved selection
     EXPECT_TRUE(canvas->IsSelected(*item));
+}
+
+// Clean Up over a long list goes in slices of time, the event loop turning
+// between them, and places every item where the clean-up at once does; an
+// item added while it runs has the rest placed around it.
+TEST_F(ObjectsCanvasPlacementTest, ALongCleanUpGoesInSlicesAndPlacesAsAtOnce)
+{
+    // The same items each time, put back where they lay.
+    std::vector<DraggableObjectRef> items;
+    for (int i = 0; i < 1000; ++i)
+        items.push_back(MakeItem(QStringLiteral("item %1").arg(i), (i * 7919) % 3000, (i * 104729) % 2000));
+    const auto scattered = [&] {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i]->Left = int(i * 7919 % 3000);
+            items[i]->Top = int(i * 104729 % 2000);
+        }
+        return items;
+    };
+    canvas->SetObjects(arrayOf(scattered()));
+    canvas->Cleanup(canvas->Objects()->Items);
+    const std::vector<QPoint> atOnce = positions();
+
+    // Each run of items placed takes a while, so that the clean-up lasts.
+    const auto earlier = SetYieldHandler([] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+    int turns = 0;
+    bool addLate = false;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ++turns;
+        // On the cell the clean-up at once gave one of the last items.
+        if (std::exchange(addLate, false))
+            canvas->AddObjects(arrayOf({MakeItem(QStringLiteral("late"), atOnce[900].x(), atOnce[900].y())}), false);
+    });
+    probe.start();
+    for (const bool adding : {false, true}) {
+        canvas->SetObjects(arrayOf(scattered()));
+        canvas->SelectAll();
+        addLate = adding;
+        turns = 0;
+        canvas->CleanUp();
+        EXPECT_GT(turns, 0) << "adding " << adding;
+        if (!adding) {
+            EXPECT_EQ(positions(), atOnce);
+        }
+    }
+    probe.stop();
+    SetYieldHandler(earlier);
+    items = canvas->Objects()->Items;
+    ASSERT_EQ(items.size(), 1001u);
+    EXPECT_EQ(items.back()->Name(), QStringLiteral("late"));
+    // No two boxes overlap: each is compared with those whose tops lie
+    // within its height.
+    std::sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return a->Top < b->Top; });
+    const auto boxOf = [](const DraggableObject &item) {
+        return QRect(item.ActualLeft(), item.Top, item.Width(), item.Height());
+    };
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = i + 1; j < items.size() && items[j]->Top < items[i]->Top + items[i]->Height(); ++j)
+            ASSERT_FALSE(boxOf(*items[i]).intersects(boxOf(*items[j])))
+                << items[i]->Name().toStdString() << " and " << items[j]->Name().toStdString();
 }
