@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace {
 // How many characters of the text the layout sets on a first line of that
@@ -136,18 +137,12 @@ bool shortensByItsEnds(const QString &text)
 
 qsizetype commonStart(const QString &a, const QString &b)
 {
-    qsizetype n = 0;
-    while (n < a.size() && n < b.size() && a.at(n) == b.at(n))
-        ++n;
-    return n;
+    return std::mismatch(a.cbegin(), a.cend(), b.cbegin(), b.cend()).first - a.cbegin();
 }
 
 qsizetype commonEnd(const QString &a, const QString &b)
 {
-    qsizetype n = 0;
-    while (n < a.size() && n < b.size() && a.at(a.size() - 1 - n) == b.at(b.size() - 1 - n))
-        ++n;
-    return n;
+    return std::mismatch(a.crbegin(), a.crend(), b.crbegin(), b.crend()).first - a.crbegin();
 }
 
 // The text shortened in its middle to fit the width, as

@@ -220,9 +220,11 @@ void ObjectsCanvas::cleanUpInSlices(const std::vector<DraggableObjectRef> &list)
             placeInCells(occupied, cells, first, last);
         }
         first = last;
-        if (first != list.cend() && slices.Due())
+        if (first == list.cend())
+            break;
+        if (slices.Due())
             Refresh();
-        if (first != list.cend() && !wentOn())
+        if (!wentOn())
             return restAtOnce(first);
     }
     AdjustSize(false, false);
