@@ -28,6 +28,8 @@
 
 #include "BenchSupport.h"
 #include "app/App.h"
+#include "folders/FolderResult.h"
+#include "folders/FoldersManagement.h"
 #include "folders/ItemList.h"
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
@@ -69,9 +71,9 @@ App *gApp = nullptr;
 // The window every input is restored into.
 std::shared_ptr<MainWindow> gWindow;
 
-// Where the fuzzer keeps the items its seeds list: the same path at every run,
-// so that the items of the seeds are found again; each process has a home of
-// its own below it, as the jobs of one run fuzz side by side.
+// Where the fuzzer keeps its homes (and the items its seeds list, where the add
+// takes them: itemsPlace): each process has a home of its own below it, as the
+// jobs of one run fuzz side by side.
 QString fuzzPlace()
 {
     return QDir::tempPath() + QStringLiteral("/shadebox-fuzz-window-state");
@@ -80,6 +82,27 @@ QString fuzzPlace()
 QString homeOfThisProcess()
 {
     return fuzzPlace() + QStringLiteral("/home-%1").arg(QCoreApplication::applicationPid());
+}
+
+// Where the items of the seeds lie: beside the homes, unless the add refuses
+// that place (a temporary folder in /dev/shm lies in a place of the
+// system's), and then in the current folder, or else in /tmp; the first the
+// add takes, the same at every run.
+QString itemsPlace()
+{
+    static const QString place = [] {
+        const QString candidates[] = {fuzzPlace(), QDir::currentPath() + QStringLiteral("/shadebox-fuzz-window-state"),
+                                      QStringLiteral("/tmp/shadebox-fuzz-window-state")};
+        for (const QString &candidate : candidates) {
+            const QString items = candidate + QStringLiteral("/items");
+            if (QDir().mkpath(items)
+                && FoldersManagement::Eligibility::TestPlace(FolderItem::FromPath(items)) == FolderResult::Eligible)
+                return items;
+        }
+        std::fprintf(stderr, "No folder that the add takes to hold the seeds' items\n");
+        std::exit(1);
+    }();
+    return place;
 }
 
 // The events of a turn of the program's loop, the deletions it defers among
@@ -133,7 +156,7 @@ void writeSeed(const QString &folder, const QString &name, const QByteArray &tex
 void writeSeeds(const QString &folder)
 {
     QDir().mkpath(folder);
-    const QString items = fuzzPlace() + QStringLiteral("/items");
+    const QString items = itemsPlace();
     const auto window = newWindow();
     window->InitWin(nullptr);
     writeSeed(folder, QStringLiteral("empty.xml"), dataFileText(*window));
@@ -142,6 +165,10 @@ void writeSeeds(const QString &folder)
         list.push_back(FolderItem::FromPath(QDir(items).filePath(QString::fromLatin1(name))));
     window->AddFolderItems(list, -1, -1);
     settle();
+    if (std::size_t(window->ObjectsCount()) != list.size()) {
+        std::fprintf(stderr, "The add refused the seeds' items in %s\n", qPrintable(items));
+        std::exit(1);
+    }
     window->Items().SelectAll();
     dynamic_cast<ManagedFolder &>(*window->FoldersContainer()->Objects()->Items.at(2)->DragObject).Hide(true);
     QFile::remove(QDir(items).filePath(QStringLiteral("gone.txt")));
@@ -157,7 +184,7 @@ void writeSeeds(const QString &folder)
 // removed, as another process may be reading them.
 void makeItems()
 {
-    const QString items = fuzzPlace() + QStringLiteral("/items");
+    const QString items = itemsPlace();
     QDir().mkpath(items + QStringLiteral("/Photos"));
     for (const char *name : {"notes.txt", "secret.txt", "gone.txt"}) {
         QFile file(QDir(items).filePath(QString::fromLatin1(name)));

@@ -100,12 +100,12 @@ std::unique_ptr<HeapRoom::Ahead> gHeapRoomAhead;
 // data and the first paint of them take many small blocks of memory on this
 // thread: their pages are put in place in one go (HeapRoom), each fresh page
 // faulted in one by one costs much more. The records take a little over half
-// of the file's size.
+// of the file's size, as far as it is read at all.
 std::size_t heapRoomForLaunch(const FolderItem &catalog)
 {
     constexpr std::uint64_t kStart = 2 << 20;
     constexpr std::uint64_t kPaint = 2 << 20;
-    const std::uint64_t bytes = kStart + catalog.Look().Size / 8 * 5 + kPaint;
+    const std::uint64_t bytes = kStart + EncryptedXmlFile::ExpectedSize(catalog.NativePath()) / 8 * 5 + kPaint;
     return std::size_t(std::min<std::uint64_t>(bytes, SIZE_MAX));
 }
 }

@@ -12,12 +12,14 @@
 #include "storage/StreamedDictionaryRead.h"
 #include "storage/WindowSet.h"
 #include "storage/XMLDictionary.h"
+#include "storage/XmlFaultPlace.h"
 
-#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 const QString kVendorFolder = QStringLiteral("Tessary");
@@ -40,6 +42,25 @@ bool canBeFolder(const QString &path)
             return info.isDir();
     }
     return true;
+}
+
+// What stands at the path, when it is something other than a file: a
+// folder, a pipe, a device or a socket, as the user names it; empty for a
+// file, or nothing there.
+QString notAFile(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a pipe");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    return {};
 }
 
 FolderItemRef privateChild(const FolderItemRef &folder, const QString &name)
@@ -173,6 +194,13 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
                                            .arg(DataFileBounds::SizeText(DataFileBounds::MaxFileSize()))),
                 nullptr,
                 {}};
+    // Nor is what stands in the file's place when it is no file: the user is
+    // told what it is, and to move it aside.
+    if (readError == EINVAL)
+        if (const QString what = notAFile(path); !what.isEmpty())
+            return {StorageResult::Damaged(invalidXml, QStringLiteral("the path leads to %1, not to a file").arg(what)),
+                    nullptr,
+                    {}};
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
     if (!loaded)
@@ -220,33 +248,15 @@ StorageResult DataFile::Take(const Parsed &parsed, QString &password, std::share
     return StorageResult::Done();
 }
 
-// The fast reader only refuses a text; the stream reader, run again over it,
-// counts the characters it decoded before the fault, and the user is told the
-// byte of the deciphered file that the count leads to.
+// The fast reader only refuses a text: the file is read again and the place
+// looked for in it.
 qint64 DataFile::faultByte(const QString &path, const QByteArray &key)
 {
     PageBuffer read;
     FileStamp stamp;
     if (EncryptedXmlFile::ReadText(path, key, read, stamp) != 0)
         read = PageBuffer();
-    const QByteArray bytes = QByteArray::fromRawData(read.data(), qsizetype(read.size()));
-    QBuffer text;
-    text.setData(bytes);
-    text.open(QIODevice::ReadOnly);
-    Dictionary scratch;
-    qint64 characters = -1;
-    if (XMLDictionary::LoadText(scratch, text, characters) || characters < 0)
-        return -1;
-    qint64 low = 0;
-    qint64 high = bytes.size();
-    while (low < high) {
-        const qint64 middle = low + (high - low) / 2;
-        if (QString::fromUtf8(bytes.constData(), middle).size() < characters)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
+    return XmlFaultPlace::Of(QByteArrayView(read.data(), qsizetype(read.size())));
 }
 
 // The text is enciphered and written a piece at a time as it is made: the

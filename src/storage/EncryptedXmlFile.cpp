@@ -74,9 +74,14 @@ void EncryptedXmlFile::SetCipherKey(const QByteArray &key)
     cipherKey() = key;
 }
 
+// A file past the bound, or something other than a file, is refused before
+// it is read: nothing is made ready for it.
 std::size_t EncryptedXmlFile::ExpectedSize(const QString &path)
 {
-    return std::size_t(std::clamp<qint64>(QFileInfo(path).size(), 0, DataFileBounds::MaxFileSize()));
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > DataFileBounds::MaxFileSize())
+        return 0;
+    return std::size_t(std::max<qint64>(info.size(), 0));
 }
 
 EncryptedXmlFile::EncryptedXmlFile(FolderItemRef file) : File(std::move(file)) {}

@@ -27,8 +27,9 @@ public:
 
     // Files larger than DataFileBounds::MaxFileSize() are neither read (EFBIG)
     // nor written (TooLarge).
-    // The size a reading of the file at `path` expects: its size now, as far
-    // as it is read at all.
+    // The size a reading of the file at `path` expects: its size now; 0 when
+    // it is not read at all (past the bound, or no file), so that nothing
+    // sized by it is made before the reading refuses it.
     static std::size_t ExpectedSize(const QString &path);
 
     explicit EncryptedXmlFile(FolderItemRef file);

@@ -1,5 +1,7 @@
 #include "storage/PlainTextScan.h"
 
+#include "platform/core/XmlDocument.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -479,8 +481,10 @@ bool PlainTextScan::startTag(std::string_view &tagName, bool &empty)
             return true;
         }
         std::string_view attribute;
-        if (!blank || !name(attribute))
+        if (!blank || !name(attribute) || int(mAttributes.size()) >= XmlDocument::kMaxParseAttributes)
             return false;
+        // Against at most kMaxParseAttributes others: the check costs a bounded
+        // amount for each attribute, however long the tag.
         for (std::string_view seen : mAttributes)
             if (seen == attribute)
                 return false;

@@ -14,7 +14,8 @@ public:
         result.mCause = std::move(cause);
         return result;
     }
-    // Failed because of what the file holds: it was read, and cannot be used.
+    // Failed because of what the file holds (it was read, and cannot be used)
+    // or of what stands in its place: either is to be moved aside.
     static StorageResult Damaged(QString message, QString cause)
     {
         StorageResult result = Failed(std::move(message), std::move(cause));

@@ -6,6 +6,7 @@
 #include "platform/core/Collection.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/XmlMarkupBounds.h"
 
 #include <QBuffer>
 #include <QSet>
@@ -356,6 +357,15 @@ bool readStream(Dictionary &dictionary, const QByteArray &xml)
     text.open(QIODevice::ReadOnly);
     return XMLDictionary::LoadText(dictionary, text);
 }
+
+// The device's bytes from where it stands: a buffer's own, shared, as the
+// texts read here come.
+QByteArray bytesOf(QIODevice &xml)
+{
+    if (const auto *buffer = qobject_cast<const QBuffer *>(&xml); buffer && buffer->pos() == 0)
+        return buffer->data();
+    return xml.readAll();
+}
 }
 
 bool XMLDictionary::LoadText(Dictionary &dictionary, const QByteArray &xml)
@@ -384,10 +394,17 @@ bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml)
     return LoadText(dictionary, xml, faultAt);
 }
 
+// Markup that would cost the parser far more than the text's size is refused
+// before it parses anything.
 bool XMLDictionary::LoadText(Dictionary &dictionary, QIODevice &xml, qint64 &faultAt)
 {
     faultAt = -1;
-    TextReader reader(xml);
+    QBuffer text;
+    text.setData(bytesOf(xml));
+    text.open(QIODevice::ReadOnly);
+    if (XmlMarkupBounds::FirstRefused(text.data()) >= 0)
+        return false;
+    TextReader reader(text);
     const bool loaded = ReadAside(dictionary, [&reader](const Variant &read) { return reader.Read(read); });
     if (!loaded)
         faultAt = reader.FaultAt();

@@ -12,7 +12,8 @@ namespace XmlPlainText {
 // most the declaration (version "1.0", encoding "UTF-8", standalone), blanks
 // and comments, one element, blanks and comments. Inside it: elements nested
 // at most maxDepth deep, whose names are of ASCII letters, digits, "_", "-"
-// and "." (no prefixes), each attribute once; text and attribute values of
+// and "." (no prefixes), each attribute once and at most
+// XmlDocument::kMaxParseAttributes of them; text and attribute values of
 // XML characters, with only the five predefined entities and character
 // references; CDATA sections and comments. No carriage return anywhere (line
 // ends would be translated), no tab or line break in an attribute value and

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace LaunchSupport;
 
@@ -78,8 +79,19 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
              QFile::remove(DataPath());
              QDir().mkpath(DataPath());
          },
-         QStringLiteral("Invalid xml data"), QRegularExpression::escape(SystemErrorText(EINVAL)) + QLatin1Char('$'),
-         false},
+         QStringLiteral("Invalid xml data"), QStringLiteral("the path leads to a folder, not to a file$"), true},
+        {"a pipe in the file's place",
+         [] {
+             QFile::remove(DataPath());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(DataPath()).constData(), 0600), 0);
+         },
+         QStringLiteral("Invalid xml data"), QStringLiteral("the path leads to a pipe, not to a file$"), true},
+        {"a link to a device in the file's place",
+         [] {
+             QFile::remove(DataPath());
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), DataPath()));
+         },
+         QStringLiteral("Invalid xml data"), QStringLiteral("the path leads to a device, not to a file$"), true},
         {"no window state",
          [] {
              auto d = DataDictionary(QString(), nullptr);
@@ -100,10 +112,15 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
         std::optional<DataFileBounds::LoweredForTesting> lowered;
         if (c.overBound)
             lowered.emplace(DataFileBounds::kMostItems, QFileInfo(DataPath()).size() - 1);
-        const QByteArray stored = ReadBytes(DataPath());
+        // A pipe or a device is not read here either.
+        const bool aFile = QFileInfo(DataPath()).isFile();
+        const QByteArray stored = aFile ? ReadBytes(DataPath()) : QByteArray();
         LaunchedApp app;
         EXPECT_NE(app.Run(), 0);
-        EXPECT_TRUE(ReadBytes(DataPath()) == stored) << "the refused launch wrote the data file";
+        if (aFile)
+            EXPECT_TRUE(ReadBytes(DataPath()) == stored) << "the refused launch wrote the data file";
+        else
+            EXPECT_FALSE(QFileInfo(DataPath()).isFile()) << "the refused launch wrote a data file";
 
         const QString line = QStringLiteral("Shadebox: %1 (%2: ").arg(c.message, DataPath());
         ASSERT_EQ(writtenBeforeDialog.size(), 1u);
@@ -115,7 +132,11 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
         const QString &explanation = dialogs.Shown[0].Explanation;
         EXPECT_TRUE(explanation.startsWith(DataPath() + QStringLiteral(": ")));
         EXPECT_EQ(explanation.contains(damagedAdvice()), c.damaged) << explanation.toStdString();
-        QDir(DataPath()).removeRecursively();
+        // What stands in the file's place goes, never what a link leads to.
+        if (QFileInfo(DataPath()).isSymLink() || !QFileInfo(DataPath()).isDir())
+            QFile::remove(DataPath());
+        else
+            QDir(DataPath()).removeRecursively();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/XmlDocument.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/XmlMarkupBounds.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>
@@ -51,6 +52,11 @@ XmlNode *XmlDocument::DocumentElement() const
 
 void XmlDocument::LoadXml(const QByteArray &xml)
 {
+    if (const qint64 refused = XmlMarkupBounds::FirstRefused(xml); refused >= 0)
+        throw XmlException(QStringLiteral("Markup not read at byte %1: an element of more than %2 attributes, or "
+                                          "declarations inside the document type")
+                               .arg(refused)
+                               .arg(kMaxParseAttributes));
     // The tree is built aside and taken over only when the whole text has parsed.
     std::unique_ptr<XmlNode> holder = CreateElement(QStringLiteral("document"));
     QXmlStreamReader r(xml);

@@ -17,6 +17,11 @@ public:
     // Deeper documents are refused when read, so that neither reading nor
     // freeing a tree can exhaust the stack.
     static constexpr int kMaxParseDepth = 256;
+    // Elements with more attributes are refused when read: the parser checks
+    // each attribute of an element against every other one, so that a start
+    // tag of a hundred thousand attributes would take minutes. The program
+    // writes at most one.
+    static constexpr int kMaxParseAttributes = 32;
 
     XmlDocument();
     // A document read from XML text (LoadXml).
@@ -31,7 +36,8 @@ public:
     XmlNode *DocumentElement() const;
 
     // Replaces the content with the document parsed from the text (its encoding
-    // taken from its declaration, UTF-8 by default).
+    // taken from its declaration, UTF-8 by default). Markup that
+    // XmlMarkupBounds refuses is an XmlException, the text not parsed.
     void LoadXml(const QByteArray &xml);
     // The document as UTF-8 XML text with its declaration.
     QByteArray ToUtf8() const;

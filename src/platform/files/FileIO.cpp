@@ -46,12 +46,15 @@ int FileIO::OpenToRead(const QString &path, qint64 maxSize)
 }
 
 namespace {
-// What the open file is now.
-struct stat statOf(int fd, const QString &path)
+// What the open file is now; one that has grown past maxSize since it was
+// opened is refused before anything is sized by it.
+struct stat statOf(int fd, const QString &path, qint64 maxSize)
 {
     struct stat st;
     if (::fstat(fd, &st) != 0)
         fail(QStringLiteral("Can't read"), path, errno);
+    if (st.st_size > maxSize)
+        fail(QStringLiteral("Too large:"), path, EFBIG);
     return st;
 }
 
@@ -96,7 +99,7 @@ template <typename Bytes>
 FileStamp readFile(const QString &path, qint64 maxSize, Bytes &bytes)
 {
     FileDescriptor fd(FileIO::OpenToRead(path, maxSize));
-    const struct stat st = statOf(fd.get(), path);
+    const struct stat st = statOf(fd.get(), path, maxSize);
     readToEnd(fd.get(), st, path, maxSize, bytes);
     return FileStamp::Of(st);
 }
@@ -129,7 +132,7 @@ FileStamp FileIO::ReadInParts(const QString &path, qint64 maxSize, const std::fu
                               const std::function<void(const char *, std::size_t)> &arrived)
 {
     FileDescriptor fd(OpenToRead(path, maxSize));
-    const struct stat st = statOf(fd.get(), path);
+    const struct stat st = statOf(fd.get(), path, maxSize);
     const auto size = std::size_t(st.st_size);
     sized(size);
     const auto part = std::make_unique<char[]>(kPart);
