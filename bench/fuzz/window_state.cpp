@@ -24,7 +24,10 @@
 // still shows as a process that outgrows its memory limit.
 //
 // With SHADEBOX_FUZZ_SEEDS set to a folder, the first run writes its seeds
-// there: states of a few items (shown, hidden, missing) in each view.
+// there: states of a few items (shown, hidden, missing) in each view. Their
+// items lie beside the homes in the temporary folder, unless the add refuses
+// items there (/dev/shm is a place of the system's): then in the current
+// folder.
 
 #include "BenchSupport.h"
 #include "app/App.h"
