@@ -445,6 +445,31 @@ TEST_F(ManagedRecord, AFileWhoseContentsCannotBeReadIsNotAskedForAgain)
     }
 }
 
+// A link whose file is hidden since its kind was read keeps the kind it
+// showed, and asks once; the file shown again, its kind is asked again.
+TEST_F(ManagedRecord, ALinkWhoseFileIsHiddenKeepsTheKindItShowed)
+{
+    MakeFile(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("script"), Path(QStringLiteral("script link"))));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("script link")));
+    ASSERT_TRUE(WaitFor([&] { return record->FolderKind != ContentTypes::Unknown().Kind; }));
+    const QString kind = record->FolderKind;
+
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("script")), Path(QStringLiteral(".script"))));
+    const long long awaited = AwaitedTypes::Awaited();
+    record->UpdateFolder();
+    WaitFor([] { return false; }, 300);
+    const long long settled = AwaitedTypes::Awaited();
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(AwaitedTypes::Awaited(), settled) << "the record asked again";
+    EXPECT_EQ(settled - awaited, 1);
+    EXPECT_EQ(record->FolderKind, kind);
+
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral(".script")), Path(QStringLiteral("script"))));
+    record->UpdateFolder();
+    EXPECT_EQ(AwaitedTypes::Awaited(), settled + 1) << "the file back is not asked for";
+}
+
 // Kinds read ahead for the records about to be made: a record made once its
 // file was read shows the kind the contents tell at once, draws the icon of
 // that type, and waits for nothing.
