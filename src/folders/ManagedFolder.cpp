@@ -465,9 +465,9 @@ QString ManagedFolder::kindShownMeanwhile() const
 
 // The kind and the icons shown meanwhile are replaced by what the contents
 // tell, and the views are told when that differs. The answer told is taken
-// as it is, even where the file changed since: the watch tells of that
-// change, and asking again here would ask for ever of a file that keeps
-// changing, or that another read has put out of what is kept.
+// as it is, even where the file changed since it was read, as it is for a
+// change made after the answer: asking again here would ask for ever of a
+// file that cannot be read or keeps changing.
 void ManagedFolder::ContentTypeRead(const ContentTypes::Type &read)
 {
     if (!mFolder || FolderMissing || FolderDirectory)
