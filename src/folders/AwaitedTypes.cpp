@@ -29,7 +29,8 @@ struct Waiting {
     QMutex Lock;
     QHash<const ManagedFolder *, QString> PathOf;
     QMultiHash<QString, ManagedFolder *> ByPath;
-    std::deque<QString> Read;   // the paths read, whose records are still to be told
+    // What was read, for records that are still to be told.
+    std::deque<ContentTypes::Answer> Read;
     bool Listening = false;
     bool SliceAsked = false;
 };
@@ -79,24 +80,24 @@ void AwaitedTypes::Leave(ManagedFolder &record)
     leave(w, record);
 }
 
-void AwaitedTypes::typesRead(const QStringList &paths)
+void AwaitedTypes::typesRead(const QList<ContentTypes::Answer> &answers)
 {
     {
         Waiting &w = waiting();
         const QMutexLocker lock(&w.Lock);
-        w.Read.insert(w.Read.end(), paths.cbegin(), paths.cend());
+        w.Read.insert(w.Read.end(), answers.cbegin(), answers.cend());
     }
     tellSlice();
 }
 
-// The next record waiting for a path read, taken out of the tables; nil when
-// none is left.
-ManagedFolder *AwaitedTypes::nextTold()
+// The next record waiting for a path read, taken out of the tables, with
+// what was read; nil when none is left.
+ManagedFolder *AwaitedTypes::nextTold(ContentTypes::Type &read)
 {
     Waiting &w = waiting();
     const QMutexLocker lock(&w.Lock);
     while (!w.Read.empty()) {
-        const auto found = w.ByPath.find(w.Read.front());
+        const auto found = w.ByPath.find(w.Read.front().Path);
         if (found == w.ByPath.end()) {
             w.Read.pop_front();
             continue;
@@ -104,6 +105,7 @@ ManagedFolder *AwaitedTypes::nextTold()
         ManagedFolder *record = *found;
         w.ByPath.erase(found);
         w.PathOf.remove(record);
+        read = w.Read.front().Read;
         return record;
     }
     return nullptr;
@@ -127,8 +129,9 @@ void AwaitedTypes::tellSlice()
     clock.start();
     const FolderChangedNotification::TellTogether together;
     int told = 0;
-    while (ManagedFolder *record = nextTold()) {
-        record->ContentTypeRead();
+    ContentTypes::Type read;
+    while (ManagedFolder *record = nextTold(read)) {
+        record->ContentTypeRead(read);
         if (++told == kMostInSlice || clock.hasExpired(kSliceMilliseconds)) {
             tellLater(0);
             return;

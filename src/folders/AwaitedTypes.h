@@ -1,16 +1,18 @@
 #pragma once
 
+#include "platform/files/ContentTypes.h"
+
 #include <QString>
-#include <QStringList>
 
 class ManagedFolder;
 
 // The records whose file's type only its contents tell, each waiting for a
-// worker to read them (ContentTypes): a record is told once the type of the
-// path it waits for has been read (ManagedFolder::ContentTypeRead). The
-// records are told in short slices, each as one delivery of the watch, so
-// that the window redraws them together and paints between slices. A record waits for one path at a time,
-// and leaves when it is destroyed.
+// worker to read them (ContentTypes): a record is told what was read of the
+// path it waits for (ManagedFolder::ContentTypeRead), that it could not be
+// read included, and waits no longer. The records are told in short slices,
+// each as one delivery of the watch, so that the window redraws them together
+// and paints between slices. A record waits for one path at a time, and
+// leaves when it is destroyed.
 class AwaitedTypes {
 public:
     // The record waits for the type of the file at path, which is asked for.
@@ -21,8 +23,8 @@ public:
     static long long Awaited();
 
 private:
-    static void typesRead(const QStringList &paths);
-    static ManagedFolder *nextTold();
+    static void typesRead(const QList<ContentTypes::Answer> &answers);
+    static ManagedFolder *nextTold(ContentTypes::Type &read);
     static void tellSlice();
     static void tellLater(int milliseconds);
 };

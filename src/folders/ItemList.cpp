@@ -462,7 +462,7 @@ void ItemList::tellRefreshed(const DragObjectInterface *record, int &hint)
     }
 }
 
-bool ItemList::Refresh()
+bool ItemList::Refresh(const std::function<bool()> &stopped)
 {
     const auto items = Items();
     if (!items)
@@ -480,7 +480,7 @@ bool ItemList::Refresh()
         }
         // Each record's change is whole and told before the others get a turn.
         YieldToOtherThreads();
-        if (CommandRunning() && k + 1 < records.size()) {
+        if ((CommandRunning() || (stopped && stopped())) && k + 1 < records.size()) {
             mRefreshed.insert(records.begin(), records.begin() + std::ptrdiff_t(k + 1));
             whole = false;
             break;

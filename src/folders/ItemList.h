@@ -329,8 +329,10 @@ public:
     // reorder or a removal between two records is no fault. A command begun
     // meanwhile waits for the pass's lock: the pass then stops at the next
     // record and is false, so the command starts at once; the caller's next
-    // pass goes on with every listed record not yet looked at.
-    bool Refresh();
+    // pass goes on with every listed record not yet looked at. So does a pass
+    // whose caller is `stopped` (asked after each record: the window closes),
+    // so that the close waits for one record only, however long the list.
+    bool Refresh(const std::function<bool()> &stopped = {});
 
 Q_SIGNALS:
     // The items changed as a whole: added, removed, or their looks after a

@@ -446,33 +446,35 @@ QString ManagedFolder::storedKind()
 // A name that says nothing leaves the kind to the contents, which a worker
 // reads (ContentTypes); the record is told when it has. Meanwhile it shows
 // the kind it showed of a file (a record read at launch its stored kind, a
-// renamed file its kind before), else that of data of no known type.
+// renamed file its kind before), else that of data of no known type; so does
+// a file whose contents cannot be read (a link whose target is gone).
 QString ManagedFolder::kindByContents()
 {
     mKindFromContents = true;
     const QString path = mFolder->NativePath();
     if (const std::optional<ContentTypes::Type> read = ContentTypes::Known(path))
-        return read->Kind;
+        return read->Unreadable ? kindShownMeanwhile() : read->Kind;
     AwaitedTypes::Await(*this, path);
+    return kindShownMeanwhile();
+}
+
+QString ManagedFolder::kindShownMeanwhile() const
+{
     return !FolderDirectory && !FolderKind.isEmpty() ? FolderKind : ContentTypes::Unknown().Kind;
 }
 
 // The kind and the icons shown meanwhile are replaced by what the contents
-// tell, and the views are told when that differs.
-void ManagedFolder::ContentTypeRead()
+// tell, and the views are told when that differs. The answer told is taken
+// as it is, even where the file changed since it was read, as it is for a
+// change made after the answer: asking again here would ask for ever of a
+// file that cannot be read or keeps changing.
+void ManagedFolder::ContentTypeRead(const ContentTypes::Type &read)
 {
     if (!mFolder || FolderMissing || FolderDirectory)
         return;
-    const QString path = mFolder->NativePath();
-    const std::optional<ContentTypes::Type> read = ContentTypes::Known(path);
-    // The file changed since it was read: it is read again.
-    if (!read) {
-        AwaitedTypes::Await(*this, path);
-        return;
-    }
     bool changed = false;
-    if (mKindFromContents && FolderKind != read->Kind) {
-        FolderKind = read->Kind;
+    if (mKindFromContents && !read.Unreadable && FolderKind != read.Kind) {
+        FolderKind = read.Kind;
         changed = true;
     }
     // An icon drawn meanwhile shows the type the name gives first, or none.

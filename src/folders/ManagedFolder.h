@@ -7,6 +7,7 @@
 #include "platform/core/Date.h"
 #include "platform/core/Dictionary.h"
 #include "platform/files/AliasResolutions.h"
+#include "platform/files/ContentTypes.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/HeldFolders.h"
 #include "platform/core/LocalizedStrings.h"
@@ -150,7 +151,9 @@ public:
     void UpdateFolder();
     // The type of the record's file, which only its contents tell, has been
     // read (AwaitedTypes): the kind and icons shown meanwhile are replaced.
-    void ContentTypeRead();
+    // What was read is the answer, a file found unreadable included (which
+    // keeps the kind it shows): the record does not ask again for it.
+    void ContentTypeRead(const ContentTypes::Type &read);
     // The item changed on disk.
     void Changed();
 
@@ -283,6 +286,7 @@ private:
     bool lookHolds();
     QString kindOf(bool directory);
     QString kindByContents();
+    QString kindShownMeanwhile() const;
     QString storedKind();
     bool storedKindHolds(const FolderItemRef &found, const AliasRecord &alias) const;
     void rememberKind(qsizetype length, const QString &kind);

@@ -442,6 +442,21 @@ TEST_F(ItemListDocument, AWatchPassGivesWayToACommandAndGoesOnAfterIt)
     EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "items", "item 1", "item 2", "item 3", "items"}));
 }
 
+// A pass its caller stops (the window closes) ends at the next record
+// however long the list, as for a command.
+TEST_F(ItemListDocument, AStoppedWatchPassEndsAtTheNextRecord)
+{
+    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}) {
+        Add(name, false);
+        ASSERT_TRUE(QFile::rename(Path(name), Path(QStringLiteral("moved ") + name)));
+    }
+    Events events(mList);
+    int asked = 0;
+    EXPECT_FALSE(mList.Refresh([&asked] { return ++asked > 0; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"item 0", "items"}));
+}
+
 // A command over many items redraws them in one batch once it is done: every
 // item it renamed, by where it stands then, in the list's order. An item
 // removed on the way (here by the message of a failure) is left out, and the

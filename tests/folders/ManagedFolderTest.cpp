@@ -1,5 +1,6 @@
 #include "FolderTestSupport.h"
 
+#include "folders/AwaitedTypes.h"
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
 #include "platform/files/AliasRecord.h"
@@ -401,6 +402,72 @@ TEST_F(ManagedRecord, AKindOnlyTheContentsTellIsReadOffTheGuiThread)
     EXPECT_NE(std::find(mWindow.Changed.begin(), mWindow.Changed.end(), record.get()), mWindow.Changed.end())
         << "the window was not told";
     EXPECT_EQ(record->FolderKind, Item(QStringLiteral("script"))->Kind());
+}
+
+// A file whose contents cannot be read (a link whose target is gone or was
+// hidden, a link that leads to itself) is answered once: its record keeps the
+// kind it shows and asks no more, however many turns the event loop takes.
+TEST_F(ManagedRecord, AFileWhoseContentsCannotBeReadIsNotAskedForAgain)
+{
+    MakeFolder(QStringLiteral(".Alpha"));
+    const struct {
+        const char *name;
+        const char *target;
+    } links[] = {
+        {"shortcut", "nowhere"},
+        {"Alpha link", "Alpha"},   // its folder hidden since
+        {"loop", "loop"},
+    };
+    for (const auto &link : links) {
+        const QString name = QString::fromUtf8(link.name);
+        SCOPED_TRACE(link.name);
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(link.target), Path(name)));
+        const long long awaited = AwaitedTypes::Awaited();
+        const long long reads = ContentTypes::Reads();
+        auto record = std::make_shared<ManagedFolder>(Item(name));
+        const QString kind = record->FolderKind;
+        record->Picture(32, 32);
+        record->SmallIcon();
+        record->BigIcon();
+        // Many slices of the records told, and many reads, would fit in this.
+        WaitFor([] { return false; }, 300);
+        const long long settled = AwaitedTypes::Awaited();
+        WaitFor([] { return false; }, 300);
+        EXPECT_EQ(AwaitedTypes::Awaited(), settled) << "the record asked again";
+        EXPECT_LE(settled - awaited, 4);
+        EXPECT_LE(ContentTypes::Reads() - reads, 1);
+        EXPECT_EQ(record->FolderKind, kind);
+        EXPECT_FALSE(record->FolderMissing);
+        record->SetFolderIcon(16);
+        record->UpdateFolder();
+        EXPECT_EQ(AwaitedTypes::Awaited(), settled) << "an icon or the kind asked again";
+        EXPECT_EQ(record->FolderKind, kind);
+    }
+}
+
+// A link whose file is hidden since its kind was read keeps the kind it
+// showed, and asks once; the file shown again, its kind is asked again.
+TEST_F(ManagedRecord, ALinkWhoseFileIsHiddenKeepsTheKindItShowed)
+{
+    MakeFile(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("script"), Path(QStringLiteral("script link"))));
+    auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("script link")));
+    ASSERT_TRUE(WaitFor([&] { return record->FolderKind != ContentTypes::Unknown().Kind; }));
+    const QString kind = record->FolderKind;
+
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("script")), Path(QStringLiteral(".script"))));
+    const long long awaited = AwaitedTypes::Awaited();
+    record->UpdateFolder();
+    WaitFor([] { return false; }, 300);
+    const long long settled = AwaitedTypes::Awaited();
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(AwaitedTypes::Awaited(), settled) << "the record asked again";
+    EXPECT_EQ(settled - awaited, 1);
+    EXPECT_EQ(record->FolderKind, kind);
+
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral(".script")), Path(QStringLiteral("script"))));
+    record->UpdateFolder();
+    EXPECT_EQ(AwaitedTypes::Awaited(), settled + 1) << "the file back is not asked for";
 }
 
 // Kinds read ahead for the records about to be made: a record made once its

@@ -1,4 +1,5 @@
 #include "platform/files/ContentTypes.h"
+#include "platform/threads/BackgroundPool.h"
 
 #include "support/EventWaiting.h"
 
@@ -30,7 +31,10 @@ protected:
 TEST_F(ContentTypesFiles, TheGuiThreadAsksAndIsToldWithoutReading)
 {
     QStringList told;
-    ContentTypes::SetListener([&told](const QStringList &paths) { told << paths; });
+    ContentTypes::SetListener([&told](const QList<ContentTypes::Answer> &answers) {
+        for (const ContentTypes::Answer &answer : answers)
+            told << answer.Path;
+    });
     const QString script = make(QStringLiteral("script"), "#!/bin/sh\necho\n");
     const QString plain = make(QStringLiteral("plain"), "plain words\n");
     const long long reads = ContentTypes::ReadsOnGuiThread();
@@ -74,7 +78,10 @@ TEST_F(ContentTypesFiles, AnotherThreadReadsAtOnce)
 TEST_F(ContentTypesFiles, TheTypesReadAheadAreKeptAndToldToNoOne)
 {
     QStringList told;
-    ContentTypes::SetListener([&told](const QStringList &paths) { told << paths; });
+    ContentTypes::SetListener([&told](const QList<ContentTypes::Answer> &answers) {
+        for (const ContentTypes::Answer &answer : answers)
+            told << answer.Path;
+    });
     const QString named = make(QStringLiteral("notes.txt"), "#!/bin/sh\necho\n");
     const QString script = make(QStringLiteral("script"), "#!/bin/sh\necho\n");
     const QString plain = make(QStringLiteral("plain"), "plain words\n");
@@ -123,4 +130,88 @@ TEST_F(ContentTypesFiles, ATypeKeptFollowsItsFileToItsNewName)
     make(QStringLiteral("words"), "plain words\n");
     ContentTypes::Renamed(hidden, words);
     EXPECT_FALSE(ContentTypes::Known(words));
+}
+
+// A file whose contents cannot be read (its link leads nowhere, or it went
+// away) is answered so, and the answer is kept for as long as it stands: it
+// is not read again when asked for, until the file is there again.
+TEST_F(ContentTypesFiles, AFileThatCannotBeReadIsAnsweredAndNotReadAgain)
+{
+    const QString script = make(QStringLiteral("script"), "#!/bin/sh\necho\n");
+    const QString gone = make(QStringLiteral("gone"), "plain words\n");
+    const QString looping = mDir.path() + QStringLiteral("/looping");
+    const QString link = mDir.path() + QStringLiteral("/link");
+    ASSERT_TRUE(QFile::link(looping, looping));
+    ASSERT_TRUE(QFile::link(mDir.path() + QStringLiteral("/target"), link));
+    std::thread([&] { ContentTypes::Read(gone); }).join();
+    ASSERT_TRUE(QFile::remove(gone));
+    EXPECT_FALSE(ContentTypes::Known(gone)) << "the file read went away since";
+
+    QList<ContentTypes::Answer> told;
+    ContentTypes::SetListener([&told](const QList<ContentTypes::Answer> &answers) { told << answers; });
+    const QStringList unreadable{link, looping, gone};
+    for (const QString &path : unreadable)
+        ContentTypes::Ask(path);
+    ASSERT_TRUE(WaitFor([&] { return told.size() == unreadable.size(); }));
+    for (const ContentTypes::Answer &answer : told) {
+        SCOPED_TRACE(answer.Path.toStdString());
+        EXPECT_TRUE(answer.Read.Unreadable);
+        EXPECT_EQ(answer.Read.Name, ContentTypes::Unknown().Name);
+        ASSERT_TRUE(ContentTypes::Known(answer.Path));
+        EXPECT_TRUE(ContentTypes::Known(answer.Path)->Unreadable);
+    }
+
+    // Asked again, they are answered from what was kept, without a read.
+    told.clear();
+    const long long reads = ContentTypes::Reads();
+    for (const QString &path : unreadable)
+        ContentTypes::Ask(path);
+    ASSERT_TRUE(WaitFor([&] { return told.size() == unreadable.size(); }));
+    EXPECT_EQ(ContentTypes::Reads(), reads);
+    for (const ContentTypes::Answer &answer : told)
+        EXPECT_TRUE(answer.Read.Unreadable) << answer.Path.toStdString();
+
+    // The link's target comes: the link is read again, and tells its type.
+    ASSERT_TRUE(QFile::copy(script, mDir.path() + QStringLiteral("/target")));
+    EXPECT_FALSE(ContentTypes::Known(link));
+    told.clear();
+    ContentTypes::Ask(link);
+    ASSERT_TRUE(WaitFor([&] { return !told.isEmpty(); }));
+    EXPECT_FALSE(told.first().Read.Unreadable);
+    EXPECT_EQ(told.first().Read.Name, QStringLiteral("application/x-shellscript"));
+    EXPECT_EQ(ContentTypes::Reads(), reads + 1);
+}
+
+// A link that leads nowhere leads nowhere under its new name either: a hide
+// or a show takes its answer along.
+TEST_F(ContentTypesFiles, AnUnreadableLinkKeepsItsAnswerThroughARename)
+{
+    const QString link = mDir.path() + QStringLiteral("/link");
+    const QString hidden = mDir.path() + QStringLiteral("/.link");
+    ASSERT_TRUE(QFile::link(mDir.path() + QStringLiteral("/target"), link));
+    std::thread([&] { ContentTypes::Read(link); }).join();
+    ASSERT_TRUE(QFile::rename(link, hidden));
+    ContentTypes::Renamed(link, hidden);
+    ASSERT_TRUE(ContentTypes::Known(hidden));
+    EXPECT_TRUE(ContentTypes::Known(hidden)->Unreadable);
+    EXPECT_FALSE(ContentTypes::Known(link));
+}
+
+// As the program ends (the pool waits for its jobs), the worker stops after
+// the file at hand rather than read ahead what nobody will see: the end does
+// not wait for thousands of reads. What is left is read by the next worker.
+TEST_F(ContentTypesFiles, TheEndOfTheProgramDoesNotWaitForTheReadsAhead)
+{
+    QStringList paths;
+    for (int i = 0; i < 2000; ++i)
+        paths << make(QStringLiteral("words %1").arg(i), "plain words\n");
+    const long long reads = ContentTypes::Reads();
+    ContentTypes::ReadAhead(paths);
+    BackgroundPool::WaitForAll();
+    EXPECT_LT(ContentTypes::Reads() - reads, paths.size() / 2) << "the end waited for the reads ahead";
+
+    const QString later = make(QStringLiteral("later"), "more words\n");
+    ContentTypes::Ask(later);
+    ASSERT_TRUE(WaitFor([&] { return ContentTypes::Known(paths.last()).has_value(); }, 30000));
+    EXPECT_TRUE(ContentTypes::Known(later));
 }

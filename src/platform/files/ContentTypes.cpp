@@ -6,6 +6,7 @@
 #include "platform/threads/BackgroundPool.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -14,24 +15,61 @@
 #include <QThread>
 #include <atomic>
 #include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
-// Past this many files the kept types start afresh rather than grow without
-// end.
+// The types kept come in two generations: once the newer holds this many
+// files, it becomes the older and the older is dropped, so that a type just
+// read stays known for at least this many reads more, however many files are
+// read, rather than be read again for whoever was told of it.
 constexpr qsizetype kMostKept = 1 << 16;
 // The GUI thread hears of the types read in groups of at most this many, so
 // that what it does with them makes no long block.
 constexpr qsizetype kToldTogether = 128;
 
 struct Kept {
-    FileStamp Stamp;
+    FileStamp Stamp;   // unknown: the file could not be looked at
     ContentTypes::Type Type;
+};
+
+class KeptTypes {
+public:
+    const Kept *Find(const QString &path) const
+    {
+        if (const auto found = mNewer.constFind(path); found != mNewer.cend())
+            return &*found;
+        if (const auto found = mOlder.constFind(path); found != mOlder.cend())
+            return &*found;
+        return nullptr;
+    }
+    void Insert(const QString &path, Kept kept)
+    {
+        mOlder.remove(path);
+        if (mNewer.size() >= kMostKept && !mNewer.contains(path))
+            mOlder = std::exchange(mNewer, {});
+        mNewer.insert(path, std::move(kept));
+    }
+    void Remove(const QString &path)
+    {
+        mNewer.remove(path);
+        mOlder.remove(path);
+    }
+    void Clear()
+    {
+        mNewer.clear();
+        mOlder.clear();
+    }
+
+private:
+    QHash<QString, Kept> mNewer, mOlder;
 };
 
 struct State {
     QMutex Lock;
-    QHash<QString, Kept> Types;
+    KeptTypes Types;
     QLocale Language;
     std::deque<QString> Asked;
     QSet<QString> Waiting;   // asked and not yet read
@@ -50,6 +88,7 @@ State &state()
 }
 
 std::atomic<long long> gGuiReads{0};
+std::atomic<long long> gReads{0};
 
 const QMimeDatabase &database()
 {
@@ -62,33 +101,61 @@ ContentTypes::Type typeOf(const QMimeType &type)
     return {type.name(), ContentTypes::KindOf(type)};
 }
 
+ContentTypes::Type unreadable()
+{
+    ContentTypes::Type type = ContentTypes::Unknown();
+    type.Unreadable = true;
+    return type;
+}
+
+// A regular file is read only when it opens; the database tells any other
+// kind of file by its kind, without opening it (a pipe would not answer).
+bool opens(const QByteArray &native, const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode))
+        return true;
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// A name that gives no type leaves it to the contents alone: matching the
+// name against every pattern again costs more than reading them.
+ContentTypes::Type contentsType(const QString &path)
+{
+    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QMimeDatabase::MatchMode mode =
+        FolderItem::TypesByName(name).isEmpty() ? QMimeDatabase::MatchContent : QMimeDatabase::MatchDefault;
+    return typeOf(database().mimeTypeForFile(path, mode));
+}
+
 // A type read for another language is read again.
 void keep(State &s, const QString &path, const FileStamp &stamp, const ContentTypes::Type &type)
 {
     if (!(QLocale() == s.Language)) {
-        s.Types.clear();
+        s.Types.Clear();
         s.Language = QLocale();
     }
-    if (s.Types.size() >= kMostKept)
-        s.Types.clear();
-    s.Types.insert(path, Kept{stamp, type});
+    s.Types.Insert(path, Kept{stamp, type});
 }
 
-void tell(const QStringList &paths)
+void tell(const QList<ContentTypes::Answer> &answers)
 {
     QCoreApplication *application = QCoreApplication::instance();
-    if (!application || paths.isEmpty())
+    if (!application || answers.isEmpty())
         return;
     QMetaObject::invokeMethod(
         application,
-        [paths] {
+        [answers] {
             ContentTypes::Listener listener;
             {
                 const QMutexLocker lock(&state().Lock);
                 listener = state().Listener;
             }
             if (listener)
-                Guard::Run([&] { listener(paths); });
+                Guard::Run([&] { listener(answers); });
         },
         Qt::QueuedConnection);
 }
@@ -104,17 +171,21 @@ void readAhead(const QString &path)
 
 // The worker's turn: reads what is asked, telling the GUI thread a group at
 // a time, then what is to be read ahead, until nothing is left. What is
-// asked meanwhile goes first.
+// asked meanwhile goes first. As the program ends it stops after the file at
+// hand: what is left stays queued for a worker started later.
 void readAsked()
 {
     State &s = state();
-    QStringList told;
+    QList<ContentTypes::Answer> told;
     for (;;) {
         QString path;
         bool ahead = false;
         {
             const QMutexLocker lock(&s.Lock);
-            if (!s.Asked.empty()) {
+            if (BackgroundPool::Ending()) {
+                s.Reading = false;
+                break;
+            } else if (!s.Asked.empty()) {
                 path = std::move(s.Asked.front());
                 s.Asked.pop_front();
                 s.Waiting.remove(path);
@@ -136,8 +207,10 @@ void readAsked()
             readAhead(path);
             continue;
         }
-        ContentTypes::Read(path);
-        told << path;
+        // A path asked for twice, the second time after its first read, is
+        // answered from what was kept.
+        const std::optional<ContentTypes::Type> known = ContentTypes::Known(path);
+        told << ContentTypes::Answer{path, known ? *known : ContentTypes::Read(path)};
         if (told.size() >= kToldTogether)
             tell(std::exchange(told, {}));
     }
@@ -162,29 +235,26 @@ ContentTypes::Type ContentTypes::Read(const QString &path)
 {
     if (OnGuiThread())
         ++gGuiReads;
-    const FileStamp stamp = FileStamp::Of(path);
-    // A name that gives no type leaves it to the contents alone: matching the
-    // name against every pattern again costs more than reading them.
-    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const QMimeDatabase::MatchMode mode =
-        FolderItem::TypesByName(name).isEmpty() ? QMimeDatabase::MatchContent : QMimeDatabase::MatchDefault;
-    const Type type = typeOf(database().mimeTypeForFile(path, mode));
-    if (stamp.Known()) {
-        const QMutexLocker lock(&state().Lock);
-        keep(state(), path, stamp, type);
-    }
+    ++gReads;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    const bool looked = !path.isEmpty() && ::stat(native.constData(), &st) == 0;
+    const FileStamp stamp = looked ? FileStamp::Of(st) : FileStamp();
+    const Type type = looked && opens(native, st) ? contentsType(path) : unreadable();
+    const QMutexLocker lock(&state().Lock);
+    keep(state(), path, stamp, type);
     return type;
 }
 
+// A file that cannot be looked at has the unknown stamp, which is the one
+// kept for a read that could not look at it either.
 std::optional<ContentTypes::Type> ContentTypes::Known(const QString &path)
 {
     const FileStamp stamp = FileStamp::Of(path);
-    if (!stamp.Known())
-        return std::nullopt;
     State &s = state();
     const QMutexLocker lock(&s.Lock);
-    const auto found = s.Types.constFind(path);
-    if (found == s.Types.cend() || !(found->Stamp == stamp) || !(QLocale() == s.Language))
+    const Kept *found = s.Types.Find(path);
+    if (!found || !(found->Stamp == stamp) || !(QLocale() == s.Language))
         return std::nullopt;
     return found->Type;
 }
@@ -194,21 +264,25 @@ void ContentTypes::Renamed(const QString &from, const QString &to)
     State &s = state();
     {
         const QMutexLocker lock(&s.Lock);
-        if (!s.Types.contains(from))
+        if (!s.Types.Find(from))
             return;
     }
     const FileStamp now = FileStamp::Of(to);
     const QMutexLocker lock(&s.Lock);
-    const auto found = s.Types.constFind(from);
-    if (found == s.Types.cend() || !now.Known())
+    const Kept *found = s.Types.Find(from);
+    if (!found)
         return;
     const FileStamp &was = found->Stamp;
     // A rename changes the time of the file's last change of status, and
-    // nothing else of it.
-    if (was.Device != now.Device || was.Inode != now.Inode || was.Size != now.Size || was.Modified != now.Modified)
+    // nothing else of it. A link whose target is gone still leads nowhere
+    // under its new name.
+    if (was.Known() != now.Known())
+        return;
+    if (was.Known()
+        && (was.Device != now.Device || was.Inode != now.Inode || was.Size != now.Size || was.Modified != now.Modified))
         return;
     const Type type = found->Type;
-    s.Types.erase(found);
+    s.Types.Remove(from);
     keep(s, to, now, type);
 }
 
@@ -248,6 +322,11 @@ void ContentTypes::SetListener(Listener listener)
 long long ContentTypes::ReadsOnGuiThread()
 {
     return gGuiReads.load();
+}
+
+long long ContentTypes::Reads()
+{
+    return gReads.load();
 }
 
 // The database works a description out anew at every call, which costs more

@@ -23,4 +23,9 @@ public:
     // Waits until every job given has ended. The run-time calls it before the
     // GUI ends, since jobs hand their results to the GUI thread.
     static void WaitForAll();
+    // True while the program waits for the jobs to end (WaitForAll): a job
+    // that goes on through a queue of work nobody waits for any more (the
+    // types of files read ahead) ends after the piece at hand, so that the
+    // program ends at once rather than once the queue is done.
+    static bool Ending();
 };

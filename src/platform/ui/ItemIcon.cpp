@@ -47,7 +47,8 @@ QMimeType typeNamed(const QString &name)
 // The file's content type: the one its name alone gives, as its kind was told
 // (kept per name), else what its contents tell (ContentTypes). The GUI
 // thread does not read them: until a worker has, the icon is that of the
-// type the name gives first, or of data of no known type.
+// type the name gives first, or of data of no known type; so is the icon of
+// a file whose contents cannot be read, which is not asked for again.
 QMimeType typeOf(const FolderItem &item)
 {
     const QStringList named = FolderItem::TypesByName(item.NameView());
@@ -55,11 +56,13 @@ QMimeType typeOf(const FolderItem &item)
         if (QMimeType type = typeNamed(named.first()); type.isValid())
             return type;
     const QString path = item.NativePath();
+    std::optional<ContentTypes::Type> read;
     if (!ContentTypes::OnGuiThread())
-        return typeNamed(ContentTypes::Read(path).Name);
-    if (const std::optional<ContentTypes::Type> read = ContentTypes::Known(path))
+        read = ContentTypes::Read(path);
+    else if (read = ContentTypes::Known(path); !read)
+        ContentTypes::Ask(path);
+    if (read && !read->Unreadable)
         return typeNamed(read->Name);
-    ContentTypes::Ask(path);
     return typeNamed(named.isEmpty() ? ContentTypes::Unknown().Name : named.first());
 }
 

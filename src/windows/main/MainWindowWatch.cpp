@@ -50,13 +50,19 @@ void MainWindow::startPass()
 
 // A look stopped by a command goes on with the rest of the items once the
 // command has ended. What the look found, and whatever else is unsaved, the
-// item list saves once the pass has let go of the lock.
+// item list saves once the pass has let go of the lock. A pass the close
+// stops (StopWatch) ends at the next record: the close saves.
 void MainWindow::WatchFolders()
 {
-    if (mLinks.Killed())
+    const auto stopped = [this] {
+        const auto pass = wfRef.lock();
+        return mLinks.Killed() || (pass && pass->Kill);
+    };
+    if (stopped())
         return;
-    if (!mItems->Refresh()) {
-        giveWayToCommand();
+    if (!mItems->Refresh(stopped)) {
+        if (!stopped())
+            giveWayToCommand();
         return;
     }
     if (Dirty())
