@@ -18,6 +18,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class Cron;
@@ -189,10 +190,12 @@ public:
     // deleted and written anew at quit (a line on standard error says so). A
     // file that is there but cannot be read leaves the values at creation.
     virtual void ReadAppPrefs(const FolderItemRef &file);
-    // Writes the settings at quit; "Can't write to preferences file." when that
-    // fails. A file that could not be read at launch is left as it was.
+    // Writes the settings at quit; "Can't write to preferences file." with the
+    // file and why when that fails. A file that could not be read at launch is
+    // left as it was.
     virtual void SavePrefs();
-    // Writes every setting to the file; false when it could not be written.
+    // Writes every setting to the file; false when it could not be written,
+    // why kept for SavePrefs to tell.
     virtual bool SaveAppPrefs(const FolderItemRef &file);
 
     // ---
@@ -277,9 +280,9 @@ private:
     std::unique_ptr<InstanceChannel> mInstanceChannel;
     // The folder of the lock while it is held: the data file's, for every save.
     QString mLockedFolder;
-    // A failed save was shown; the next ones of the same run of failures only
-    // go to standard error, until a save succeeds.
-    bool mSaveFailureShown = false;
+    // The messages of the failed saves shown; the next failures of the same
+    // kind only go to standard error, until a save succeeds.
+    std::set<QString> mSaveFailuresShown;
     // Where the data file was read from, named by later reports about it.
     QString mDataPath;
     // The folders not made and not told yet; whether one was shown this run.
@@ -306,6 +309,9 @@ private:
     bool lockForSave(const QString &folder);
     // Whether the folder holds a data file other than the one read at launch.
     bool unreadDataFileIn(const QString &folder) const;
+    // A save was refused for such a file: no save is tried any more, and the
+    // main window says that this copy keeps no list (MainWindow::KeepsNoList).
+    bool mKeepsNoList = false;
     // The data file as this copy read it at launch; unknown when it read none.
     FileStamp mDataRead;
     // The data file is read on a thread of its own while the main window is
@@ -326,6 +332,8 @@ private:
     int mChecksUnderWay = 0;
     bool mLaunching = false;   // InitApp has not yet returned
     bool mPrefsUnreadable = false;
+    // Why the last write of the preferences file failed (SaveAppPrefs).
+    QString mPrefsWriteCause;
     std::shared_ptr<ItemList> mItemList;
     // Last, so that it is cut before anything else of the application goes
     // (the destructor cuts it first).

@@ -260,6 +260,13 @@ FolderItemRef App::dataFileToSave(MainWindow &window)
     // A password read from an older file is still its text: it is kept as a
     // digest from now on.
     Password = PasswordDigest::ForStorage(Password);
+    // A copy that found another copy's list where it took the lock late
+    // keeps no list from then on: told once, each later save on standard
+    // error.
+    if (mKeepsNoList) {
+        saveOutcome(StorageResult::Failed(UnreadListMessage()), mDataPath);
+        return nullptr;
+    }
     // Without a folder (told by dataFile) nothing is written.
     const FolderItemRef catalog = dataFile();
     // A copy that found no data folder at launch holds no lock yet: it takes
@@ -284,12 +291,14 @@ bool App::SaveData(MainWindow &window)
 bool App::saveOutcome(const StorageResult &saved, const QString &path, const QString &advice)
 {
     if (saved) {
-        mSaveFailureShown = false;
+        mSaveFailuresShown.clear();
         return true;
     }
     // A failure that lasts (a full disk) is shown once, not at every save that
-    // meets it; each one still goes to standard error.
-    if (std::exchange(mSaveFailureShown, true))
+    // meets it; each one still goes to standard error. Each kind of failure
+    // is shown in its turn: one that follows another (the other copy that
+    // held the lock has saved its list meanwhile) says something new.
+    if (!mSaveFailuresShown.insert(saved.Message()).second)
         LogFailure(saved.Message(), path, saved.Cause());
     else
         ReportFailure(saved.Message(), path, saved.Cause(), advice);

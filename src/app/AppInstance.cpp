@@ -109,7 +109,12 @@ bool App::lockForSave(const QString &folder)
         mInstanceChannel.reset();
         mInstanceLock.reset();
         mLockedFolder.clear();
-        saveOutcome(StorageResult::Failed(UnreadListMessage()), DataFile::In(folder)->NativePath(), UnreadListAdvice());
+        // For good: no later save of this copy may write over that list.
+        mKeepsNoList = true;
+        mDataPath = DataFile::In(folder)->NativePath();
+        if (MainWindow *window = mWin())
+            window->KeepsNoList();
+        saveOutcome(StorageResult::Failed(UnreadListMessage()), mDataPath, UnreadListAdvice());
         return false;
     }
     if (lock.Held())
@@ -142,9 +147,10 @@ QString App::UnreadListMessage()
 
 QString App::UnreadListAdvice()
 {
-    return QStringLiteral("Quit this copy without saving and start Shadebox again: it shows the list that was saved. "
-                          "Add again the items you listed in this copy; those you hid here have a \".\" before "
-                          "their names (Ctrl+H shows such items in most file managers).");
+    return QStringLiteral("Quit this copy and start Shadebox again: it shows the list that was saved. As it quits, "
+                          "this copy offers to show again the items it hid. Then add again the items you listed in "
+                          "this copy: to choose an item that has a \".\" before its name, tick \"Show hidden "
+                          "items\" (or press Ctrl+H) in the window of Add Items\u2026.");
 }
 
 bool App::HoldsInstance() const

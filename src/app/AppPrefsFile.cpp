@@ -7,7 +7,6 @@
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FileIO.h"
-#include "platform/ui/MessageDialog.h"
 #include "platform/files/SpecialFolder.h"
 #include "app/Cron.h"
 #include "platform/threads/Timer.h"
@@ -18,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 const QString kVersion = QStringLiteral("101");
@@ -86,8 +86,8 @@ std::unique_ptr<QuordaPrefs> openStore(const FolderItemRef &file, bool takeOverO
 
 // The store on the file. A file whose layout the store cannot read is unlocked,
 // deleted and the store opened again on nothing; nil when even that fails (the
-// file could not be deleted).
-std::unique_ptr<QuordaPrefs> openOrReplace(const FolderItemRef &file, bool takeOverOlder)
+// file could not be deleted), with why in cause.
+std::unique_ptr<QuordaPrefs> openOrReplace(const FolderItemRef &file, bool takeOverOlder, QString *cause = nullptr)
 {
     try {
         return openStore(file, takeOverOlder);
@@ -96,10 +96,14 @@ std::unique_ptr<QuordaPrefs> openOrReplace(const FolderItemRef &file, bool takeO
                                .arg(file->NativePath(), e.Message));
     }
     FileIO::Unlock(file->NativePath());
-    QFile::remove(file->NativePath());
+    const int removed = ::unlink(QFile::encodeName(file->NativePath()).constData()) == 0 ? 0 : errno;
     try {
         return openStore(file, false);
     } catch (const UnsupportedFormatException &) {
+        if (cause)
+            *cause = removed != 0
+                ? QStringLiteral("the damaged file could not be replaced: %1").arg(SystemErrorText(removed))
+                : QStringLiteral("the damaged file could not be replaced");
         return nullptr;
     }
 }
@@ -167,15 +171,18 @@ void App::SavePrefs()
     if (mPrefsUnreadable)
         return;   // the stored settings are worth more than the defaults
     const FolderItemRef file = GetPrefsFile();
+    mPrefsWriteCause.clear();
     if (file && !SaveAppPrefs(file))
-        MsgBox(QStringLiteral("Can't write to preferences file."));
+        ReportFailure(QStringLiteral("Can't write to preferences file."), file->NativePath(),
+                      mPrefsWriteCause.isEmpty() ? QStringLiteral("the settings could not be written")
+                                                 : mPrefsWriteCause);
 }
 
 bool App::SaveAppPrefs(const FolderItemRef &file)
 {
     // Opening reads the current section, so keys this program does not know
     // survive the write.
-    const std::unique_ptr<QuordaPrefs> prefs = openOrReplace(file, false);
+    const std::unique_ptr<QuordaPrefs> prefs = openOrReplace(file, false, &mPrefsWriteCause);
     if (!prefs)
         return false;
 
@@ -193,8 +200,9 @@ bool App::SaveAppPrefs(const FolderItemRef &file)
     try {
         prefs->writeToFile();
         return true;
-    } catch (const RuntimeException &) {
+    } catch (const RuntimeException &e) {
         prefs->changed = false;   // reported here; the store must not try again
+        mPrefsWriteCause = e.ErrorNumber > 0 ? SystemErrorText(e.ErrorNumber) : e.Message;
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "base/Product.h"
 
+#include "platform/ui/MessageDialog.h"
 #include "platform/ui/System.h"
 
 QString Product::ShortVersion()
@@ -7,7 +8,19 @@ QString Product::ShortVersion()
     return QStringLiteral(SHADEBOX_VERSION);
 }
 
-void Product::ShowMakerPage(const char *path)
+bool Product::ShowMakerPage(const char *path)
 {
-    System::ShowURL(QString::fromLatin1(kMakerSite) + QString::fromLatin1(path));
+    return ShowWebPage(QString::fromLatin1(kMakerSite) + QString::fromLatin1(path));
+}
+
+bool Product::ShowWebPage(const QString &url)
+{
+    if (System::ShowURL(url))
+        return true;
+    MessageDialog dialog;
+    dialog.IconKind = MessageDialog::Icon::Caution;
+    dialog.Message = kPageNotOpened().replace(QLatin1String("<?URL>"), url);
+    dialog.Explanation = kPageNotOpenedExplanation();
+    dialog.ShowModal();
+    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/LocalizedStrings.h"
+
 #include <QString>
 
 // The product and its maker, as the menus, the about window and the help
@@ -19,6 +21,14 @@ QString ShortVersion();
 // the update protocol has always known this program by.
 inline constexpr const char *kUpdateProtocolVersion = "500";
 // Opens a page of the maker's web site (a path such as kHelpPagePath) in the
-// browser.
-void ShowMakerPage(const char *path);
+// browser, as ShowWebPage does.
+bool ShowMakerPage(const char *path);
+// Opens a web page in the browser; when no browser could be started, says so
+// in a message that names the page (kPageNotOpened), as a failed open of an
+// item does. False then.
+bool ShowWebPage(const QString &url);
+SHADEBOX_LOCALIZED(Product, kPageNotOpened, "Sorry, the page \u201C<?URL>\u201D could not be opened.")
+SHADEBOX_LOCALIZED(Product, kPageNotOpenedExplanation,
+                   "No web browser could be started. Make sure a web browser is installed and set as your "
+                   "default browser, then try again.")
 }

@@ -22,6 +22,8 @@ public:
 
     std::uint64_t Current() const { return mChanges; }
     void MarkSaved(std::uint64_t generation) { mSaved = std::max(mSaved, generation); }
+    // The changes up to that count were saved.
+    bool SavedUpTo(std::uint64_t generation) const { return mSaved >= generation; }
 
 private:
     std::uint64_t mChanges = 0;

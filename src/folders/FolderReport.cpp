@@ -1,6 +1,7 @@
 #include "folders/FolderReport.h"
 
 #include "base/GlobalLocales.h"
+#include "platform/core/Exceptions.h"
 
 namespace {
 struct Texts {
@@ -174,6 +175,8 @@ QString FolderReport::Message() const
 QString FolderReport::Explanation() const
 {
     QString explanation = textsOf(mCode, mContext).explanation;
+    if (explanation.isEmpty() && mErrorNumber != 0)
+        return QStringLiteral("The system's answer: %1.").arg(SystemErrorText(mErrorNumber));
     if (mCode == FolderResult::Hidden)
         explanation =
             replaceFirst(explanation, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verbTemplate(mContext), 2));

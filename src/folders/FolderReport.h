@@ -19,6 +19,13 @@ public:
     FolderResult Code() const { return mCode; }
     const QString &Name() const { return mName; }
     FolderContext Context() const { return mContext; }
+    // The system's error number behind the code, which the explanation of a
+    // failure that no code explains gives (0: none known).
+    FolderReport &WithError(int errorNumber)
+    {
+        mErrorNumber = errorNumber;
+        return *this;
+    }
     bool Ok() const { return mCode == FolderResult::Done; }
     explicit operator bool() const { return Ok(); }
 
@@ -47,4 +54,5 @@ private:
     FolderResult mCode = FolderResult::Done;
     QString mName;
     FolderContext mContext = FolderContext::Other;
+    int mErrorNumber = 0;
 };

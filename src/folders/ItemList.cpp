@@ -261,7 +261,10 @@ void ItemList::MarkSaved(std::uint64_t generation)
 
 void ItemList::NoteViewChange(bool itemsChanged)
 {
-    MarkChanged();
+    if (itemsChanged)
+        MarkItemsChanged();
+    else
+        MarkChanged();
     if (itemsChanged) {
         pruneSelection();
         Q_EMIT ItemsChanged(true);
@@ -418,11 +421,26 @@ void ItemList::ChangeVisibility(ManagedFolder &record, bool hide, const Teller &
 {
     try {
         const FolderResult code = hide ? record.Hide(false, held) : record.Show(false, held);
+        // Counted before it is told: a save made under the message keeps it.
+        MarkItemsChanged();
         if (code != FolderResult::Done && tell)
-            tell(FolderReport(code, record.FolderTitle(), hide ? FolderContext::Hiding : FolderContext::Showing));
+            tell(FolderReport(code, record.FolderTitle(), hide ? FolderContext::Hiding : FolderContext::Showing)
+                     .WithError(code == FolderResult::Unexpected ? record.RenameError() : 0));
     } catch (...) {
+        MarkItemsChanged();
         failed();
     }
+}
+
+std::vector<std::shared_ptr<ManagedFolder>> ItemList::HiddenHere() const
+{
+    std::vector<std::shared_ptr<ManagedFolder>> hidden;
+    const auto items = Items();
+    for (int i = 0; items && i < items->Count(); ++i)
+        if (std::shared_ptr<ManagedFolder> record = ListedItems::RecordOf(items->ObjectAt(i));
+            record && record->HiddenHere())
+            hidden.push_back(std::move(record));
+    return hidden;
 }
 
 bool ItemList::AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell)

@@ -217,6 +217,19 @@ public:
     const ChangeGeneration &Changes() const { return mChanges; }
     // Counts a change; the caller asks for the save (RequestSave, Save).
     void MarkChanged() { mChanges = true; }
+    // Counts a change of the items themselves (one hidden, shown, added or
+    // removed), as against one of a view, the selection or the window: a
+    // save that cannot be made loses only those quietly.
+    void MarkItemsChanged()
+    {
+        MarkChanged();
+        mItemsChangedAt = mChanges.Current();
+    }
+    // The items changed since the last save.
+    bool ItemsUnsaved() const { return !mChanges.SavedUpTo(mItemsChangedAt); }
+    // The listed records whose items this run hid and that are hidden still,
+    // in list order (ManagedFolder::HiddenHere).
+    std::vector<std::shared_ptr<ManagedFolder>> HiddenHere() const;
 
     // The saver the window hands over once, as it is made; nil when it goes.
     // Without one nothing is saved.
@@ -400,6 +413,7 @@ private:
     // A replaced selection of more records than this is freed on the pool.
     static constexpr std::size_t kSelectionFreedHere = 1024;
     ChangeGeneration mChanges;
+    std::uint64_t mItemsChangedAt = 0;   // the change that last changed the items
     int mCommandDepth = 0;
     std::unique_ptr<Timer> mSaveTimer;
     StateSaver *mSaver = nullptr;

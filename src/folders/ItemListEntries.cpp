@@ -126,7 +126,7 @@ void ItemList::letGo(Leaving &leaving)
     }
     for (const DragObjectInterface *object : leaving.Going)
         mSelection.Remove(object);
-    MarkChanged();
+    MarkItemsChanged();
     for (auto &record : leaving.Records)
         leaving.Gone.push_back(std::move(record));
     leaving.Records.clear();
@@ -204,7 +204,7 @@ void ItemList::join(ListedItems &made, Joining &joining)
         }
     if (counted)
         countChanged(selected, visible);
-    MarkChanged();
+    MarkItemsChanged();
     joining.Added += count - from;
     Q_EMIT EntriesAdded(from, false);
 }

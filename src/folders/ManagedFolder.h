@@ -164,6 +164,12 @@ public:
     // is never renamed, and the record's item then counts as missing.
     FolderResult Hide(bool silent, HeldFolders *held = nullptr);
     FolderResult Show(bool silent, HeldFolders *held = nullptr);
+    // This run renamed the item hidden, and it is hidden still: no other
+    // record of it may exist when this run keeps no list.
+    bool HiddenHere() { return mHiddenHere && !FolderVisible(); }
+    // The system's error number of the last rename that failed (0: none
+    // yet), which a report of FolderResult::Unexpected gives as its cause.
+    int RenameError() const { return mRenameError; }
     FolderResult ToggleVisibility();
     void UpdateFinder();
     // The part of the name before its last "." (base) or after it.
@@ -337,6 +343,9 @@ private:
     // The item's name before the last rename the record made.
     QString mNameBeforeRename;
     bool mFolderVisible = false;
+    // A hide of this run renamed the item; a show clears it (HiddenHere).
+    bool mHiddenHere = false;
+    int mRenameError = 0;
     // FolderVisible has answered: a change from here on is counted.
     bool mVisibilityAnswered = false;
     void noteVisibility(bool visible);

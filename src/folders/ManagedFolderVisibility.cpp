@@ -121,9 +121,11 @@ FolderResult ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, boo
     return FolderResult::Done;
 }
 
-// A rename that did not happen is never reported as done.
+// A rename that did not happen is never reported as done. The system's
+// reason is kept for the report of one that nothing else explains.
 FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 {
+    mRenameError = item->LastErrorCode();
     return FoldersManagement::isLocked(item->Parent()) ? FolderResult::ParentLocked : FolderResult::Unexpected;
 }
 
@@ -226,6 +228,7 @@ FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
     if (mFolder && mFolder->NameBytes() <= kLongestHideableName && !mFolder->NativeName().startsWith('.')
         && renameAsLooked(true, folders)) {
         SetFolderVisible(false);
+        mHiddenHere = true;
         takeRenamedItem();
         return FolderResult::Done;
     }
@@ -244,6 +247,7 @@ FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
     if (!renamed(*item, QLatin1Char('.') + name, folder->Fd))
         return item->LastErrorCode() == EEXIST ? FolderResult::NameClash : renameFailed(item);
     SetFolderVisible(false);
+    mHiddenHere = true;
     takeRenamedItem();
     return FolderResult::Done;
 }
@@ -277,6 +281,7 @@ FolderResult ManagedFolder::Show(bool silent, HeldFolders *held)
     HeldFolders &folders = held ? *held : own.emplace(HeldFolders::Kept::UntilTheEventLoopTurns);
     if (mFolder && mFolder->NativeName().startsWith('.') && renameAsLooked(false, folders)) {
         SetFolderVisible(true);
+        mHiddenHere = false;
         takeRenamedItem();
         return FolderResult::Done;
     }
@@ -292,6 +297,7 @@ FolderResult ManagedFolder::Show(bool silent, HeldFolders *held)
             return code;
     }
     SetFolderVisible(true);
+    mHiddenHere = false;
     takeRenamedItem();
     return FolderResult::Done;
 }

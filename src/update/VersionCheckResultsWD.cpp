@@ -1,11 +1,11 @@
 #include "update/VersionCheckResultsWD.h"
 
+#include "base/Product.h"
 #include "base/VCLocales.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/ReadOnlyTextField.h"
 #include "platform/ui/StaticText.h"
-#include "platform/ui/System.h"
 #include "update/UpdateCheckerServices.h"
 #include "update/VersionCheckDisableWD.h"
 #include "windows/about/AppAlertIconClass.h"
@@ -116,6 +116,7 @@ void VersionCheckResultsWD::VersChecResWDokBTN_Action()
     const QString address = WebAddress(mUpdateURL);
     if (address.isEmpty())
         return;
-    System::ShowURL(address);
+    // A page no browser could show is told, as the Help pages are.
+    Product::ShowWebPage(address);
     Close();
 }

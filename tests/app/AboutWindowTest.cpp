@@ -77,6 +77,14 @@ TEST_F(AboutWindowTest, OpensFromTheApplicationMenuOnceAtThePicturesSize)
     ControlEvents::press(*about->AppHomeText, 5, 5);
     ControlEvents::release(*about->AppHomeText, 500, 500);   // released outside: still opens
     EXPECT_EQ(urls, QStringList({"https://www.tessary.com/"}));
+    EXPECT_TRUE(dialogs.Shown.empty());
+    // With no browser to start, the link says so.
+    browserStarts = false;
+    ControlEvents::press(*about->AppHomeText, 5, 5);
+    ControlEvents::release(*about->AppHomeText, 5, 5);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Message,
+              QStringLiteral("Sorry, the page \u201Chttps://www.tessary.com/\u201D could not be opened."));
 
     // Return presses OK, which closes it.
     ASSERT_TRUE(RunLoopUntil([&] { return QApplication::activeWindow() == about->Widget(); }, 2000));

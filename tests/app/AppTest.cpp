@@ -266,7 +266,10 @@ TEST_F(AppTest, SmallServices)
     EXPECT_EQ(App::KLanguage(), QStringLiteral("English"));
 
     QStringList opened;
-    System::SetShowURLHandlerForTesting([&](const QString &url) { opened << url; });
+    System::SetShowURLHandlerForTesting([&](const QString &url) {
+        opened << url;
+        return true;
+    });
     app.GoHome(false);
     System::SetShowURLHandlerForTesting({});
     EXPECT_EQ(opened, QStringList({"https://www.tessary.com/"}));

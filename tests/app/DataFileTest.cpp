@@ -279,24 +279,41 @@ TEST_F(DataFileTest, APasswordFromAnOlderFileStillComparesAndIsStoredHashedAtThe
 
 TEST_F(DataFileTest, AFailedSaveIsReportedAndTheWindowStaysChanged)
 {
-    quitWithoutSavingAtClose(dialogs);
-    LaunchedApp app;
-    bool saved = true;
-    app.WhenOpen = [&](LaunchedApp &a) {
-        // A folder where the file belongs: the replacing rename cannot happen.
-        QDir().mkpath(DataPath());
-        a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());   // as if saved just before
-        saved = a.mWin()->SaveWinSet();
-    };
-    app.Run();
-    EXPECT_FALSE(saved);
-    EXPECT_TRUE(app.mWin()->Dirty());
-    // The unsaved state is tried once more as the window closes; the same
-    // failure is not shown twice, and the close offers to try again.
-    EXPECT_EQ(dialogs.Messages(), QStringList({"Can't save xml file", MainWindow::kNotSavedMessage()}));
-    EXPECT_TRUE(QFileInfo(DataPath()).isDir());
-    EXPECT_TRUE(app.mWin()->Busy()->TryEnter());   // the lock was left
-    app.mWin()->Busy()->Leave();
+    const QString item = QDir(TestEnvironment::Home()).filePath(QStringLiteral("Taxes"));
+    QDir().mkpath(item);
+    // The close asks only when items changed since the last save: the
+    // window's own state (here its frame) is lost without a question.
+    for (const bool itemsChanged : {true, false}) {
+        SCOPED_TRACE(itemsChanged ? "items changed" : "only the window changed");
+        TestEnvironment::ResetFolders();
+        dialogs.Shown.clear();
+        quitWithoutSavingAtClose(dialogs);
+        LaunchedApp app;
+        bool saved = true;
+        app.WhenOpen = [&](LaunchedApp &a) {
+            a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());   // as if saved just before
+            // A folder where the file belongs: the replacing rename cannot happen.
+            QDir().mkpath(DataPath());
+            if (itemsChanged)
+                a.mWin()->AddFolderItems({FolderItem::FromPath(item)}, -1, -1);
+            else
+                a.mWin()->MarkChanged();
+            saved = a.mWin()->SaveWinSet();
+        };
+        app.Run();
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(app.mWin()->Dirty());
+        // The unsaved state is tried once more as the window closes; the same
+        // failure is not shown twice, and the close offers to try again.
+        QStringList expected{"Can't save xml file"};
+        if (itemsChanged)
+            expected << MainWindow::kNotSavedMessage();
+        EXPECT_EQ(dialogs.Messages(), expected);
+        EXPECT_TRUE(QFileInfo(DataPath()).isDir());
+        EXPECT_TRUE(app.mWin()->Busy()->TryEnter());   // the lock was left
+        app.mWin()->Busy()->Leave();
+        QDir(DataPath()).removeRecursively();
+    }
 }
 
 TEST_F(DataFileTest, AFatalErrorOfTheStateRecordEndsTheProgramWithoutWriting)
@@ -365,8 +382,9 @@ void launchWithoutFolders(DialogScript &dialogs, const QString &unreachable, con
     EXPECT_FALSE(saved);
     EXPECT_TRUE(dirtyAfterSave);
     // The save, the close's save of the still unsaved state and the quit tell
-    // the folders on standard error alone; the close says its state is lost.
-    EXPECT_EQ(dialogs.Messages(), QStringList{MainWindow::kNotSavedMessage()});
+    // the folders on standard error alone; nothing was hidden, shown, added
+    // or removed, so the close asks nothing.
+    EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('\n').toStdString();
     EXPECT_GT(console.Lines.size(), loggedAtLaunch.size());
     EXPECT_FALSE(QFileInfo::exists(unreachable + QStringLiteral("/share")));
 }
@@ -380,6 +398,25 @@ TEST_F(DataFileTest, UnreachableFoldersAreReportedAndTheLaunchGoesOnEmpty)
     // One file stops both folders: it is named once.
     launchWithoutFolders(dialogs, blocker, {blocker + QStringLiteral(": ") + SystemErrorText(ENOTDIR)});
     QFile::remove(blocker);
+}
+
+// Nothing hidden, shown, added or removed: the quit of a list that no folder
+// can keep asks nothing, whatever the launch set up for the window.
+TEST_F(DataFileTest, AnUntouchedListThatNoFolderKeepsQuitsWithoutAQuestion)
+{
+    const QString blocker = TestEnvironment::Home() + QStringLiteral("/blocker");
+    WriteBytes(blocker, "not a folder");
+    ScopedEnv data("XDG_DATA_HOME", blocker + QStringLiteral("/share"));
+    ScopedEnv config("XDG_CONFIG_HOME", blocker + QStringLiteral("/config"));
+    quitWithoutSavingAtClose(dialogs);
+    LaunchedApp app;
+    QStringList atLaunch;
+    app.WhenOpen = [&](LaunchedApp &) { atLaunch = dialogs.Messages(); };
+    app.Run();
+    QFile::remove(blocker);
+    EXPECT_EQ(atLaunch.size(), 1);
+    EXPECT_EQ(dialogs.Messages(), atLaunch);
+    EXPECT_TRUE(app.HasQuit());
 }
 
 namespace {

@@ -148,6 +148,40 @@ TEST_F(MenuFixture, WithNoWindowTheWindowCommandsAreOffAndTheHelpPagesStillOpen)
                            "https://www.tessary.com/", "https://www.tessary.com/"}));
 }
 
+// Every command that opens a page of the web site says so when no browser
+// could be started, naming the page, as a failed open of an item does.
+TEST_F(MenuFixture, APageNoBrowserCouldShowIsToldWithItsAddress)
+{
+    browserStarts = false;
+    const struct {
+        const char *menu;
+        const char *item;
+        const char *page;
+    } cases[] = {
+        {"HelpMenu", "MenuHelpManual", "https://www.tessary.com/shadebox/help/"},
+        {"HelpMenu", "MenuHelpSupport", "https://www.tessary.com/shadebox/support/"},
+        {"HelpMenu", "MenuHelpHomePage", "https://www.tessary.com/"},
+        {"ApplicationMenu", "AppVisit", "https://www.tessary.com/"},
+    };
+    for (const auto &c : cases) {
+        dialogs.Shown.clear();
+        urls.clear();
+        Choose(c.menu, c.item);
+        EXPECT_EQ(urls, QStringList{QString::fromLatin1(c.page)}) << c.item;
+        ASSERT_EQ(dialogs.Shown.size(), 1u) << c.item;
+        EXPECT_EQ(dialogs.Shown[0].Message,
+                  QStringLiteral("Sorry, the page \u201C%1\u201D could not be opened.").arg(QLatin1String(c.page)))
+            << c.item;
+        EXPECT_TRUE(dialogs.Shown[0].Explanation.contains(QStringLiteral("web browser"))) << c.item;
+    }
+
+    // A page that opens says nothing.
+    browserStarts = true;
+    dialogs.Shown.clear();
+    Choose("HelpMenu", "MenuHelpManual");
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
 TEST_F(MenuFixture, ApplicationCommandsReachTheirHandlers)
 {
     auto window = ShowWindow();

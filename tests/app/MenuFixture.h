@@ -59,12 +59,16 @@ struct MenuFixture : ::testing::Test {
     DialogScript dialogs;
     Watchdog watchdog;
     QStringList urls;
+    bool browserStarts = true;   // the answer of every page opened
     MenuTestApp app;
 
     void SetUp() override
     {
         DBCModule::LogExceptionsToConsole = false;
-        System::SetShowURLHandlerForTesting([this](const QString &url) { urls << url; });
+        System::SetShowURLHandlerForTesting([this](const QString &url) {
+            urls << url;
+            return browserStarts;
+        });
         app.SetMenuBar(MainMenu::Instance(), QStringLiteral("Shadebox"));
         AddApplicationMenuHandlers();
     }

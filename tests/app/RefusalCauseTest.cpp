@@ -181,6 +181,27 @@ TEST_F(RefusalCauseTest, AFailedSaveIsShownOnceForARunOfFailuresWithItsCause)
     app.Run();
 }
 
+// The settings that cannot be written at quit are told with the file and the
+// system's reason, as the data file's failures are.
+TEST_F(RefusalCauseTest, AFailedWriteOfThePreferencesTellsTheFileAndWhy)
+{
+    LaunchedApp app;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        dialogs.Shown.clear();
+        console.Lines.clear();
+        const FileSizeLimit full(16);
+        a.SavePrefs();
+    };
+    app.Run();
+    ASSERT_FALSE(dialogs.Shown.empty());
+    EXPECT_EQ(dialogs.Shown[0].Message, QStringLiteral("Can't write to preferences file."));
+    EXPECT_EQ(dialogs.Shown[0].Explanation, PrefsPath() + QStringLiteral(": ") + SystemErrorText(EFBIG));
+    ASSERT_FALSE(writtenBeforeDialog.empty());
+    EXPECT_TRUE(writtenBeforeDialog[0].contains(
+        QStringLiteral("Shadebox: Can't write to preferences file. (%1: %2)").arg(PrefsPath(), SystemErrorText(EFBIG))))
+        << writtenBeforeDialog[0].join('\n').toStdString();
+}
+
 // A save whose record of the window cannot be made, as when an item's icon
 // cannot be encoded for want of memory, is a failed save told with the
 // library's text and the picture it failed on, never the last-resort alert

@@ -368,6 +368,79 @@ TEST_F(SingleCopyTest, ACopyThatTakesTheLockLateDoesNotSaveOverTheListAnotherCop
     EXPECT_FALSE(listing.contains(copies.alpha)) << listing.toStdString();
 }
 
+// The copy refused above goes on running: the refusal is shown though an
+// earlier one (the other copy held the lock) was, the window says from then on
+// that its list is not kept, later saves are refused without a message, and
+// its quit offers, by default, to show again what it hid, so that nothing
+// stays hidden with no list to show it from; it asks nothing that cannot
+// succeed.
+TEST_F(SingleCopyTest, ACopyThatKeepsNoListSaysSoAndShowsWhatItHidAtQuit)
+{
+    CopiesWithoutADataFolder copies(place, dialogs);
+
+    LaunchedApp first;
+    QStringList refusals;
+    QString advice, title, titleAtStart;
+    std::size_t laterMessages = 0;
+    QByteArray stored;
+    first.WhenOpen = [&](LaunchedApp &a) {
+        MainWindow &w = *a.mWin();
+        titleAtStart = w.Title();
+        w.Items().MarkSaved(w.Dirty().Current());
+        copies.OtherSaves(true);
+        if (HasFatalFailure())
+            return;
+        dialogs.Shown.clear();
+
+        // While the other copy runs, this one lists and hides its item.
+        w.AddFolderItems({FolderItem::FromPath(copies.alpha)}, -1, -1);
+        w.HideItems(false);
+        EXPECT_FALSE(w.SaveWinSet());
+        // The other copy quits; its list stays, and this copy takes the lock.
+        WriteBytes(copies.quits, {});
+        ASSERT_TRUE(copies.other.process.waitForFinished(20000));
+        stored = ReadBytes(DataPath());
+        EXPECT_FALSE(w.SaveWinSet());
+        refusals = dialogs.Messages();
+        if (dialogs.Shown.size() > 1)
+            advice = dialogs.Shown.back().Explanation;
+        title = w.Title();
+
+        w.MarkChanged();
+        EXPECT_FALSE(w.SaveWinSet());
+        laterMessages = dialogs.Shown.size() - std::size_t(refusals.size());
+        dialogs.Shown.clear();
+    };
+    first.Run();
+
+    EXPECT_EQ(refusals,
+              QStringList({"Shadebox is already running: this copy can't save its list.",
+                           "Another copy of Shadebox saved its list after this one started: this copy "
+                           "can't save its list over it."}));
+    EXPECT_TRUE(advice.contains(QStringLiteral("\"Show hidden items\" (or press Ctrl+H)"))) << advice.toStdString();
+    EXPECT_EQ(titleAtStart, QStringLiteral("Shadebox"));
+    EXPECT_EQ(title, QStringLiteral("Shadebox \u2014 this copy's list is not kept"));
+    EXPECT_EQ(first.mWin()->Title(), title);
+    EXPECT_EQ(laterMessages, 0u);
+
+    // The quit: one question, whose default and Escape both show the item.
+    ASSERT_EQ(dialogs.Shown.size(), 1u) << dialogs.Messages().join('\n').toStdString();
+    const MessageDialog &quit = dialogs.Shown[0];
+    EXPECT_EQ(quit.Message, MainWindow::kHiddenHereMessage());
+    EXPECT_TRUE(quit.Explanation.contains(QStringLiteral("(1)"))) << quit.Explanation.toStdString();
+    EXPECT_EQ(quit.DefaultAnswer(), MessageDialog::Answer::Action);
+    EXPECT_EQ(quit.EscapeAnswer(), MessageDialog::Answer::Action);
+    EXPECT_EQ(quit.ActionButton.Caption, MainWindow::kShowAndQuit());
+    EXPECT_TRUE(QFileInfo(copies.alpha).isDir());
+    EXPECT_FALSE(QFileInfo::exists(place.filePath(QStringLiteral(".Alpha"))));
+
+    // The other copy's list is the one kept.
+    EXPECT_TRUE(ReadBytes(DataPath()) == stored) << "the refused copy wrote the data file";
+    const QString listing = readerListing();
+    EXPECT_TRUE(listing.contains(place.filePath(QStringLiteral(".Beta")) + QLatin1Char('\n'))) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(copies.alpha)) << listing.toStdString();
+}
+
 // The other copy of the tests above: it launches on their folders, saves its
 // item (hidden when told to) once told to, and quits once told to.
 TEST_F(LaunchTest, DISABLED_AnotherCopyWithoutADataFolder)

@@ -170,6 +170,59 @@ TEST_F(ItemListDocument, AFailureIsToldBeforeTheNextItemAndTheRestGoesOn)
     EXPECT_TRUE(Exists(QStringLiteral(".next.txt")));
 }
 
+// A rename that fails for a reason no code names tells the system's answer:
+// here the plain name is taken and the numbered one is too long.
+TEST_F(ItemListDocument, ARenameThatFailsUnexpectedlyTellsTheSystemsAnswer)
+{
+    const QString plain(254, QLatin1Char('c'));
+    MakeFile(plain, "plain");
+    Add(QLatin1Char('.') + plain, true);
+    mList.Show(true, mTeller);
+    ASSERT_EQ(mTold.size(), 1u);
+    EXPECT_EQ(mTold[0].Code(), FolderResult::Unexpected);
+    EXPECT_EQ(mTold[0].Explanation(), QStringLiteral("The system's answer: %1.").arg(SystemErrorText(ENAMETOOLONG)));
+}
+
+// What this run hid, and whether the items changed since the last save, as a
+// copy that cannot save asks at its close: only a hide of this run counts, a
+// show or a rename by hand ends it, and only changes of the items count as
+// unsaved items.
+TEST_F(ItemListDocument, TheDocumentKnowsWhatThisRunHidAndWhetherItsItemsChangedSinceTheSave)
+{
+    ManagedFolder &a = Add(QStringLiteral("a.txt"), true);
+    Add(QStringLiteral(".before.txt"), true);   // hidden before this run
+    ManagedFolder &b = Add(QStringLiteral("b.txt"), false);
+    const auto hiddenHere = [this] {
+        QStringList names;
+        for (const auto &record : mList.HiddenHere())
+            names << record->FolderTitle();
+        return names;
+    };
+    mList.MarkSaved(mList.Changes().Current());
+    EXPECT_TRUE(hiddenHere().isEmpty());
+    EXPECT_FALSE(mList.ItemsUnsaved());
+
+    // A change of the selection alone leaves no item unsaved.
+    mList.SelectAll();
+    EXPECT_TRUE(mList.Changes());
+    EXPECT_FALSE(mList.ItemsUnsaved());
+
+    mList.Hide(false, mTeller);
+    ASSERT_TRUE(mTold.empty());
+    EXPECT_EQ(hiddenHere(), QStringList({a.FolderTitle(), b.FolderTitle()}));
+    EXPECT_TRUE(mList.ItemsUnsaved());
+    mList.MarkSaved(mList.Changes().Current());
+    EXPECT_FALSE(mList.ItemsUnsaved());
+
+    // Shown again by the program, or by hand (as a watch pass finds it).
+    mList.SetSelection({mEntries->Items[0]->DragObject});
+    mList.Show(true, mTeller);
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral(".b.txt")), Path(QStringLiteral("b.txt"))));
+    b.RefreshFolder();
+    EXPECT_TRUE(hiddenHere().isEmpty());
+    EXPECT_TRUE(mList.ItemsUnsaved());
+}
+
 // The document saves itself, with no window: a burst of requests is one save
 // a moment after the first, made on a thread of the document's own under the
 // saver's lock.

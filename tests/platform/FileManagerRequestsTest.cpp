@@ -3,6 +3,7 @@
 
 #include "platform/files/Finder.h"
 #include "platform/threads/CooperativeWait.h"
+#include "platform/ui/System.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -139,6 +140,31 @@ TEST_F(FileManagerRequests, WithoutAnOpenerNothingAnswers)
     const Finder::Opened answer = Finder::Open(Item(QStringLiteral("a.txt")));
     qputenv("PATH", path);
     EXPECT_EQ(answer, Finder::Opened::Failed);
+    EXPECT_TRUE(opener.Arguments().isEmpty());
+}
+
+// A web page goes to the same opener as an item, given its address as it is;
+// a page no browser could show (no opener, no browser set, one that failed) is
+// no success.
+TEST_F(FileManagerRequests, AWebPageIsShownOnlyWhenTheOpenerSucceeds)
+{
+    const QString page = QStringLiteral("https://www.tessary.com/shadebox/help/");
+    const struct {
+        int status;
+        bool shown;
+    } cases[] = {{0, true}, {1, false}, {3, false}, {4, false}};
+    for (const auto &c : cases) {
+        FakeOpener opener(c.status);
+        EXPECT_EQ(System::ShowURL(page), c.shown) << c.status;
+        EXPECT_EQ(opener.Arguments(), QStringList{page}) << c.status;
+    }
+
+    FakeOpener opener;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(mDir.path()));
+    const bool shown = System::ShowURL(page);
+    qputenv("PATH", path);
+    EXPECT_FALSE(shown);
     EXPECT_TRUE(opener.Arguments().isEmpty());
 }
 

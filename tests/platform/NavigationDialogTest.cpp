@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -134,7 +135,49 @@ TEST_F(NavigationSheetTest, HiddenItemsAreListedOnRequest)
     mDialog->Options.Flags |= NavigationDialogOptions::kAllowInvisibleItems;
     Show(5);
     EXPECT_TRUE(Row(QStringLiteral(".hidden")).isValid());
+    auto *box = mDialog->Widget()->findChild<QCheckBox *>();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isChecked());
     mDialog->Close();
+}
+
+// The user finds the hidden items in the sheet itself: its box, or Ctrl+H as
+// in the file managers, lists them and hides them again.
+TEST_F(NavigationSheetTest, TheShowHiddenItemsBoxAndCtrlHListTheItemsWithADot)
+{
+    Show(4);
+    const QModelIndex folder = mModel->index(mDir.path());
+    auto *box = mDialog->Widget()->findChild<QCheckBox *>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Show hidden items"));
+    EXPECT_FALSE(box->isChecked());
+    // The shortcut is the window's: it works while the sheet is in front.
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == mDialog->Widget(); }));
+
+    const struct {
+        const char *how;
+        std::function<void()> act;
+        bool shown;
+    } steps[] = {
+        {"Ctrl+H", [&] { QTest::keyClick(mTree, Qt::Key_H, Qt::ControlModifier); }, true},
+        {"Ctrl+H again", [&] { QTest::keyClick(mTree, Qt::Key_H, Qt::ControlModifier); }, false},
+        {"a click on the box", [&] { box->click(); }, true},
+        {"another click", [&] { box->click(); }, false},
+    };
+    for (const auto &step : steps) {
+        step.act();
+        EXPECT_EQ(box->isChecked(), step.shown) << step.how;
+        EXPECT_TRUE(waitFor([&] { return mModel->rowCount(folder) == (step.shown ? 5 : 4); }))
+            << step.how << ": rows " << mModel->rowCount(folder);
+        EXPECT_EQ(Row(QStringLiteral(".hidden")).isValid(), step.shown) << step.how;
+    }
+    // A hidden item listed is chosen as any other.
+    box->click();
+    ASSERT_TRUE(waitFor([&] { return Row(QStringLiteral(".hidden")).isValid(); }));
+    Select(QStringLiteral(".hidden"));
+    ActionButton()->click();
+    ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 1; }));
+    EXPECT_EQ(ChosenPaths(), QStringList{mDir.filePath(QStringLiteral(".hidden"))});
 }
 
 TEST_F(NavigationSheetTest, ALinkIsChosenAsItselfOnlyWhenAliasesAreNotResolved)

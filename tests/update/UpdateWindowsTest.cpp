@@ -25,10 +25,14 @@ protected:
     ServicesApp app;
     FakeServices services{app.Links()};
     QStringList opened;
+    bool browserStarts = true;
 
     void SetUp() override
     {
-        System::SetShowURLHandlerForTesting([this](const QString &url) { opened << url; });
+        System::SetShowURLHandlerForTesting([this](const QString &url) {
+            opened << url;
+            return browserStarts;
+        });
     }
     void TearDown() override
     {
@@ -158,6 +162,20 @@ TEST_F(UpdateWindowsTest, DownloadOpensOnlyAWebAddressOnceAndCloses)
             window->Close();
         }
     }
+}
+
+// The download page that no browser could show is told with its address.
+TEST_F(UpdateWindowsTest, ADownloadPageNoBrowserCouldShowIsTold)
+{
+    DialogScript dialogs;
+    browserStarts = false;
+    auto window = results(QStringLiteral("https://www.tessary.com/shadebox/download/"));
+    window->VersChecResWDokBTN->Push();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://www.tessary.com/shadebox/download/")});
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Message,
+              QStringLiteral("Sorry, the page \u201Chttps://www.tessary.com/shadebox/"
+                             "download/\u201D could not be opened."));
 }
 
 TEST_F(UpdateWindowsTest, LaterEscapeAndTheCloseBoxCloseWithoutChangingAnything)

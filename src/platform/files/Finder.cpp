@@ -34,17 +34,17 @@ QString fileUrl(const QString &path)
 constexpr int kNoTool = 3;
 constexpr int kActionFailed = 4;
 
-// The desktop's opener, given the item's file URL as its one argument; its
-// exit status is the answer. An opener still running when the time is up has
-// taken the request: a desktop without a handler of its own runs the
-// application in the opener's place until the user quits it. It is left to
-// end by itself.
-Finder::Opened launch(const QString &path)
+// The desktop's opener, given the URL (an item's file URL, a web page's
+// address) as its one argument; its exit status is the answer. An opener
+// still running when the time is up has taken the request: a desktop without
+// a handler of its own runs the application in the opener's place until the
+// user quits it. It is left to end by itself.
+Finder::Opened launch(const QString &url)
 {
     using Opened = Finder::Opened;
     auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(QStringLiteral("xdg-open"));
-    process->setArguments({fileUrl(path)});
+    process->setArguments({url});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     auto answer = std::make_shared<std::optional<Opened>>();
@@ -129,7 +129,12 @@ Finder::Opened Finder::Open(const QString &path)
 {
     if (handler_())
         return handler_()(Request::Open, path) ? Opened::Done : Opened::Failed;
-    return launch(path);
+    return launch(fileUrl(path));
+}
+
+Finder::Opened Finder::OpenWebPage(const QString &url)
+{
+    return launch(url);
 }
 
 bool Finder::Reveal(const QString &path)
@@ -138,7 +143,7 @@ bool Finder::Reveal(const QString &path)
         return handler_()(Request::Reveal, path);
     if (showItems(path))
         return true;
-    return launch(QFileInfo(path).absolutePath()) == Opened::Done;
+    return launch(fileUrl(QFileInfo(path).absolutePath())) == Opened::Done;
 }
 
 void Finder::SetHandlerForTesting(Handler handler)

@@ -24,6 +24,10 @@ enum class Opened {
 // whose exit status is the answer: 0 done, 3 (no tool for the type) and 4 (the
 // action failed) no application, any other failure, or no opener, failed.
 Opened Open(const QString &path);
+// Opens a web page (an http or https address) in the desktop's browser,
+// through the same opener and answered the same way: NoApplication when no
+// browser is set or the one set failed to start.
+Opened OpenWebPage(const QString &url);
 // Shows the item selected in a file-manager window: true when the file manager
 // answered FileManager1.ShowItems; else opens the item's folder as Open does.
 bool Reveal(const QString &path);

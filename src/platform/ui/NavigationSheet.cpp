@@ -4,6 +4,7 @@
 #include "platform/files/SpecialFolder.h"
 #include "platform/ui/ChooserPlaces.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
@@ -49,12 +51,17 @@ protected:
 ChooserModel::ChooserModel(Filter refuses, bool showHidden, QObject *parent)
     : QFileSystemModel(parent), mRefuses(std::move(refuses))
 {
-    QDir::Filters filter = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
-    if (showHidden)
-        filter |= QDir::Hidden;
-    setFilter(filter);
+    SetShowHidden(showHidden);
     setReadOnly(true);
     setResolveSymlinks(false);
+}
+
+void ChooserModel::SetShowHidden(bool show)
+{
+    QDir::Filters filter = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
+    if (show)
+        filter |= QDir::Hidden;
+    setFilter(filter);
 }
 
 bool ChooserModel::Refused(const QModelIndex &index) const
@@ -114,12 +121,21 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
     body->addWidget(mTree, 1);
     layout->addLayout(body, 1);
 
+    auto *footer = new QHBoxLayout;
+    mShowHidden = new QCheckBox(tr("Show hidden items"), this);
+    mShowHidden->setToolTip(tr("List the items whose names begin with \".\" (Ctrl+H)"));
+    mShowHidden->setChecked(setup.ShowHidden);
+    connect(mShowHidden, &QCheckBox::toggled, this, [this](bool show) { mModel->SetShowHidden(show); });
+    auto *toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    connect(toggle, &QShortcut::activated, mShowHidden, &QCheckBox::toggle);
+    footer->addWidget(mShowHidden);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Cancel);
     mAction = buttons->addButton(setup.ActionLabel.isEmpty() ? tr("Choose") : setup.ActionLabel,
                                  QDialogButtonBox::AcceptRole);
     mAction->setDefault(true);
-    layout->addWidget(buttons);
+    footer->addWidget(buttons, 1);
+    layout->addLayout(footer);
 
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { choose(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QCheckBox;
 class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,9 @@ class ChooserModel : public QFileSystemModel {
 public:
     using Filter = std::function<bool(const QString &path)>;
     ChooserModel(Filter refuses, bool showHidden, QObject *parent);
+
+    // Lists the items whose names begin with "." too, or no longer.
+    void SetShowHidden(bool show);
 
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -34,8 +38,9 @@ private:
 
 // The window of the navigation dialog: a prompt, a field with the path of the
 // folder shown (a folder typed there and Enter go to it), the places beside the
-// list, the list of the folder's items as a tree, and the Cancel and action
-// buttons. It opens in the start folder, else in the folder it last chose items
+// list, the list of the folder's items as a tree, the "Show hidden items" box
+// (ticked at the start when the setup asks for it; Ctrl+H switches it, as in
+// the file managers) and the Cancel and action buttons. It opens in the start folder, else in the folder it last chose items
 // from during this run, else in the home folder. Chosen items come back through
 // the callback, in the order they were selected; nothing means Cancel.
 class NavigationSheet : public QDialog {
@@ -71,6 +76,7 @@ private:
 
     Setup mSetup;
     ChooserModel *mModel = nullptr;
+    QCheckBox *mShowHidden = nullptr;
     QTreeView *mTree = nullptr;
     QLineEdit *mPathField = nullptr;
     QString mFolder;

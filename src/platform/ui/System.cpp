@@ -1,14 +1,14 @@
 #include "platform/ui/System.h"
 
+#include "platform/files/Finder.h"
+
 #include <QCursor>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QStyleHints>
-#include <QUrl>
 
 namespace {
 struct State {
-    std::function<void(const QString &)> showURL;
+    std::function<bool(const QString &)> showURL;
     std::optional<QPoint> mouseForTesting;
     std::optional<QPoint> drag;
     std::optional<int> doubleClickForTesting;
@@ -30,16 +30,14 @@ QPoint mouse()
 }
 }
 
-void System::ShowURL(const QString &url)
+bool System::ShowURL(const QString &url)
 {
-    if (state().showURL) {
-        state().showURL(url);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl(url));
+    if (state().showURL)
+        return state().showURL(url);
+    return Finder::OpenWebPage(url) == Finder::Opened::Done;
 }
 
-void System::SetShowURLHandlerForTesting(std::function<void(const QString &)> handler)
+void System::SetShowURLHandlerForTesting(std::function<bool(const QString &)> handler)
 {
     state().showURL = std::move(handler);
 }

@@ -7,9 +7,11 @@
 
 // Services of the desktop the program runs on.
 namespace System {
-// Opens a web page in the user's browser. Tests install a recorder in its place.
-void ShowURL(const QString &url);
-void SetShowURLHandlerForTesting(std::function<void(const QString &)> handler);   // empty: the browser
+// Opens a web page in the user's browser, through the desktop's opener as
+// items are opened (Finder::OpenWebPage); false when no browser could be
+// started. Tests install a recorder in its place, whose answer is the result.
+bool ShowURL(const QString &url);
+void SetShowURLHandlerForTesting(std::function<bool(const QString &)> handler);   // empty: the browser
 
 // The pointer's position on the screen. While a drag of the desktop is over one
 // of the program's windows it is the drag's position, which the window system

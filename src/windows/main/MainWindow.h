@@ -214,7 +214,9 @@ public:
     // holds a lock it takes or runs on its thread.
     void StopWatch();
     // The last save, as the window closes: a failure offers to try again (the
-    // answer to Return and Escape) or to quit without saving.
+    // answer to Return and Escape) or to quit without saving, when items were
+    // hidden, shown, added or removed since the last save; a state with no
+    // such change is lost without a question (the failure was told once).
     void SaveAtClose();
     // Asks for the state to be saved soon: the item list's timer is due
     // ItemList::kSaveDelay ms after the first request of a burst, and the
@@ -226,6 +228,21 @@ public:
                               "Items hidden or shown since the last save will not be listed at the next launch.")
     static SHADEBOX_LOCALIZED(MainWindow, kTryAgain, "Try Again")
     static SHADEBOX_LOCALIZED(MainWindow, kQuitWithoutSaving, "Quit Without Saving")
+
+    // This copy keeps no list: another copy saved its list in the data folder
+    // after this one started, and this one may not write over it. For the
+    // rest of the run the title says so, the close tries no save, and it
+    // offers to show again the items this run hid (ItemList::HiddenHere),
+    // which no list would hold: showing is the answer to Return and Escape.
+    void KeepsNoList();
+    static SHADEBOX_LOCALIZED(MainWindow, kListNotKeptTitle, "Shadebox \u2014 this copy's list is not kept")
+    static SHADEBOX_LOCALIZED(MainWindow, kHiddenHereMessage,
+                              "This copy of Shadebox keeps no list: show again the items it hid before it quits?")
+    static SHADEBOX_LOCALIZED(MainWindow, kHiddenHereExplanation,
+                              "Left hidden, the items it hid (<?N>) keep a \".\" before their names, and no list "
+                              "of Shadebox holds them.")
+    static SHADEBOX_LOCALIZED(MainWindow, kShowAndQuit, "Show Them and Quit")
+    static SHADEBOX_LOCALIZED(MainWindow, kQuitLeavingHidden, "Leave Them Hidden")
     // For the thread: whether one more pass was asked for; forgets the request.
     bool TakeWatchRequest() { return std::exchange(mWatchAgain, false); }
     std::shared_ptr<::WatchFolders> WatchThread() const { return wfRef.lock(); }
@@ -340,6 +357,10 @@ private:
     bool mFirstOpen = false;
     // Whether the last close request was part of quitting.
     bool mAppQuit = false;
+    bool mKeepsList = true;
+    // At the close of a copy that keeps no list: shows the items this run hid
+    // again, when the user agrees.
+    void offerToShowHiddenHere();
     std::shared_ptr<ChooseFolderItems> mChooser;
     // The selection as UpdateInterface or CountSelection last counted it.
     ItemList::Selection mSelection;

@@ -58,7 +58,8 @@ bool MainWindow::Event_CancelClose(bool appQuitting)
         return false;
     }
     StopWatch();
-    if (mLinks.CurrentSettings().AllInvisibleAtQuit) {
+    // A copy that keeps no list hides nothing more that no list would hold.
+    if (mLinks.CurrentSettings().AllInvisibleAtQuit && mKeepsList) {
         HideItems(false);
         mCloseTimer->SetMode(Timer::ModeSingle);
         return true;
@@ -70,8 +71,11 @@ void MainWindow::Event_MenuWindowClose()
 {
     if (mLinks.Services.expired() || mLinks.Killed())
         return;
-    if (Dirty())
+    if (Dirty() && mKeepsList)
         SaveAtClose();
+    // Also when the close's own save was the one refused.
+    if (!mKeepsList)
+        offerToShowHiddenHere();
     Application *app = Application::Current();
     if (!mAppQuit && app && !app->Quitting())
         app->Quit();

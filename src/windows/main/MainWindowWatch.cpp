@@ -259,7 +259,9 @@ void MainWindow::stopPass(bool mayWait)
 
 void MainWindow::SaveAtClose()
 {
-    while (!SaveWinSet()) {
+    // Nothing the user would miss, or a list that no try can keep: the
+    // failure was told as it arose.
+    while (!SaveWinSet() && mKeepsList && mItems->ItemsUnsaved()) {
         MessageDialog ask;
         ask.IconKind = MessageDialog::Icon::Caution;
         ask.Message = kNotSavedMessage();
