@@ -258,11 +258,15 @@ int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id, 
     if (!id.Valid)
         return ENOENT;
     mPath = item.NativePath();
-    mIdentity = InodeGeneration::AddedAt(QFile::encodeName(mPath), false, id);
+    mIdentity = id;
+    // Only where no birth time tells the objects apart (each read opens the
+    // object).
+    if (!id.HasBirth && !id.HasGeneration)
+        mIdentity = InodeGeneration::AddedAt(QFile::encodeName(mPath), false, id);
     mFolder = folder;
     if (!mFolder.Valid && item.HasParent())
         mFolder = FolderItem(item.ParentPath()).FollowedIdentity();
-    if (item.HasParent())
+    if (mFolder.Valid && !mFolder.HasBirth && !mFolder.HasGeneration && item.HasParent())
         mFolder = InodeGeneration::AddedAt(item.NativeParentPath(), true, mFolder);
     mNeedsUpdate = false;
     mTookAnotherObject = false;
