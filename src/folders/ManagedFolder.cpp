@@ -55,14 +55,14 @@ QString ManagedFolder::heldPath() const
 
 // Asked when a resolution finds the record's object under another name than
 // its own. While a launch reads its records, those still to be read are asked
-// too.
-bool ManagedFolder::heldByAnother(const QString &path) const
+// too. A record of the very same item (a list may hold one twice) is no other.
+bool ManagedFolder::heldByAnother(const QString &path, const FolderItem::Identity &object) const
 {
-    if (AliasResolutions::Holds(path))
+    if (AliasResolutions::Holds(path, object))
         return true;
     const auto [from, to] = gRecords.equal_range(path);
     for (auto at = from; at != to; ++at) {
-        if (at->second != this)
+        if (at->second != this && !AliasRecord::SameItem(at->second->heldIdentity(), object))
             return true;
     }
     return false;
@@ -234,7 +234,9 @@ FolderItemRef ManagedFolder::getFolder(FolderItem::Status &look, QString *anothe
                 mFreshAhead = std::move(ahead->Fresh);
             }
         } else if (alias.SetRecord(FolderAliasRecord)) {
-            found = alias.Resolve(option, [this](const QString &path) { return heldByAnother(path); });
+            found = alias.Resolve(option, [this](const QString &path, const FolderItem::Identity &object) {
+                return heldByAnother(path, object);
+            });
             look = alias.FoundLook();
         }
         if (alias.TookAnotherObject() && another) {

@@ -258,8 +258,9 @@ private:
     void dropCachedInfo();
     QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder);
     QByteArray ownAlias(const FolderItem &item, const FolderItem::Identity &id);
-    // Another record holds the item of the path, or held it when last seen.
-    bool heldByAnother(const QString &path) const;
+    // Another record holds the item of the path, or held it when last seen,
+    // and not as the very item whose object is `object` (AliasRecord::NameHeld).
+    bool heldByAnother(const QString &path, const FolderItem::Identity &object) const;
     bool differsFrom(const FolderItemRef &found);
     FolderResult refusedBeforeRenaming(const FolderItemRef &item, bool silent, HeldFolders &held,
                                        const HeldFolders::Folder *&folder);
@@ -269,8 +270,8 @@ private:
     FolderItemRef ownFolder();
     FolderItem::Identity heldIdentity() const;
     bool isOwn(const FolderItem::Identity &id) const;
-    // The folder is the one the record's item lies in (or the record knows
-    // none yet).
+    // The folder is the one the record's item lies in; none is where the
+    // record knows none.
     bool isOwnFolder(const FolderItem::Identity &id) const;
     // Takes a look at the item: it is there, and is the record's own.
     bool lookIsOwn();

@@ -56,13 +56,17 @@ QByteArray bytesIn(const Variant &value)
     return XMLDictionary::MemoryBlock2String(value.MemoryBlockValue());
 }
 
-// The alias record of a status section, with its rest kept beside it
-// (AliasRecord::Joined); a section of an older version has none.
+// The alias record of a status section, with its rest and its generations
+// kept beside it (AliasRecord::Joined); a section of an older version has
+// none.
 QByteArray aliasIn(const DictionaryRef &status)
 {
     const QByteArray first = bytesIn(status->ValueRef(QStringLiteral("kFolderAliasRecord")));
     const Variant rest = status->Lookup(QStringLiteral("kFolderAliasPlace"), Variant());
-    return rest.IsNull() ? first : AliasRecord::Joined(first, bytesIn(rest));
+    if (rest.IsNull())
+        return first;
+    const Variant generations = status->Lookup(QStringLiteral("kFolderAliasGeneration"), Variant());
+    return AliasRecord::Joined(first, bytesIn(rest), generations.IsNull() ? QByteArray() : bytesIn(generations));
 }
 
 // An alias record that is not one of ours is no alias record: the record is
@@ -218,8 +222,11 @@ DictionaryRef ManagedFolder::storedForm(StoredSections *kept)
     status.SetValue(QStringLiteral("kPassword"), Password);
     status.SetValue(QStringLiteral("kFolderTitle"), FolderTitle());
     status.SetValue(QStringLiteral("kFolderVisible"), FolderVisible());
-    // Apart, so that an older version reads the alias record.
+    // Apart, so that an older version reads the alias record. The
+    // generations only where the file system keeps them and no birth time.
     status.SetValue(QStringLiteral("kFolderAliasPlace"), bytesOf(AliasRecord::RestOf(FolderAliasRecord)));
+    if (const QByteArray generations = AliasRecord::GenerationsOf(FolderAliasRecord); !generations.isEmpty())
+        status.SetValue(QStringLiteral("kFolderAliasGeneration"), bytesOf(generations));
     stored->SetValue(QStringLiteral("kFolderStatus"), status.Done());
 
     KeptDictionary ui(slot(&StoredSections::UIElements));

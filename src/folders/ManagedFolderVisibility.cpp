@@ -6,6 +6,7 @@
 #include "platform/core/Console.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/files/ContentTypes.h"
+#include "platform/files/InodeGeneration.h"
 
 #include <cerrno>
 #include <optional>
@@ -45,10 +46,19 @@ FolderItemRef ManagedFolder::ownFolder()
 }
 
 // The object the record holds: the one its alias record names. A record
-// that never found an object has none to compare with.
+// that never found an object has none to compare with. A rename keeps the
+// object, and the generation the alias record knew of it.
 FolderItem::Identity ManagedFolder::heldIdentity() const
 {
-    return mAliasStale ? mAliasId : AliasRecord::IdentityOf(FolderAliasRecord);
+    const FolderItem::Identity recorded = AliasRecord::IdentityOf(FolderAliasRecord);
+    if (!mAliasStale)
+        return recorded;
+    FolderItem::Identity renamed = mAliasId;
+    if (!renamed.HasGeneration && recorded.HasGeneration && renamed.SameObject(recorded)) {
+        renamed.HasGeneration = true;
+        renamed.Generation = recorded.Generation;
+    }
+    return renamed;
 }
 
 bool ManagedFolder::lookIsOwn()
@@ -78,19 +88,32 @@ void ManagedFolder::tellAnotherInPlace(const QString &path)
 // The folder is the one the rename is made in: the item's own, else the
 // one its folder's path leads to through a link. Either way it must be the
 // folder the record's item lies in, and the name in it the record's
-// object; no rename walks the path.
+// object; no rename walks the path. Where no birth time tells the objects
+// apart, their generations are read for a record that knows them.
 const HeldFolders::Folder *ManagedFolder::folderHolding(const FolderItem &item, HeldFolders &held)
 {
     const HeldFolders::Folder *folder = held.Of(item);
     if (!folder)
         folder = held.Behind(item);
-    return folder && isOwnFolder(folder->Id) && isOwn(item.IdentityIn(folder->Fd)) ? folder : nullptr;
+    if (!folder)
+        return nullptr;
+    FolderItem::Identity folderId = folder->Id;
+    if (AliasRecord::FolderOf(FolderAliasRecord).HasGeneration)
+        folderId = InodeGeneration::AddedTo(folder->Fd, folderId);
+    if (!isOwnFolder(folderId))
+        return nullptr;
+    FolderItem::Identity id = item.IdentityIn(folder->Fd);
+    if (heldIdentity().HasGeneration)
+        id = InodeGeneration::AddedIn(folder->Fd, item.NativeName().data(), id);
+    return isOwn(id) ? folder : nullptr;
 }
 
+// A record learns its folder only where nothing is in doubt
+// (AliasRecord::Resolve): one that knows none renames nothing.
 bool ManagedFolder::isOwnFolder(const FolderItem::Identity &id) const
 {
     const FolderItem::Identity known = AliasRecord::FolderOf(FolderAliasRecord);
-    return !known.Valid || id.SameObject(known);
+    return known.Valid && id.SameObject(known);
 }
 
 FolderResult ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent, HeldFolders &held,

@@ -8,6 +8,8 @@
 #include "folders/ViewItem.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/files/AliasResolutions.h"
+#include "platform/files/InodeGeneration.h"
+#include "platform/files/LinkFreeFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <thread>
 #include <unistd.h>
@@ -362,19 +365,21 @@ TEST_F(RecordFolder, ANameAnotherRecordHoldsIsNeverTaken)
 }
 
 namespace {
-// Where the file system keeps no birth time, an inode number is all that
-// names an object: a file made after another was deleted may take its
-// number. Taken under another name, the object must have the size and last
-// change the record saw.
+// Where the file system keeps no birth time nor generation, an inode number
+// is all that names an object: a file made after another was deleted may
+// take its number. Taken under another name, the object must have the size
+// and last change the record saw.
 class RecordWithoutBirthTimes : public RecordFolder {
 protected:
     void SetUp() override
     {
         RecordFolder::SetUp();
         FolderItem::SetBirthTimeHiddenForTesting(true);
+        InodeGeneration::SetHiddenForTesting(true);
     }
     void TearDown() override
     {
+        InodeGeneration::SetHiddenForTesting(false);
         FolderItem::SetBirthTimeHiddenForTesting(false);
         RecordFolder::TearDown();
     }
@@ -504,6 +509,113 @@ TEST_F(RecordOnExt2, AFileThatTookTheInodeNumberOfAListedOneIsNotTaken)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("mnt/.letter.txt"))));
 }
 
+// Where no birth time tells objects apart, the generation does. A file that
+// took a listed file's inode number under another name, with the listed
+// one's size and last change, is not the item, at a pass or a launch, and
+// Hide All leaves it.
+TEST_F(RecordOnExt2, AFileThatTookTheInodeNumberWithTheListedOnesStampIsNotTaken)
+{
+    for (const bool launch : {false, true}) {
+        SCOPED_TRACE(launch ? "a launch" : "a pass");
+        mEntries->Items.clear();
+        List(QStringLiteral("mnt"), {QStringLiteral("diary.txt")});
+        const std::vector<DictionaryRef> stored = Stored();
+        const FolderItem::Identity listed = AliasRecord::IdentityOf(Records()[0]->FolderAliasRecord);
+        ASSERT_FALSE(listed.HasBirth);
+        ASSERT_TRUE(listed.HasGeneration);
+        ASSERT_TRUE(QFile::remove(Path(QStringLiteral("mnt/diary.txt"))));
+        MakeFile(QStringLiteral("mnt/letter.txt"), "four");
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {time_t(listed.ModifiedSeconds), long(listed.ModifiedNanoseconds)}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, native(Path(QStringLiteral("mnt/letter.txt"))).constData(), times, 0), 0);
+        const FolderItem::Identity stranger = Item(QStringLiteral("mnt/letter.txt"))->FileIdentity();
+        if (stranger.Inode != listed.Inode)
+            GTEST_SKIP() << "the new file did not take the deleted one's inode number here";
+        ASSERT_TRUE(stranger.SameStamp(listed));
+
+        if (launch)
+            Relaunch(stored);
+        else
+            mList.Refresh();
+        EXPECT_TRUE(Records()[0]->FolderMissing);
+        mList.Hide(false, mTeller);
+        EXPECT_EQ(namesIn(Mount()), (QStringList{QStringLiteral("letter.txt"), QStringLiteral("lost+found")}));
+        ASSERT_TRUE(QFile::remove(Path(QStringLiteral("mnt/letter.txt"))));
+    }
+}
+
+// A folder made anew that took the inode number of the listed folder, or of
+// the folder of a listed file (with a file of the listed name in it), is not
+// the one listed: a hide right after finds the item missing, and renames
+// nothing.
+TEST_F(RecordOnExt2, AFolderMadeAnewWithTheListedOnesInodeNumberIsAnother)
+{
+    const struct {
+        const char *what;
+        const char *listed;   // relative to the mount
+        const char *made;     // made anew in place of the folder "box"
+    } cases[] = {
+        {"the listed folder", "box", nullptr},
+        {"the folder of a listed file", "box/diary.txt", "box/diary.txt"},
+    };
+    int reused = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        mEntries->Items.clear();
+        const QString listed = QStringLiteral("mnt/") + QLatin1String(c.listed);
+        MakeFolder(QStringLiteral("mnt/box"));
+        const FolderItemRef item = c.made ? MakeFile(listed, "mine") : Item(listed);
+        const std::uint64_t folderInode = Item(QStringLiteral("mnt/box"))->FileIdentity().Inode;
+        auto record = std::make_shared<ManagedFolder>(item);
+        Listed(record);
+        ASSERT_TRUE(QDir(Path(QStringLiteral("mnt/box"))).removeRecursively());
+        MakeFolder(QStringLiteral("mnt/box"));
+        if (c.made)
+            MakeFile(QStringLiteral("mnt/") + QLatin1String(c.made), "another");
+        const bool tookIt = Item(QStringLiteral("mnt/box"))->FileIdentity().Inode == folderInode;
+        if (tookIt) {
+            ++reused;
+            ConsoleCapture console;
+            EXPECT_EQ(record->Hide(false), FolderResult::Missing);
+            EXPECT_EQ(namesIn(Mount()), (QStringList{QStringLiteral("box"), QStringLiteral("lost+found")}));
+            if (c.made)
+                EXPECT_EQ(namesIn(Path(QStringLiteral("mnt/box"))), QStringList{QStringLiteral("diary.txt")});
+        }
+        mEntries->Items.clear();
+        record.reset();
+        ASSERT_TRUE(QDir(Path(QStringLiteral("mnt/box"))).removeRecursively());
+    }
+    if (reused == 0)
+        GTEST_SKIP() << "no folder made anew took the removed one's inode number here";
+}
+
+// Where no birth time tells objects apart, the generations a record knows go
+// with it into the data file and come back at a launch; the records of a
+// file without them (an older version's) learn them again at the launch.
+TEST_F(RecordFolder, TheGenerationsARecordKnowsAreKeptInTheDataFile)
+{
+    FolderItem::SetBirthTimeHiddenForTesting(true);
+    auto births = qScopeGuard([] { FolderItem::SetBirthTimeHiddenForTesting(false); });
+    List(QStringLiteral("box"), {QStringLiteral("a.txt")});
+    const QByteArray whole = Records()[0]->FolderAliasRecord;
+    if (!AliasRecord::IdentityOf(whole).HasGeneration)
+        GTEST_SKIP() << "the temporary folder's file system keeps no inode generation";
+    ASSERT_TRUE(AliasRecord::FolderOf(whole).HasGeneration);
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "an older version's file" : "this version's file");
+        const std::vector<DictionaryRef> stored = Stored();
+        if (older)
+            stored[0]
+                ->Value(QStringLiteral("kFolderStatus"))
+                .As<Dictionary>()
+                ->Remove(QStringLiteral("kFolderAliasGeneration"));
+        EXPECT_EQ(AliasRecord::IdentityOf(ManagedFolder::StoredAlias(stored[0])).HasGeneration, !older);
+        Relaunch(stored);
+        EXPECT_FALSE(Records()[0]->FolderMissing);
+        EXPECT_EQ(Records()[0]->FolderAliasRecord, whole);
+    }
+}
+
 // The alias record is kept in a data file as every version reads it, with
 // what this one adds beside it: read again, the record is whole. A file of
 // an older version, without what it adds, is read too, and its record learns
@@ -550,4 +662,122 @@ TEST_F(RecordFolder, AStoredAliasRecordIsReadByEveryVersion)
                 << "the record learned its folder";
         }
     }
+}
+
+// A list may hold one file under two records (made by hand): both follow it
+// through Hide All and Show All, as read at a launch or made anew, and
+// neither is told missing.
+TEST_F(RecordFolder, TwoRecordsOfOneFileBothFollowIt)
+{
+    for (const bool launch : {false, true}) {
+        SCOPED_TRACE(launch ? "a launch" : "made anew");
+        StartAfresh();
+        MakeFolder(QStringLiteral("box"));
+        MakeFile(QStringLiteral("box/diary.txt"), "mine");
+        for (int i = 0; i < 2; ++i)
+            Listed(std::make_shared<ManagedFolder>(Item(QStringLiteral("box/diary.txt"))));
+        if (launch)
+            Relaunch(Stored());
+        QStringList told;
+        const ItemList::Teller teller = [&](const FolderReport &report) {
+            told << report.Message();
+            return false;
+        };
+        for (const bool hide : {true, false}) {
+            SCOPED_TRACE(hide ? "Hide All" : "Show All");
+            if (hide)
+                mList.Hide(false, teller);
+            else
+                mList.Show(false, teller);
+            const QString name = hide ? QStringLiteral(".diary.txt") : QStringLiteral("diary.txt");
+            EXPECT_EQ(namesIn(Path(QStringLiteral("box"))), QStringList{name});
+            mList.Refresh();
+            for (const auto &record : Records()) {
+                EXPECT_FALSE(record->FolderMissing);
+                EXPECT_EQ(record->FolderVisible(), !hide);
+                ASSERT_TRUE(record->Folder());
+                EXPECT_EQ(record->Folder()->NativePath(), Path(QStringLiteral("box/") + name));
+            }
+        }
+        EXPECT_EQ(told, QStringList());
+    }
+}
+
+// A record of the older layout, which does not know its folder, learns it
+// at a launch only where nothing is in doubt: its folder's path reached with
+// no link on the way, or its object of one name, which lies nowhere else.
+// Reached through a link, a file of several names may be a second name in
+// another folder: the record takes none, and Hide All renames nothing
+// there, nor in the listed folder moved away.
+TEST_F(RecordFolder, ARecordThatDoesNotKnowItsFolderLearnsItOnlyWhereNothingIsInDoubt)
+{
+    const auto secondNames = [this](const QString &from, const QString &to) {
+        MakeFolder(to);
+        for (const QString &name : kNames)
+            ASSERT_EQ(::link(native(Path(from + QLatin1Char('/') + name)).constData(),
+                             native(Path(to + QLatin1Char('/') + name)).constData()),
+                      0);
+    };
+    const Replacement swaps[] = {
+        {"its folder swapped for a link to second names of its files",
+         [&](bool) {
+             secondNames(QStringLiteral("top/box"), QStringLiteral("other"));
+             Rename(QStringLiteral("top/box"), QStringLiteral("top/box moved"));
+             Link(QStringLiteral("other"), QStringLiteral("top/box"));
+         },
+         QStringLiteral("other"), false},
+        {"a folder above it swapped for a link to second names of its files",
+         [&](bool) {
+             secondNames(QStringLiteral("top/box"), QStringLiteral("elsewhere/box"));
+             Rename(QStringLiteral("top"), QStringLiteral("top moved"));
+             Link(QStringLiteral("elsewhere"), QStringLiteral("top"));
+         },
+         QStringLiteral("elsewhere/box"), false},
+        {"its folder moved away behind a link, its files of one name",
+         [&](bool) {
+             Rename(QStringLiteral("top/box"), QStringLiteral("moved"));
+             Link(QStringLiteral("moved"), QStringLiteral("top/box"));
+         },
+         QStringLiteral("moved"), true},
+        {"its files given second names elsewhere, no link on the way",
+         [&](bool) { secondNames(QStringLiteral("top/box"), QStringLiteral("other")); }, QStringLiteral("top/box"),
+         true},
+    };
+    const auto status = [](const DictionaryRef &form) {
+        return form->Value(QStringLiteral("kFolderStatus")).As<Dictionary>();
+    };
+    for (const Replacement &r : swaps)
+        for (const bool walked : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) + (walked ? ", walked name by name" : ""));
+            LinkFreeFolder::SetWalkOnlyForTesting(walked);
+            auto walk = qScopeGuard([] { LinkFreeFolder::SetWalkOnlyForTesting(false); });
+            StartAfresh();
+            List(QStringLiteral("top/box"), kNames);
+            std::vector<DictionaryRef> stored = Stored();
+            for (const DictionaryRef &form : stored) {
+                status(form)->Remove(QStringLiteral("kFolderAliasPlace"));
+                if (status(form)->HasKey(QStringLiteral("kFolderAliasGeneration")))
+                    status(form)->Remove(QStringLiteral("kFolderAliasGeneration"));
+                ASSERT_FALSE(AliasRecord::FolderOf(ManagedFolder::StoredAlias(form)).Valid);
+            }
+            r.make(false);
+            const QStringList placedBefore = namesIn(Path(r.placed));
+            Relaunch(stored);
+            mList.Hide(false, mTeller);
+
+            for (const auto &record : Records()) {
+                EXPECT_EQ(record->FolderMissing, !r.followed);
+                EXPECT_EQ(AliasRecord::FolderOf(record->FolderAliasRecord).Valid, r.followed);
+            }
+            if (r.followed) {
+                EXPECT_EQ(namesIn(Path(r.placed)),
+                          (QStringList{QStringLiteral(".a.txt"), QStringLiteral(".b.txt"), QStringLiteral(".notes")}));
+                continue;
+            }
+            EXPECT_EQ(namesIn(Path(r.placed)), placedBefore) << "renamed outside the listed folder";
+            const QString moved = QDir(Path(QStringLiteral("top moved/box"))).exists()
+                ? QStringLiteral("top moved/box")
+                : QStringLiteral("top/box moved");
+            EXPECT_EQ(namesIn(Path(moved)), kNames);
+        }
 }

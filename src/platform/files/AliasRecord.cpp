@@ -1,6 +1,8 @@
 #include "platform/files/AliasRecord.h"
 
 #include "platform/files/FolderIndex.h"
+#include "platform/files/InodeGeneration.h"
+#include "platform/files/LinkFreeFolder.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -22,26 +24,38 @@ namespace {
 // the second flag was kept hold 0 or 1 there, and read as of a file of one
 // name. Version 1 records, which end after the birth time, are read as
 // records that know neither the folder nor the size and modification time.
+// Version 3 records, made where a generation is known, add before the path
+// length the generations' flags byte (the item's is known: kItemGeneration;
+// the folder's: kFolderGeneration), and the item's and the folder's
+// generations, u32 each.
 constexpr char kMagic[4] = {'S', 'B', 'A', 'L'};
 constexpr quint8 kFirstVersion = 1;
-constexpr quint8 kVersion = 2;
+constexpr quint8 kSecondVersion = 2;
+constexpr quint8 kVersion = 3;
 constexpr int kFirstFixedSize = 4 + 1 + 8 + 8 + 1 + 8 + 4 + 4;
-constexpr int kFixedSize = kFirstFixedSize + 8 + 8 + 4 + 1 + 8 + 8 + 8 + 4;
+constexpr int kSecondFixedSize = kFirstFixedSize + 8 + 8 + 4 + 1 + 8 + 8 + 8 + 4;
+constexpr int kGenerationsSize = 1 + 4 + 4;
+constexpr int kFixedSize = kSecondFixedSize + kGenerationsSize;
 constexpr quint32 kMaxPath = 64 * 1024;
 constexpr quint8 kHasBirth = 1;
 constexpr quint8 kSeveralNames = 2;
 constexpr quint8 kHasStamp = 4;
 constexpr quint8 kFolderKnown = 1;
+constexpr quint8 kItemGeneration = 1;
+constexpr quint8 kFolderGeneration = 2;
 // Where the identities' parts begin: the item's flags byte, what the second
-// layout adds after the birth time, and the path length.
+// layout adds after the birth time, what the third adds after that, and the
+// path length.
 constexpr int kFlagsAt = 4 + 1 + 8 + 8;
 constexpr int kAddedAt = kFirstFixedSize - 4;
-constexpr int kAddedSize = kFixedSize - kFirstFixedSize;
+constexpr int kAddedSize = kSecondFixedSize - kFirstFixedSize;
+constexpr int kGenerationsAt = kAddedAt + kAddedSize;
 constexpr int kInodeAt = 4 + 1 + 8;
 // The rest of a record kept apart: the item's flags byte, its inode (that
 // the rest is known to belong to the record), and what the second layout
-// adds.
+// adds. The generations kept apart: the inode, and what the third adds.
 constexpr int kRestSize = 1 + 8 + kAddedSize;
+constexpr int kKeptGenerationsSize = 8 + kGenerationsSize;
 
 template <typename T>
 void put(QByteArray &out, T value)
@@ -71,7 +85,10 @@ int fixedSizeOf(const QByteArray &bytes)
     if (bytes.size() < kFirstFixedSize || std::memcmp(bytes.constData(), kMagic, 4) != 0)
         return 0;
     const quint8 version = quint8(bytes.at(4));
-    const int fixed = version == kVersion ? kFixedSize : version == kFirstVersion ? kFirstFixedSize : 0;
+    const int fixed = version == kVersion ? kFixedSize
+        : version == kSecondVersion       ? kSecondFixedSize
+        : version == kFirstVersion        ? kFirstFixedSize
+                                          : 0;
     return bytes.size() >= fixed ? fixed : 0;
 }
 
@@ -108,6 +125,13 @@ Identities identitiesAt(const char *&p, int fixedSize)
     folder.Inode = take<quint64>(p);
     folder.BirthSeconds = take<qint64>(p);
     folder.BirthNanoseconds = take<quint32>(p);
+    if (fixedSize == kFixedSize) {
+        const quint8 generations = quint8(*p++);
+        id.HasGeneration = generations & kItemGeneration;
+        id.Generation = take<quint32>(p);
+        folder.HasGeneration = generations & kFolderGeneration;
+        folder.Generation = take<quint32>(p);
+    }
     if (!folder.Valid)
         folder = FolderItem::Identity();
     return ids;
@@ -126,6 +150,24 @@ Identities identitiesOf(const QByteArray &bytes)
 int openFolder(const QByteArray &path)
 {
     return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The generation an identity read just now could not tell (the object may
+// no longer be read), taken from what the record knew of the object, once
+// the object is taken for the record's own.
+FolderItem::Identity withKnownGeneration(FolderItem::Identity now, const FolderItem::Identity &known)
+{
+    if (!now.HasGeneration && known.HasGeneration && now.SameObject(known)) {
+        now.HasGeneration = true;
+        now.Generation = known.Generation;
+    }
+    return now;
+}
+
+// A record learns what it did not know, and forgets nothing it knew.
+bool learns(const FolderItem::Identity &now, const FolderItem::Identity &known)
+{
+    return now.HasGeneration && !known.HasGeneration;
 }
 }
 
@@ -151,11 +193,17 @@ QByteArrayView AliasRecord::NativePathOf(const QByteArray &bytes)
     return QByteArrayView(p, qsizetype(length));
 }
 
+bool AliasRecord::SameItem(const FolderItem::Identity &holder, const FolderItem::Identity &object)
+{
+    return holder.SameObject(object) && holder.ToldApart(object) && !holder.SeveralNames && !object.SeveralNames;
+}
+
 QByteArray AliasRecord::FirstLayoutOf(const QByteArray &bytes)
 {
-    if (fixedSizeOf(bytes) != kFixedSize)
+    const int fixed = fixedSizeOf(bytes);
+    if (fixed != kSecondFixedSize && fixed != kFixedSize)
         return bytes;
-    QByteArray first = bytes.first(kAddedAt) + bytes.sliced(kAddedAt + kAddedSize);
+    QByteArray first = bytes.first(kAddedAt) + bytes.sliced(fixed - 4);
     first[4] = char(kFirstVersion);
     first[kFlagsAt] = char(quint8(first.at(kFlagsAt)) & ~kHasStamp);
     return first;
@@ -163,19 +211,32 @@ QByteArray AliasRecord::FirstLayoutOf(const QByteArray &bytes)
 
 QByteArray AliasRecord::RestOf(const QByteArray &bytes)
 {
-    if (fixedSizeOf(bytes) != kFixedSize)
+    const int fixed = fixedSizeOf(bytes);
+    if (fixed != kSecondFixedSize && fixed != kFixedSize)
         return {};
     return bytes.sliced(kFlagsAt, 1) + bytes.sliced(kInodeAt, 8) + bytes.sliced(kAddedAt, kAddedSize);
 }
 
-QByteArray AliasRecord::Joined(const QByteArray &first, const QByteArray &rest)
+QByteArray AliasRecord::GenerationsOf(const QByteArray &bytes)
+{
+    if (fixedSizeOf(bytes) != kFixedSize)
+        return {};
+    return bytes.sliced(kInodeAt, 8) + bytes.sliced(kGenerationsAt, kGenerationsSize);
+}
+
+QByteArray AliasRecord::Joined(const QByteArray &first, const QByteArray &rest, const QByteArray &generations)
 {
     if (rest.size() != kRestSize || fixedSizeOf(first) != kFirstFixedSize
         || std::memcmp(rest.constData() + 1, first.constData() + kInodeAt, 8) != 0)
         return first;
     QByteArray joined = first.first(kAddedAt) + rest.sliced(1 + 8) + first.sliced(kAddedAt);
-    joined[4] = char(kVersion);
+    joined[4] = char(kSecondVersion);
     joined[kFlagsAt] = rest.at(0);
+    if (generations.size() != kKeptGenerationsSize
+        || std::memcmp(generations.constData(), first.constData() + kInodeAt, 8) != 0)
+        return joined;
+    joined.insert(kGenerationsAt, generations.sliced(8));
+    joined[4] = char(kVersion);
     return joined;
 }
 
@@ -198,9 +259,15 @@ int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id, 
         return ENOENT;
     mPath = item.NativePath();
     mIdentity = id;
+    // Only where no birth time tells the objects apart (each read opens the
+    // object).
+    if (!id.HasBirth && !id.HasGeneration)
+        mIdentity = InodeGeneration::AddedAt(QFile::encodeName(mPath), false, id);
     mFolder = folder;
     if (!mFolder.Valid && item.HasParent())
         mFolder = FolderItem(item.ParentPath()).FollowedIdentity();
+    if (mFolder.Valid && !mFolder.HasBirth && !mFolder.HasGeneration && item.HasParent())
+        mFolder = InodeGeneration::AddedAt(item.NativeParentPath(), true, mFolder);
     mNeedsUpdate = false;
     mTookAnotherObject = false;
     return 0;
@@ -216,10 +283,17 @@ FolderItemRef AliasRecord::Resolve(int /*option*/, const NameHeld &held)
     FolderItemRef stored = FolderItem::FromPath(mPath);
     if (!stored->HasParent())
         return resolveRoot(stored);
-    const int folderFd = openFolder(stored->NativeParentPath());
+    // A record that knows its folder opens it by its path, every link
+    // followed, and judges it there; one that does not, learns it from a
+    // path with no link on the way where it can.
+    const QByteArray path = stored->NativeParentPath();
+    int folderFd = mFolder.Valid ? -1 : LinkFreeFolder::Open(path);
+    const bool linkFree = folderFd >= 0;
+    if (folderFd < 0)
+        folderFd = openFolder(path);
     if (folderFd < 0)
         return nullptr;
-    FolderItemRef found = resolveIn(folderFd, stored, held);
+    FolderItemRef found = resolveIn(folderFd, linkFree, stored, held);
     ::close(folderFd);
     return found;
 }
@@ -236,27 +310,28 @@ FolderItemRef AliasRecord::resolveRoot(const FolderItemRef &root)
 
 // Every look is made in the folder held open, so that the folder judged is
 // the one looked in, whatever its path leads to meanwhile.
-FolderItemRef AliasRecord::resolveIn(int folderFd, const FolderItemRef &stored, const NameHeld &held)
+FolderItemRef AliasRecord::resolveIn(int folderFd, bool linkFree, const FolderItemRef &stored, const NameHeld &held)
 {
     bool directory = false;
-    const FolderItem::Identity folder = FolderItem::IdentityOfOpen(folderFd, &directory);
+    FolderItem::Identity folder = FolderItem::IdentityOfOpen(folderFd, &directory);
     if (!folder.Valid || !directory)
         return nullptr;
+    folder = withKnownGeneration(InodeGeneration::AddedTo(folderFd, folder), mFolder);
     const bool folderKnown = mFolder.Valid;
     if (folderKnown && !folder.SameObject(mFolder))
         return nullptr;
+    mFolderInDoubt = !folderKnown && !linkFree;
     // One look-up tells whether the name is there, what it is, and all that
     // the caller asks of a found item next.
-    const FolderItem::Status storedLook = stored->LookIn(folderFd);
+    const FolderItem::Status storedLook = lookIn(folderFd, *stored);
     if (storedLook.Exists && storedLook.Id.SameObject(mIdentity)) {
-        // Whether the object has several names, its folder and, where no
-        // birth time tells the object, its size and last change are kept up
-        // to date for the looks under other names.
-        mNeedsUpdate = !folderKnown || storedLook.Id.SeveralNames != mIdentity.SeveralNames
-            || (!storedLook.Id.BirthsKnown(mIdentity) && !storedLook.Id.SameStamp(mIdentity));
-        mFolder = folder;
-        mFoundLook = storedLook;
-        return stored;
+        // Whether the object has several names, its folder, its generations
+        // and, where nothing tells the object for sure, its size and last
+        // change are kept up to date for the looks under other names.
+        const bool update = !folderKnown || storedLook.Id.SeveralNames != mIdentity.SeveralNames
+            || (!storedLook.Id.ToldApart(mIdentity) && !storedLook.Id.SameStamp(mIdentity))
+            || learns(storedLook.Id, mIdentity) || learns(folder, mFolder);
+        return takeFound(stored, storedLook, folder, update);
     }
     // Another object at the stored name (a new file made under the name of a
     // hidden one) does not win over the item itself under its other name.
@@ -264,18 +339,11 @@ FolderItemRef AliasRecord::resolveIn(int folderFd, const FolderItemRef &stored, 
     // may be an unrelated file that only shares the name.
     FolderItemRef parent = stored->Parent();
     FolderItemRef toggled = parent->Child(toggledDot(stored->Name()));
-    if (const FolderItem::Status look = toggled->LookIn(folderFd);
-        isOwnUnderAnotherName(look, toggled->NativePath(), held)) {
-        mNeedsUpdate = true;
-        mFolder = folder;
-        mFoundLook = look;
-        return toggled;
-    }
-    if (FolderItemRef found = findInFolder(folderFd, parent, held)) {
-        mNeedsUpdate = true;
-        mFolder = folder;
-        return found;
-    }
+    if (const FolderItem::Status look = lookIn(folderFd, *toggled);
+        isOwnUnderAnotherName(look, toggled->NativePath(), held, true))
+        return takeFound(toggled, look, folder, true);
+    if (FolderItemRef found = findInFolder(folderFd, parent, held))
+        return takeFound(found, mFoundLook, folder, true);
     // A record that does not know its folder yet cannot tell a new object
     // in its own folder from one in another: it takes none.
     if (storedLook.Exists && folderKnown) {
@@ -287,13 +355,36 @@ FolderItemRef AliasRecord::resolveIn(int folderFd, const FolderItemRef &stored, 
     return nullptr;
 }
 
-bool AliasRecord::isOwnUnderAnotherName(const FolderItem::Status &look, const QString &path, const NameHeld &held) const
+FolderItem::Status AliasRecord::lookIn(int folderFd, const FolderItem &item) const
+{
+    FolderItem::Status look = item.LookIn(folderFd);
+    if (look.Exists && look.Id.Device == mIdentity.Device && look.Id.Inode == mIdentity.Inode)
+        look.Id = InodeGeneration::AddedIn(folderFd, item.NativeName().data(), look.Id);
+    return look;
+}
+
+FolderItemRef AliasRecord::takeFound(FolderItemRef item, const FolderItem::Status &look,
+                                     const FolderItem::Identity &folder, bool update)
+{
+    if (mFolderInDoubt && look.Id.SeveralNames) {
+        mFoundLook = FolderItem::Status();
+        return nullptr;
+    }
+    mNeedsUpdate = update;
+    mFolder = folder;
+    mFoundLook = look;
+    mFoundLook.Id = withKnownGeneration(look.Id, mIdentity);
+    return item;
+}
+
+bool AliasRecord::isOwnUnderAnotherName(const FolderItem::Status &look, const QString &path, const NameHeld &held,
+                                        bool toggled) const
 {
     if (!look.Exists || !look.Id.SameObject(mIdentity))
         return false;
-    if (!look.Id.BirthsKnown(mIdentity) && !look.Id.SameStamp(mIdentity))
+    if (!look.Id.ToldApart(mIdentity) && !look.Id.SameStamp(mIdentity))
         return false;
-    return !held || !held(path);
+    return !held || !held(path, toggled && !mIdentity.SeveralNames ? look.Id : FolderItem::Identity());
 }
 
 // The folder's entries come with their inode numbers; only the names with
@@ -309,10 +400,10 @@ FolderItemRef AliasRecord::findInFolder(int folderFd, const FolderItemRef &folde
     FolderItemRef found;
     FolderIndex::Find(folder->NativePath(), mIdentity.Inode, [&](const QByteArray &name) {
         FolderItemRef candidate = folder->Child(QFile::decodeName(name));
-        const FolderItem::Status look = candidate->LookIn(folderFd);
+        const FolderItem::Status look = lookIn(folderFd, *candidate);
         if (!look.Id.SameObject(mIdentity))
             return false;
-        if (!look.Id.SeveralNames && isOwnUnderAnotherName(look, candidate->NativePath(), held)) {
+        if (!look.Id.SeveralNames && isOwnUnderAnotherName(look, candidate->NativePath(), held, false)) {
             found = candidate;
             mFoundLook = look;
         }
@@ -352,6 +443,16 @@ QByteArray AliasRecord::GetRecord() const
     put<quint64>(out, mFolder.Inode);
     put<qint64>(out, mFolder.BirthSeconds);
     put<quint32>(out, mFolder.BirthNanoseconds);
+    // The second layout where no generation is known, as it was made before.
+    const bool generations = mIdentity.HasGeneration || mFolder.HasGeneration;
+    if (generations) {
+        out.append(
+            char((mIdentity.HasGeneration ? kItemGeneration : 0) | (mFolder.HasGeneration ? kFolderGeneration : 0)));
+        put<quint32>(out, mIdentity.Generation);
+        put<quint32>(out, mFolder.Generation);
+    } else {
+        out[4] = char(kSecondVersion);
+    }
     put<quint32>(out, quint32(path.size()));
     out.append(path);
     return out;

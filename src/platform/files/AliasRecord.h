@@ -27,7 +27,16 @@
 // a deleted one seldom has them); and never under a name that another record
 // holds (NameHeld). A file of several names (hard links) is each name's own
 // item: the scan, which knows the object by its inode, does not take a file
-// that has several names or had them when recorded.
+// that has several names or had them when recorded. Where the file system
+// keeps no birth time but a generation (InodeGeneration), the record keeps
+// the generations of its item and of its folder, and tells objects by them.
+//
+// A record that does not know its folder (one of the first layout) learns it
+// only where nothing is in doubt: its folder's path reached with no link on
+// the way (LinkFreeFolder), or its object of one name, which lies in no other
+// folder. Through a link, a file of several names may be a second name of it
+// in another folder: such a record finds nothing, and its item counts as
+// missing until the user adds it again.
 class AliasRecord {
 public:
     // Makes a record of the item; 0 on success, else an errno (the record is
@@ -40,8 +49,17 @@ public:
     int Create(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder);
 
     // Whether another record holds the item of that path: the caller knows
-    // the records. Resolution never takes an object under such a name.
-    using NameHeld = std::function<bool(const QString &path)>;
+    // the records. Resolution never takes an object under such a name. A
+    // list may hold one item under two records, and the hide or show of one
+    // gives its item the other's name with a leading dot added or taken
+    // away: for that name, `object` is the object found there, and a record
+    // of that very item (SameItem) is no other. For any other name, or where
+    // the record's object had several names, it is not Valid.
+    using NameHeld = std::function<bool(const QString &path, const FolderItem::Identity &object)>;
+    // Whether a record of the object `holder` holds the item that `object`
+    // is: the same object, which both tell for sure (a birth time or a
+    // generation), and of one name.
+    static bool SameItem(const FolderItem::Identity &holder, const FolderItem::Identity &object);
 
     // The found item, or nil. The option is accepted for the callers that vary
     // it; resolution never asks the user anything, so every option resolves
@@ -72,15 +90,16 @@ public:
     QByteArray GetRecord() const;
     bool SetRecord(const QByteArray &bytes);
 
-    // A data file keeps a record in two parts: the first layout, which every
-    // version reads, and the rest (what the record knows of its item's size
-    // and last change, and of its folder) beside it, which an older version
-    // leaves aside. Joined puts them together again; a rest that does not
-    // belong to the first part is left out, and the record then learns its
-    // folder again.
+    // A data file keeps a record in parts: the first layout, which every
+    // version reads, the rest (what the record knows of its item's size and
+    // last change, and of its folder) beside it, and the generations, each of
+    // which an older version leaves aside. Joined puts them together again; a
+    // part that does not belong to the first is left out, and the record then
+    // learns it again. GenerationsOf is empty for a record that knows none.
     static QByteArray FirstLayoutOf(const QByteArray &bytes);
     static QByteArray RestOf(const QByteArray &bytes);
-    static QByteArray Joined(const QByteArray &first, const QByteArray &rest);
+    static QByteArray GenerationsOf(const QByteArray &bytes);
+    static QByteArray Joined(const QByteArray &first, const QByteArray &rest, const QByteArray &generations = {});
 
     QString Path() const { return mPath; }
     // The folder that holds the item; not Valid while it is not known.
@@ -96,16 +115,27 @@ public:
 
 private:
     FolderItemRef resolveRoot(const FolderItemRef &root);
-    FolderItemRef resolveIn(int folderFd, const FolderItemRef &stored, const NameHeld &held);
+    FolderItemRef resolveIn(int folderFd, bool linkFree, const FolderItemRef &stored, const NameHeld &held);
     FolderItemRef findInFolder(int folderFd, const FolderItemRef &folder, const NameHeld &held);
+    // A look in the folder held open, with the generation of the object
+    // where it may be the record's.
+    FolderItem::Status lookIn(int folderFd, const FolderItem &item) const;
     // Whether a look under another name than the stored one finds the
     // record's object, to be taken for the item.
-    bool isOwnUnderAnotherName(const FolderItem::Status &look, const QString &path, const NameHeld &held) const;
+    bool isOwnUnderAnotherName(const FolderItem::Status &look, const QString &path, const NameHeld &held,
+                               bool toggled) const;
+    // Takes the item that a look in the folder found; nil where the record
+    // does not know its folder and the folder is in doubt.
+    FolderItemRef takeFound(FolderItemRef item, const FolderItem::Status &look, const FolderItem::Identity &folder,
+                            bool update);
 
     QString mPath;
     FolderItem::Identity mIdentity;
     FolderItem::Identity mFolder;
     bool mNeedsUpdate = false;
     bool mTookAnotherObject = false;
+    // While a resolution runs: the record does not know its folder, and the
+    // folder's path was reached through a link.
+    bool mFolderInDoubt = false;
     FolderItem::Status mFoundLook;
 };

@@ -72,14 +72,18 @@ bool AliasResolutions::WaitForWorkers()
     return mResolutions.WaitForWorkers() && named;
 }
 
-bool AliasResolutions::Holds(const QString &path)
+bool AliasResolutions::Holds(const QString &path, const FolderItem::Identity &object)
 {
-    return gCurrent && gCurrent->holds(path);
+    return gCurrent && gCurrent->holds(path, object);
 }
 
-bool AliasResolutions::holds(const QString &path) const
+bool AliasResolutions::holds(const QString &path, const FolderItem::Identity &object) const
 {
-    return mNames.contains(QFile::encodeName(path));
+    const QByteArray native = QFile::encodeName(path);
+    for (auto it = mNames.constFind(native); it != mNames.cend() && it.key() == native; ++it)
+        if (!AliasRecord::SameItem(AliasRecord::IdentityOf(mRecords[*it]), object))
+            return true;
+    return false;
 }
 
 std::optional<AliasResolutions::RecordName> AliasResolutions::askName(const QByteArray &record)
@@ -96,13 +100,13 @@ std::optional<AliasResolutions::RecordName> AliasResolutions::askName(const QByt
 
 // The paths of the records, as their bytes hold them, made once before any
 // worker starts: the workers only read them.
-QSet<QByteArray> AliasResolutions::namesOf(const std::vector<QByteArray> &records)
+QMultiHash<QByteArray, std::size_t> AliasResolutions::namesOf(const std::vector<QByteArray> &records)
 {
-    QSet<QByteArray> names;
+    QMultiHash<QByteArray, std::size_t> names;
     names.reserve(qsizetype(records.size()));
-    for (const QByteArray &record : records)
-        if (const QByteArrayView path = AliasRecord::NativePathOf(record); !path.isEmpty())
-            names.insert(path.toByteArray());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (const QByteArrayView path = AliasRecord::NativePathOf(records[i]); !path.isEmpty())
+            names.insert(path.toByteArray(), i);
     return names;
 }
 
@@ -114,7 +118,9 @@ AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
     r.Read = r.Alias.SetRecord(record);
     if (!r.Read)
         return r;
-    r.Found = r.Alias.Resolve(0, [this](const QString &path) { return holds(path); });
+    r.Found = r.Alias.Resolve(0, [this](const QString &path, const FolderItem::Identity &object) {
+        return holds(path, object);
+    });
     const FolderItem::Status &look = r.Alias.FoundLook();
     if (r.Found && look.Exists) {
         AliasRecord fresh;

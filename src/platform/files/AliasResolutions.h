@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -24,7 +23,8 @@
 // end, on the GUI thread; its end stops the workers after the record each is
 // at, and waits for them. Resolutions never taken are dropped. The records of
 // a set are the listed records: none takes its object under a name that
-// another of them gives (AliasRecord::NameHeld).
+// another of them gives (AliasRecord::NameHeld), unless that one is a record
+// of the same item (AliasRecord::SameItem).
 //
 // What the taker does next with each found item may be done ahead too, by the
 // worker that found it (Ahead::Test); and the kinds of the names may be asked
@@ -70,9 +70,10 @@ public:
     // kinds of every name they were to ask; true when they did it all. For
     // the tests, which leave the records to them.
     bool WaitForWorkers();
-    // Whether a record of the current set gives the path: while a launch
-    // reads its records, those not read yet hold their names too.
-    static bool Holds(const QString &path);
+    // Whether a record of the current set gives the path, for another item
+    // than `object` (AliasRecord::NameHeld): while a launch reads its
+    // records, those not read yet hold their names too.
+    static bool Holds(const QString &path, const FolderItem::Identity &object);
 
 private:
     struct Kept {
@@ -82,8 +83,8 @@ private:
     static Kept withoutEmpty(std::vector<QByteArray> records, const std::vector<bool> &kindsWanted);
     AliasResolutions(Kept kept, FoundTest test);
     Resolution resolve(const QByteArray &record) const;
-    bool holds(const QString &path) const;
-    static QSet<QByteArray> namesOf(const std::vector<QByteArray> &records);
+    bool holds(const QString &path, const FolderItem::Identity &object) const;
+    static QMultiHash<QByteArray, std::size_t> namesOf(const std::vector<QByteArray> &records);
     // A record's name and the kinds it gives; nil for bytes that are no record.
     struct RecordName {
         QString Name;
@@ -104,9 +105,10 @@ private:
     std::vector<bool> mTaken;
     std::size_t mNext = 0;
     QMultiHash<QByteArray, std::size_t> mIndex;
-    // The paths the records give, in the file system's encoding: no record
-    // takes its object under a name another one holds.
-    QSet<QByteArray> mNames;
+    // The paths the records give, in the file system's encoding, with where
+    // each record is: no record takes its object under a name another one
+    // holds.
+    QMultiHash<QByteArray, std::size_t> mNames;
     // The kinds the names of the records' items give are asked ahead, in
     // order, on one thread: the type database answers one thread at a time.
     WorkAhead<std::optional<RecordName>> mNamesAhead;

@@ -701,9 +701,9 @@ bool FolderItem::Identity::SameObject(const Identity &o) const
 {
     if (!Valid || !o.Valid || Device != o.Device || Inode != o.Inode)
         return false;
-    if (HasBirth && o.HasBirth)
-        return BirthSeconds == o.BirthSeconds && BirthNanoseconds == o.BirthNanoseconds;
-    return true;
+    if (HasBirth && o.HasBirth && (BirthSeconds != o.BirthSeconds || BirthNanoseconds != o.BirthNanoseconds))
+        return false;
+    return !(HasGeneration && o.HasGeneration) || Generation == o.Generation;
 }
 
 bool FolderItem::Identity::SameStamp(const Identity &o) const

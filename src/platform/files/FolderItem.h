@@ -127,7 +127,9 @@ public:
     std::vector<FolderItemRef> Children() const;
 
     // What makes an item the same file-system object under any name: device,
-    // inode and, where the file system records it, the birth time.
+    // inode and, where the file system records it, the birth time; where it
+    // records none, the inode's generation, when the caller read it
+    // (InodeGeneration): no look reads it, since that takes an open.
     struct Identity {
         bool Valid = false;
         std::uint64_t Device = 0;
@@ -146,11 +148,20 @@ public:
         std::uint64_t Size = 0;
         std::int64_t ModifiedSeconds = 0;
         std::uint32_t ModifiedNanoseconds = 0;
+        // A number the file system gives each object it makes, anew when an
+        // inode number is taken again; HasGeneration: it was read.
+        bool HasGeneration = false;
+        std::uint32_t Generation = 0;
 
-        // Same device and inode, and the same birth time when both know one.
+        // Same device and inode, and the same birth time and generation
+        // where both know them.
         bool SameObject(const Identity &o) const;
-        // Both know their birth times: SameObject alone tells the object.
-        bool BirthsKnown(const Identity &o) const { return HasBirth && o.HasBirth; }
+        // Both know their birth times, or their generations: SameObject alone
+        // tells the object.
+        bool ToldApart(const Identity &o) const
+        {
+            return (HasBirth && o.HasBirth) || (HasGeneration && o.HasGeneration);
+        }
         // Both know their stamps, and they are alike.
         bool SameStamp(const Identity &o) const;
     };
