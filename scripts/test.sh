@@ -5,7 +5,9 @@
 # in ./build-sanitize and run there, so every test also checks memory use and
 # undefined behaviour. Compiler warnings count as errors. The few tests that
 # cannot run under the sanitizers run in ./build-unsanitized, a build without
-# them of those tests' own program alone.
+# them of those tests' own program and of Shadebox itself, as a user builds it
+# (Release, -O2): the optimiser warns there of what the sanitized build, at
+# -O1, never sees, and a warning there fails the run too.
 #
 # Tests of refused permissions cannot run as root (root is never refused): when
 # this runs as root, those tests run a second time as an unprivileged user made
@@ -49,9 +51,10 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 # The tests that cannot run under the sanitizers, which skip above, run in a
-# build without them of their program alone (tests/CMakeLists.txt).
+# build without them of their program (tests/CMakeLists.txt), beside the
+# program as scripts/run.sh builds it, which must build without a warning.
 cmake -S . -B build-unsanitized -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHADEBOX_WERROR=ON >/dev/null
-cmake --build build-unsanitized -j "$(nproc)" --target test_unsanitized
+cmake --build build-unsanitized -j "$(nproc)" --target test_unsanitized shadebox
 echo "Running the tests that cannot run under the sanitizers"
 build-unsanitized/tests/test_unsanitized --gtest_brief=1
 

@@ -29,11 +29,12 @@ public:
     Variant(const ::Date &v) : mValue(v) {}
     Variant(const ::MemoryBlock &v) : mValue(v) {}
     Variant(const ::Color &v) : mValue(v) {}
+    // Made as what it holds, never made nil and then assigned: the compiler
+    // loses which kind a value assigned on one branch holds, and a copy of it
+    // reads as if a text might be left uninitialised.
     template <typename T, typename = std::enable_if_t<std::is_base_of_v<::Object, T>>>
-    Variant(std::shared_ptr<T> v)
+    Variant(std::shared_ptr<T> v) : mValue(held(std::move(v)))
     {
-        if (v)
-            mValue = ObjectRef(std::move(v));
     }
 
     Type type() const { return Type(mValue.index()); }
@@ -100,9 +101,16 @@ public:
     std::size_t Hash() const;
 
 private:
-    [[noreturn]] void throwMismatch(const char *wanted) const;
+    using Value = std::variant<std::monostate, std::int32_t, std::int64_t, bool, double, QString, ::Date, ::MemoryBlock,
+                               ::Color, ObjectRef>;
 
-    std::variant<std::monostate, std::int32_t, std::int64_t, bool, double, QString, ::Date, ::MemoryBlock, ::Color,
-                 ObjectRef>
-        mValue;
+    [[noreturn]] void throwMismatch(const char *wanted) const;
+    static Value held(ObjectRef v)
+    {
+        if (v)
+            return Value(std::in_place_type<ObjectRef>, std::move(v));
+        return Value();
+    }
+
+    Value mValue;
 };
