@@ -22,7 +22,8 @@ void tabStopsOfGroup(const QRadioButton &changed)
     if (!changed.parentWidget())
         return;
     const auto group = changed.parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
-    const bool anySelected = std::any_of(group.begin(), group.end(), [](const QRadioButton *b) { return b->isChecked(); });
+    const bool anySelected =
+        std::any_of(group.begin(), group.end(), [](const QRadioButton *b) { return b->isChecked(); });
     for (QRadioButton *button : group)
         if (button->autoExclusive())
             button->setFocusPolicy(!anySelected || button->isChecked() ? Qt::TabFocus : Qt::NoFocus);
