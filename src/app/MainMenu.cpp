@@ -62,6 +62,10 @@ void MainMenu::BuildFileMenu()
     menu->Append(separator(MenuItemNames::FileSeparator1));
     menu->Append(item(MenuItemNames::MenuFileShowInfo, MenuLocales::kMenuShowInfo(), QStringLiteral("Cmd+I"), true));
     menu->Append(separator(MenuItemNames::FileSeparator2));
+    // The main window's "Require password" box from the keyboard: the window
+    // enables the item and checks it as the box is.
+    menu->Append(item(MenuItemNames::MenuFileRequirePassword, MenuLocales::kMenuRequirePassword(), {}, false));
+    menu->Append(separator(MenuItemNames::FileSeparator3));
     menu->Append(item(MenuItemNames::FileClose, MenuLocales::kMenuFileClose(), QStringLiteral("Cmd+W"), true));
     menu->Append(item<QuitMenuItem>(MenuItemNames::FileQuit, MenuLocales::kMenuQuit(), QStringLiteral("Cmd+Q"), true));
 }

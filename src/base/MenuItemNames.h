@@ -14,6 +14,8 @@ inline constexpr QLatin1String MenuFileRevealFolder("MenuFileRevealFolder");
 inline constexpr QLatin1String FileSeparator1("FileSeparator1");
 inline constexpr QLatin1String MenuFileShowInfo("MenuFileShowInfo");
 inline constexpr QLatin1String FileSeparator2("FileSeparator2");
+inline constexpr QLatin1String MenuFileRequirePassword("MenuFileRequirePassword");
+inline constexpr QLatin1String FileSeparator3("FileSeparator3");
 inline constexpr QLatin1String FileClose("FileClose");
 inline constexpr QLatin1String FileQuit("FileQuit");
 // The Edit menu.

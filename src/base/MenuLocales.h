@@ -13,6 +13,7 @@ SHADEBOX_LOCALIZED(MenuLocales, kMenuOpenFolder, "Open Selected Item||s")
 SHADEBOX_LOCALIZED(MenuLocales, kMenuRevealFolder, "Reveal Selected Item||s")
 SHADEBOX_LOCALIZED(MenuLocales, kMenuShowInfo, "Show Info")
 SHADEBOX_LOCALIZED(MenuLocales, kMenuHideInfo, "Hide Info")
+SHADEBOX_LOCALIZED(MenuLocales, kMenuRequirePassword, "Require Password")
 SHADEBOX_LOCALIZED(MenuLocales, kMenuFileClose, "Close")
 SHADEBOX_LOCALIZED(MenuLocales, kMenuQuit, "Quit")
 

@@ -307,6 +307,24 @@ bool DoubleButtonClass::MouseDown(int x, int)
     return true;
 }
 
+bool DoubleButtonClass::KeyDown(const QString &key)
+{
+    int segment;
+    if (key == QString(QChar(28)))
+        segment = 0;
+    else if (key == QString(QChar(29)))
+        segment = 1;
+    else if (key == QLatin1String(" "))
+        segment = 1 - ActiveRegion;
+    else
+        return false;
+    const int x = segment == 0 ? kSplit / 2 : (kSplit + Width()) / 2;
+    const int y = Height() / 2;
+    if (MouseDown(x, y))
+        MouseUp(x, y);
+    return true;
+}
+
 void DoubleButtonClass::MouseUp(int x, int y)
 {
     if (!pressable(Region))

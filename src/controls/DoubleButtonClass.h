@@ -68,6 +68,9 @@ protected:
     void Open() final;
     bool MouseDown(int x, int y) final;
     void MouseUp(int x, int y) final;
+    // While the switch has the focus: the left and right arrows press their
+    // segment, Space the segment that is not selected, as a click on it would.
+    bool KeyDown(const QString &key) final;
 
     // The switch's events.
     virtual void Event_Action(int segment) { (void)segment; }

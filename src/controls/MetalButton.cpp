@@ -315,6 +315,17 @@ bool MetalButton::MouseDown(int, int)
     return false;
 }
 
+bool MetalButton::KeyDown(const QString &key)
+{
+    if (key != QLatin1String(" "))
+        return false;
+    const int x = Width() / 2;
+    const int y = Height() / 2;
+    if (MouseDown(x, y))
+        MouseUp(x, y);
+    return true;
+}
+
 void MetalButton::MouseUp(int x, int y)
 {
     if (inside(x, y)) {

@@ -77,6 +77,9 @@ protected:
     void Open() final;
     bool MouseDown(int x, int y) final;
     void MouseUp(int x, int y) final;
+    // Space, while the button has the focus: a press and a release inside it,
+    // as a click makes them (a menu button's menu pops up in between).
+    bool KeyDown(const QString &key) final;
 
     // The button's events.
     virtual void Event_Action() {}

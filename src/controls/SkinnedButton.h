@@ -8,7 +8,8 @@
 // tracking of a press while the pointer leaves the button and comes back.
 class SkinnedButton : public Canvas {
 public:
-    explicit SkinnedButton(ControlHolder holder = nullptr) : Canvas(holder) {}
+    // The Tab key reaches the button; Space then presses it as a click does.
+    explicit SkinnedButton(ControlHolder holder = nullptr) : Canvas(holder) { SetTabStop(true); }
 
     // 0 idle, 2 pressed with the pointer inside, 1 pressed with it dragged
     // outside.

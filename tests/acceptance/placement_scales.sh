@@ -3,7 +3,8 @@
 # window moved and resized, one at 2x (QT_SCALE_FACTOR=2), where the main
 # window, Preferences, Info and View Options must each stand with their title
 # bar and borders on the screen, and one at 1x again, which must put the main
-# window back exactly where the first run left it. The data file keeps the
+# window back exactly where the first run left it. At both scales Info and View
+# Options open apart, neither covering the other. The data file keeps the
 # first run's frame through the run at 2x.
 # Usage: placement_scales.sh PROGRAM READER
 set -u
@@ -35,6 +36,23 @@ expect_on_screen() {
     [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$SCREEN_W" ] &&
         [ $((y + h + b)) -le "$SCREEN_H" ] || fail "$2 is not wholly on the screen"
 }
+# The whole frame of a window, title bar and borders included, as
+# "x y width height".
+frame_of() {
+    local x y w h l r t b
+    read -r x y w h <<<"$(client_of "$1")"
+    read -r l r t b <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)"
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+# Fails when the frames of Info and View Options overlap.
+expect_palettes_apart() {
+    local x1 y1 w1 h1 x2 y2 w2 h2
+    read -r x1 y1 w1 h1 <<<"$(frame_of "$(window_of '^Info$')")"
+    read -r x2 y2 w2 h2 <<<"$(frame_of "$(window_of '^View Options$')")"
+    echo "$1: Info $x1 $y1 ${w1}x$h1, View Options $x2 $y2 ${w2}x$h2"
+    [ $((x1 + w1)) -le "$x2" ] || [ $((x2 + w2)) -le "$x1" ] || [ $((y1 + h1)) -le "$y2" ] ||
+        [ $((y2 + h2)) -le "$y1" ] || fail "Info and View Options overlap $1"
+}
 frame_stored() { QT_QPA_PLATFORM=offscreen "$READER" --frame; }
 open_window() {
     keys "$1"
@@ -53,6 +71,14 @@ xdotool windowmove --sync "$MAIN" 500 100
 sleep 0.5
 FIRST_CLIENT=$(client_of "$MAIN")
 expect_on_screen "$MAIN" "the main window at 1x"
+# Too near the right edge for Info on the right: both palettes go left of it.
+open_window ctrl+i '^Info$'
+expect_on_screen "$(window_of '^Info$')" "Info at 1x"
+focus '^Shadebox$'
+open_window ctrl+j '^View Options$'
+expect_on_screen "$(window_of '^View Options$')" "View Options at 1x"
+expect_palettes_apart "at 1x"
+focus '^Shadebox$'
 keys ctrl+q
 await_end
 FIRST=$(frame_stored) || fail "no frame stored: $FIRST"
@@ -67,6 +93,7 @@ expect_on_screen "$(window_of '^Info$')" "Info at 2x"
 focus '^Shadebox$'
 open_window ctrl+j '^View Options$'
 expect_on_screen "$(window_of '^View Options$')" "View Options at 2x"
+expect_palettes_apart "at 2x"
 focus '^Shadebox$'
 open_window ctrl+comma '^(General|Updates)$'
 expect_on_screen "$(window_of '^(General|Updates)$')" "Preferences at 2x"

@@ -128,6 +128,120 @@ TEST_F(DesktopConventionsTest, TheFloatingWindowsFirstOpenBesideTheMainWindowApa
     first.Run();
 }
 
+// The screen as the program sees it at a scale: the same 1440 x 900 pixels
+// hold half as many of the program's at 2x.
+Screen ScreenAtScale(int scale)
+{
+    Screen s;
+    s.Width = s.AvailableWidth = 1440 / scale;
+    s.Height = 900 / scale;
+    s.AvailableTop = 25 / scale;
+    s.AvailableHeight = s.Height - s.AvailableTop;
+    return s;
+}
+
+QRect WholeFrameOf(const Window &w)
+{
+    return w.Bounds().marginsAdded(w.FrameMargins());
+}
+
+TEST_F(DesktopConventionsTest, TheFloatingWindowsOpenApartAndOnTheScreenAtEveryScaleInEitherOrder)
+{
+    const struct {
+        const char *where;
+        int scale;
+        QRect main;
+    } cases[] = {
+        {"1x, the main window at the left edge", 1, QRect(0, 60, 515, 400)},
+        {"1x, in the middle", 1, QRect(460, 200, 515, 400)},
+        {"1x, at the right edge", 1, QRect(925, 60, 515, 400)},
+        {"1x, filling the screen", 1, QRect(0, 60, 1440, 800)},
+        {"2x, at the left edge", 2, QRect(0, 40, 515, 380)},
+        {"2x, in the middle", 2, QRect(100, 40, 515, 380)},
+        {"2x, at the right edge", 2, QRect(205, 40, 515, 380)},
+    };
+    LaunchedApp app;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        MainWindow &main = *a.mWin();
+        for (const auto &c : cases) {
+            for (const bool infoFirst : {true, false}) {
+                SCOPED_TRACE(std::string(c.where) + (infoFirst ? ", Info first" : ", View Options first"));
+                Screen::SetLayoutForTesting({ScreenAtScale(c.scale)});
+                // Never placed before: each takes its first place.
+                a.InfoWinLeft = a.InfoWinTop = a.OptionsWinLeft = a.OptionsWinTop = 0;
+                main.SetBounds(c.main);
+                if (infoFirst) {
+                    main.MenuFileShowInfo_Action();
+                    main.MenuViewShowViewOptions_Action();
+                } else {
+                    main.MenuViewShowViewOptions_Action();
+                    main.MenuFileShowInfo_Action();
+                }
+                ASSERT_TRUE(a.mInfoWin);
+                ASSERT_TRUE(a.mOptionsWin);
+                const QRect info = WholeFrameOf(*a.mInfoWin);
+                const QRect options = WholeFrameOf(*a.mOptionsWin);
+                const Screen s = ScreenAtScale(c.scale);
+                const QRect area(s.AvailableLeft, s.AvailableTop, s.AvailableWidth, s.AvailableHeight);
+                EXPECT_FALSE(info.intersects(options))
+                    << "Info " << info.x() << "," << info.y() << " View Options " << options.x() << "," << options.y();
+                EXPECT_TRUE(area.contains(info)) << info.x() << "," << info.y();
+                EXPECT_TRUE(area.contains(options)) << options.x() << "," << options.y();
+                // Beside the main window wherever the screen has the room.
+                if (c.scale == 1 && c.main.width() < 1000) {
+                    EXPECT_FALSE(info.intersects(WholeFrameOf(main)));
+                    EXPECT_FALSE(options.intersects(WholeFrameOf(main)));
+                }
+                a.mInfoWin->Close();
+                a.mOptionsWin->Close();
+            }
+        }
+
+        // Closed beside the main window at 1x, they open again there at 1x; at
+        // 2x, where the screen no longer holds those places, apart as well.
+        Screen::SetLayoutForTesting({ScreenAtScale(1)});
+        a.InfoWinLeft = a.InfoWinTop = a.OptionsWinLeft = a.OptionsWinTop = 0;
+        main.SetBounds(QRect(925, 60, 515, 400));
+        main.MenuFileShowInfo_Action();
+        main.MenuViewShowViewOptions_Action();
+        const QRect info = FrameOf(*a.mInfoWin);
+        const QRect options = FrameOf(*a.mOptionsWin);
+        a.mInfoWin->Close();
+        a.mOptionsWin->Close();
+        main.MenuViewShowViewOptions_Action();
+        main.MenuFileShowInfo_Action();
+        EXPECT_EQ(FrameOf(*a.mInfoWin), info);
+        EXPECT_EQ(FrameOf(*a.mOptionsWin), options);
+        a.mInfoWin->Close();
+        a.mOptionsWin->Close();
+        for (const bool infoFirst : {true, false}) {
+            SCOPED_TRACE(infoFirst ? "remembered, 2x, Info first" : "remembered, 2x, View Options first");
+            Screen::SetLayoutForTesting({ScreenAtScale(2)});
+            main.SetBounds(QRect(100, 40, 515, 380));
+            if (infoFirst) {
+                main.MenuFileShowInfo_Action();
+                main.MenuViewShowViewOptions_Action();
+            } else {
+                main.MenuViewShowViewOptions_Action();
+                main.MenuFileShowInfo_Action();
+            }
+            const Screen s = ScreenAtScale(2);
+            const QRect area(s.AvailableLeft, s.AvailableTop, s.AvailableWidth, s.AvailableHeight);
+            EXPECT_FALSE(WholeFrameOf(*a.mInfoWin).intersects(WholeFrameOf(*a.mOptionsWin)));
+            EXPECT_TRUE(area.contains(WholeFrameOf(*a.mInfoWin)));
+            EXPECT_TRUE(area.contains(WholeFrameOf(*a.mOptionsWin)));
+            a.mInfoWin->Close();
+            a.mOptionsWin->Close();
+            // What the run at 2x keeps is what the user left at 1x.
+            a.InfoWinLeft = info.left();
+            a.InfoWinTop = info.top();
+            a.OptionsWinLeft = options.left();
+            a.OptionsWinTop = options.top();
+        }
+    };
+    app.Run();
+}
+
 TEST_F(DesktopConventionsTest, TheToolbarAndThePaletteControlsHaveTooltips)
 {
     LaunchedApp app;

@@ -70,8 +70,10 @@ TEST_F(MenuFixture, TheBarHoldsEveryMenuAndItemWithItsCaptionShortcutAndEnabling
                 {"FileSeparator1", "-", "", true},
                 {"MenuFileShowInfo", "Show Info", "Cmd+I", true},
                 {"FileSeparator2", "-", "", true},
+                {"MenuFileRequirePassword", "Require Password", "", false},   // the main window's
+                {"FileSeparator3", "-", "", true},
                 {"FileClose", "Close", "Cmd+W", true}});
-    EXPECT_EQ(Item("FileMenu")->Count(), 6);   // Quit stands in the application menu
+    EXPECT_EQ(Item("FileMenu")->Count(), 8);   // Quit stands in the application menu
     ExpectMenu(*this, "EditMenu", "Edit",
                {{"EditUndo", "Undo", "Cmd+Z", false},   // no command of the program handles it
                 {"EditSeparator1", "-", "", true},
@@ -295,4 +297,48 @@ TEST_F(MenuFixture, TheMenuBarKeepsTheWindowsFrameTheContentArea)
     window->SetHeight(250);
     EXPECT_EQ(window->Height(), 250);
     EXPECT_EQ(window->Top(), 100);
+}
+
+TEST_F(MenuFixture, EachMenuOpensByAltAndItsLetterAndF10OpensTheFirst)
+{
+    auto window = ShowWindow(QStringLiteral("Salt & Pepper"));
+    QWidget *bar = static_cast<QMainWindow *>(window->Widget())->menuWidget();
+    ASSERT_TRUE(bar);
+    const struct {
+        const char *menu;
+        const char *title;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+    } keys[] = {
+        {"ApplicationMenu", "Shadebox", Qt::AltModifier, Qt::Key_S},
+        {"FileMenu", "File", Qt::AltModifier, Qt::Key_F},
+        {"EditMenu", "Edit", Qt::AltModifier, Qt::Key_E},
+        {"ViewMenu", "View", Qt::AltModifier, Qt::Key_V},
+        {"WindowMenu", "Window", Qt::AltModifier, Qt::Key_W},
+        {"HelpMenu", "Help", Qt::AltModifier, Qt::Key_H},
+        {"ApplicationMenu", "Shadebox", Qt::NoModifier, Qt::Key_F10},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(QKeySequence(k.modifiers | k.key).toString().toStdString());
+        const MenuItemRef menu = Item(k.menu);
+        // The title reads as it always has; only Qt's text carries the mark.
+        EXPECT_EQ(menu->Text(), QLatin1String(k.title));
+        EXPECT_EQ(QString(menu->QtAction().text()).remove(QLatin1Char('&')), QLatin1String(k.title));
+        QTest::keyClick(window->Widget(), k.key, k.modifiers);
+        EXPECT_TRUE(RunLoopUntil([&] { return QApplication::activePopupWidget() == &menu->QtMenu(); }, 2000));
+        // It went through the enabling pass, as a click on the title does.
+        if (menu->Name == QLatin1String("FileMenu")) {
+            EXPECT_TRUE(Item("MenuFileShowInfo")->Enabled());
+        }
+        if (QWidget *open = QApplication::activePopupWidget())
+            QTest::keyClick(open, Qt::Key_Escape);
+        QTest::keyClick(bar, Qt::Key_Escape);
+        EXPECT_TRUE(RunLoopUntil([] { return !QApplication::activePopupWidget(); }, 2000));
+    }
+
+    // An "&" of a caption is shown as itself and marks no letter.
+    MenuItemRef windows = Item("WindowMenu");
+    ASSERT_EQ(windows->Count(), 6);
+    EXPECT_EQ(windows->Item(5)->Text(), QStringLiteral("Salt & Pepper"));
+    EXPECT_EQ(windows->Item(5)->QtAction().text(), QStringLiteral("Salt && Pepper"));
 }

@@ -7,8 +7,12 @@
 #include "platform/ui/Window.h"
 #include "support/ControlEvents.h"
 #include "support/KeyCombinations.h"
+#include "support/Seams.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QStringList>
+#include <QTest>
 #include "support/CaughtFailures.h"
 
 #include <gtest/gtest.h>
@@ -197,4 +201,60 @@ TEST(CanvasTest, WindowsCompositeUnlessToldOtherwise)
     EXPECT_FALSE(inside->HolderComposites());
     EXPECT_FALSE(container.Composite());
     EXPECT_THROW(WindowComposites(nullptr), NilObjectException);
+}
+
+namespace {
+// What the window shows where the canvas stands.
+QImage lookOf(Window &window, Canvas &canvas)
+{
+    QWidget &w = canvas.Widget();
+    return window.Widget()->grab(QRect(w.mapTo(window.Widget(), QPoint(0, 0)), w.size())).toImage();
+}
+}
+
+// A canvas that stands for a button: Tab reaches it while it is enabled, a
+// click leaves the focus where it was, and the ring shows the focus that the
+// keys moved until a click in the window.
+TEST(CanvasTest, TabReachesAnEnabledButtonCanvasAndTheRingShowsUntilAClick)
+{
+    Window window;
+    window.SetBounds(QRect(100, 100, 200, 100));
+    std::shared_ptr<RecordingCanvas> canvases[3];
+    for (int i = 0; i < 3; ++i) {
+        canvases[i] = RectControl::Make<RecordingCanvas>(&window);
+        canvases[i]->SetBounds(10 + 60 * i, 10, 50, 30);
+        canvases[i]->SetTabStop(true);
+    }
+    RecordingCanvas &first = *canvases[0], &second = *canvases[1], &third = *canvases[2];
+    EXPECT_TRUE(first.TabStop());
+    EXPECT_FALSE(first.AcceptFocus());
+    second.SetEnabled(false);
+    window.Show();
+    QApplication::setActiveWindow(window.Widget());
+    ASSERT_TRUE(RunLoopUntil([&] { return QApplication::activeWindow() == window.Widget(); }, 2000));
+    const QImage plain = lookOf(window, third);
+
+    // The window gives its first stop the focus as it becomes active, or the
+    // Tab key does; the disabled one is passed over.
+    if (QApplication::focusWidget() != &first.Widget())
+        QTest::keyClick(window.Widget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &first.Widget());
+    QTest::keyClick(&first.Widget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &third.Widget());
+    EXPECT_NE(lookOf(window, third), plain);
+
+    // A click on another leaves the focus where it was, and puts the ring away.
+    QTest::mouseClick(&first.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(QApplication::focusWidget(), &third.Widget());
+    EXPECT_EQ(lookOf(window, third), plain);
+
+    // Enabled again, it is a stop once more, and the keys bring the ring back.
+    second.SetEnabled(true);
+    QTest::keyClick(&third.Widget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &second.Widget());
+    EXPECT_NE(lookOf(window, second), lookOf(window, third));
+    // Disabled while it has the focus, it gives the focus up.
+    second.SetEnabled(false);
+    EXPECT_NE(QApplication::focusWidget(), &second.Widget());
 }

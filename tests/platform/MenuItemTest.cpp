@@ -1,4 +1,5 @@
 #include "platform/core/Exceptions.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/core/Guard.h"
 
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include "support/CaughtFailures.h"
 
@@ -220,4 +222,65 @@ TEST(MenuItemTest, ASeparatorLooksLikeQtsOwn)
     reference.resize(reference.sizeHint());
     EXPECT_EQ(ours.grab().toImage(), reference.grab().toImage());
     EXPECT_EQ(menu->Item(1)->Text(), QStringLiteral("-"));
+}
+
+TEST(MenuItemTest, AMnemonicMarksItsLetterInTheCaptionAndAnAmpersandShowsAsItself)
+{
+    const struct {
+        const char *caption;
+        QChar letter;
+        const char *shown;
+    } cases[] = {
+        {"File", QLatin1Char('f'), "&File"},
+        {"Shadebox", QLatin1Char('B'), "Shade&box"},
+        {"Rock & Roll", QLatin1Char('r'), "&Rock && Roll"},
+        {"A & B", QLatin1Char('b'), "A && &B"},
+        {"Salt & Pepper", QChar(), "Salt && Pepper"},
+        {"Edit", QLatin1Char('x'), "Edit"},   // not in the caption: none shows
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto it = item(QString::fromUtf8(c.caption));
+        it->SetMnemonic(c.letter);
+        EXPECT_EQ(it->QtAction().text(), QLatin1String(c.shown));
+        EXPECT_EQ(it->Text(), QString::fromUtf8(c.caption));
+    }
+    // A new caption keeps the letter where it has it.
+    auto it = item(QStringLiteral("Edit"));
+    it->SetMnemonic(QLatin1Char('d'));
+    it->SetText(QStringLiteral("Undo"));
+    EXPECT_EQ(it->QtAction().text(), QStringLiteral("Un&do"));
+}
+
+TEST(MenuItemTest, EachMenuOfABarTakesTheFirstLetterOfItsTitleThatNoMenuBeforeItTook)
+{
+    const struct {
+        std::vector<const char *> titles;
+        std::vector<const char *> shown;
+    } bars[] = {
+        {{"Shadebox", "File", "Edit", "View", "Window", "Help"},
+         {"&Shadebox", "&File", "&Edit", "&View", "&Window", "&Help"}},
+        {{"Fichier", "Fenêtre", "Format", "Aide", "Affichage"},
+         {"&Fichier", "F&enêtre", "F&ormat", "&Aide", "Aff&ichage"}},
+        {{"A & B", "Ab", "1 2"}, {"&A && B", "A&b", "&1 2"}},
+        {{"X", "x", "Y"}, {"&X", "x", "&Y"}},   // no letter left: none shows
+    };
+    for (const auto &b : bars) {
+        SCOPED_TRACE(b.titles.front());
+        MenuBar bar;
+        for (const char *title : b.titles) {
+            auto menu = MenuItem::Create(QString::fromUtf8(title));
+            MenuBar::MakeSubmenu(*menu);
+            bar.Append(menu);
+        }
+        QMenuBar qtBar;
+        bar.AddMenusTo(qtBar);
+        QStringList shown;
+        for (QAction *action : qtBar.actions())
+            shown << action->text();
+        QStringList expected;
+        for (const char *text : b.shown)
+            expected << QString::fromUtf8(text);
+        EXPECT_EQ(shown, expected);
+    }
 }

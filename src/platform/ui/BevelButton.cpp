@@ -18,7 +18,7 @@ BevelButton::BevelButton(ControlHolder holder) : RectControl(holder, new QToolBu
     QToolButton &widget = button(*this);
     widget.setToolButtonStyle(Qt::ToolButtonTextOnly);
     widget.setAutoRaise(false);
-    widget.setFocusPolicy(Qt::NoFocus);
+    widget.setFocusPolicy(Qt::TabFocus);
     QObject::connect(&widget, &QToolButton::clicked, &widget, [this] {
         const auto keep = weak_from_this().lock();
         Guard::Run([this] { Action(); });

@@ -8,6 +8,8 @@
 // A square-cornered button with a centred caption, as toolbars and panes use.
 // Action is raised when it is clicked. An icon, when it has one, is drawn
 // centred on the face at its own size, through its mask.
+// The Tab key reaches it (a click leaves the focus where it was), and Space
+// clicks it then.
 class BevelButton : public RectControl {
 public:
     explicit BevelButton(ControlHolder holder = nullptr);

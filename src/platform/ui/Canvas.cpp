@@ -168,12 +168,36 @@ CanvasWidget &Canvas::canvasWidget() const
 
 bool Canvas::AcceptFocus() const
 {
-    return canvasWidget().focusPolicy() != Qt::NoFocus;
+    return (mFocusPolicy & Qt::ClickFocus) != 0;
 }
 
 void Canvas::SetAcceptFocus(bool value)
 {
-    canvasWidget().setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
+    mFocusPolicy = value ? Qt::StrongFocus : Qt::NoFocus;
+    applyFocusPolicy();
+}
+
+bool Canvas::TabStop() const
+{
+    return (mFocusPolicy & Qt::TabFocus) != 0;
+}
+
+void Canvas::SetTabStop(bool value)
+{
+    if (AcceptFocus())
+        return;
+    mFocusPolicy = value ? Qt::TabFocus : Qt::NoFocus;
+    applyFocusPolicy();
+}
+
+// A disabled canvas is passed over by the Tab key, as a disabled widget is,
+// and gives up the focus it had.
+void Canvas::applyFocusPolicy()
+{
+    CanvasWidget &widget = canvasWidget();
+    widget.setFocusPolicy(Enabled() ? Qt::FocusPolicy(mFocusPolicy) : Qt::NoFocus);
+    if (!Enabled() && widget.hasFocus())
+        widget.clearFocus();
 }
 
 void Canvas::SetFocus()
@@ -184,6 +208,7 @@ void Canvas::SetFocus()
 void Canvas::ApplyEnabled(bool)
 {
     // The widget stays enabled so that presses still arrive; the look changes.
+    applyFocusPolicy();
     canvasWidget().update();
 }
 

@@ -28,7 +28,10 @@ class Graphics;
 // the program's keyboard handling expects: the arrows left, right, up, down as
 // 28, 29, 30, 31, Return 13, Enter 3, Tab 9, Backspace 8, Delete 127, Escape 27,
 // Home 1, End 4, Page Up 11, Page Down 12. Keys arrive only while the canvas has
-// the focus, which it takes on a click when AcceptFocus is on.
+// the focus, which it takes on a click when AcceptFocus is on, and by the Tab
+// key when AcceptFocus or TabStop is on (never while it is disabled). A canvas
+// that stands for a button is a stop of the Tab key only: a click on it leaves
+// the focus where it was.
 // The pointer shapes a canvas can show over itself; None is the default arrow.
 enum class Cursors { None, HandOpen, HandClosed };
 
@@ -39,6 +42,8 @@ public:
 
     bool AcceptFocus() const;
     void SetAcceptFocus(bool value);
+    bool TabStop() const;
+    void SetTabStop(bool value);
     // A see-through canvas lets presses, wheel turns and drops reach the
     // controls beneath it; it only draws.
     bool MouseTransparent() const;
@@ -91,6 +96,10 @@ private:
     friend class CanvasWidget;
     CanvasWidget &canvasWidget() const;
 
+    void applyFocusPolicy();
+
+    // The focus the canvas takes while enabled (a Qt::FocusPolicy).
+    int mFocusPolicy = 0;
     Cursors mCursor = Cursors::None;
     bool mContextualClick = false;
 };

@@ -14,7 +14,7 @@ QCheckBox &box(const RectControl &control)
 CheckBox::CheckBox(ControlHolder holder) : RectControl(holder, new QCheckBox)
 {
     QCheckBox &widget = box(*this);
-    widget.setFocusPolicy(Qt::NoFocus);
+    widget.setFocusPolicy(Qt::TabFocus);
     QObject::connect(&widget, &QCheckBox::toggled, &widget, [this] {
         const auto keep = weak_from_this().lock();
         Guard::Run([this] { Action(); });

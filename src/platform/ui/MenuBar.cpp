@@ -232,8 +232,27 @@ void MenuBar::MakeSubmenu(MenuItem &item)
     item.QtMenu();
 }
 
+void MenuBar::giveMnemonics()
+{
+    QString taken;
+    for (int i = 0; i < Count(); ++i) {
+        const MenuItemRef menu = Item(i);
+        QChar letter;
+        for (const QChar c : menu->Text()) {
+            const QChar folded = c.toCaseFolded();
+            if (c.isLetterOrNumber() && !taken.contains(folded)) {
+                letter = c;
+                taken += folded;
+                break;
+            }
+        }
+        menu->SetMnemonic(letter);
+    }
+}
+
 void MenuBar::watchMenus()
 {
+    giveMnemonics();
     forEachMenu(*this, [](MenuItem &menu) { menu.QtMenu(); });
     for (int i = 0; i < Count(); ++i) {
         QMenu &menu = Item(i)->QtMenu();

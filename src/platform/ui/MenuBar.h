@@ -26,6 +26,10 @@ class Window;
 // to the handlers bound to the item's name: those of the focused control and of
 // the controls that hold it, then the front window's, then the application's.
 // The first handler that answers true ends the search.
+//
+// Each menu of the bar opens from the keyboard with Alt and its mnemonic: the
+// first letter of its title that no menu before it took, given as windows take
+// the bar, so a translated title finds its own letter.
 class MenuBar : public MenuItem {
 public:
     MenuBar();
@@ -60,6 +64,7 @@ protected:
 private:
     class ShortcutWatch;
     void watchMenus();
+    void giveMnemonics();
     bool holdsShortcut(int keyCombination) const;
 
     std::unique_ptr<ShortcutWatch> mWatch;

@@ -35,6 +35,27 @@ QKeySequence sequenceOf(const QString &shortcut)
     return QKeySequence::fromString(keys.join(QLatin1Char('+')), QKeySequence::PortableText);
 }
 
+// Qt reads an "&" in an action's text as the mark of its mnemonic: the
+// caption's own ones are doubled, and one marks the mnemonic's letter.
+QString captionWithMnemonic(const QString &caption, QChar letter)
+{
+    QString shown = caption;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (letter.isNull())
+        return shown;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i] == QLatin1Char('&')) {
+            ++i;   // a doubled "&"
+            continue;
+        }
+        if (shown[i].toCaseFolded() == letter.toCaseFolded()) {
+            shown.insert(i, QLatin1Char('&'));
+            break;
+        }
+    }
+    return shown;
+}
+
 MenuItem *holderOf(MenuItem &menu, const QAction *action)
 {
     for (int i = 0; i < menu.Count(); ++i) {
@@ -75,10 +96,21 @@ MenuItemRef MenuItem::Create(const QString &text)
 void MenuItem::SetText(const QString &text)
 {
     mText = text;
-    const bool separator = text == QLatin1String("-");
+    syncText();
+}
+
+void MenuItem::SetMnemonic(QChar letter)
+{
+    mMnemonic = letter;
+    syncText();
+}
+
+void MenuItem::syncText()
+{
+    const bool separator = mText == QLatin1String("-");
     mAction->setSeparator(separator);
     // Qt draws the text of a separator beside its line, as a section title.
-    mAction->setText(separator ? QString() : text);
+    mAction->setText(separator ? QString() : captionWithMnemonic(mText, mMnemonic));
 }
 
 void MenuItem::SetEnabled(bool value)

@@ -37,6 +37,12 @@ public:
 
     QString Text() const { return mText; }
     void SetText(const QString &text);
+    // The letter that opens the item from the keyboard (Alt+letter for a menu of
+    // the bar), underlined in its caption: the caption's first occurrence of it,
+    // in either case. None (a null QChar) by default, and none shows while the
+    // caption lacks the letter. An "&" in a caption is always shown as itself.
+    QChar Mnemonic() const { return mMnemonic; }
+    void SetMnemonic(QChar letter);
     Variant Tag;
     QString Name;
     bool Enabled() const { return mEnabled; }
@@ -95,8 +101,10 @@ private:
     void chosen();
     void attach(int index, const MenuItemRef &item);
     void syncAction();
+    void syncText();
 
     QString mText;
+    QChar mMnemonic;
     QString mShortcut;
     bool mEnabled = true;
     bool mChecked = false;

@@ -16,7 +16,7 @@ QComboBox &combo(const RectControl &control)
 PopupMenu::PopupMenu(ControlHolder holder) : RectControl(holder, new QComboBox)
 {
     QComboBox &widget = combo(*this);
-    widget.setFocusPolicy(Qt::NoFocus);
+    widget.setFocusPolicy(Qt::TabFocus);
     widget.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     QObject::connect(&widget, &QComboBox::currentIndexChanged, &widget, [this] {
         const auto keep = weak_from_this().lock();

@@ -10,6 +10,8 @@
 // every change of the selected row, whether the user chose it or the program
 // set it; setting the row that is already selected raises nothing. A subclass
 // overrides Change; a pop-up used as it is can be given a handler instead.
+// The Tab key reaches it (a click leaves the focus where it was); the arrows
+// choose then, and Space opens its list.
 class PopupMenu : public RectControl {
 public:
     explicit PopupMenu(ControlHolder holder = nullptr);

@@ -8,7 +8,7 @@
 PushButton::PushButton(ControlHolder holder) : RectControl(holder, new QPushButton)
 {
     auto &button = static_cast<QPushButton &>(Widget());
-    button.setFocusPolicy(Qt::NoFocus);
+    button.setFocusPolicy(Qt::TabFocus);
     QObject::connect(&button, &QPushButton::clicked, &button, [this] {
         const auto keep = weak_from_this().lock();
         Guard::Run([this] { Action(); });

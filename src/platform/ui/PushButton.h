@@ -9,6 +9,8 @@
 // overrides it; a button used as it is can be given a handler instead); the default
 // button of a window is also clicked by Return and Enter, and its cancel button
 // by Escape, while its window is active.
+// The Tab key reaches it (a click leaves the focus where it was), and Space
+// clicks it then.
 class PushButton : public RectControl {
 public:
     explicit PushButton(ControlHolder holder = nullptr);

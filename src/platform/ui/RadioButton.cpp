@@ -3,6 +3,7 @@
 #include "platform/core/Guard.h"
 
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 QRadioButton &radio(const RectControl &control)
@@ -11,11 +12,30 @@ QRadioButton &radio(const RectControl &control)
 }
 }
 
+namespace {
+// The Tab key stops at the selected button of a group (the buttons that share
+// a parent), or at each while none is selected; the arrows move among them.
+// Qt keeps this only as the user clicks: a selection made by the program is
+// followed here too.
+void tabStopsOfGroup(const QRadioButton &changed)
+{
+    if (!changed.parentWidget())
+        return;
+    const auto group = changed.parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
+    const bool anySelected =
+        std::any_of(group.begin(), group.end(), [](const QRadioButton *b) { return b->isChecked(); });
+    for (QRadioButton *button : group)
+        if (button->autoExclusive())
+            button->setFocusPolicy(!anySelected || button->isChecked() ? Qt::TabFocus : Qt::NoFocus);
+}
+}
+
 RadioButton::RadioButton(ControlHolder holder) : RectControl(holder, new QRadioButton)
 {
     QRadioButton &widget = radio(*this);
-    widget.setFocusPolicy(Qt::NoFocus);
-    QObject::connect(&widget, &QRadioButton::toggled, &widget, [this](bool selected) {
+    widget.setFocusPolicy(Qt::TabFocus);
+    QObject::connect(&widget, &QRadioButton::toggled, &widget, [this, &widget](bool selected) {
+        tabStopsOfGroup(widget);
         if (!selected)
             return;
         const auto keep = weak_from_this().lock();

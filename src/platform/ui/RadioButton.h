@@ -10,6 +10,8 @@
 // selected one, whether the user clicked it or the program selected it; never
 // when it is deselected, nor when it is selected again. A subclass overrides
 // Action; a button used as it is can be given a handler instead.
+// The Tab key reaches it (a click leaves the focus where it was); the arrows
+// and Space select then.
 class RadioButton : public RectControl {
 public:
     explicit RadioButton(ControlHolder holder = nullptr);

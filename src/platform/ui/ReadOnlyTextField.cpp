@@ -15,12 +15,13 @@ ReadOnlyTextField::ReadOnlyTextField(ControlHolder holder) : RectControl(holder,
 {
     QPlainTextEdit &field = editor(*this);
     field.setReadOnly(true);
-    field.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    field.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     field.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     field.setLineWrapMode(QPlainTextEdit::WidgetWidth);
     field.setFrameShape(QFrame::Box);
-    // No focus ring: the field never takes the focus from the window's buttons.
-    field.setFocusPolicy(Qt::NoFocus);
+    // Reached by the Tab key only, to read a long text with the keys: a click
+    // never takes the focus from the window's buttons.
+    field.setFocusPolicy(Qt::TabFocus);
     QPalette colours = field.palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);

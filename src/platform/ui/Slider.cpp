@@ -14,7 +14,7 @@ QSlider &slider(const RectControl &control)
 Slider::Slider(ControlHolder holder) : RangeControl(holder, new QSlider(Qt::Horizontal))
 {
     QSlider &widget = slider(*this);
-    widget.setFocusPolicy(Qt::NoFocus);
+    widget.setFocusPolicy(Qt::TabFocus);
     QObject::connect(&widget, &QSlider::valueChanged, &widget, [this] {
         const auto keep = weak_from_this().lock();
         Guard::Run([this] { ValueChanged(); });

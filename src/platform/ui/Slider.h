@@ -8,6 +8,8 @@
 // raised at every change of Value, whether the user moved the thumb or the
 // program set it. A subclass overrides ValueChanged; a
 // slider used as it is can be given a handler instead.
+// The Tab key reaches it (a click leaves the focus where it was), and the
+// arrows move it then.
 class Slider : public RangeControl {
 public:
     explicit Slider(ControlHolder holder = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/RectControl.h"
 #include "platform/ui/Runtime.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 #include <optional>
@@ -187,6 +189,7 @@ Window::Window(Kind kind, const Window *parent)
 {
     // The first window measures the first text (its menu bar's height).
     Runtime::AwaitFontConfig();
+    FocusRing::Follow();
     if (kind == Kind::Modal || (kind == Kind::Sheet && !parent))
         mWidget->setWindowModality(Qt::ApplicationModal);
     else if (kind == Kind::Sheet)
@@ -557,6 +560,24 @@ bool Window::HandleMenuCommand(const QString &itemName)
     return handler();
 }
 
+namespace {
+// F10 opens the bar's first menu, as on the other desktops' programs, while
+// the window is active; Qt's bar answers only to Alt and the mnemonics. The
+// shortcut goes with the bar.
+void openFirstMenuOnF10(QMenuBar &qtBar)
+{
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), &qtBar);
+    QObject::connect(f10, &QShortcut::activated, &qtBar, [&qtBar] {
+        for (QAction *menu : qtBar.actions()) {
+            if (menu->isVisible() && menu->isEnabled() && menu->menu()) {
+                qtBar.setActiveAction(menu);
+                return;
+            }
+        }
+    });
+}
+}
+
 void Window::ShowMenuBar(bool shown)
 {
     ::MenuBar *bar = mApplication ? mApplication->MenuBar() : nullptr;
@@ -576,6 +597,7 @@ void Window::ShowMenuBar(bool shown)
         auto *qtBar = new QMenuBar(mWidget.get());
         qtBar->setNativeMenuBar(false);
         bar->AddMenusTo(*qtBar);
+        openFirstMenuOnF10(*qtBar);
         mWidget->setMenuBar(qtBar);
     } else {
         bar->AddShortcutsTo(*mWidget);

@@ -35,13 +35,21 @@ QString homeAddress()
     return scheme >= 0 ? site.mid(scheme + 3) : site;
 }
 
+// Space on it, once the Tab key has reached it, is a click.
 class CreditsHotArea : public Canvas {
 public:
-    CreditsHotArea(TessaryAbout *owner) : Canvas(owner), mOwner(owner) {}
+    CreditsHotArea(TessaryAbout *owner) : Canvas(owner), mOwner(owner) { SetTabStop(true); }
 
 protected:
     bool MouseDown(int, int) override { return true; }
     void MouseUp(int, int) override { mOwner->CreditsButtonMouseUp(); }
+    bool KeyDown(const QString &key) override
+    {
+        if (key != QLatin1String(" "))
+            return false;
+        mOwner->CreditsButtonMouseUp();
+        return true;
+    }
 
 private:
     TessaryAbout *mOwner;

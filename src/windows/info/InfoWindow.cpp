@@ -173,13 +173,14 @@ void InfoWindow::InitWith(const std::shared_ptr<ObjectsContainerInterface> &cont
     // folder's every entry shows without scrolling.
     const int width = s.InfoWinWidth > 0 ? s.InfoWinWidth : kDesignWidth;
     const int height = s.InfoWinHeight > 0 ? s.InfoWinHeight : kDesignHeight;
-    QPoint place(s.InfoWinLeft, s.InfoWinTop);
-    if (!HasRememberedPlace(place.x(), place.y()) && beside)
-        place = PlaceBeside(*beside, QSize(width, height), PaletteSide::Right);
-    if (const auto app = mLinks.Services.lock())
-        app->ValidateWindowPosition(*this, place.x(), place.y(), width, height);
-    else
-        WindowPlacement::ValidateWindowPosition(*this, place.x(), place.y(), width, height);
+    const auto app = mLinks.Services.lock();
+    PlacePalette(*this, beside, QPoint(s.InfoWinLeft, s.InfoWinTop), QSize(width, height), PaletteSide::Right,
+                 [&app](Window &window, int atLeft, int atTop, int wide, int high) {
+                     if (app)
+                         app->ValidateWindowPosition(window, atLeft, atTop, wide, high);
+                     else
+                         WindowPlacement::ValidateWindowPosition(window, atLeft, atTop, wide, high);
+                 });
     mObjContainer = container;
     UpdateInfo();
 }

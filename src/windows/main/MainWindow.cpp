@@ -158,6 +158,11 @@ void MainWindow::AddMenuHandlers()
     AddMenuHandler(MenuItemNames::FileClose, [this] { return FileClose(); });
     AddMenuHandler(MenuItemNames::MenuFileShowInfo, [this] { return MenuFileShowInfo_Action(); });
     AddMenuHandler(MenuItemNames::MenuViewShowViewOptions, [this] { return MenuViewShowViewOptions_Action(); });
+    // The command is a click on the box, with all that a click does.
+    AddMenuHandler(MenuItemNames::MenuFileRequirePassword, [this] {
+        mPasswordCheckBox->Push();
+        return true;
+    });
     AddCommandMenuHandlers();
 }
 

@@ -185,7 +185,7 @@ public:
     };
     // A click on the view switch; ignored until the window is initialised.
     void ViewButton_Open(DoubleButtonClass &viewSwitch);
-    void ViewButton_Action();
+    void ViewButton_Action(int segment);
     void CloseTimer_Action();
     void OpenTimer_Action();
     // The icon view's default background picture: none, colour only.

@@ -74,7 +74,7 @@ public:
     ViewSwitch(::Window *holder, MainWindow &owner) : DoubleButtonClass(holder), mOwner(owner) {}
 
 protected:
-    void Event_Action(int) override { mOwner.ViewButton_Action(); }
+    void Event_Action(int segment) override { mOwner.ViewButton_Action(segment); }
     void Event_Open() override { mOwner.ViewButton_Open(*this); }
 
 private:
@@ -216,10 +216,12 @@ void MainWindow::ViewButton_Open(DoubleButtonClass &viewSwitch)
     viewSwitch.SetIconSelected(1, ControlPictures::Get(QStringLiteral("ListViewPressed")));
 }
 
-void MainWindow::ViewButton_Action()
+// The switch raises its action before it shows the segment chosen: the
+// segment is the view wanted.
+void MainWindow::ViewButton_Action(int segment)
 {
     if (mInited && !mFollowingView)
-        mFoldersContainer->SetView(mViewButton->Value());
+        mFoldersContainer->SetView(segment);
 }
 
 FolderItemRef MainWindow::GetDefaultBackgroundFile()

@@ -9,6 +9,7 @@
 #include "base/MenuLocales.h"
 #include "base/MenuTarget.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/MenuBar.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
@@ -222,6 +223,10 @@ void MainWindow::Event_EnableMenuItems()
         options->SetText(optionsText(mLinks));
     if (const MenuItemRef info = barItem(MenuItemNames::MenuFileShowInfo))
         info->SetText(infoText(mLinks));
+    if (const MenuItemRef password = barItem(MenuItemNames::MenuFileRequirePassword)) {
+        password->SetEnabled(mInited && mPasswordCheckBox->Enabled());
+        password->SetChecked(PasswordCheck());
+    }
     for (const CommandTable::Row &row : mCommands->Rows()) {
         if (row.Command == ItemList::Command::Add)
             continue;   // left enabled, as the menu bar made it

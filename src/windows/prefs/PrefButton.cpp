@@ -13,7 +13,10 @@ const Color kSelectedFill = Color::FromRGB(0xDB, 0xDB, 0xDB);
 const Color kHalfStrength = Color::FromRGB(0x7D, 0x7D, 0x7D);
 }
 
-PrefButton::PrefButton(ControlHolder holder, const QString &name) : Canvas(holder), Name(name) {}
+PrefButton::PrefButton(ControlHolder holder, const QString &name) : Canvas(holder), Name(name)
+{
+    SetTabStop(true);
+}
 
 void PrefButton::Open()
 {
@@ -33,6 +36,14 @@ bool PrefButton::MouseDown(int, int)
 {
     setSelected(true);
     return false;
+}
+
+bool PrefButton::KeyDown(const QString &key)
+{
+    if (key != QLatin1String(" "))
+        return false;
+    setSelected(true);
+    return true;
 }
 
 void PrefButton::setSelected(bool value)

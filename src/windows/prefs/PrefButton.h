@@ -43,6 +43,8 @@ protected:
 
     void Open() override;
     bool MouseDown(int x, int y) override;
+    // Space selects the button while it has the focus, as a click does.
+    bool KeyDown(const QString &key) override;
     void Paint(Graphics &g) override;
     void ApplyEnabled(bool value) override;
 

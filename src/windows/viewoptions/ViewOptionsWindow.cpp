@@ -40,11 +40,12 @@ void ViewOptionsWindow::InitWith(const std::shared_ptr<ObjectsCanvas> &canvas, c
                                  const Window *beside)
 {
     const Settings s = mLinks.CurrentSettings();
-    QPoint place(s.OptionsWinLeft, s.OptionsWinTop);
+    const auto services = mLinks.RequireServices();
     // The information window takes the right side.
-    if (!HasRememberedPlace(place.x(), place.y()) && beside)
-        place = PlaceBeside(*beside, QSize(Width(), Height()), PaletteSide::Left);
-    mLinks.RequireServices()->ValidateWindowPosition(*this, place.x(), place.y(), Width(), Height());
+    PlacePalette(*this, beside, QPoint(s.OptionsWinLeft, s.OptionsWinTop), QSize(Width(), Height()), PaletteSide::Left,
+                 [&services](Window &w, int left, int top, int width, int height) {
+                     services->ValidateWindowPosition(w, left, top, width, height);
+                 });
     CanvasOptions->InitWith(canvas);
     ListOptions->InitWith(list);
 }
