@@ -19,5 +19,6 @@ public:
     void Push();
 
 protected:
+    int TextWidthNeeded() const override;
     virtual void Action() {}
 };

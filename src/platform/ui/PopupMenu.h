@@ -35,6 +35,7 @@ public:
     void SetChangeHandler(std::function<void()> handler) { mHandler = std::move(handler); }
 
 protected:
+    int TextWidthNeeded() const override;
     virtual void Change();
 
 private:

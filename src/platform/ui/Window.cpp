@@ -5,6 +5,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/ReadableColors.h"
 #include "platform/ui/RectControl.h"
 #include "platform/ui/Runtime.h"
 #include "platform/ui/StackingOrder.h"
@@ -666,6 +667,12 @@ void Window::SetHasCloseButton(bool value)
     SetBounds(content);
     if (shown)
         mWidget->show();
+}
+
+void Window::SetOwnLook(bool value)
+{
+    // On the content only: the menu bar and the window's frame stay the desktop's.
+    WindowContent(*this).setPalette(value ? ReadableColors::OwnLook() : QPalette());
 }
 
 void Window::SetBorderless(bool value)
