@@ -5,9 +5,6 @@
 #include "platform/graphics/Graphics.h"
 
 #include <QComboBox>
-#include <QStyle>
-#include <QStyleOptionComboBox>
-#include <algorithm>
 
 namespace {
 QComboBox &combo(const RectControl &control)
@@ -36,7 +33,6 @@ void PopupMenu::AddRow(const QString &text)
     const int selected = widget.currentIndex();
     const QSignalBlocker quiet(widget);
     widget.addItem(text);
-    FitText();
     widget.setCurrentIndex(selected);
 }
 
@@ -83,23 +79,6 @@ void PopupMenu::Change()
 {
     if (mHandler)
         mHandler();
-}
-
-// Room for its longest row besides the frame and the arrow, as the style
-// draws them.
-int PopupMenu::TextWidthNeeded() const
-{
-    const QComboBox &widget = combo(*this);
-    int longest = 0;
-    for (int row = 0; row < widget.count(); ++row)
-        longest = std::max(longest, widget.fontMetrics().horizontalAdvance(widget.itemText(row)));
-    if (longest == 0)
-        return 0;
-    QStyleOptionComboBox option;
-    option.initFrom(&widget);
-    const QRect field =
-        widget.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &widget);
-    return longest + option.rect.width() - field.width();
 }
 
 void PopupMenu::applyFont()

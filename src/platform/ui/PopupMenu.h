@@ -35,7 +35,6 @@ public:
     void SetChangeHandler(std::function<void()> handler) { mHandler = std::move(handler); }
 
 protected:
-    int TextWidthNeeded() const override;
     virtual void Change();
 
 private:

@@ -4,8 +4,6 @@
 
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 PushButton::PushButton(ControlHolder holder) : RectControl(holder, new QPushButton)
 {
@@ -25,21 +23,6 @@ QString PushButton::Caption() const
 void PushButton::SetCaption(const QString &caption)
 {
     static_cast<QPushButton &>(Widget()).setText(caption);
-    FitText();
-}
-
-// The caption and the frame around it; the style's least width for a button
-// (its size hint's) is left to the window's design.
-int PushButton::TextWidthNeeded() const
-{
-    const auto &button = static_cast<const QPushButton &>(Widget());
-    if (button.text().isEmpty())
-        return 0;
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-    return button.fontMetrics().horizontalAdvance(button.text()) + option.rect.width() - contents.width();
 }
 
 void PushButton::SetDefault(bool value)

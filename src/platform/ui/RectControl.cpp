@@ -15,6 +15,7 @@
 namespace {
 const char *const kCompositeProperty = "shadeboxComposite";
 const char *const kLocksProperty = "shadeboxLocks";
+const char *const kPlacedProperty = "shadeboxPlaced";
 
 void syncLocks(QWidget &holder);
 
@@ -223,6 +224,7 @@ void RectControl::SetTop(int top)
 
 void RectControl::SetWidth(int width)
 {
+    Widget().setProperty(kPlacedProperty, true);
     Widget().resize(std::max(0, width), Height());
     resized();
 }
@@ -235,6 +237,7 @@ void RectControl::SetHeight(int height)
 
 void RectControl::SetBounds(int left, int top, int width, int height)
 {
+    Widget().setProperty(kPlacedProperty, true);
     Widget().setGeometry(left, top, std::max(0, width), std::max(0, height));
     resized();
 }
@@ -261,7 +264,9 @@ void RectControl::FitText()
     const int before = r.right() + 1;
     r.setWidth(wanted);
     widget.setGeometry(r);
-    widenHolders(widget, before);
+    // Not before the program placed it: its first size is no design's.
+    if (widget.property(kPlacedProperty).toBool())
+        widenHolders(widget, before);
 }
 
 // A control grown past the right edge of what holds it widens its holders,

@@ -672,7 +672,10 @@ void Window::SetHasCloseButton(bool value)
 void Window::SetOwnLook(bool value)
 {
     // On the content only: the menu bar and the window's frame stay the desktop's.
-    WindowContent(*this).setPalette(value ? ReadableColors::OwnLook() : QPalette());
+    QWidget &content = WindowContent(*this);
+    content.setPalette(value ? ReadableColors::OwnLook() : QPalette());
+    // Its own colour where nothing else paints.
+    content.setAutoFillBackground(value);
 }
 
 void Window::SetBorderless(bool value)
