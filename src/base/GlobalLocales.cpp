@@ -1,5 +1,6 @@
 #include "base/GlobalLocales.h"
 
+#include <QLocale>
 #include <QStringList>
 
 namespace {
@@ -22,4 +23,9 @@ QString GlobalLocales::GetConstant(const QString &templateText, int form)
     for (QString &word : words)
         word = wordForm(word, chosen);
     return words.join(QLatin1Char(' '));
+}
+
+QString GlobalLocales::Count(qint64 number)
+{
+    return QLocale().toString(number);
 }

@@ -15,4 +15,8 @@ SHADEBOX_LOCALIZED(GlobalLocales, kRemove, "Remove")
 // the first "|") followed by ending number `form` ("Item||s": form 1 "Item",
 // form 2 "Items"); words without a bar stay as they are, spaces stay in place.
 QString GetConstant(const QString &templateText, int form);
+
+// A count as every window shows it: grouped as the user's locale groups
+// ("20,000" in English, "20.000" in German).
+QString Count(qint64 number);
 }

@@ -20,6 +20,8 @@ std::weak_ptr<VersionCheckResultsWD> gOpen;
 VersionCheckResultsWD::VersionCheckResultsWD(UpdateCheckerLinks links) : Window(Kind::Modal), mLinks(std::move(links))
 {
     LayOutFixedDialog(*this, kWidth, kHeight);
+    // Its background is white, whatever the desktop's colours.
+    SetOwnLook(true);
     CreateControls();
 }
 

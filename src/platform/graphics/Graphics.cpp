@@ -4,6 +4,7 @@
 #include "platform/graphics/TextWidthsAhead.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -254,7 +255,11 @@ QFont Graphics::ResolveFont(const QString &name, int size, bool bold, bool itali
 {
     const bool system = name.isEmpty() || name == QLatin1String("System");
     const bool smallSystem = name == QLatin1String("SmallSystem");
-    QFont font = (system || smallSystem) ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont(name);
+    // The system fonts are the application's family (the desktop's, unless
+    // the application was given another) at the program's own sizes.
+    QFont font = !(system || smallSystem)        ? QFont(name)
+        : QGuiApplication::instance() != nullptr ? QGuiApplication::font()
+                                                 : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     int pixels = size;
     if (pixels <= 0)
         pixels = system ? kSystemSize : smallSystem ? kSmallSystemSize : kOtherFontSize;

@@ -33,6 +33,12 @@ QString BevelButton::Caption() const
 void BevelButton::SetCaption(const QString &caption)
 {
     button(*this).setText(caption);
+    FitText();
+}
+
+int BevelButton::TextWidthNeeded() const
+{
+    return Caption().isEmpty() ? 0 : button(*this).sizeHint().width();
 }
 
 void BevelButton::Push()

@@ -22,6 +22,7 @@ public:
     void SetIcon(const PictureRef &icon);
 
 protected:
+    int TextWidthNeeded() const override;
     virtual void Action() {}
 
 private:

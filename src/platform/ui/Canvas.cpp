@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPaintEvent>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -164,6 +165,12 @@ Canvas::~Canvas()
 CanvasWidget &Canvas::canvasWidget() const
 {
     return static_cast<CanvasWidget &>(Widget());
+}
+
+Color Canvas::TextColor() const
+{
+    const QColor c = Widget().palette().color(QPalette::WindowText);
+    return Color::FromRGB(c.red(), c.green(), c.blue());
 }
 
 bool Canvas::AcceptFocus() const

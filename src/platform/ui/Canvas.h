@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/ui/RectControl.h"
 
 #include <QString>
@@ -56,6 +57,11 @@ public:
     // Moves what is drawn, and the controls placed on the canvas, by (dx, dy)
     // pixels; the uncovered strip is painted anew.
     void Scroll(int dx, int dy);
+
+    // The colour of text on the canvas's background, from the palette the
+    // canvas draws with: a canvas that draws its text over what its holder
+    // paints uses it, so that the text stays readable on a dark palette.
+    Color TextColor() const;
 
     // While a press is delivered to MouseDown: whether it asks for a contextual
     // menu (the right button, or the left with Control held).

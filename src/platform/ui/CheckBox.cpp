@@ -29,6 +29,12 @@ QString CheckBox::Caption() const
 void CheckBox::SetCaption(const QString &caption)
 {
     box(*this).setText(caption);
+    FitText();
+}
+
+int CheckBox::TextWidthNeeded() const
+{
+    return Caption().isEmpty() ? 0 : box(*this).sizeHint().width();
 }
 
 bool CheckBox::Value() const

@@ -21,5 +21,6 @@ public:
     void Push();
 
 protected:
+    int TextWidthNeeded() const override;
     virtual void Action() {}
 };

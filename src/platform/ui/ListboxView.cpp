@@ -228,8 +228,11 @@ void ListboxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         Graphics text(cell);
         text.TextFont = mOwner->TextFont();
         text.TextSize = mOwner->TextSize();
-        if (selected)
-            text.ForeColor = Color::FromRGB(255, 255, 255);
+        // On the palette's highlight, the palette's colour for text on it.
+        if (selected) {
+            const QColor on = option.palette.color(QPalette::HighlightedText);
+            text.ForeColor = Color::FromRGB(on.red(), on.green(), on.blue());
+        }
         const int x = 2;
         const int y = Truncate((cell.height() - text.TextHeight()) / 2.0) + text.TextAscent();
         if (!mOwner->CellTextPaint(text, row, column, x, y))

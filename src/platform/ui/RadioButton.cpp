@@ -51,6 +51,12 @@ QString RadioButton::Caption() const
 void RadioButton::SetCaption(const QString &caption)
 {
     radio(*this).setText(caption);
+    FitText();
+}
+
+int RadioButton::TextWidthNeeded() const
+{
+    return Caption().isEmpty() ? 0 : radio(*this).sizeHint().width();
 }
 
 bool RadioButton::Value() const

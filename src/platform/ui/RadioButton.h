@@ -27,6 +27,7 @@ public:
     void SetActionHandler(std::function<void()> handler) { mHandler = std::move(handler); }
 
 protected:
+    int TextWidthNeeded() const override;
     virtual void Action();
 
 private:

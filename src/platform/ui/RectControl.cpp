@@ -2,16 +2,20 @@
 
 #include "platform/ui/ContainerControl.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Guard.h"
 #include "platform/ui/Window.h"
 
 #include <QLayout>
 #include <QMainWindow>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 const char *const kCompositeProperty = "shadeboxComposite";
 const char *const kLocksProperty = "shadeboxLocks";
+const char *const kPlacedProperty = "shadeboxPlaced";
 
 void syncLocks(QWidget &holder);
 
@@ -78,6 +82,27 @@ private:
     QSize mSize;
 };
 
+// Tells the control when its font changes (the desktop's, or its own), so that
+// it grows to show its text whole.
+class FontFollower : public QObject {
+public:
+    FontFollower(QWidget &widget, std::function<void()> changed) : QObject(&widget), mChanged(std::move(changed))
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            Guard::Run(mChanged);
+        return false;
+    }
+
+private:
+    std::function<void()> mChanged;
+};
+
 LockKeeper *keeperOf(QWidget &holder)
 {
     return holder.findChild<LockKeeper *>(QStringLiteral("shadeboxLockKeeper"), Qt::FindDirectChildrenOnly);
@@ -134,6 +159,7 @@ RectControl::RectControl(ControlHolder holder, QWidget *widget) : mHolder(holder
     if (widget->parentWidget())
         widget->show();
     mWidget = owned.release();
+    new FontFollower(*widget, [this] { FitText(); });
 }
 
 RectControl::~RectControl()
@@ -198,6 +224,7 @@ void RectControl::SetTop(int top)
 
 void RectControl::SetWidth(int width)
 {
+    Widget().setProperty(kPlacedProperty, true);
     Widget().resize(std::max(0, width), Height());
     resized();
 }
@@ -210,13 +237,64 @@ void RectControl::SetHeight(int height)
 
 void RectControl::SetBounds(int left, int top, int width, int height)
 {
+    Widget().setProperty(kPlacedProperty, true);
     Widget().setGeometry(left, top, std::max(0, width), std::max(0, height));
     resized();
 }
 
 void RectControl::resized()
 {
+    FitText();
     syncLocks(Widget());
+}
+
+void RectControl::FitText()
+{
+    QWidget &widget = Widget();
+    const int wanted = TextWidthNeeded();
+    if (wanted <= widget.width())
+        return;
+    QRect r = widget.geometry();
+    // Locked to the right edge alone it keeps that edge and grows leftward.
+    if (LockRight() && !LockLeft()) {
+        r.setLeft(r.right() + 1 - wanted);
+        widget.setGeometry(r);
+        return;
+    }
+    const int before = r.right() + 1;
+    r.setWidth(wanted);
+    widget.setGeometry(r);
+    // Not before the program placed it: its first size is no design's.
+    if (widget.property(kPlacedProperty).toBool())
+        widenHolders(widget, before);
+}
+
+// A control grown past the right edge of what holds it widens its holders,
+// up to the window, so that it keeps the margin it had at that edge (or the
+// overhang: a container may lie past its holder's edge to hide its frame).
+void RectControl::widenHolders(QWidget &grown, int rightBefore)
+{
+    QWidget *child = &grown;
+    int before = rightBefore;
+    for (QWidget *holder = grown.parentWidget(); holder && !child->isWindow(); holder = holder->parentWidget()) {
+        const int margin = holder->width() - before;
+        const int wanted = child->geometry().right() + 1 + margin;
+        if (wanted <= holder->width())
+            return;
+        ::Window *window = OwnerWindow();
+        if (window && holder == &WindowContent(*window)) {
+            // Its least width grows as much: narrower, the controls would
+            // meet again.
+            const int more = wanted - holder->width();
+            window->SetMaxWidth(std::max(window->MaxWidth(), window->Width() + more));
+            window->SetWidth(window->Width() + more);
+            window->SetMinWidth(window->MinWidth() + more);
+            return;
+        }
+        before = holder->geometry().right() + 1;
+        holder->resize(wanted, holder->height());
+        child = holder;
+    }
 }
 
 void RectControl::setLock(int lock, bool value)

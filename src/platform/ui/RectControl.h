@@ -96,6 +96,15 @@ protected:
     // Takes the widget, places it in the holder and keeps it.
     RectControl(ControlHolder holder, QWidget *widget);
 
+    // The width the control needs to show its whole text in the font it draws
+    // with; 0 for a control without text. The control is never narrower: set
+    // narrower, or given a longer text or a wider font, it grows, away from the
+    // edge of its holder it is locked to.
+    virtual int TextWidthNeeded() const { return 0; }
+    // Grows the control to TextWidthNeeded; a control calls it when its text
+    // changes (its bounds and its font are followed here).
+    void FitText();
+
     // The control's Open event: raised once, by Make, after construction.
     virtual void Open() {}
     // How a change of Enabled reaches the widget. A standard control refuses
@@ -105,6 +114,7 @@ protected:
 private:
     enum : int { kLockLeft = 1, kLockTop = 2, kLockRight = 4, kLockBottom = 8 };
     void opened();
+    void widenHolders(QWidget &grown, int rightBefore);
     void setLock(int lock, bool value);
     void resized();
 

@@ -2,9 +2,12 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
+#include "platform/ui/ReadableColors.h"
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 class StaticTextWidget : public QLabel {
 public:
@@ -16,6 +19,19 @@ public:
     void Detach() { mOwner = nullptr; }
 
 protected:
+    // The text in the colour that stands out from the background under it:
+    // the palette's own, or the one the program chose brought near it.
+    void paintEvent(QPaintEvent *) override
+    {
+        QPalette colours = palette();
+        const QColor plain = colours.color(QPalette::WindowText);
+        const QColor chosen =
+            mOwner && mOwner->mColor ? QColor(mOwner->mColor->Red, mOwner->mColor->Green, mOwner->mColor->Blue) : plain;
+        colours.setColor(QPalette::WindowText, ReadableColors::On(colours.color(QPalette::Window), chosen, plain));
+        QPainter painter(this);
+        const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+        style()->drawItemText(&painter, contentsRect(), flags, colours, true, text(), QPalette::WindowText);
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         bool accepted = false;
@@ -60,6 +76,7 @@ void StaticText::SetText(const QString &text)
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     static_cast<QLabel &>(Widget()).setText(shown);
+    FitText();
 }
 
 void StaticText::SetTextSize(int points)
@@ -95,6 +112,7 @@ void StaticText::SetBold(bool value)
 void StaticText::SetMultiline(bool value)
 {
     static_cast<QLabel &>(Widget()).setWordWrap(value);
+    FitText();
 }
 
 void StaticText::SetTextAlign(TextAlign align)
@@ -116,7 +134,12 @@ void StaticText::applyStyle()
 {
     QWidget &label = Widget();
     label.setFont(Graphics::ResolveFont(mTextFont, mTextSize, mBold, false, mUnderline));
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, QColor(mColor.Red, mColor.Green, mColor.Blue));
-    label.setPalette(palette);
+    label.update();
+}
+
+int StaticText::TextWidthNeeded() const
+{
+    // A label that wraps its text takes its lines from its width.
+    const auto &label = static_cast<const QLabel &>(Widget());
+    return label.wordWrap() || mText.isEmpty() ? 0 : label.sizeHint().width();
 }

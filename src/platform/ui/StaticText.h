@@ -4,6 +4,7 @@
 #include "platform/ui/RectControl.h"
 
 #include <QString>
+#include <optional>
 
 // A text label. A carriage return or line feed in the text starts a new line;
 // with Multiline off the text stays on one line. TextSize 0 is the desktop's
@@ -21,6 +22,9 @@ public:
     void SetTextSize(int points);
     // "System" (the default), "SmallSystem" or a family name.
     void SetTextFont(const QString &name);
+    // Text takes the palette's colour for text on a window; a colour set here
+    // is kept where it stands out from the background by at least 4.5:1, and is
+    // otherwise drawn nearer the palette's text colour until it does.
     void SetTextColor(const Color &color);
     void SetUnderline(bool value);
     void SetBold(bool value);
@@ -39,6 +43,7 @@ protected:
     }
     virtual void MouseUp(int x, int y) { (void)x, (void)y; }
     virtual void MouseEnter() {}
+    int TextWidthNeeded() const override;
 
 private:
     friend class StaticTextWidget;
@@ -47,7 +52,7 @@ private:
     QString mText;
     QString mTextFont = QStringLiteral("System");
     int mTextSize = 0;
-    Color mColor = Color::FromRGB(0, 0, 0);
+    std::optional<Color> mColor;
     bool mUnderline = false;
     bool mBold = false;
     MouseCursor mCursor = MouseCursor::Standard;

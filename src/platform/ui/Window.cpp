@@ -6,6 +6,7 @@
 #include "platform/core/Guard.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/ReadableColors.h"
 #include "platform/ui/RectControl.h"
 #include "platform/ui/Runtime.h"
 #include "platform/ui/StackingOrder.h"
@@ -688,6 +689,15 @@ void Window::SetHasCloseButton(bool value)
     SetBounds(content);
     if (shown)
         mWidget->show();
+}
+
+void Window::SetOwnLook(bool value)
+{
+    // On the content only: the menu bar and the window's frame stay the desktop's.
+    QWidget &content = WindowContent(*this);
+    content.setPalette(value ? ReadableColors::OwnLook() : QPalette());
+    // Its own colour where nothing else paints.
+    content.setAutoFillBackground(value);
 }
 
 void Window::SetBorderless(bool value)

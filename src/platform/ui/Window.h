@@ -176,6 +176,12 @@ public:
     // unless set: a document window does not vanish on a stray key.
     void SetClosesOnEscape(bool value) { mClosesOnEscape = value; }
 
+    // A window that paints its background itself (a picture, bands of a fixed
+    // grey) keeps the program's own light colours for its controls, whatever
+    // the desktop's palette: their text is then dark on the light background it
+    // was drawn for. The other windows take the desktop's palette throughout.
+    void SetOwnLook(bool value);
+
     // A window without title bar and borders, shaped by the picture's mask: only
     // its opaque pixels belong to the window, the desktop shows through the rest.
     void SetBorderless(bool value);

@@ -57,7 +57,10 @@ void BigIconList::drawTwoLines(Graphics &g, int row, const QString &text, int le
     const QString second = fields.value(1);
     if (second.isEmpty())
         return;
-    g.ForeColor = HasFocus && Selected(row) ? Color::FromRGB(224, 224, 224) : Color::FromRGB(117, 126, 114);
+    // On a selected row in the first line's colour, which stands out from the
+    // selection; elsewhere a grey dark enough for the rows' white and blue.
+    if (!Selected(row))
+        g.ForeColor = Color::FromRGB(88, 96, 86);
     g.TextSize = kSecondLineSize;
     g.DrawString(second, left, ascent + kLineOffset + g.TextHeight(), width, true);
 }

@@ -8,8 +8,9 @@ struct GradientColours {
     Color top, bottom, lastLine;
 };
 
-const GradientColours kFocused{Color::FromRGB(117, 150, 214), Color::FromRGB(70, 102, 202),
-                               Color::FromRGB(96, 126, 210)};
+// White text stands out from the focused blue, black text from the unfocused
+// grey, by 4.5:1 from top to bottom.
+const GradientColours kFocused{Color::FromRGB(64, 100, 190), Color::FromRGB(40, 72, 170), Color::FromRGB(52, 86, 180)};
 const GradientColours kUnfocused{Color::FromRGB(173, 187, 208), Color::FromRGB(152, 170, 196),
                                  Color::FromRGB(140, 152, 176)};
 
@@ -44,7 +45,8 @@ bool FSGradientListbox::CellTextPaint(Graphics &g, int row, int column, int x, i
 {
     if (Selected(row)) {
         g.Bold = true;
-        g.ForeColor = Color::FromRGB(255, 255, 255);
+        const bool focused = Focused && Active() && Enabled();
+        g.ForeColor = focused ? Color::FromRGB(255, 255, 255) : Color::FromRGB(0, 0, 0);
     } else {
         g.ForeColor = Color::FromRGB(0, 0, 0);
     }

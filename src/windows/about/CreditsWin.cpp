@@ -48,6 +48,8 @@ private:
 
 CreditsWin::CreditsWin() : Window(Kind::Modal)
 {
+    // White behind the credits, whatever the desktop's colours.
+    SetOwnLook(true);
     Layout();
     CreateControls();
     AddMenuHandlers();

@@ -17,8 +17,10 @@
 namespace {
 std::weak_ptr<TessaryAbout> gOpen;
 
-const Color kGrey = Color::FromRGB(153, 153, 153);
-const Color kLinkBlue = Color::FromRGB(102, 153, 255);
+// Dark enough to stand out from the picture's light part down to its darkest
+// grey by 4.5:1.
+const Color kGrey = Color::FromRGB(96, 96, 96);
+const Color kLinkBlue = Color::FromRGB(0, 80, 200);
 constexpr int kOkRightMargin = TessaryAbout::kDesignWidth - 280;   // from its left edge
 constexpr int kOkBottomMargin = TessaryAbout::kDesignHeight - 250;
 
@@ -116,6 +118,8 @@ void TessaryAbout::Layout()
     // still work, without a menu bar on the picture.
     ShowMenuBar(false);
     SetBorderless(true);
+    // The texts lie on the picture's light part, whatever the desktop's colours.
+    SetOwnLook(true);
     SetHasZoomButton(false);
     SetMinWidth(64);
     SetMinHeight(64);

@@ -75,8 +75,9 @@ void InfoCanvas::RefreshImage()
     const int h = Draw(picture->Graphics());
     if (h > 0) {
         picture = Picture::Create(std::max(1, Width()), h, 32);
+        mInk = TextColor();
         Graphics &g = picture->Graphics();
-        g.ForeColor = Color::FromRGB(0, 0, 0);
+        g.ForeColor = mInk;
         g.FillRect(0, 0, picture->Width(), picture->Height());
         Graphics &mask = picture->Mask()->Graphics();
         mask.ForeColor = Color::FromRGB(255, 255, 255);
@@ -94,6 +95,14 @@ void InfoCanvas::RefreshImage()
 
 void InfoCanvas::Paint(Graphics &g)
 {
-    if (p)
-        g.DrawPicture(p, 0, scTop);
+    if (!p)
+        return;
+    // The palette changed since the render: the ink takes its text colour.
+    if (const Color ink = TextColor(); !(ink == mInk)) {
+        mInk = ink;
+        Graphics &picture = p->Graphics();
+        picture.ForeColor = ink;
+        picture.FillRect(0, 0, p->Width(), p->Height());
+    }
+    g.DrawPicture(p, 0, scTop);
 }

@@ -11,9 +11,10 @@ class Graphics;
 // A scrolling list of labelled values: each entry of Data (label -> value, in
 // the order the labels were first entered) shows its label and, to the right
 // of it, its value wrapped to the canvas's width. The list is laid out only by
-// RefreshImage, which renders it into a picture with a mask (black ink where
-// the text is, transparent elsewhere) and takes the picture's height as the
-// content height; painting copies that picture at the scroll offset.
+// RefreshImage, which renders it into a picture with a mask (opaque where the
+// text is, transparent elsewhere) in the palette's text colour and takes the
+// picture's height as the content height; painting copies that picture at the
+// scroll offset.
 //
 // Users change Data (values of keys, or a new dictionary) and then call
 // RefreshImage, and ResetScrollBars when the height may have changed. A render
@@ -50,5 +51,7 @@ protected:
 
 private:
     void setLabelFont(Graphics &g) const;
+    // The colour of the rendered text: the palette's text colour at the render.
+    Color mInk;
     void setValueFont(Graphics &g) const;
 };

@@ -5,6 +5,7 @@
 
 #include "windows/info/InfoWindow.h"
 
+#include "base/GlobalLocales.h"
 #include "platform/core/Clock.h"
 #include "platform/files/DirectorySize.h"
 #include "platform/files/FolderItem.h"
@@ -30,13 +31,13 @@ QString dateText(const std::optional<Date> &date)
 
 QString foldersText(std::int64_t direct, std::int64_t nested)
 {
-    return QString::number(direct) + QStringLiteral(" (+ ") + QString::number(nested) + kInSubfolders()
+    return GlobalLocales::Count(direct) + QStringLiteral(" (+ ") + GlobalLocales::Count(nested) + kInSubfolders()
         + QLatin1Char(')');
 }
 
 QString filesText(std::int64_t direct, std::int64_t nested)
 {
-    return QString::number(direct) + QStringLiteral(" (+ ") + QString::number(nested) + QStringLiteral(" in")
+    return GlobalLocales::Count(direct) + QStringLiteral(" (+ ") + GlobalLocales::Count(nested) + QStringLiteral(" in")
         + kInSubfolders() + QLatin1Char(')');
 }
 
@@ -125,8 +126,8 @@ void Computation::describeFolder(const FolderItem &f)
         vI = s.VisibleFileCount();
         aF = s.FolderCount();
         aI = s.FileCount();
-        mItem.FoldersText = QString::number(vF);
-        mItem.FilesText = QString::number(vI);
+        mItem.FoldersText = GlobalLocales::Count(vF);
+        mItem.FilesText = GlobalLocales::Count(vI);
         publish(kEnclosedFolders(), mItem.FoldersText);
         publish(kEnclosedFiles(), mItem.FilesText);
     }

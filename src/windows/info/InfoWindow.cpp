@@ -1,5 +1,6 @@
 #include "windows/info/InfoWindow.h"
 
+#include "base/GlobalLocales.h"
 #include "base/Settings.h"
 #include "base/WindowPlacement.h"
 #include "platform/graphics/Graphics.h"
@@ -252,13 +253,13 @@ void InfoWindow::showSeveral(ObjectsContainerInterface &container, int n)
                 ++hidden;
         }
     }
-    QString status = kHidden() + QStringLiteral(": ") + QString::number(hidden);
+    QString status = kHidden() + QStringLiteral(": ") + GlobalLocales::Count(hidden);
     if (missing > 0)
-        status += QStringLiteral(", ") + kMissing() + QStringLiteral(": ") + QString::number(missing);
+        status += QStringLiteral(", ") + kMissing() + QStringLiteral(": ") + GlobalLocales::Count(missing);
     if (last)
         mManagedFolder = last;
     FolderIcon.reset();
-    FolderTitle->SetText(QString::number(n) + QLatin1Char(' ') + kFoldersSelected());
+    FolderTitle->SetText(GlobalLocales::Count(n) + QLatin1Char(' ') + kFoldersSelected());
     FolderStatus->SetText(status);
 }
 

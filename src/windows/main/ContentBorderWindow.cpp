@@ -3,7 +3,12 @@
 #include "platform/graphics/Graphics.h"
 #include "windows/menu/DragWin.h"
 
-ContentBorderWindow::ContentBorderWindow(Kind kind) : MenuWindow(kind) {}
+// Its bands are a fixed light grey: the controls on them keep the program's
+// own colours.
+ContentBorderWindow::ContentBorderWindow(Kind kind) : MenuWindow(kind)
+{
+    SetOwnLook(true);
+}
 
 void ContentBorderWindow::SetTopBorder(float value)
 {

@@ -110,10 +110,12 @@ void MainWindow::makeToolbar()
 
     mPasswordCheckBox = RectControl::Make<PasswordBox>(this, *this);
     mPasswordCheckBox->SetBounds(360, 4, 143, 24);
-    mPasswordCheckBox->SetCaption(MainWindowTexts::kPasswordCheck());
+    // Locked before its caption is set: a caption wider in the desktop's font
+    // grows it leftward, away from the window's right edge.
     mPasswordCheckBox->SetLockLeft(false);
     mPasswordCheckBox->SetLockTop(false);
     mPasswordCheckBox->SetLockRight(true);
+    mPasswordCheckBox->SetCaption(MainWindowTexts::kPasswordCheck());
 
     mActionMenu->SetHelpTag(MainWindowTexts::kGearHelp());
     mViewButton->SetHelpTag(MainWindowTexts::kViewSwitchHelp());

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "base/GlobalLocales.h"
 #include "platform/core/LocalizedStrings.h"
-
-#include <QLocale>
 
 // The main window's texts. kDragHereMessage is two lines split at a carriage
 // return; kFolders and the menu templates take a form, 1 singular, 2 plural.
@@ -40,6 +39,6 @@ SHADEBOX_LOCALIZED(MainWindow, kListFullExplanation,
 // Every number of the status line, in the user's locale ("20,000" in English).
 inline QString StatusNumber(int number)
 {
-    return QLocale().toString(number);
+    return GlobalLocales::Count(number);
 }
 }

@@ -131,6 +131,8 @@ PrefsWindow::~PrefsWindow() = default;
 
 void PrefsWindow::Layout()
 {
+    // The strip of pane buttons is drawn for a light window, with dark captions.
+    SetOwnLook(true);
     SetHasZoomButton(false);
     SetMinWidth(kWidth);
     SetMaxWidth(kWidth);
@@ -154,6 +156,9 @@ void PrefsWindow::CreateControls()
 
     PrefsBkgd = RectControl::Make<PrefBackground>(this);
     PrefsBkgd->SetBounds(0, 0, kWidth, 51);
+    // Across the window, also when a wider font widens it.
+    PrefsBkgd->SetLockLeft(true);
+    PrefsBkgd->SetLockRight(true);
     // The pane buttons lie over the strip, at the strip's own coordinates.
     GeneralButton = RectControl::Make<PaneButton>(this, QStringLiteral("GeneralButton"));
     GeneralButton->SetBounds(4, 0, 80, 50);

@@ -163,7 +163,8 @@ void CanvasViewOptions::InitWith(const std::shared_ptr<ObjectsCanvas> &view)
 
 void CanvasViewOptions::showSliderValue()
 {
-    IconSizeSliderLabel->SetText(kIconSizeSliderLabel() + QString::number(IconSizeSlider->Value()));
+    // The label and its value apart, as every label stands from what it names.
+    IconSizeSliderLabel->SetText(kIconSizeSliderLabel() + QLatin1Char(' ') + QString::number(IconSizeSlider->Value()));
 }
 
 void CanvasViewOptions::IconSizeSlider_ValueChanged()

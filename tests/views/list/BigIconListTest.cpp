@@ -100,18 +100,23 @@ TEST_F(BigIconListTest, ATextWithALineEndShowsTwoLinesTheSecondGrey)
     list->Icon = nullptr;
     const QImage plain = paint(QStringLiteral("HHHH\nHHHH"), 45);
     const int firstInk = firstRow(plain, [](QRgb p) { return inkOf(p, 0, 0, 0); });
-    const int greyInk = firstRow(plain, [](QRgb p) { return inkOf(p, 117, 126, 114); });
+    const int greyInk = firstRow(plain, [](QRgb p) { return inkOf(p, 88, 96, 86); });
     ASSERT_GE(firstInk, 0);
     EXPECT_GT(greyInk, firstInk);
 
+    // On a selected row the second line takes the first line's colour, which
+    // stands out from the selection (here the black the cell is drawn with).
     list->HasFocus = true;
-    const QImage focused = paint(QStringLiteral("HHHH\nHHHH"), 45, true);
-    EXPECT_GE(firstRow(focused, [](QRgb p) { return inkOf(p, 224, 224, 224); }), 0);
+    const QImage selected = paint(QStringLiteral("HHHH\nHHHH"), 45, true);
+    EXPECT_EQ(firstRow(selected, [](QRgb p) { return inkOf(p, 88, 96, 86); }), -1);
+    EXPECT_GE(firstRow(selected.copy(0, greyInk, selected.width(), selected.height() - greyInk),
+                       [](QRgb p) { return inkOf(p, 0, 0, 0); }),
+              0);
     list->HasFocus = false;
 
     EXPECT_EQ(paint(QStringLiteral("A\nB\nCCC"), 45), paint(QStringLiteral("A\nB"), 45)) << "a third line is not drawn";
     EXPECT_EQ(paint(QStringLiteral("A\n"), 45), paint(QStringLiteral("A\n"), 45));
-    EXPECT_EQ(firstRow(paint(QStringLiteral("HH\n"), 45), [](QRgb p) { return inkOf(p, 117, 126, 114); }), -1);
+    EXPECT_EQ(firstRow(paint(QStringLiteral("HH\n"), 45), [](QRgb p) { return inkOf(p, 88, 96, 86); }), -1);
 }
 
 TEST_F(BigIconListTest, OtherColumnsGetTheCustomFontAndReachTheSubclass)

@@ -64,7 +64,7 @@ protected:
     std::shared_ptr<PaintedList> list;
 };
 
-const Rgb kFocusedTop{117, 150, 214}, kFocusedBottom{70, 102, 202};
+const Rgb kFocusedTop{64, 100, 190}, kFocusedBottom{40, 72, 170};
 const Rgb kUnfocusedTop{173, 187, 208}, kUnfocusedBottom{152, 170, 196};
 
 TEST_F(GradientListTest, ASelectedRowBlendsOverOneLineMoreThanItIsHigh)

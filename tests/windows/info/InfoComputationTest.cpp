@@ -1,5 +1,6 @@
 #include "windows/info/InfoFixture.h"
 
+#include "base/GlobalLocales.h"
 #include "platform/threads/WorkerTask.h"
 
 #include <QTimer>
@@ -192,7 +193,7 @@ TEST_F(InfoComputationTest, ANewerRequestStopsTheRunningScanBeforeItPublishesOrC
     const ManagedFolderRef next = Record(QStringLiteral("next"));
     // Once the whole walk of the big folder runs, the user selects the next.
     FastTicks([&] {
-        if (Entry(kEnclosedFiles()) != QStringLiteral("3000"))
+        if (Entry(kEnclosedFiles()) != GlobalLocales::Count(3000))
             return false;
         Select({next});
         return true;
@@ -202,7 +203,7 @@ TEST_F(InfoComputationTest, ANewerRequestStopsTheRunningScanBeforeItPublishesOrC
     ASSERT_TRUE(tickDone);
     EXPECT_FALSE(big->InfoProcessed());
     EXPECT_EQ(big->FolderSize, 0) << "pass 1 was stopped";
-    EXPECT_EQ(big->FilesText, QStringLiteral("3000")) << "only the direct count was kept";
+    EXPECT_EQ(big->FilesText, GlobalLocales::Count(3000)) << "only the direct count was kept";
     EXPECT_TRUE(next->InfoProcessed());
     EXPECT_EQ(win->FolderTitle->Text(), QStringLiteral("next"));
     EXPECT_EQ(Entry(kEnclosedFiles()), QStringLiteral("1 (+ 0 in nested folders)"));
@@ -219,7 +220,7 @@ TEST_F(InfoComputationTest, AScanThatGoesOnBehindACachedItemNeverShowsItsFigures
     kept->SetInfoProcessed(true);
     int foreign = 0;
     FastTicks([&] {
-        if (Entry(kEnclosedFiles()) != QStringLiteral("3000"))
+        if (Entry(kEnclosedFiles()) != GlobalLocales::Count(3000))
             return false;
         Select({kept});
         return true;
@@ -234,7 +235,7 @@ TEST_F(InfoComputationTest, AScanThatGoesOnBehindACachedItemNeverShowsItsFigures
     EXPECT_EQ(foreign, 0);
     EXPECT_EQ(Entry(kEnclosedFiles()), kept->FilesText);
     EXPECT_TRUE(big->InfoProcessed()) << "the scan went on for its own item";
-    EXPECT_EQ(big->FilesText, QStringLiteral("3000 (+ 0 in nested folders)"));
+    EXPECT_EQ(big->FilesText, GlobalLocales::Count(3000) + QStringLiteral(" (+ 0 in nested folders)"));
     EXPECT_FALSE(win->CalcWheel->Visible()) << "its progress went with its item";
 }
 
@@ -244,7 +245,7 @@ TEST_F(InfoComputationTest, AFolderRemovedDuringItsWalkEndsQuietlyAndTheNextRequ
     MakeFolder(QStringLiteral("after"));
     const ManagedFolderRef big = Record(QStringLiteral("big"));
     FastTicks([&] {
-        if (Entry(kEnclosedFiles()) != QStringLiteral("3000"))
+        if (Entry(kEnclosedFiles()) != GlobalLocales::Count(3000))
             return false;
         QDir(Path(QStringLiteral("big"))).removeRecursively();
         return true;

@@ -246,3 +246,36 @@ TEST_F(InfoWindowTest, TheIconIsDrawnInTheMiddleOfItsSquare)
     EXPECT_EQ(target->RGBSurface().Pixel(2, 2), Color::FromRGB(255, 255, 255));
     EXPECT_EQ(target->RGBSurface().Pixel(35, 35), Color::FromRGB(255, 255, 255));
 }
+
+// The counts are grouped as the user's locale groups them, as the main
+// window's status line writes its own: the number of items selected and those
+// a folder holds.
+TEST_F(InfoWindowTest, CountsAreGroupedAsTheUsersLocaleGroupsThem)
+{
+    MakeFolder(QStringLiteral("one"));
+    MakeFolder(QStringLiteral("two"));
+    MakeFiles(QStringLiteral("many"), QStringLiteral("f"), 1000);
+    const struct {
+        QLocale locale;
+        const char *selected, *files;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "20,000 items selected", "1,000"},
+        {QLocale(QLocale::German, QLocale::Germany), "20.000 items selected", "1.000"},
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        SetSelection({Record(QStringLiteral("one")), Record(QStringLiteral("two"))});
+        selection->Count = 20000;
+        win->UpdateInfo();
+        const QString title = win->FolderTitle->Text();
+        selection->Count = -1;
+        Select({Record(QStringLiteral("many"))});
+        ASSERT_TRUE(RunUntilComputed());
+        const QString files = Entry(kEnclosedFiles());
+        QLocale::setDefault(QLocale::system());
+        EXPECT_EQ(title, QString::fromUtf8(c.selected));
+        EXPECT_TRUE(files.startsWith(QString::fromUtf8(c.files) + QLatin1Char(' '))
+                    || files == QString::fromUtf8(c.files))
+            << files.toStdString();
+    }
+}

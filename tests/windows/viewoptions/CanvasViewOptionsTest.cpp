@@ -165,7 +165,7 @@ TEST_F(CanvasPaneTest, BindingLoadsEveryControlAndWritesBackOnlyTheSnappedIconSi
         SetUp();
         Bind(c.view);
         EXPECT_EQ(pane->IconSizeSlider->Value(), c.slider) << c.name;
-        EXPECT_EQ(pane->IconSizeSliderLabel->Text(), "Icon size:" + QString::number(c.slider)) << c.name;
+        EXPECT_EQ(pane->IconSizeSliderLabel->Text(), "Icon size: " + QString::number(c.slider)) << c.name;
         EXPECT_EQ(pane->TextSizePopup->ListIndex(), c.textRow) << c.name;
         EXPECT_EQ(pane->SnapCheck->Value(), c.snapTicked) << c.name;
         EXPECT_EQ(pane->KeepArrangedCheck->Value(), c.keepTicked) << c.name;
@@ -215,7 +215,7 @@ TEST_F(CanvasPaneTest, TheTextSizeAndTheIconSizeGoToTheView)
     pane->TextSizePopup->SetListIndex(4);
     pane->IconSizeSlider->SetValue(97);
     EXPECT_EQ(view->Writes(), QStringList({"FontSize=14", "IconSize=96"}));
-    EXPECT_EQ(pane->IconSizeSliderLabel->Text(), "Icon size:96");
+    EXPECT_EQ(pane->IconSizeSliderLabel->Text(), "Icon size: 96");
 }
 
 TEST_F(CanvasPaneTest, TheBackgroundRadiosShowTheirControlsAndSetTheViewsFlags)
