@@ -7,9 +7,11 @@
 set -u
 . "$(dirname "$0")/common.sh"
 
-# Letters, then at once a shortcut.
+# Letters, then at once a shortcut (a second call: type takes every word
+# after it as text).
 type_then() {
-    xdotool type --delay 30 "$1" key --clearmodifiers "$2"
+    xdotool type --delay 30 "$1"
+    xdotool key "$2"
     sleep 1
 }
 
@@ -21,7 +23,12 @@ type_then al ctrl+shift+h
 
 keys ctrl+1 ctrl+a ctrl+shift+h
 [ -e "$HOME/.Alpha" ] && [ -e "$HOME/.beta.txt" ] || fail "the items were not both hidden"
-keys ctrl+a
+# A click on empty space selects nothing; the file typed and left to the
+# timer is then selected alone.
+xdotool mousemove --window "$(window_of '^Shadebox$')" 400 300 click 1
+sleep 0.5
+xdotool type --delay 30 be
+sleep 1.5
 type_then al ctrl+shift+s
 [ -d "$HOME/Alpha" ] && [ -e "$HOME/.beta.txt" ] || fail "the icon view's Show did not take the folder typed alone"
 
