@@ -1,6 +1,7 @@
 // A command given right after a name was typed acts on the item typed, in
 // either view, however it reaches the selection; and the letters typed before
 // a key that is no letter lead no later search.
+#include "base/IndexedMenu.h"
 #include "base/MenuItemNames.h"
 #include "folders/ManagedFolder.h"
 #include "platform/ui/MenuBar.h"
@@ -132,8 +133,8 @@ TEST(TypedCommandsTest, ACommandRightAfterTypingActsOnTheItemTyped)
     }
 }
 
-// The menus are enabled for the item typed: with alpha hidden, kilo typed
-// is to be hidden, not shown.
+// The menus are enabled for the item typed: with alpha hidden and selected,
+// kilo typed is to be hidden and opened, not shown.
 TEST(TypedCommandsTest, TheMenusFollowTheItemTyped)
 {
     for (const int view : {0, 1}) {
@@ -156,6 +157,14 @@ TEST(TypedCommandsTest, TheMenusFollowTheItemTyped)
         EXPECT_TRUE(offered.contains(QStringLiteral("HideMenu"))) << offered.join(',').toStdString();
         EXPECT_FALSE(offered.contains(QStringLiteral("ShowMenu")));
         EXPECT_EQ(s.names(true), QStringList{"zulu"});
+
+        // The gear menu's Open, refused for the hidden alpha, is there for kilo.
+        s.w->Items().SetSelection({s.item(QStringLiteral("alpha"))->DragObject});
+        s.type(QStringLiteral("k"));
+        const IndexedMenuRef open = IndexedMenu::Create(nullptr, MainWindow::kGearOpen);
+        s.w->ActionMenu_EnableMenu(*open);
+        EXPECT_TRUE(open->Enabled());
+        EXPECT_EQ(s.names(true), QStringList{"kilo"});
     }
 }
 
