@@ -103,6 +103,14 @@ std::shared_ptr<ObjectsCanvas> ObjectsContainer::theCanvas() const
     return objCanvas->theCanvas;
 }
 
+void ObjectsContainer::EndTyping()
+{
+    if (objCanvas && theCanvas())
+        theCanvas()->EndTyping();
+    if (objList)
+        objList->EndTyping();
+}
+
 int ObjectsContainer::View() const
 {
     return ViewPanel->Value();

@@ -70,6 +70,10 @@ public:
     std::shared_ptr<ObjectsCanvas> theCanvas() const;
     std::shared_ptr<ObjectsList> theList() const { return objList; }
 
+    // Ends a burst of typing in either view now, its letters searched at
+    // once: what is about to act on the selection acts on the item typed.
+    void EndTyping();
+
     void FireChange(bool flag) { Event_Change(flag); }
     bool FireAcceptDrag(const DragItemRef &item, int x, int y) { return Event_AcceptDrag(item, x, y); }
     bool FireHandleDrop(const DragItemRef &item, int x, int y) { return Event_HandleDrop(item, x, y); }

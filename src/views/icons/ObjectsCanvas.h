@@ -219,9 +219,15 @@ public:
     int DraggedIndex(const DragItem &drag, int reference);
 
     // Keys: the nearest item in a direction (-1 left or up, 1 right or down),
-    // and the search of KeysTyped.
+    // and the search of KeysTyped, which selects the item it chooses alone.
     void SelectNear(int direction, bool horizontal);
     void FindInitials() override;
+    // Ends a burst of typing now: the letters waiting are searched at once,
+    // as the timer would have searched them, so that what comes next (a key
+    // that is no letter, a press, a command of the window) acts on the item
+    // typed, and the letters lead no later search. With none waiting it only
+    // makes sure the timer is off.
+    void EndTyping();
 
     // Saved state. Errors of the reader: above 0 nothing, 0 the last-resort
     // alert, below 0 the message and a quit without writing (the last two
@@ -341,6 +347,10 @@ private:
     void readOptions(const DictionaryRef &d);
     void readScroll(const DictionaryRef &d);
     void openKeyboard();
+    // SelectObject with its Shift rule given: extending, the item joins the
+    // selection or leaves it; otherwise it is selected alone unless it is
+    // selected already.
+    void selectObject(int index, bool scroll, bool extending);
     void restack(const DraggableObjectRef &item, bool toTop);
     // After a change that adds or moves no item (a resize, a scroll, new icon
     // sizes, a removal, a restore): the margins of the stored snapping, so that

@@ -26,8 +26,8 @@ bool ObjectsCanvas::KeyDown(const QString &key)
     if (key.isEmpty())
         return Event_keyDown(key);
     if (KeyboardModule::isaCommand(key)) {
-        // Typed characters stay and lead the next burst.
-        mTimer->SetMode(Timer::ModeOff);
+        // The key acts on the item the letters before it name.
+        EndTyping();
         const bool command = Keyboard::AsyncCommandKey();
         switch (key.isEmpty() ? 0 : key.at(0).unicode()) {
         case 8:
@@ -112,6 +112,9 @@ void ObjectsCanvas::SelectNear(int direction, bool horizontal)
         SelectObject(best->Index, true);
 }
 
+// The item typed is selected alone, whatever keys the event at hand holds:
+// a burst ended by a shortcut's Command or by a Shift-click chooses one item,
+// as the timer does.
 void ObjectsCanvas::FindInitials()
 {
     mTimer->SetMode(Timer::ModeOff);
@@ -120,7 +123,15 @@ void ObjectsCanvas::FindInitials()
     if (!list.empty()) {
         const int chosen = TextCollation::ChosenByTyping(KeysTyped, int(list.size()),
                                                          [&](int i) { return list[std::size_t(i)]->Name(); });
-        SelectObject(list[std::size_t(chosen)]->Index, false);
+        selectObject(list[std::size_t(chosen)]->Index, false, false);
     }
     KeysTyped.clear();
+}
+
+void ObjectsCanvas::EndTyping()
+{
+    if (!KeysTyped.isEmpty())
+        FindInitials();
+    else if (mTimer)
+        mTimer->SetMode(Timer::ModeOff);
 }

@@ -135,6 +135,7 @@ void ObjectsCanvas::MouseMove(int x, int y)
 
 bool ObjectsCanvas::Event_MouseDown(int x, int y)
 {
+    EndTyping();
     mDownX = x;
     mDownY = y;
     // The press hit-tests where it is: the view may have scrolled or its items
@@ -148,8 +149,12 @@ bool ObjectsCanvas::Event_MouseDown(int x, int y)
 // what follows the selection finds the new order.
 void ObjectsCanvas::SelectObject(int index, bool scroll)
 {
+    selectObject(index, scroll, KeyboardModule::ExtendsSelection());
+}
+
+void ObjectsCanvas::selectObject(int index, bool scroll, bool shift)
+{
     const ObjectArrayRef array = mObjects;
-    const bool shift = KeyboardModule::ExtendsSelection();
     if (index < 0 || index >= int(array->Items.size())) {
         if (!shift)
             mDocument->SelectNone();

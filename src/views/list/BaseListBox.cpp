@@ -90,18 +90,16 @@ bool BaseListBox::isaCommand(const QString &key) const
 bool BaseListBox::KeyDown(const QString &key)
 {
     const int code = key.isEmpty() ? 0 : key.at(0).unicode();
-    // Delete removes as Backspace does.
-    if (code == kBackspace || code == kDelete) {
-        Event_Delete();
-        if (mTimer)
-            mTimer->SetMode(Timer::ModeOff);
-    } else if (isaCommand(key)) {
-        if (mTimer)
-            mTimer->SetMode(Timer::ModeOff);
+    if (isaCommand(key)) {
+        EndTyping();
+        // Delete removes as Backspace does.
+        if (code == kBackspace || code == kDelete)
+            Event_Delete();
     } else {
         if (mTimer && mTimer->GetMode() != Timer::ModeOff) {
             mTimer->Flag = true;
         } else if (mTimer) {
+            mTimer->Flag = false;
             mTimer->SetPeriod(kTypeAheadPeriod);
             mTimer->SetMode(Timer::ModeMultiple);
         }
@@ -125,6 +123,14 @@ void BaseListBox::FindInitials()
     }
     SetListIndex(TextCollation::ChosenByTyping(KeyTyped, ListCount(), [&](int r) { return Cell(r, column); }));
     KeyTyped.clear();
+}
+
+void BaseListBox::EndTyping()
+{
+    if (!KeyTyped.isEmpty())
+        FindInitials();
+    else if (mTimer)
+        mTimer->SetMode(Timer::ModeOff);
 }
 
 // ---- Selection changes -----------------------------------------------------
@@ -176,6 +182,7 @@ void BaseListBox::DeleteAllRows()
 
 bool BaseListBox::MouseDown(int x, int y)
 {
+    EndTyping();
     if (DisableHeader && y < kHeadingLine)
         return true;
     return Event_MouseDown(x, y);

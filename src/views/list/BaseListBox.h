@@ -16,9 +16,11 @@ class ListBoxTimer;
 //
 // Type-ahead: the first typed key starts a repeating 500 ms timer; every
 // further key while it runs makes the next tick pass; the first tick after a
-// quiet tick period searches (FindInitials) and stops the timer. Backspace
-// (character 8) raises Event_Delete; it and the other control characters stop
-// the timer and keep what was typed, so the next burst continues it.
+// quiet tick period searches (FindInitials) and stops the timer. A control
+// character or a press ends the burst at once (EndTyping): what was typed is
+// searched before the key or the press acts, so that they act on the row
+// typed and the letters lead no later search. Backspace and Delete then raise
+// Event_Delete.
 //
 // Events raised (see FSGradientListbox for the naming): Event_KeyDown after the
 // list's own key handling, for every key; Event_DoubleClick with 2 for Option
@@ -45,6 +47,9 @@ public:
     int LastSelCount = 0;
 
     void FindInitials() override;
+    // Searches the letters waiting now, as the timer would have; with none
+    // waiting it only makes sure the timer is off.
+    void EndTyping();
     // Removes the row without reporting the selection changes on the way, then
     // selects the row that held the last reported position (or the new last row).
     void Remove(int row);

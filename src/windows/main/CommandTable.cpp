@@ -38,6 +38,8 @@ bool CommandTable::Available(const QString &name) const
 
 bool CommandTable::Trigger(const QString &name) const
 {
+    if (mSettle)
+        mSettle();
     const Row *row = Find(name);
     if (!row || !Available(*row))
         return false;

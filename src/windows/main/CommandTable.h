@@ -10,6 +10,10 @@
 // item list that enables it, and where it is bound. The menu bar, the toolbar,
 // the gear menu and the contextual menu all reach a command through its row,
 // and enable it by the same rule.
+//
+// A command asked for (Trigger) first has its window bring the selection up
+// to date (Settle: the search of letters just typed runs then), so that its
+// rule and the command itself see the item the user typed.
 class CommandTable {
 public:
     struct Row {
@@ -21,7 +25,10 @@ public:
         QString ContextItem;   // its own contextual-menu item; empty: its gear item stands there
     };
 
-    CommandTable(const ItemList &items, std::vector<Row> rows) : mItems(items), mRows(std::move(rows)) {}
+    CommandTable(const ItemList &items, std::vector<Row> rows, std::function<void()> settle = nullptr)
+        : mItems(items), mRows(std::move(rows)), mSettle(std::move(settle))
+    {
+    }
 
     const std::vector<Row> &Rows() const { return mRows; }
     // Nil for a name, gear index or contextual item that no row has.
@@ -51,4 +58,5 @@ public:
 private:
     const ItemList &mItems;
     std::vector<Row> mRows;
+    std::function<void()> mSettle;
 };

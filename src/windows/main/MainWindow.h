@@ -283,7 +283,9 @@ public:
     bool CommandRunning() const override { return mItems->CommandRunning(); }
     // The item commands by name, as every menu and the toolbar reach them.
     const CommandTable &Commands() const { return *mCommands; }
-    // Recounts the selection that the selection tests read.
+    // Recounts the selection that the selection tests read, once a search of
+    // letters just typed in a view has run (ObjectsContainer::EndTyping): the
+    // menus and every command read the selection the user made.
     void CountSelection();
 
     // The menus. The gear menu's items by index; the contextual menu.

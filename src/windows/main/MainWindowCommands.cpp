@@ -87,6 +87,8 @@ bool MainWindow::SelectionRule() const
 
 void MainWindow::CountSelection()
 {
+    if (mFoldersContainer)
+        mFoldersContainer->EndTyping();
     mSelection = mItems->CountSelection();
 }
 

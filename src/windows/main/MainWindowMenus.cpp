@@ -107,7 +107,8 @@ void MainWindow::makeCommands()
                                                     MenuItemNames::MenuEditAddFolder,
                                                     kGearAdd,
                                                     {}},
-                                               });
+                                               },
+                                               [this] { CountSelection(); });
 }
 
 bool MainWindow::ActionMenu_Hit(IndexedMenu &item)
@@ -123,6 +124,7 @@ bool MainWindow::ActionMenu_Hit(IndexedMenu &item)
 
 void MainWindow::ActionMenu_EnableMenu(IndexedMenu &item)
 {
+    CountSelection();
     if (const CommandTable::Row *row = mCommands->FindGear(item.idx))
         item.SetEnabled(mCommands->Available(*row, mSelection));
     else if (item.idx == kGearViewOptions)

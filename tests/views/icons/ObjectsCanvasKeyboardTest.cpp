@@ -4,6 +4,8 @@
 #include "views/NameOrderCases.h"
 #include "views/icons/KeyboardModule.h"
 
+#include <functional>
+
 namespace {
 class ObjectsCanvasKeyboardTest : public InteractionFixture {
 protected:
@@ -56,6 +58,7 @@ TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
         QStringList selectedAfter;
         QStringList logAfter;
         int itemsAfter;
+        QString typedAfter;   // empty: the letters were searched as the key came
     } cases[] = {
         {"right", Qt::Key_Right, Qt::NoModifier, {"Zulu"}, {}, 3},
         {"left", Qt::Key_Left, Qt::NoModifier, {"Alpha"}, {}, 3},
@@ -64,13 +67,13 @@ TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
         {"Command-Down opens", Qt::Key_Down, Qt::ControlModifier, {"Kilo"}, {"open Kilo"}, 3},
         {"Backspace removes", Qt::Key_Backspace, Qt::NoModifier, {}, {}, 2},
         {"Delete removes", Qt::Key_Delete, Qt::NoModifier, {}, {}, 2},
-        {"Tab only stops the search", Qt::Key_Tab, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"Escape only stops the search", Qt::Key_Escape, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"Return only stops the search", Qt::Key_Return, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"Home only stops the search", Qt::Key_Home, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"End only stops the search", Qt::Key_End, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"Page Up only stops the search", Qt::Key_PageUp, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"Page Down only stops the search", Qt::Key_PageDown, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Tab is the focus chain's, not the view's", Qt::Key_Tab, Qt::NoModifier, {"Kilo"}, {}, 3, "K"},
+        {"Escape only ends the search", Qt::Key_Escape, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Return only ends the search", Qt::Key_Return, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Home only ends the search", Qt::Key_Home, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"End only ends the search", Qt::Key_End, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Page Up only ends the search", Qt::Key_PageUp, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Page Down only ends the search", Qt::Key_PageDown, Qt::NoModifier, {"Kilo"}, {}, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,7 +88,7 @@ TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
         EXPECT_EQ(log, c.logAfter);
         EXPECT_EQ(canvas->ObjectsCount(), c.itemsAfter);
         EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
-        EXPECT_EQ(canvas->KeysTyped, "K");
+        EXPECT_EQ(canvas->KeysTyped, c.typedAfter);
     }
 }
 
@@ -125,9 +128,6 @@ TEST_F(ObjectsCanvasKeyboardTest, LettersTypedInABurstAreSearchedOnceTogether)
     add("Abraham", 500, 100);
     type(Qt::Key_A, "a");
     EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeSingle);
-    type(Qt::Key_Right);   // moves the selection and stops the search; the letters stay
-    EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
-    EXPECT_EQ(canvas->KeysTyped, "a");
     type(Qt::Key_B, "b");
     EXPECT_EQ(canvas->KeysTyped, "ab");
     canvas->changes.clear();
@@ -135,6 +135,47 @@ TEST_F(ObjectsCanvasKeyboardTest, LettersTypedInABurstAreSearchedOnceTogether)
     EXPECT_EQ(selectedNames(), QStringList({"Abacus"}));
     EXPECT_EQ(canvas->changes, QStringList({"selection"}));
     EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
+}
+
+// A key that is no letter, or a press, ends the burst: the letters typed
+// are searched first, the key or the press acts on the item they chose, and
+// the next letter starts a search of its own.
+TEST_F(ObjectsCanvasKeyboardTest, WhatEndsABurstActsOnTheItemTyped)
+{
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        QStringList selectedAfter;
+        QStringList namesAfter;
+    } cases[] = {
+        {"left", [&] { type(Qt::Key_Left); }, {"Kilo"}, {"Alpha", "Kilo", "Zulu"}},
+        {"Delete", [&] { type(Qt::Key_Delete); }, {}, {"Alpha", "Kilo"}},
+        {"Escape", [&] { type(Qt::Key_Escape); }, {"Zulu"}, {"Alpha", "Kilo", "Zulu"}},
+        {"a Shift-click on Kilo",
+         [&] {
+             HeldModifiers held(Qt::ShiftModifier, Qt::ShiftModifier);
+             clickAt(310, 110);
+         },
+         {"Kilo", "Zulu"},
+         {"Alpha", "Kilo", "Zulu"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->Objects()->Items.clear();
+        row();
+        canvas->SelectionType = 1;
+        canvas->SelectObject(0, false);
+        type(Qt::Key_Z, "z");
+        c.act();
+        const auto sorted = [](QStringList list) {
+            list.sort();
+            return list;
+        };
+        EXPECT_EQ(sorted(selectedNames()), c.selectedAfter);
+        EXPECT_EQ(sorted(names()), c.namesAfter);
+        EXPECT_TRUE(canvas->KeysTyped.isEmpty());
+        EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
+    }
 }
 
 TEST_F(ObjectsCanvasKeyboardTest, AnEmptyViewTakesArrowsAndTypingWithoutEffect)

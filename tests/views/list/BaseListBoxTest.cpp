@@ -18,6 +18,7 @@ public:
     using BaseListBox::MouseDown;
     int Changes = 0;
     int Deletes = 0;
+    int IndexAtDelete = -2;   // the selected row as the last delete came
     int MouseDowns = 0;
     bool TakePress = true;
     std::vector<int> DoubleClicks;
@@ -25,7 +26,11 @@ public:
 
 protected:
     void Event_Change() override { ++Changes; }
-    void Event_Delete() override { ++Deletes; }
+    void Event_Delete() override
+    {
+        ++Deletes;
+        IndexAtDelete = ListIndex();
+    }
     bool Event_MouseDown(int, int) override
     {
         ++MouseDowns;
@@ -104,38 +109,56 @@ TEST_F(BaseListBoxTest, TypeAheadSelectsTheBestBeginningAfterThePause)
     }
 }
 
-TEST_F(BaseListBoxTest, BackspaceDeletesAndKeepsWhatWasTypedForTheNextBurst)
+// Backspace ends the burst: the letters typed are searched first, so the
+// delete acts on the row typed, and the next letter starts a search of its own.
+TEST_F(BaseListBoxTest, BackspaceSearchesWhatWasTypedThenDeletes)
 {
     make({"Aa", "Ab", "B"});
-    typeText(QStringLiteral("a"));
+    list->SetListIndex(2);
+    typeText(QStringLiteral("ab"));
     type(Qt::Key_Backspace);
     EXPECT_EQ(list->Deletes, 1);
+    EXPECT_EQ(list->IndexAtDelete, 1);
     EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
-    EXPECT_EQ(list->KeyTyped, QStringLiteral("a"));
+    EXPECT_TRUE(list->KeyTyped.isEmpty());
     typeText(QStringLiteral("b"));
     ASSERT_TRUE(searched());
-    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_EQ(list->ListIndex(), 2) << "B alone; ABB would choose Ab";
     EXPECT_EQ(list->Deletes, 1);
-    EXPECT_EQ(list->Keys, (QStringList{"a", QString(QChar(8)), "b"}));
+    EXPECT_EQ(list->Keys, (QStringList{"a", "b", QString(QChar(8)), "b"}));
 }
 
-TEST_F(BaseListBoxTest, ForwardDeleteDeletesAsBackspaceAndControlKeysStopTheTimer)
+TEST_F(BaseListBoxTest, ForwardDeleteDeletesAsBackspaceAndControlKeysEndTheBurst)
 {
     make({"A", "B"});
     list->SetListIndex(0);
     typeText(QStringLiteral("b"));
     type(Qt::Key_Delete);
     EXPECT_EQ(list->Deletes, 1);
-    EXPECT_EQ(list->KeyTyped, QStringLiteral("b")) << "Delete is never typed text";
+    EXPECT_EQ(list->IndexAtDelete, 1) << "the row typed is the one deleted";
+    EXPECT_TRUE(list->KeyTyped.isEmpty()) << "Delete is never typed text";
     EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
-    EXPECT_EQ(list->ListIndex(), 0) << "the selection stays for the removal";
     typeText(QStringLiteral("a"));
     type(Qt::Key_Return);
     EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
-    list->FindInitials();
-    EXPECT_EQ(list->ListIndex(), 1) << "B is the greatest beginning below BA";
+    EXPECT_EQ(list->ListIndex(), 0) << "the letter before Return was searched";
+    EXPECT_TRUE(list->KeyTyped.isEmpty());
+    list->SetListIndex(1);
     list->FindInitials();
     EXPECT_EQ(list->ListIndex(), 0) << "nothing typed selects the first row";
+}
+
+// A press ends the burst too: no search comes after what the press chose.
+TEST_F(BaseListBoxTest, APressEndsTheBurst)
+{
+    make({"A", "B"});
+    list->SetListIndex(0);
+    typeText(QStringLiteral("b"));
+    ControlEvents::press(*list, 10, 10);
+    EXPECT_EQ(list->MouseDowns, 1);
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_TRUE(list->KeyTyped.isEmpty());
+    EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
 }
 
 // Typed search compares composed, case-folded beginnings, in the first column
