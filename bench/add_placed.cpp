@@ -6,7 +6,7 @@
 // thread. Beside them the floor measured in the same run: the same add in
 // the icon view without snapping, whose items keep the places they are
 // given. The budgets are 1.5 times the floor and 50 ms for the longest
-// block.
+// block, the floor's as well as the placed add's.
 //
 //   bench_add_placed [count ...]   (default 10000)
 
@@ -71,7 +71,7 @@ void measure(App &app, int count, const QString &base)
         std::printf("  longest GUI block:                     %8.1f ms  (budget 50 ms)\n", placed.Longest);
         std::printf("    inside the add:                      %8.1f ms\n", placed.InCommand);
         std::printf("  floor, the icon view as given:         %8.1f ms\n", floorMs);
-        std::printf("    its longest GUI block:               %8.1f ms\n", floor.Longest);
+        std::printf("    its longest GUI block:               %8.1f ms  (budget 50 ms)\n", floor.Longest);
         std::printf("  ratio add %d %s: %.2f  (budget 1.5)\n", count, way.name, placedMs / floorMs);
         std::fflush(stdout);
     }

@@ -16,6 +16,9 @@ public:
     // The items, each looked at once; nil items are left out.
     static IdentitySet Of(const std::vector<FolderItemRef> &items);
 
+    // Room for this many items: a set that grows item by item to tens of
+    // thousands moves every item it holds each time it doubles, in one go.
+    void Reserve(std::size_t count) { mItems.reserve(count); }
     // The item, whose object `id` is.
     void Add(const FolderItem &item, const FolderItem::Identity &id);
     // An item of the set is this one: the same object

@@ -28,6 +28,10 @@
 // failure itself. The end stops the workers after the piece each is at, and
 // waits for them. Workers are a current crew's threads where it has them
 // free (WorkCrew), else threads of the set's own.
+// The pieces are made a block at a time by the thread that reaches the block
+// first, mostly a worker ahead of the taker: the results of a long set take
+// megabytes, whose first touch, a page at a time, would otherwise hold the
+// taker up in one go as the set is made.
 template <typename Result>
 class WorkAhead {
 public:
@@ -36,7 +40,8 @@ public:
     // At most `mostWorkers` workers, one for every `fewestPerWorker` pieces,
     // and none that would leave the machine's last core to the taker.
     WorkAhead(std::size_t count, Work job, unsigned mostWorkers, std::size_t fewestPerWorker)
-        : mPieces(std::make_unique<Piece[]>(count)), mCount(count), mWork(std::move(job))
+        : mBlocks(std::make_unique<std::atomic<Block *>[]>((count + kBlock - 1) / kBlock)), mCount(count),
+          mWork(std::move(job))
     {
         const unsigned cores = UsableCores();
         const auto workers = std::min<std::size_t>({mostWorkers, cores > 1 ? cores - 1 : 0, count / fewestPerWorker});
@@ -55,6 +60,8 @@ public:
         for (int left = mOnCrew.load(); left > 0; left = mOnCrew.load())
             mOnCrew.wait(left);
         mWorkers.clear();   // joins
+        for (std::size_t b = 0; b < (mCount + kBlock - 1) / kBlock; ++b)
+            delete mBlocks[b].load(std::memory_order_acquire);
     }
     WorkAhead(const WorkAhead &) = delete;
     WorkAhead &operator=(const WorkAhead &) = delete;
@@ -65,7 +72,7 @@ public:
     // set lives.
     Result &Take(std::size_t i)
     {
-        Piece &piece = mPieces[i];
+        Piece &piece = pieceAt(i);
         if (piece.Own)
             return *piece.Own;
         int state = kWaiting;
@@ -101,7 +108,7 @@ public:
             mOnCrew.wait(left);
         mWorkers.clear();   // joins
         for (std::size_t i = 0; i < mCount; ++i)
-            if (mPieces[i].State.load(std::memory_order_acquire) != kDone)
+            if (pieceAt(i).State.load(std::memory_order_acquire) != kDone)
                 return false;
         return true;
     }
@@ -111,7 +118,7 @@ public:
     // only.
     Result *TakeIfDone(std::size_t i)
     {
-        Piece &piece = mPieces[i];
+        Piece &piece = pieceAt(i);
         return piece.State.load(std::memory_order_acquire) == kDone ? &*piece.Value : nullptr;
     }
 
@@ -125,6 +132,24 @@ private:
     static constexpr int kClaimed = 1;
     static constexpr int kDone = 2;
     static constexpr std::chrono::microseconds kLongestWait{500};
+    // Tens of kilobytes: made in a moment wherever it is first reached.
+    static constexpr std::size_t kBlock = 256;
+    struct Block {
+        Piece Pieces[kBlock];
+    };
+
+    // The piece, its block made by this thread when no other made it first.
+    Piece &pieceAt(std::size_t i)
+    {
+        std::atomic<Block *> &slot = mBlocks[i / kBlock];
+        Block *block = slot.load(std::memory_order_acquire);
+        if (!block) {
+            auto made = std::make_unique<Block>();
+            if (slot.compare_exchange_strong(block, made.get(), std::memory_order_acq_rel))
+                block = made.release();
+        }
+        return block->Pieces[i % kBlock];
+    }
 
     // Each worker takes the next piece no one has claimed.
     void work()
@@ -140,7 +165,7 @@ private:
             const std::size_t i = mNext.fetch_add(1);
             if (i >= mCount)
                 return false;
-            Piece &piece = mPieces[i];
+            Piece &piece = pieceAt(i);
             int waiting = kWaiting;
             if (!piece.State.compare_exchange_strong(waiting, kClaimed))
                 continue;
@@ -161,7 +186,7 @@ private:
         mOnCrew.notify_all();
     }
 
-    std::unique_ptr<Piece[]> mPieces;
+    std::unique_ptr<std::atomic<Block *>[]> mBlocks;   // nil until reached
     std::size_t mCount = 0;
     Work mWork;
     std::atomic<std::size_t> mNext{0};

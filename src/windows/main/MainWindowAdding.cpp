@@ -132,9 +132,11 @@ bool MainWindow::listTakes(std::size_t adding)
 }
 
 namespace {
-// The texts of the new items' labels, gathered a few names at a time: the
-// names of a long add alone fill a slice or two. True in sliced when the
-// event loop had a turn on the way.
+// The texts of the new items' labels, gathered a few names at a time, and
+// the kinds the new items' files are read ahead for, queued a few at a time:
+// the names and paths of a long add alone fill a slice or two, and on a heap
+// that many frees left behind, an allocation of them may take long. True in
+// sliced when the event loop had a turn on the way.
 std::vector<TextWidthsAhead::Text> labelTextsOf(const ObjectsCanvas &canvas, const std::vector<FolderItemRef> &items,
                                                 TimeSlices &slices, bool &sliced)
 {
@@ -142,18 +144,25 @@ std::vector<TextWidthsAhead::Text> labelTextsOf(const ObjectsCanvas &canvas, con
     std::vector<TextWidthsAhead::Text> texts;
     texts.reserve(items.size());
     std::vector<QString> names;
-    for (std::size_t from = 0; from < items.size(); from += kNamesAtATime) {
-        const std::size_t until = std::min(items.size(), from + kNamesAtATime);
+    std::vector<FolderItemRef> some;
+    const auto take = [&] {
+        std::vector<TextWidthsAhead::Text> laid = canvas.LabelTexts(names);
+        std::move(laid.begin(), laid.end(), std::back_inserter(texts));
+        ManagedFolder::ReadKindsAhead(some);
         names.clear();
-        for (std::size_t n = from; n < until; ++n)
-            names.push_back(items[n] ? items[n]->Name() : QString());
-        std::vector<TextWidthsAhead::Text> some = canvas.LabelTexts(names);
-        std::move(some.begin(), some.end(), std::back_inserter(texts));
+        some.clear();
+    };
+    for (const FolderItemRef &item : items) {
+        names.push_back(item ? item->Name() : QString());
+        some.push_back(item);
+        if (names.size() == kNamesAtATime)
+            take();
         if (slices.Due()) {
             slices.Turn();
             sliced = true;
         }
     }
+    take();
     return texts;
 }
 }
@@ -168,7 +177,7 @@ int MainWindow::addItems(const std::vector<FolderItemRef> &items, QPoint origin,
     FoldersManagement::Eligibility eligibility;
     IdentitySet listed = FoldersManagement::Eligibility::Listed();
     IdentitySet accepted;
-    ManagedFolder::ReadKindsAhead(items);
+    accepted.Reserve(items.size());
     // The new items' labels are laid out ahead on workers while they are made.
     // Making the set that hands them over takes a slice of its own in a long
     // add.
