@@ -126,27 +126,22 @@ protected:
         const std::size_t standard = texts.size();
         texts.insert(texts.end(), extra.begin(), extra.end());
         ASSERT_FALSE(texts.empty()) << what.toStdString();
-                                .arg(QString::fromLocal8Bit(shots), QString::fromLatin1(GetParam().name),
-                                     QString(what).replace(QLatin1Char(' '), QLatin1Char('_'))));
-                                for (std::size_t i = 0; i < texts.size(); ++i) {
-                                    const ShownText &t = texts[i];
-                                    const QString where = QStringLiteral("%1, \"%2\" (%3)")
-                                                              .arg(what, t.text, t.widget->metaObject()->className());
-                                    // A disabled control's text is meant to recede.
-                                    if (t.widget->isEnabled()) {
-                                        const double contrast = TextContrast(top, *t.widget, t.show);
-                                        if (contrast < 4.5)
-                                            faults << QStringLiteral("%1: contrast %2")
-                                                          .arg(where)
-                                                          .arg(contrast, 0, 'f', 2);
-                                    }
-                                    if (const QString cut = Cut(t); !cut.isEmpty())
-                                        faults << QStringLiteral("%1: cut, %2").arg(where, cut);
-                                    // A drawing's place is its own; a control's lies inside what holds it.
-                                    if (const QString past = i < standard ? PastItsHolders(*t.widget, top) : QString();
-                                        !past.isEmpty())
-                                        faults << QStringLiteral("%1: cut by its holder, %2").arg(where, past);
-                                }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const ShownText &t = texts[i];
+            const QString where =
+                QStringLiteral("%1, \"%2\" (%3)").arg(what, t.text, t.widget->metaObject()->className());
+            // A disabled control's text is meant to recede.
+            if (t.widget->isEnabled()) {
+                const double contrast = TextContrast(top, *t.widget, t.show);
+                if (contrast < 4.5)
+                    faults << QStringLiteral("%1: contrast %2").arg(where).arg(contrast, 0, 'f', 2);
+            }
+            if (const QString cut = Cut(t); !cut.isEmpty())
+                faults << QStringLiteral("%1: cut, %2").arg(where, cut);
+            // A drawing's place is its own; a control's lies inside what holds it.
+            if (const QString past = i < standard ? PastItsHolders(*t.widget, top) : QString(); !past.isEmpty())
+                faults << QStringLiteral("%1: cut by its holder, %2").arg(where, past);
+        }
     }
 };
 
