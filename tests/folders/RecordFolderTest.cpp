@@ -578,8 +578,9 @@ TEST_F(RecordOnExt2, AFolderMadeAnewWithTheListedOnesInodeNumberIsAnother)
             ConsoleCapture console;
             EXPECT_EQ(record->Hide(false), FolderResult::Missing);
             EXPECT_EQ(namesIn(Mount()), (QStringList{QStringLiteral("box"), QStringLiteral("lost+found")}));
-            if (c.made)
+            if (c.made) {
                 EXPECT_EQ(namesIn(Path(QStringLiteral("mnt/box"))), QStringList{QStringLiteral("diary.txt")});
+            }
         }
         mEntries->Items.clear();
         record.reset();
