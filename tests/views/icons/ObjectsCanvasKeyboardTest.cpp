@@ -58,22 +58,22 @@ TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
         QStringList selectedAfter;
         QStringList logAfter;
         int itemsAfter;
-        QString typedAfter;   // empty: the letters were searched as the key came
+        QString typedAfter;   // "": the letters were searched as the key came
     } cases[] = {
-        {"right", Qt::Key_Right, Qt::NoModifier, {"Zulu"}, {}, 3},
-        {"left", Qt::Key_Left, Qt::NoModifier, {"Alpha"}, {}, 3},
-        {"Command-Right does nothing", Qt::Key_Right, Qt::ControlModifier, {"Kilo"}, {}, 3},
-        {"Command-Up does nothing", Qt::Key_Up, Qt::ControlModifier, {"Kilo"}, {}, 3},
-        {"Command-Down opens", Qt::Key_Down, Qt::ControlModifier, {"Kilo"}, {"open Kilo"}, 3},
-        {"Backspace removes", Qt::Key_Backspace, Qt::NoModifier, {}, {}, 2},
-        {"Delete removes", Qt::Key_Delete, Qt::NoModifier, {}, {}, 2},
+        {"right", Qt::Key_Right, Qt::NoModifier, {"Zulu"}, {}, 3, ""},
+        {"left", Qt::Key_Left, Qt::NoModifier, {"Alpha"}, {}, 3, ""},
+        {"Command-Right does nothing", Qt::Key_Right, Qt::ControlModifier, {"Kilo"}, {}, 3, ""},
+        {"Command-Up does nothing", Qt::Key_Up, Qt::ControlModifier, {"Kilo"}, {}, 3, ""},
+        {"Command-Down opens", Qt::Key_Down, Qt::ControlModifier, {"Kilo"}, {"open Kilo"}, 3, ""},
+        {"Backspace removes", Qt::Key_Backspace, Qt::NoModifier, {}, {}, 2, ""},
+        {"Delete removes", Qt::Key_Delete, Qt::NoModifier, {}, {}, 2, ""},
         {"Tab is the focus chain's, not the view's", Qt::Key_Tab, Qt::NoModifier, {"Kilo"}, {}, 3, "K"},
-        {"Escape only ends the search", Qt::Key_Escape, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"Return only ends the search", Qt::Key_Return, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"Home only ends the search", Qt::Key_Home, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"End only ends the search", Qt::Key_End, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"Page Up only ends the search", Qt::Key_PageUp, Qt::NoModifier, {"Kilo"}, {}, 3},
-        {"Page Down only ends the search", Qt::Key_PageDown, Qt::NoModifier, {"Kilo"}, {}, 3},
+        {"Escape only ends the search", Qt::Key_Escape, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
+        {"Return only ends the search", Qt::Key_Return, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
+        {"Home only ends the search", Qt::Key_Home, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
+        {"End only ends the search", Qt::Key_End, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
+        {"Page Up only ends the search", Qt::Key_PageUp, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
+        {"Page Down only ends the search", Qt::Key_PageDown, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
