@@ -2,6 +2,7 @@
 
 // A launch of the program (or of a floor's program) timed to its first paint.
 
+#include "BenchSupport.h"
 #include "platform/ui/FirstPaintProbe.h"
 
 #include <QByteArray>
@@ -9,6 +10,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -47,5 +50,34 @@ inline LaunchTimes TimedLaunch(const QString &program, const QStringList &argume
         }
     }
     throw std::runtime_error("a launch ended without painting");
+}
+
+// The words of a benchmark that launches the program: how many records, how
+// many launches of each kind, which program, and whether to keep the folder
+// it made ("--keep").
+struct LaunchOptions {
+    int count = 0;
+    int runs = 0;
+    QString program = QString::fromLocal8Bit(kProgramFile);
+    bool keep = false;
+};
+
+inline LaunchOptions ParseLaunchOptions(int argc, char **argv, int count, int runs)
+{
+    LaunchOptions options;
+    options.count = count;
+    options.runs = runs;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--keep")
+            options.keep = true;
+        else if (arg == "--runs" && i + 1 < argc)
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--program" && i + 1 < argc)
+            options.program = QString::fromLocal8Bit(argv[++i]);
+        else
+            options.count = std::atoi(argv[i]);
+    }
+    return options;
 }
 }

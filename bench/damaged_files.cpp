@@ -24,6 +24,7 @@
 
 #include "BenchFloors.h"
 #include "BenchItems.h"
+#include "BenchLaunch.h"
 #include "BenchSupport.h"
 #include "app/App.h"
 #include "platform/ui/Beep.h"
@@ -194,30 +195,6 @@ std::vector<Crafted> craftedFiles(const QByteArray &sound)
     };
 }
 
-struct Options {
-    int count = 100;
-    int runs = kDefaultRuns;
-    QString program = QString::fromLocal8Bit(Bench::kProgramFile);
-    bool keep = false;
-};
-
-Options parse(int argc, char **argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--keep")
-            options.keep = true;
-        else if (arg == "--runs" && i + 1 < argc)
-            options.runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--program" && i + 1 < argc)
-            options.program = QString::fromLocal8Bit(argv[++i]);
-        else
-            options.count = std::atoi(argv[i]);
-    }
-    return options;
-}
-
 double medianOf(const std::vector<Launch> &launches, double Launch::*figure)
 {
     std::vector<double> values;
@@ -228,7 +205,7 @@ double medianOf(const std::vector<Launch> &launches, double Launch::*figure)
 
 int measure(int argc, char **argv)
 {
-    const Options options = parse(argc, argv);
+    const Bench::LaunchOptions options = Bench::ParseLaunchOptions(argc, argv, 100, kDefaultRuns);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/shadebox-damaged-XXXXXX"));
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");

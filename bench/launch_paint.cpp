@@ -209,33 +209,9 @@ void printSpan(const std::vector<Bench::LaunchTimes> &launches, const QByteArray
         std::printf("  %s: from %.1f ms, %.1f ms long\n", what, Bench::Median(starts), Bench::Median(lengths));
 }
 
-struct Options {
-    int count = 1000;
-    int runs = kDefaultRuns;
-    QString program = QString::fromLocal8Bit(Bench::kProgramFile);
-    bool keep = false;
-};
-
-Options parse(int argc, char **argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--keep")
-            options.keep = true;
-        else if (arg == "--runs" && i + 1 < argc)
-            options.runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--program" && i + 1 < argc)
-            options.program = QString::fromLocal8Bit(argv[++i]);
-        else
-            options.count = std::atoi(argv[i]);
-    }
-    return options;
-}
-
 int measure(int argc, char **argv)
 {
-    const Options options = parse(argc, argv);
+    const Bench::LaunchOptions options = Bench::ParseLaunchOptions(argc, argv, 1000, kDefaultRuns);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/shadebox-launch-XXXXXX"));
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");

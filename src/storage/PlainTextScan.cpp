@@ -1,6 +1,7 @@
 #include "storage/PlainTextScan.h"
 
 #include "platform/core/XmlDocument.h"
+#include "storage/Utf8Sequence.h"
 
 #include <algorithm>
 #include <array>
@@ -320,29 +321,10 @@ bool PlainTextScan::misc()
 // character.
 bool PlainTextScan::character()
 {
-    const auto byte = [this](std::ptrdiff_t i) { return std::uint32_t(static_cast<unsigned char>(mAt[i])); };
-    const std::uint32_t lead = byte(0);
-    int length = 0;
-    std::uint32_t code = 0, least = 0;
-    if (lead < 0x80) {
-        length = 1, code = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, least = 0x10000;
-    } else {
-        return false;
-    }
-    if (mEnd - mAt < length)
-        return false;
-    for (int i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return false;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    if (code < least || !isXmlChar(code))
+    std::uint32_t code = 0;
+    const int length = Utf8SequenceAt(reinterpret_cast<const unsigned char *>(mAt),
+                                      reinterpret_cast<const unsigned char *>(mEnd), code);
+    if (length == 0 || !isXmlChar(code))
         return false;
     mAt += length;
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Dictionary.h"
 #include "platform/core/XmlMarkupBounds.h"
+#include "storage/Utf8Sequence.h"
 #include "storage/XMLDictionary.h"
 
 #include <QBuffer>
@@ -15,30 +16,9 @@ namespace {
 // its shortest form (no surrogate, nothing past U+10FFFF); 0 otherwise.
 int sequenceAt(const unsigned char *at, const unsigned char *end)
 {
-    const unsigned lead = *at;
-    if (lead < 0x80)
-        return 1;
-    int length = 0;
-    unsigned code = 0, least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (end - at < length)
-        return 0;
-    for (int i = 1; i < length; ++i) {
-        if ((at[i] & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (at[i] & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
+    std::uint32_t code = 0;
+    const int length = Utf8SequenceAt(at, end, code);
+    return code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? 0 : length;
 }
 
 const unsigned char *bytesOf(QByteArrayView text)
