@@ -102,6 +102,13 @@ protected:
         event->setAccepted(handled);
     }
 
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        if (mOwner)
+            Guard::Run([this] { mOwner->FocusLost(); });
+    }
+
 private:
     // A wheel turns in eighths of a degree, 120 to a notch; fine-grained wheels
     // send parts of a notch, whose remainder is kept for the next turn.

@@ -95,6 +95,9 @@ protected:
         (void)key;
         return false;
     }
+    // The keyboard focus went elsewhere (the Tab key, a click on another
+    // control, a menu or another window).
+    virtual void FocusLost() {}
 
     void ApplyEnabled(bool value) override;
 

@@ -265,6 +265,9 @@ protected:
     void Event_MouseUp(int x, int y) final;
     void Event_DoubleClick(int x, int y) final;
     bool KeyDown(const QString &key) final;
+    // Letters typed before the focus left are searched then, so that what has
+    // the focus next never acts on the item selected before them.
+    void FocusLost() final { EndTyping(); }
     bool RaiseAcceptDrag(const DragItemRef &item, int x, int y) final;
     bool RaiseHandleDrop(const DragItemRef &item, int x, int y) final;
     void RaiseOpen() final;

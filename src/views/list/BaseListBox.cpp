@@ -77,6 +77,9 @@ void BaseListBox::Event_GotFocus()
 void BaseListBox::Event_LostFocus()
 {
     HasFocus = false;
+    // Letters typed before the focus left are searched then, so that what
+    // has the focus next never acts on the item selected before them.
+    EndTyping();
     Event_BaseLostFocus();
 }
 
