@@ -116,13 +116,15 @@ launch() {
     focus '^Shadebox$'
 }
 
-# Waits for the program to end by itself.
+# Waits for the program to end by itself: within 20 s, or within the seconds
+# given after what asked it to ("await_end 10 Ctrl+Q").
 await_end() {
-    for _ in $(seq 1 100); do
+    local seconds=${1:-20}
+    for _ in $(seq 1 $((seconds * 10))); do
         kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID"; APP_PID=; return 0; }
-        sleep 0.2
+        sleep 0.1
     done
-    fail "the program did not quit"
+    fail "the program did not quit${2:+ within $seconds s of $2}"
 }
 
 keys() {

@@ -36,15 +36,6 @@ expect_idle() {
     [ $((after - before)) -lt $((3 * TICKS / 5)) ] || fail "the program is busy while idle ($1): $((after - before)) ticks"
 }
 
-# The program ends within ten seconds of being asked, whatever it was doing.
-expect_prompt_end() {
-    for _ in $(seq 1 100); do
-        kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID"; APP_PID=; return 0; }
-        sleep 0.1
-    done
-    fail "the program did not end within 10 s of $1"
-}
-
 expect_hidden_on_disk() {
     [ -d "$HOME/.Alpha" ] && [ -f "$HOME/.beta.txt" ] && [ -f "$HOME/.notes" ] && [ -L "$HOME/.Alpha link" ] &&
         [ -L "$HOME/.notes link" ] || fail "the items are not hidden on disk ($1): $(ls -A "$HOME" | tr '\n' ' ')"
@@ -71,7 +62,7 @@ expect_hidden_on_disk "after hiding"
 expect_idle "after hiding, in the list view"
 focus '^Shadebox$'
 keys ctrl+q
-expect_prompt_end "Ctrl+Q"
+await_end 10 "Ctrl+Q"
 expect_hidden_on_disk "after the first run"
 expect_listed_hidden "after the first run"
 
@@ -79,7 +70,7 @@ expect_listed_hidden "after the first run"
 launch
 expect_idle "after a launch"
 kill -TERM "$APP_PID"
-expect_prompt_end "SIGTERM"
+await_end 10 "SIGTERM"
 expect_hidden_on_disk "after the second run"
 expect_listed_hidden "after the second run"
 echo "PASS"
