@@ -7,6 +7,7 @@
 #include "platform/core/Date.h"
 #include "platform/core/Dictionary.h"
 #include "platform/files/AliasResolutions.h"
+#include "platform/files/CheckedRename.h"
 #include "platform/files/ContentTypes.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/HeldFolders.h"
@@ -283,11 +284,14 @@ private:
     void leaveFolder();
     void noteHeldItemChange();
     QString titleFrom(const FolderItemRef &item);
-    bool renameAsLooked(bool hide, HeldFolders &held);
-    bool renamed(FolderItem &item, const QString &newName, int folderFd);
+    std::optional<FolderResult> renameAsLooked(bool hide, bool silent, HeldFolders &held);
+    CheckedRename::Outcome renamed(FolderItem &item, CheckedRename::Change change, int folderFd,
+                                   const QString &newName = QString());
+    FolderResult anotherInPlace(const QString &path, bool silent);
     void refreshAlias();
     FolderResult renameFailed(const FolderItemRef &item);
-    bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, int folderFd, FolderResult &code);
+    bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, int folderFd, bool silent,
+                              FolderResult &code);
     void updateFolder(const FolderItem::Status &look, bool aliasNow = true);
     void takeLook();
     bool lookHolds();

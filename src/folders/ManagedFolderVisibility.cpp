@@ -159,34 +159,55 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 // watch does not see a folder above it moved away). A rename that fails
 // changes nothing, and the operation is then made as it always was, looking
 // at the item and asking the system for each reason in turn, so a refusal is
-// answered just as before. The folder held open for the rename is the one
-// the place is tested against.
-bool ManagedFolder::renameAsLooked(bool hide, HeldFolders &held)
+// answered just as before (nothing returned). The folder held open for the
+// rename is the one the place is tested against.
+std::optional<FolderResult> ManagedFolder::renameAsLooked(bool hide, bool silent, HeldFolders &held)
 {
     if (FolderMissing || !lookHolds() || !isOwn(mLook.Id) || mFolder->IsWriteable(mLook) != true)
-        return false;
+        return std::nullopt;
     const HeldFolders::Folder *folder = folderHolding(*mFolder, held);
     if (!folder || FoldersManagement::Eligibility::TestPlace(mFolder, mLook, *folder) != FolderResult::Eligible)
-        return false;
-    const QString before = mFolder->Name();
-    if (!(hide ? mFolder->AddLeadingDot(folder->Fd) : mFolder->RemoveLeadingDot(folder->Fd)))
-        return false;
-    mNameBeforeRename = before;
-    fn->ExpectMove();
-    return true;
+        return std::nullopt;
+    switch (renamed(*mFolder, hide ? CheckedRename::Change::AddDot : CheckedRename::Change::RemoveDot, folder->Fd)) {
+    case CheckedRename::Outcome::Renamed: return FolderResult::Done;
+    case CheckedRename::Outcome::NotTheItem: return anotherInPlace(mFolder->NativePath(), silent);
+    case CheckedRename::Outcome::Failed: break;
+    }
+    return std::nullopt;
 }
 
+// Every rename of a listed item is made here, on the object the record
+// took the item as (its last look, with the generation its alias record
+// knows), and only while the name holds that very object (CheckedRename).
 // The item's watch will report the move: it is ours, and tells nothing new.
-bool ManagedFolder::renamed(FolderItem &item, const QString &newName, int folderFd)
+CheckedRename::Outcome ManagedFolder::renamed(FolderItem &item, CheckedRename::Change change, int folderFd,
+                                              const QString &newName)
 {
+    FolderItem::Identity object = mLook.Id;
+    const FolderItem::Identity held = heldIdentity();
+    if (!object.HasGeneration && held.HasGeneration && object.SameObject(held)) {
+        object.HasGeneration = true;
+        object.Generation = held.Generation;
+    }
     const QString before = item.Name();
-    if (!item.SetName(newName, folderFd))
-        return false;
+    const CheckedRename::Outcome outcome = CheckedRename::Rename(item, folderFd, object, change, newName);
+    if (outcome != CheckedRename::Outcome::Renamed)
+        return outcome;
     mNameBeforeRename = before;
     forgetNamedKinds();
     if (fn)
         fn->ExpectMove();
-    return true;
+    return outcome;
+}
+
+// Another object took the item's name: the item counts as missing, and that
+// object is left as it is.
+FolderResult ManagedFolder::anotherInPlace(const QString &path, bool silent)
+{
+    tellAnotherInPlace(path);
+    if (!silent)
+        SetNoticeMissingFolder(true);
+    return FolderResult::Missing;
 }
 
 // The record takes its item under the new name. A rename moves the same
@@ -248,13 +269,15 @@ FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
 {
     std::optional<HeldFolders> own;
     HeldFolders &folders = held ? *held : own.emplace(HeldFolders::Kept::UntilTheEventLoopTurns);
-    if (mFolder && mFolder->NameBytes() <= kLongestHideableName && !mFolder->NativeName().startsWith('.')
-        && renameAsLooked(true, folders)) {
-        SetFolderVisible(false);
-        mHiddenHere = true;
-        takeRenamedItem();
-        return FolderResult::Done;
-    }
+    if (mFolder && mFolder->NameBytes() <= kLongestHideableName && !mFolder->NativeName().startsWith('.'))
+        if (const std::optional<FolderResult> code = renameAsLooked(true, silent, folders)) {
+            if (*code != FolderResult::Done)
+                return *code;
+            SetFolderVisible(false);
+            mHiddenHere = true;
+            takeRenamedItem();
+            return FolderResult::Done;
+        }
     FolderItemRef item = ownFolder();
     const HeldFolders::Folder *folder = nullptr;
     if (const FolderResult refused = refusedBeforeRenaming(item, silent, folders, folder);
@@ -267,8 +290,12 @@ FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
         return FolderResult::Done;
     // The rename never replaces an item: a dotted name that exists already,
     // even one made a moment ago, refuses it with EEXIST.
-    if (!renamed(*item, QLatin1Char('.') + name, folder->Fd))
+    switch (renamed(*item, CheckedRename::Change::AddDot, folder->Fd)) {
+    case CheckedRename::Outcome::Renamed: break;
+    case CheckedRename::Outcome::NotTheItem: return anotherInPlace(item->NativePath(), silent);
+    case CheckedRename::Outcome::Failed:
         return item->LastErrorCode() == EEXIST ? FolderResult::NameClash : renameFailed(item);
+    }
     SetFolderVisible(false);
     mHiddenHere = true;
     takeRenamedItem();
@@ -278,7 +305,7 @@ FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
 // Tries the plain name, then "base N.ext" for N from 2 to 1000. Each rename
 // is its own test of the name: it never replaces an item, and a taken name
 // refuses it with EEXIST.
-bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QString &plainName, int folderFd,
+bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QString &plainName, int folderFd, bool silent,
                                          FolderResult &code)
 {
     const QString base = StripExtension(plainName, true);
@@ -287,8 +314,13 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
         extension.prepend(QLatin1Char('.'));
     for (int n = 1; n <= kLastNumber; ++n) {
         const QString candidate = n == 1 ? plainName : base + QLatin1Char(' ') + QString::number(n) + extension;
-        if (renamed(*item, candidate, folderFd))
+        const CheckedRename::Outcome outcome = renamed(*item, CheckedRename::Change::Named, folderFd, candidate);
+        if (outcome == CheckedRename::Outcome::Renamed)
             return true;
+        if (outcome == CheckedRename::Outcome::NotTheItem) {
+            code = anotherInPlace(item->NativePath(), silent);
+            return false;
+        }
         if (item->LastErrorCode() != EEXIST) {
             code = renameFailed(item);
             return false;
@@ -302,12 +334,15 @@ FolderResult ManagedFolder::Show(bool silent, HeldFolders *held)
 {
     std::optional<HeldFolders> own;
     HeldFolders &folders = held ? *held : own.emplace(HeldFolders::Kept::UntilTheEventLoopTurns);
-    if (mFolder && mFolder->NativeName().startsWith('.') && renameAsLooked(false, folders)) {
-        SetFolderVisible(true);
-        mHiddenHere = false;
-        takeRenamedItem();
-        return FolderResult::Done;
-    }
+    if (mFolder && mFolder->NativeName().startsWith('.'))
+        if (const std::optional<FolderResult> code = renameAsLooked(false, silent, folders)) {
+            if (*code != FolderResult::Done)
+                return *code;
+            SetFolderVisible(true);
+            mHiddenHere = false;
+            takeRenamedItem();
+            return FolderResult::Done;
+        }
     FolderItemRef item = ownFolder();
     const HeldFolders::Folder *folder = nullptr;
     if (const FolderResult refused = refusedBeforeRenaming(item, silent, folders, folder);
@@ -316,7 +351,7 @@ FolderResult ManagedFolder::Show(bool silent, HeldFolders *held)
     const QString name = item->Name();
     if (name.startsWith(QLatin1Char('.'))) {
         FolderResult code = FolderResult::Done;
-        if (!renameToNumberedName(item, name.mid(1), folder->Fd, code))
+        if (!renameToNumberedName(item, name.mid(1), folder->Fd, silent, code))
             return code;
     }
     SetFolderVisible(true);

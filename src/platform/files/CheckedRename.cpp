@@ -1,0 +1,66 @@
+#include "platform/files/CheckedRename.h"
+
+#include "platform/core/Console.h"
+#include "platform/files/InodeGeneration.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<CheckedRename::Between> gBetween = nullptr;
+}
+
+CheckedRename::Outcome CheckedRename::Rename(FolderItem &item, int folderFd, const FolderItem::Identity &object,
+                                             Change change, const QString &newName)
+{
+    if (!holds(item, folderFd, object))
+        return Outcome::NotTheItem;
+    if (const Between between = gBetween.load(std::memory_order_relaxed))
+        between();
+    const QString before = item.Name();
+    if (!renamed(item, folderFd, change, newName))
+        return Outcome::Failed;
+    if (holds(item, folderFd, object))
+        return Outcome::Renamed;
+    giveBack(item, folderFd, before);
+    return Outcome::NotTheItem;
+}
+
+// By the name alone, in the folder held open, a link never followed; where
+// the item is told by its generation, the object found is asked for it.
+bool CheckedRename::holds(const FolderItem &item, int folderFd, const FolderItem::Identity &object)
+{
+    FolderItem::Identity id = item.IdentityIn(folderFd);
+    if (object.HasGeneration && id.Valid)
+        id = InodeGeneration::AddedIn(folderFd, item.NativeName().data(), id);
+    return id.SameObject(object) && (!object.HasGeneration || id.HasGeneration);
+}
+
+bool CheckedRename::renamed(FolderItem &item, int folderFd, Change change, const QString &newName)
+{
+    switch (change) {
+    case Change::AddDot: return item.AddLeadingDot(folderFd);
+    case Change::RemoveDot: return item.RemoveLeadingDot(folderFd);
+    case Change::Named: return item.SetName(newName, folderFd);
+    }
+    return false;
+}
+
+// The object renamed is not ours: it goes back to the name it had. Where
+// something took that name meanwhile, nothing is replaced, and the object
+// stays where the rename put it; the console says where.
+void CheckedRename::giveBack(FolderItem &item, int folderFd, const QString &name)
+{
+    const QString moved = item.NativePath();
+    if (item.SetName(name, folderFd))
+        return;
+    Console::WriteLine(QStringLiteral("Shadebox: another item took the place of a listed item while it was renamed; "
+                                      "it is left at %1, as its name is taken by now")
+                           .arg(moved));
+    // The caller's item keeps the path it had.
+    item = FolderItem(item.ParentPath() + QLatin1Char('/') + name);
+}
+
+void CheckedRename::SetBetweenForTesting(Between between)
+{
+    gBetween = between;
+}
