@@ -13,6 +13,9 @@ packages=(
   libsodium-dev libicu-dev libpng-dev libpugixml-dev libfontconfig-dev libxcb1-dev libgtest-dev googletest
   xvfb xauth xdotool x11-apps x11-utils openbox fonts-dejavu-core adwaita-icon-theme hicolor-icon-theme
   dbus xdg-utils desktop-file-utils appstream dpkg-dev file lintian clang-format
+  # The file systems the tests make in image files and mount: the kernel's
+  # where it has them, else the FUSE drivers.
+  dosfstools e2fsprogs squashfs-tools exfatprogs fusefat exfat-fuse fuse3
 )
 
 missing=()

@@ -1,11 +1,14 @@
 #include "platform/files/AliasRecord.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/InodeGeneration.h"
+#include "support/MountedImage.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -157,4 +160,78 @@ TEST_F(Generations, GoApartAndTogetherWithTheRecord)
     EXPECT_TRUE(AliasRecord::GenerationsOf(born.GetRecord()).isEmpty());
     EXPECT_EQ(AliasRecord::Joined(AliasRecord::FirstLayoutOf(born.GetRecord()), AliasRecord::RestOf(born.GetRecord())),
               born.GetRecord());
+}
+
+namespace {
+// The user's own rights: a file the user may not read tells no generation.
+class GenerationsUnprivileged : public Generations {
+protected:
+    void SetUp() override
+    {
+        if (TestEnvironment::RunningAsRoot())
+            GTEST_SKIP() << "root reads every file; scripts/test.sh runs this as shadebox-tester";
+        Generations::SetUp();
+    }
+};
+}
+
+// A record whose object another of the same inode number took (its
+// generation not the record's), where the user may not read that one: its
+// generation cannot be read, and it is never taken for the record's object,
+// at the stored name (only as another object) or under another name.
+TEST_F(GenerationsUnprivileged, AnObjectWhoseGenerationCannotBeReadIsNotTheRecordsObject)
+{
+    const FolderItemRef item = make(QStringLiteral("diary.txt"), "a stranger's");
+    AliasRecord stranger = strangersRecord(*item);
+    const FolderItem::Identity recorded = AliasRecord::IdentityOf(stranger.GetRecord());
+    ASSERT_TRUE(recorded.HasGeneration);
+    ASSERT_EQ(::chmod(QFile::encodeName(item->NativePath()).constData(), 0), 0);
+
+    const FolderItem::Identity unread =
+        InodeGeneration::AddedAt(QFile::encodeName(item->NativePath()), false, item->FileIdentity());
+    EXPECT_FALSE(unread.HasGeneration);
+    EXPECT_TRUE(unread.GenerationUnread);
+    EXPECT_FALSE(unread.SameObject(recorded));
+    EXPECT_FALSE(recorded.SameObject(unread));
+    EXPECT_TRUE(unread.SameObject(item->FileIdentity())) << "a look that read no generation";
+
+    const FolderItemRef found = stranger.Resolve(0);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(stranger.TookAnotherObject());
+    ASSERT_TRUE(QFile::rename(item->NativePath(), path(QStringLiteral(".diary.txt"))));
+    AliasRecord again;
+    ASSERT_TRUE(again.SetRecord(stranger.GetRecord()));
+    EXPECT_EQ(again.Resolve(0), nullptr);
+}
+
+// The mark that a file system keeps no generation holds for the mount that
+// answered so: a loop device that held such a file system (squashfs) and
+// then holds ext2 has its generations read.
+TEST_F(Generations, AFileSystemWithoutThemIsMarkedForItsMountAlone)
+{
+    const QString contents = path(QStringLiteral("contents"));
+    ASSERT_TRUE(QDir().mkpath(contents));
+    ASSERT_TRUE(QFile(contents + QStringLiteral("/file")).open(QIODevice::WriteOnly));
+    QString loop;
+    {
+        MountedImage squashfs(MountedImage::Type::Squashfs, path(QStringLiteral("first")), contents);
+        if (!squashfs.Mounted() || !squashfs.ByKernel())
+            GTEST_SKIP() << "no squashfs image can be mounted here: " << squashfs.Why().toStdString();
+        const QByteArray file = QFile::encodeName(squashfs.Root() + QStringLiteral("/file"));
+        const FolderItem::Identity id = FolderItem::IdentityAt(file);
+        ASSERT_TRUE(id.Valid);
+        EXPECT_FALSE(InodeGeneration::AddedAt(file, false, id).HasGeneration);
+        loop = squashfs.LoopDevice();
+    }
+    MountedImage ext2(MountedImage::Type::Ext2, path(QStringLiteral("second")));
+    if (!ext2.Mounted())
+        GTEST_SKIP() << "no ext2 image can be mounted here: " << ext2.Why().toStdString();
+    ext2.Unmount();
+    if (!ext2.Mount(loop))
+        GTEST_SKIP() << "the loop device was taken meanwhile: " << loop.toStdString();
+    const QByteArray file = QFile::encodeName(ext2.Root() + QStringLiteral("/file"));
+    ASSERT_TRUE(QFile(QFile::decodeName(file)).open(QIODevice::WriteOnly));
+    const FolderItem::Identity id = FolderItem::IdentityAt(file);
+    ASSERT_TRUE(id.Valid);
+    EXPECT_TRUE(InodeGeneration::AddedAt(file, false, id).HasGeneration);
 }

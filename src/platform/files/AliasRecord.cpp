@@ -2,6 +2,7 @@
 
 #include "platform/files/FolderIndex.h"
 #include "platform/files/InodeGeneration.h"
+#include "platform/files/InodeNumbers.h"
 #include "platform/files/LinkFreeFolder.h"
 
 #include <QFile>
@@ -152,9 +153,9 @@ int openFolder(const QByteArray &path)
     return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-// The generation an identity read just now could not tell (the object may
-// no longer be read), taken from what the record knew of the object, once
-// the object is taken for the record's own.
+// The generation an identity read just now does not tell (no look reads
+// it), taken from what the record knew of the object, once the object is
+// taken for the record's own. One that could not be read is never taken.
 FolderItem::Identity withKnownGeneration(FolderItem::Identity now, const FolderItem::Identity &known)
 {
     if (!now.HasGeneration && known.HasGeneration && now.SameObject(known)) {
@@ -293,9 +294,51 @@ FolderItemRef AliasRecord::Resolve(int /*option*/, const NameHeld &held)
         folderFd = openFolder(path);
     if (folderFd < 0)
         return nullptr;
-    FolderItemRef found = resolveIn(folderFd, linkFree, stored, held);
+    FolderItemRef found = InodeNumbers::Fleeting(folderFd) ? resolveByName(folderFd, linkFree, stored, held)
+                                                           : resolveIn(folderFd, linkFree, stored, held);
     ::close(folderFd);
     return found;
+}
+
+// Where inode numbers do not last (InodeNumbers), the item is its folder's
+// path, with no link on the way, and its name, or the same with a leading
+// dot added or taken away: the object under its own name first, then the one
+// under the other name that no other record holds. Where the file system
+// keeps birth times, an object under either name is the item only with the
+// record's birth time, and another object under the item's own name is
+// taken in its place, as elsewhere; where it keeps none, the object under
+// the item's own name is the item, whatever it is.
+FolderItemRef AliasRecord::resolveByName(int folderFd, bool linkFree, const FolderItemRef &stored, const NameHeld &held)
+{
+    int linkFreeFd = linkFree ? folderFd : LinkFreeFolder::Open(stored->NativeParentPath());
+    if (linkFreeFd < 0)
+        return nullptr;
+    const FolderItem::Identity folder = FolderItem::IdentityOfOpen(linkFreeFd);
+    FolderItemRef toggled = stored->Parent()->Child(toggledDot(stored->Name()));
+    const FolderItem::Status storedLook = stored->LookIn(linkFreeFd);
+    const FolderItem::Status toggledLook = toggled->LookIn(linkFreeFd);
+    if (linkFreeFd != folderFd)
+        ::close(linkFreeFd);
+    if (!folder.Valid)
+        return nullptr;
+    mFolderInDoubt = false;
+    const bool updateFolder = !folder.SameObject(mFolder);
+    if (storedLook.Exists && sameBirth(storedLook.Id))
+        return takeFound(stored, storedLook, folder, updateFolder || !storedLook.Id.SameObject(mIdentity));
+    if (toggledLook.Exists && sameBirth(toggledLook.Id) && (!held || !held(toggled->NativePath(), {})))
+        return takeFound(toggled, toggledLook, folder, true);
+    if (!storedLook.Exists)
+        return nullptr;
+    FolderItemRef found = takeFound(stored, storedLook, folder, true);
+    mTookAnotherObject = true;
+    return found;
+}
+
+// Where both know a birth time, the same one; where either knows none, any.
+bool AliasRecord::sameBirth(const FolderItem::Identity &id) const
+{
+    return !(id.HasBirth && mIdentity.HasBirth)
+        || (id.BirthSeconds == mIdentity.BirthSeconds && id.BirthNanoseconds == mIdentity.BirthNanoseconds);
 }
 
 // The root is in no folder: it is only ever itself.

@@ -116,6 +116,8 @@ public:
 private:
     FolderItemRef resolveRoot(const FolderItemRef &root);
     FolderItemRef resolveIn(int folderFd, bool linkFree, const FolderItemRef &stored, const NameHeld &held);
+    FolderItemRef resolveByName(int folderFd, bool linkFree, const FolderItemRef &stored, const NameHeld &held);
+    bool sameBirth(const FolderItem::Identity &id) const;
     FolderItemRef findInFolder(int folderFd, const FolderItemRef &folder, const NameHeld &held);
     // A look in the folder held open, with the generation of the object
     // where it may be the record's.

@@ -703,6 +703,8 @@ bool FolderItem::Identity::SameObject(const Identity &o) const
         return false;
     if (HasBirth && o.HasBirth && (BirthSeconds != o.BirthSeconds || BirthNanoseconds != o.BirthNanoseconds))
         return false;
+    if ((HasGeneration && o.GenerationUnread) || (GenerationUnread && o.HasGeneration))
+        return false;
     return !(HasGeneration && o.HasGeneration) || Generation == o.Generation;
 }
 

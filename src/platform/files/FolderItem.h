@@ -152,9 +152,14 @@ public:
         // inode number is taken again; HasGeneration: it was read.
         bool HasGeneration = false;
         std::uint32_t Generation = 0;
+        // The generation was asked for and could not be read (the user may
+        // not open the object): such an object is never one whose
+        // generation is known, as it may be any that took its number.
+        bool GenerationUnread = false;
 
         // Same device and inode, and the same birth time and generation
-        // where both know them.
+        // where both know them; not where one knows a generation and the
+        // other's could not be read.
         bool SameObject(const Identity &o) const;
         // Both know their birth times, or their generations: SameObject alone
         // tells the object.

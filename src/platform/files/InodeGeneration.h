@@ -18,7 +18,7 @@
 // object is held first without being opened (O_PATH) and then opened again
 // through that hold, so nothing that took its name meanwhile is opened. An
 // identity that knows a birth time is left as it is, and so is one of a file
-// system that keeps no generation, which is asked only once a run.
+// system that keeps no generation, which is asked only once for each mount.
 class InodeGeneration {
 public:
     // The identity of the object that `name` names in the folder held open by
