@@ -153,14 +153,14 @@ private:
             mWhy += QStringLiteral("; there is no /dev/fuse");
             return false;
         }
-        // In the foreground, so that its end is known: it writes the image
-        // back as it ends.
+        // In the foreground (exfat-fuse's -d), so that its end is known: it
+        // writes the image back as it ends.
         mFuse = std::make_unique<QProcess>();
-        mFuse->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         mFuse->setStandardOutputFile(QProcess::nullDevice());
+        mFuse->setStandardErrorFile(QProcess::nullDevice());
         const QStringList options = mType == Type::Fat
             ? QStringList{QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), mImage, mRoot}
-            : QStringList{QStringLiteral("-f"), mImage, mRoot};
+            : QStringList{QStringLiteral("-d"), mImage, mRoot};
         mFuse->start(QStandardPaths::findExecutable(driver, {"/usr/bin", "/usr/sbin", "/sbin"}), options);
         for (int i = 0; i < 200 && mFuse->state() != QProcess::NotRunning; ++i) {
             if (mountedAtRoot())
