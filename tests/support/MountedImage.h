@@ -44,7 +44,7 @@ public:
     // The loop device the kernel's driver mounted it from; empty for FUSE.
     QString LoopDevice() const { return mLoop; }
     // Whether the kernel's driver mounted it.
-    bool ByKernel() const { return !mLoop.isEmpty(); }
+    bool ByKernel() const { return mByKernel; }
 
     // Mounts the image again; with `loopDevice`, from that loop device
     // (false where it is taken by now).
@@ -52,7 +52,8 @@ public:
     {
         if (mMounted)
             return true;
-        if (mountByKernel(loopDevice) || (loopDevice.isEmpty() && mountByFuse()))
+        mByKernel = mountByKernel(loopDevice);
+        if (mByKernel || (loopDevice.isEmpty() && mountByFuse()))
             mMounted = true;
         return mMounted;
     }
@@ -63,8 +64,6 @@ public:
         if (mMounted && !run(QStringLiteral("umount"), {mRoot}))
             run(QStringLiteral("umount"), {QStringLiteral("-l"), mRoot});
         mMounted = false;
-        if (!mLoop.isEmpty())
-            run(QStringLiteral("losetup"), {QStringLiteral("-d"), std::exchange(mLoop, QString())});
         if (mFuse) {
             // The driver writes what it holds back to the image before it ends.
             if (!mFuse->waitForFinished(10000))
@@ -72,6 +71,7 @@ public:
             mFuse->waitForFinished(2000);
             mFuse.reset();
         }
+        detachLoop();
     }
 
 private:
@@ -136,8 +136,14 @@ private:
         if (run(QStringLiteral("mount"), {QStringLiteral("-t"), kernelType(), mLoop, mRoot}))
             return true;
         mWhy = QStringLiteral("the kernel does not mount the image");
-        run(QStringLiteral("losetup"), {QStringLiteral("-d"), std::exchange(mLoop, QString())});
+        detachLoop();
         return false;
+    }
+
+    void detachLoop()
+    {
+        if (!mLoop.isEmpty())
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), std::exchange(mLoop, QString())});
     }
 
     bool mountByFuse()
@@ -158,9 +164,17 @@ private:
         mFuse = std::make_unique<QProcess>();
         mFuse->setStandardOutputFile(QProcess::nullDevice());
         mFuse->setStandardErrorFile(QProcess::nullDevice());
+        // exfat-fuse reads a block device only: the image's loop device.
+        QString loop;
+        if (mType == Type::Exfat
+            && !run(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), mImage}, &loop)) {
+            mWhy += QStringLiteral("; no loop device takes the image");
+            return false;
+        }
+        mLoop = loop.trimmed();
         const QStringList options = mType == Type::Fat
             ? QStringList{QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), mImage, mRoot}
-            : QStringList{QStringLiteral("-d"), mImage, mRoot};
+            : QStringList{QStringLiteral("-d"), mLoop, mRoot};
         mFuse->start(QStandardPaths::findExecutable(driver, {"/usr/bin", "/usr/sbin", "/sbin"}), options);
         for (int i = 0; i < 200 && mFuse->state() != QProcess::NotRunning; ++i) {
             if (mountedAtRoot())
@@ -171,6 +185,7 @@ private:
         mFuse->kill();
         mFuse->waitForFinished(2000);
         mFuse.reset();
+        detachLoop();
         return false;
     }
 
@@ -218,5 +233,6 @@ private:
     QString mLoop;
     QString mWhy;
     bool mMounted = false;
+    bool mByKernel = false;
     std::unique_ptr<QProcess> mFuse;
 };
