@@ -13,6 +13,7 @@ packages=(
   libsodium-dev libicu-dev libpng-dev libpugixml-dev libfontconfig-dev libxcb1-dev libgtest-dev googletest
   xvfb xauth xdotool x11-apps x11-utils openbox fonts-dejavu-core adwaita-icon-theme hicolor-icon-theme
   dbus xdg-utils desktop-file-utils appstream dpkg-dev file lintian clang-format
+  qt6-wayland weston
 )
 
 missing=()
