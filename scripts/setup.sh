@@ -16,6 +16,7 @@ packages=(
   # The file systems the tests make in image files and mount: the kernel's
   # where it has them, else the FUSE drivers.
   dosfstools e2fsprogs squashfs-tools exfatprogs fusefat exfat-fuse fuse3
+  qt6-wayland weston
 )
 
 missing=()

@@ -162,6 +162,7 @@ bool App::LoadPrefs()
     if (MainWindow *w = mWin()) {
         FirstPaintProbe::ShownAt(FirstPaintProbe::MonotonicNanoseconds());
         w->Show();
+        w->OpenRestoredPalettes();
     }
     return true;
 }
@@ -209,8 +210,12 @@ void App::ReportFailure(const QString &message, const QString &path, const QStri
 
 void App::OptionsWindowClosed(int left, int top)
 {
-    OptionsWinLeft = left;
-    OptionsWinTop = top;
+    // A place the window system does not tell is no place: the last one
+    // known stays for the next launch.
+    if (Window::CanPlaceWindows()) {
+        OptionsWinLeft = left;
+        OptionsWinTop = top;
+    }
     mOptionsWin = nullptr;
 }
 
@@ -231,8 +236,10 @@ bool App::Event_CancelClose()
 
 void App::InfoWindowClosed(const QRect &frame)
 {
-    InfoWinLeft = frame.left();
-    InfoWinTop = frame.top();
+    if (Window::CanPlaceWindows()) {
+        InfoWinLeft = frame.left();
+        InfoWinTop = frame.top();
+    }
     InfoWinWidth = frame.width();
     InfoWinHeight = frame.height();
     mInfoWin.reset();

@@ -87,6 +87,17 @@ void WindowPlacement::CentreOnScreen(Window &window, int screen)
     window.Place(QRect(corner + QPoint(m.left(), m.top()), window.Bounds().size()), &fitted);
 }
 
+void WindowPlacement::FillScreen(Window &window, int screen)
+{
+    const QRect area = usableArea(Screen::At(screen));
+    const QMargins m = window.FrameMargins();
+    const QRect content = area - m;
+    window.Place(QRect(content.topLeft(),
+                       QSize(std::min(window.MaxWidth(), content.width()),
+                             std::min(window.MaxHeight(), content.height()))),
+                 &fitted);
+}
+
 int WindowPlacement::CurrentScreen(const Window &window)
 {
     return screenHolding(window.Left(), window.Width());

@@ -33,6 +33,10 @@ void ValidateWindowPosition(Window &window, int left, int top, int width, int he
 // Places the window, at its current size, with its frame centred on the
 // available area of the given screen, fitted as above.
 void CentreOnScreen(Window &window, int screen);
+// Places the window so that its frame, title bar and menu bar included,
+// fills the available area of the given screen from its top-left corner,
+// within the window's maximum size, fitted as above.
+void FillScreen(Window &window, int screen);
 // The screen that holds the window's left edge, else the first one it overlaps
 // horizontally, else 0.
 int CurrentScreen(const Window &window);

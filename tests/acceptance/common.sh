@@ -48,10 +48,12 @@ fail() {
 # once it takes connections, so that scripts run side by side never share a
 # number, and a loaded machine never starts the program before its display.
 # Two servers started at the same moment may both take one number, and the
-# one that loses it ends: the display is started again until one answers.
+# one that loses it ends: the display is started again until one answers. A
+# script that sets SCREEN_SIZE ("1280x1000") before sourcing gets a screen of
+# that size.
 start_display() {
     : >"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 300); do
         [ -s "$WORK/display" ] && break

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Under a window manager (openbox), across scales: a run at 1x with the main
-# window moved and resized, one at 2x (QT_SCALE_FACTOR=2), where the main
-# window, Preferences, Info and View Options must each stand with their title
-# bar and borders on the screen, and one at 1x again, which must put the main
-# window back exactly where the first run left it. At both scales Info and View
-# Options open apart, neither covering the other. The data file keeps the
-# first run's frame through the run at 2x.
+# Under a window manager (openbox), on a 1280 x 1000 screen, across scales and
+# font sizes: a run at 1x with the main window moved and resized, one at 2x
+# (QT_SCALE_FACTOR=2) and one at 144 dpi (QT_FONT_DPI=144), where the main
+# window, Preferences, Info and View Options, all reopened where the run before
+# left them, must each stand with their title bar, borders and menu bar on the
+# screen, as must the zoomed main window; and one at 1x again, which must put
+# the main window back exactly where the first run left it. At every scale
+# Info and View Options open apart, neither covering the other. The data file
+# keeps the first run's frame through the other runs.
 # Usage: placement_scales.sh PROGRAM READER
 set -u
+SCREEN_SIZE=1280x1000
 . "$(dirname "$0")/common.sh"
 start_window_manager
 eval "$(xdotool getdisplaygeometry --shell)"   # WIDTH, HEIGHT of the screen
@@ -78,32 +81,54 @@ focus '^Shadebox$'
 open_window ctrl+j '^View Options$'
 expect_on_screen "$(window_of '^View Options$')" "View Options at 1x"
 expect_palettes_apart "at 1x"
+# Preferences too, to be reopened where they were at the next run.
+focus '^Shadebox$'
+open_window ctrl+comma '^(General|Updates)$'
+expect_on_screen "$(window_of '^(General|Updates)$')" "Preferences at 1x"
+keys Escape
 focus '^Shadebox$'
 keys ctrl+q
 await_end
 FIRST=$(frame_stored) || fail "no frame stored: $FIRST"
 echo "stored at 1x: $FIRST"
 
-# 2x: every window stands on the screen, which is too small for the frame.
+# Every window stands on the screen, reopened where the run before left it and
+# zoomed: "$1" names the run. Info and View Options reopen at launch.
+expect_all_on_screen() {
+    launch
+    expect_on_screen "$(window_of '^Shadebox$')" "the main window at $1"
+    for _ in $(seq 1 50); do
+        [ -n "$(window_of '^Info$')" ] && [ -n "$(window_of '^View Options$')" ] && break
+        sleep 0.1
+    done
+    expect_on_screen "$(window_of '^Info$')" "Info at $1"
+    expect_on_screen "$(window_of '^View Options$')" "View Options at $1"
+    expect_palettes_apart "at $1"
+    focus '^Shadebox$'
+    open_window ctrl+comma '^(General|Updates)$'
+    expect_on_screen "$(window_of '^(General|Updates)$')" "Preferences at $1"
+    keys Escape
+    focus '^Shadebox$'
+    # Window > Zoom Window, the menu's first item.
+    keys alt+w Return
+    expect_on_screen "$(window_of '^Shadebox$')" "the zoomed main window at $1"
+    keys alt+w Return
+    focus '^Shadebox$'
+    keys ctrl+q
+    await_end
+    STORED=$(frame_stored) || fail "no frame stored: $STORED"
+    echo "stored at $1: $STORED"
+    [ "$STORED" = "$FIRST" ] || fail "the run at $1 changed the stored frame from $FIRST to $STORED"
+}
+
+# 2x: the screen is too small for the frame.
 export QT_SCALE_FACTOR=2
-launch
-expect_on_screen "$(window_of '^Shadebox$')" "the main window at 2x"
-open_window ctrl+i '^Info$'
-expect_on_screen "$(window_of '^Info$')" "Info at 2x"
-focus '^Shadebox$'
-open_window ctrl+j '^View Options$'
-expect_on_screen "$(window_of '^View Options$')" "View Options at 2x"
-expect_palettes_apart "at 2x"
-focus '^Shadebox$'
-open_window ctrl+comma '^(General|Updates)$'
-expect_on_screen "$(window_of '^(General|Updates)$')" "Preferences at 2x"
-keys Escape
-focus '^Shadebox$'
-keys ctrl+q
-await_end
-SECOND=$(frame_stored) || fail "no frame stored: $SECOND"
-echo "stored at 2x: $SECOND"
-[ "$SECOND" = "$FIRST" ] || fail "the run at 2x changed the stored frame from $FIRST to $SECOND"
+expect_all_on_screen 2x
+unset QT_SCALE_FACTOR
+# 144 dpi: a larger font, so a taller menu bar.
+export QT_FONT_DPI=144
+expect_all_on_screen "144 dpi"
+unset QT_FONT_DPI
 
 # 1x again: where the first run left it.
 unset QT_SCALE_FACTOR

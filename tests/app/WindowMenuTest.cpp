@@ -96,10 +96,12 @@ TEST_F(WindowMenuTest, ZoomFillsTheMainScreensUsableAreaAndZoomingAgainRestoresT
     auto window = ShowWindow(QStringLiteral("Zoomed"));
     window->SetBounds(QRect(1400, 200, 300, 200));   // on the second screen
     window->SetMaxWidth(900);
-    const int titleBar = window->TitleBarHeight();
+    // The title bar, the borders and the menu bar lie inside the area too.
+    const QMargins frame = window->FrameMargins();
+    ASSERT_GT(frame.top(), window->TitleBarHeight()) << "the window shows the menu bar";
 
     Choose("WindowMenu", "WindowZoomWindow");
-    EXPECT_EQ(window->Bounds(), QRect(0, 30 + titleBar, 900, 770 - titleBar));
+    EXPECT_EQ(window->Bounds(), QRect(frame.left(), 30 + frame.top(), 900, 770 - frame.top() - frame.bottom()));
 
     window->SetBounds(QRect(10, 40, 500, 300));   // moved by hand in between
     Choose("WindowMenu", "WindowZoomWindow");
@@ -109,6 +111,40 @@ TEST_F(WindowMenuTest, ZoomFillsTheMainScreensUsableAreaAndZoomingAgainRestoresT
     auto zoom = std::dynamic_pointer_cast<ZoomWindowMenuHandler>(Menu()->WindowZoomWindow()->Handlers().front());
     ASSERT_TRUE(zoom);
     EXPECT_FALSE(zoom->IsZoomed);
+}
+
+TEST_F(WindowMenuTest, ZoomKeepsTheWholeFrameOnTheScreenAtEveryScaleAndFontSize)
+{
+    // A 1280 x 1000 screen at scale 1 and 2, with the frame openbox gives,
+    // under the desktop's font and a half larger one (144 dpi): the menu bar
+    // grows with the font.
+    struct Restore {
+        QFont font = QApplication::font();
+        ~Restore()
+        {
+            Screen::SetLayoutForTesting({});
+            Window::SetToldFrameMarginsForTesting(std::nullopt);
+            QApplication::setFont(font);
+        }
+    } restore;
+    Window::SetToldFrameMarginsForTesting(QMargins(1, 20, 1, 5));
+    for (const int scale : {1, 2}) {
+        for (const double fontScale : {1.0, 1.5}) {
+            Screen s;
+            s.Width = s.AvailableWidth = 1280 / scale;
+            s.Height = s.AvailableHeight = 1000 / scale;
+            Screen::SetLayoutForTesting({s});
+            QFont font = restore.font;
+            font.setPointSizeF(restore.font.pointSizeF() * fontScale);
+            QApplication::setFont(font);
+            auto window = ShowWindow(QStringLiteral("Zoomed"));
+            window->SetBounds(QRect(100, 100, 300, 200));
+            Choose("WindowMenu", "WindowZoomWindow");
+            const QRect outer = window->Bounds() + window->FrameMargins();
+            EXPECT_EQ(outer, QRect(0, 0, s.Width, s.Height)) << "scale " << scale << ", font x" << fontScale;
+            window->Close();
+        }
+    }
 }
 
 TEST_F(WindowMenuTest, MinimizeAndBringAllToFrontUseTheWindowSystem)

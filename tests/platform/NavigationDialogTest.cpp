@@ -1,4 +1,5 @@
 #include "platform/ui/ChooserPlaces.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationDialog.h"
 #include "platform/ui/Window.h"
 
@@ -222,6 +223,29 @@ TEST_F(NavigationSheetTest, IsASheetOnItsParentWindow)
     EXPECT_EQ(mTree->selectionMode(), QAbstractItemView::SingleSelection);
     mDialog->Close();
     parent->Close();
+}
+
+TEST_F(NavigationSheetTest, OnAScreenSmallerThanItItIsMadeSmallerWithItsFrameOnTheScreen)
+{
+    // A 1280 x 1000 screen at twice the scale, then at its own.
+    struct Restore {
+        ~Restore() { Screen::SetLayoutForTesting({}); }
+    } restore;
+    for (const int scale : {2, 1}) {
+        Screen s;
+        s.Width = s.AvailableWidth = 1280 / scale;
+        s.Height = s.AvailableHeight = 1000 / scale;
+        Screen::SetLayoutForTesting({s});
+        mDialog = std::make_shared<RecordingDialog>();
+        mDialog->StartLocation = FolderItem::FromPath(mDir.path());
+        Show(4);
+        const QSize size = mDialog->Widget()->size();
+        EXPECT_LE(size.width(), s.AvailableWidth) << "scale " << scale;
+        EXPECT_LE(size.height() + Window::kGuessedTitleBar, s.AvailableHeight) << "scale " << scale;
+        if (scale == 1)
+            EXPECT_EQ(size, QSize(760, 480)) << "its own size where it fits";
+        mDialog->Close();
+    }
 }
 
 namespace {

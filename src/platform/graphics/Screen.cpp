@@ -15,11 +15,21 @@ std::vector<Screen> &injected_()
     return s;
 }
 
+// At a fractional scale (1.5 for 144 dpi) the window system's sizes come in
+// whole pixels of the program's, each rounded by up to half a pixel: the
+// available area, and the top and bottom of a window's frame. The area a
+// window may fill stops this many pixels short of the far edges, so that no
+// rounding takes a frame past them.
+constexpr int kRoundingRoom = 2;
+
 Screen fromQt(const QScreen *qs)
 {
     Screen s;
     const QRect all = qs->geometry();
-    const QRect free = qs->availableGeometry();
+    QRect free = qs->availableGeometry();
+    const qreal ratio = qs->devicePixelRatio();
+    if (ratio != qreal(qRound(ratio)))
+        free.adjust(0, 0, -kRoundingRoom, -kRoundingRoom);
     s.Left = all.x();
     s.Top = all.y();
     s.Width = all.width();

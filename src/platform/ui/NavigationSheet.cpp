@@ -2,6 +2,8 @@
 
 #include "platform/core/Guard.h"
 #include "platform/files/SpecialFolder.h"
+#include "platform/graphics/Screen.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/ChooserPlaces.h"
 
 #include <QCheckBox>
@@ -20,11 +22,33 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kWidth = 760;
 constexpr int kHeight = 480;
 constexpr int kNameColumnWidth = 300;
+// The borders a window manager draws around a dialog, at most.
+constexpr int kBorder = 6;
+
+// Its designed size, made smaller where the available area of the screen
+// that holds its parent window has less room for it with a title bar and
+// borders (a small screen, a larger scale).
+QSize sizeFor(const QWidget *parent)
+{
+    const QPoint centre = parent ? parent->window()->geometry().center() : QPoint();
+    Screen holding = Screen::At(0);
+    for (int i = 0; i < Screen::Count(); ++i) {
+        const Screen s = Screen::At(i);
+        if (QRect(s.Left, s.Top, s.Width, s.Height).contains(centre)) {
+            holding = s;
+            break;
+        }
+    }
+    const QMargins frame(kBorder, Window::kGuessedTitleBar, kBorder, kBorder);
+    return QSize(std::min(kWidth, holding.AvailableWidth - frame.left() - frame.right()),
+                 std::min(kHeight, holding.AvailableHeight - frame.top() - frame.bottom()));
+}
 
 QString &lastFolder()
 {
@@ -97,7 +121,7 @@ NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserMod
     : QDialog(parent), mSetup(setup), mFinished(std::move(finished))
 {
     setWindowTitle(setup.Title);
-    resize(kWidth, kHeight);
+    resize(sizeFor(parent));
     auto *layout = new QVBoxLayout(this);
     if (!setup.Message.isEmpty()) {
         auto *prompt = new QLabel(setup.Message, this);

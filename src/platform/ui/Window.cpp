@@ -12,6 +12,7 @@
 #include "platform/ui/StackingOrder.h"
 #include "platform/graphics/Picture.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QEvent>
@@ -25,6 +26,7 @@
 #include <QShortcut>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -50,6 +52,47 @@ protected:
 
 private:
     std::function<void()> mTold;
+};
+
+// The desktop's Close key (Ctrl+W) closes the active window where that
+// window closes from the keyboard, before any control or shortcut sees it:
+// the menu bar's File > Close, which a palette takes too, would close the
+// window in front instead, and a control that searches typed letters would
+// take the key for itself.
+class CloseKeyFilter : public QObject {
+public:
+    static void Install()
+    {
+        static CloseKeyFilter *installed = nullptr;
+        if (!installed && qApp) {
+            installed = new CloseKeyFilter;
+            qApp->installEventFilter(installed);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool closeKey =
+            (key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier) || key->matches(QKeySequence::Close);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!closeKey || !widget)
+            return false;
+        Window *owner = ownerOf(*widget);
+        if (!owner)
+            return false;
+        event->accept();
+        if (type == QEvent::KeyPress)
+            Guard::Run([owner] { owner->Close(); });
+        return true;
+    }
+
+private:
+    static Window *ownerOf(QWidget &widget);
 };
 
 // The content area: it paints the window's background through the window.
@@ -88,6 +131,7 @@ public:
         mContent->Detach();
     }
     Window *Owner() const { return mOwner; }
+    bool ClosesFromKeyboard() const { return mOwner && mOwner->mClosesOnEscape && mOwner->IsOpen(); }
     QPoint ContentPoint(const QPointF &position) const { return mContent->mapFrom(this, position.toPoint()); }
 
 protected:
@@ -169,6 +213,12 @@ private:
     bool mTracking = false;
 };
 
+Window *CloseKeyFilter::ownerOf(QWidget &widget)
+{
+    auto *top = dynamic_cast<WindowWidget *>(widget.window());
+    return top && top->ClosesFromKeyboard() ? top->Owner() : nullptr;
+}
+
 namespace {
 Qt::WindowFlags flagsFor(Window::Kind kind)
 {
@@ -190,6 +240,7 @@ Window::Window(Kind kind, const Window *parent)
 {
     // The first window measures the first text (its menu bar's height).
     Runtime::AwaitFontConfig();
+    CloseKeyFilter::Install();
     FocusRing::Follow();
     if (kind == Kind::Modal || (kind == Kind::Sheet && !parent))
         mWidget->setWindowModality(Qt::ApplicationModal);
@@ -199,9 +250,12 @@ Window::Window(Kind kind, const Window *parent)
     if (mApplication)
         mApplication->registerWindow(this);
     // Palettes take the menu bar's shortcuts, so the commands work while one is
-    // active; a modal dialog takes none.
-    if (kind == Kind::Floating)
+    // active; a modal dialog takes none. A palette belongs to its owner from
+    // the start, also one made before its owner is shown.
+    if (kind == Kind::Floating) {
         ShowMenuBar(false);
+        belongToOwner();
+    }
 }
 
 Window::~Window()
@@ -355,9 +409,9 @@ void Window::Show()
     mWidget->activateWindow();
 }
 
-// The window system learns whose palette this is as the palette is shown:
-// the owner is made in the window system first when it is not shown yet (a
-// palette reopened at launch opens before its owner is shown).
+// The window system learns whose palette this is as the palette is made, and
+// again as it is shown: the owner is made in the window system first when it
+// is not shown yet.
 void Window::belongToOwner()
 {
     QWidget *owner = mWidget->parentWidget();
@@ -416,6 +470,16 @@ QMargins Window::FrameMargins() const
     return windowManagerMargins() + QMargins(0, menuBarHeight(), 0, 0);
 }
 
+namespace {
+// Whether the window stands where it was put: at a fractional scale (1.5 for
+// 144 dpi) the window system gives a frame back rounded by a pixel.
+bool standsAt(const QRect &now, const QRect &placed)
+{
+    return std::abs(now.left() - placed.left()) <= 1 && std::abs(now.top() - placed.top()) <= 1
+        && std::abs(now.width() - placed.width()) <= 1 && std::abs(now.height() - placed.height()) <= 1;
+}
+}
+
 void Window::Place(const QRect &wanted, Fit fit)
 {
     bool told = false;
@@ -433,7 +497,7 @@ void Window::frameTold()
     bool told = false;
     windowManagerMargins(&told);
     mPlacement->FrameGuessed = false;
-    if (!told || Bounds() != mPlacement->Placed)
+    if (!told || !standsAt(Bounds(), mPlacement->Placed))
         return;
     SetBounds(mPlacement->Fitting(*this, mPlacement->Wanted));
     mPlacement->Placed = Bounds();
@@ -441,7 +505,16 @@ void Window::frameTold()
 
 QRect Window::RememberedBounds() const
 {
-    return mPlacement && Bounds() == mPlacement->Placed ? mPlacement->Wanted : Bounds();
+    const QRect now = Bounds();
+    if (!CanPlaceWindows()) {
+        // The window system tells no place: the last one the program put the
+        // window at stands, with the size the window has.
+        if (!mPlacement)
+            return now;
+        const bool asPlaced = standsAt(QRect(mPlacement->Placed.topLeft(), now.size()), mPlacement->Placed);
+        return QRect(mPlacement->Wanted.topLeft(), asPlaced ? mPlacement->Wanted.size() : now.size());
+    }
+    return mPlacement && standsAt(now, mPlacement->Placed) ? mPlacement->Wanted : now;
 }
 
 void Window::placeAsSheet()

@@ -159,10 +159,14 @@ public:
     // The frame to remember for the next launch: the wanted one while the
     // window stands where Place put it (a frame made smaller or moved for this
     // screen or scale is not what the user chose), else where it stands.
+    // Where the window system tells no places (CanPlaceWindows), the place is
+    // the one last wanted, with the size the window has.
     QRect RememberedBounds() const;
-    // Whether the window system lets the program place its windows (Wayland does
-    // not: positions are the compositor's). Tests choose the answer (1 yes, 0 no,
-    // -1 the window system's).
+    // Whether the window system lets the program place its windows and tells
+    // where they stand (Wayland does neither: positions are the compositor's,
+    // and a window's place reads as the screen's corner). Where it does not, a
+    // window's place is no place to remember. Tests choose the answer (1 yes,
+    // 0 no, -1 the window system's).
     static bool CanPlaceWindows();
     static void SetCanPlaceWindowsForTesting(int answer);
     // A window without a close box cannot be closed from its title bar (where the
@@ -172,8 +176,10 @@ public:
     void SetHasCloseButton(bool value);
 
     // Escape, pressed in the window and taken by none of its controls (a Cancel
-    // button takes it first), closes the window as its close box would. Off
-    // unless set: a document window does not vanish on a stray key.
+    // button takes it first), closes the window as its close box would; so
+    // does the desktop's Close key (Ctrl+W), in this window only, whatever
+    // window the menu bar's commands go to. Off unless set: a document window
+    // does not vanish on a stray key, and closes on Ctrl+W through its menu.
     void SetClosesOnEscape(bool value) { mClosesOnEscape = value; }
 
     // A window that paints its background itself (a picture, bands of a fixed

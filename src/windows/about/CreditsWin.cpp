@@ -1,6 +1,7 @@
 #include "windows/about/CreditsWin.h"
 
 #include "base/GlobalLocales.h"
+#include "base/WindowPlacement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/graphics/Graphics.h"
@@ -50,6 +51,8 @@ CreditsWin::CreditsWin() : Window(Kind::Modal)
 {
     // White behind the credits, whatever the desktop's colours.
     SetOwnLook(true);
+    // Escape and Ctrl+W close it, as its OK button does.
+    SetClosesOnEscape(true);
     Layout();
     CreateControls();
     AddMenuHandlers();
@@ -89,12 +92,14 @@ void CreditsWin::CreateControls()
 
 void CreditsWin::Event_Open()
 {
-    // Centred over the window in front (the about window).
+    // Centred over the window in front (the about window), on the screen.
     Application *app = Application::Current();
     Window *parent = app ? app->FrontWindow() : nullptr;
     if (parent && parent != this)
-        SetBounds(QRect(parent->Left() + (parent->Width() - kWidth) / 2,
-                        parent->Top() + (parent->Height() - kHeight) / 2, kWidth, kHeight));
+        WindowPlacement::ValidateWindowPosition(*this, parent->Left() + (parent->Width() - kWidth) / 2,
+                                                parent->Top() + (parent->Height() - kHeight) / 2, kWidth, kHeight);
+    else
+        WindowPlacement::CentreOnScreen(*this, 0);
 }
 
 void CreditsWin::Event_Paint(Graphics &g)

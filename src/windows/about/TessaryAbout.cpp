@@ -6,11 +6,11 @@
 #include "windows/about/CreditsWin.h"
 #include "base/GlobalLocales.h"
 #include "base/Product.h"
+#include "base/WindowPlacement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/PushButton.h"
-#include "platform/graphics/Screen.h"
 #include "platform/ui/StaticText.h"
 #include "windows/ApplicationServices.h"
 
@@ -178,9 +178,8 @@ void TessaryAbout::Event_MenuWindowOpen()
     if (Window *front = AbstractMenuHandler::FrontmostWindow(); front && front != this)
         if (const auto app = mLinks.Services.lock())
             screen = app->CurrentScreen(*front);
-    const Screen s = Screen::At(screen);
-    SetBounds(QRect(s.AvailableLeft + (s.AvailableWidth - p->Width()) / 2,
-                    s.AvailableTop + (s.AvailableHeight - p->Height()) / 2, p->Width(), p->Height()));
+    SetBounds(QRect(0, 0, p->Width(), p->Height()));
+    WindowPlacement::CentreOnScreen(*this, screen);
     placeOkButton();
 }
 

@@ -183,15 +183,29 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
     // The switch shows the restored view; its action waits for mInited.
     mViewButton->SetValue(mFoldersContainer->View());
     UpdateInterface();
-    if (mLinks.CurrentSettings().InfoWinOpen)
-        OpenInfoWin();
-    if (mLinks.CurrentSettings().OptionsWinOpen)
-        OpenOptionsWin();
+    mPalettesAwaitShow = true;
+    if (Visible())
+        OpenRestoredPalettes();
     mKeptFrame = RememberedBounds();
     // The keys (arrows, typed search) go to the items from the first
     // activation on, not to the first control that takes the focus.
     mFoldersContainer->FocusView();
     mInited = true;
+}
+
+void MainWindow::OpenRestoredPalettes()
+{
+    if (!mPalettesAwaitShow || !Visible())
+        return;
+    mPalettesAwaitShow = false;
+    const Settings settings = mLinks.CurrentSettings();
+    if (settings.InfoWinOpen)
+        OpenInfoWin();
+    if (settings.OptionsWinOpen)
+        OpenOptionsWin();
+    // The keys go to the items again, not to a palette's first control.
+    if (settings.InfoWinOpen || settings.OptionsWinOpen)
+        Show();
 }
 
 int MainWindow::ObjectsCount() const

@@ -102,8 +102,15 @@ public:
     // Restores the window from a state record (nil: it keeps its designed frame
     // and shows no items): places it through the application's window-position
     // check and hands the record's container section to the container. A
-    // damaged section raises the container's StoredRecordError.
+    // damaged section raises the container's StoredRecordError. The floating
+    // windows open at the last quit open with it when it is shown, else at
+    // OpenRestoredPalettes.
     void InitWin(const std::shared_ptr<WindowSet> &ws);
+    // Opens the floating windows that InitWin left for the window's first
+    // showing, once the window is shown: a palette opened before its owner is
+    // on screen has no owner to the window system yet (Wayland's compositor
+    // then stacks the owner over it) and cannot keep clear of it.
+    void OpenRestoredPalettes();
     // Under Busy: fills WinSet with the window's frame and items and has the
     // application write the data file. False when it was not written (the
     // state stays unsaved); a failure of the writer passes on.
@@ -344,6 +351,8 @@ private:
     QString mPassword;
     bool mShowInfo = false;
     bool mInited = false;
+    // The floating windows open at the last quit wait for the window's showing.
+    bool mPalettesAwaitShow = false;
     CriticalSectionRef mBusy;
     std::shared_ptr<MetalMenu> mActionMenu;
     std::shared_ptr<DoubleButtonClass> mViewButton;

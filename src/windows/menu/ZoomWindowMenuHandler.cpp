@@ -1,11 +1,11 @@
 #include "windows/menu/ZoomWindowMenuHandler.h"
 
 #include "base/DBCModule.h"
+#include "base/WindowPlacement.h"
 #include "windows/menu/NotifyingMenuItem.h"
-#include "platform/graphics/Screen.h"
 #include "platform/ui/Window.h"
 
-#include <algorithm>
+#include <QRect>
 
 ZoomWindowMenuHandler::ZoomWindowMenuHandler(Window *w)
 {
@@ -29,22 +29,19 @@ bool ZoomWindowMenuHandler::Action(NotifyingMenuItem &)
     DBCModule::Guarded(QStringLiteral("ZoomWindowMenuHandler.Action"), [&] {
         Window &w = *window;
         if (IsZoomed) {
-            w.SetLeft(oldLeft);
-            w.SetTop(oldTop);
-            w.SetWidth(oldWidth);
-            w.SetHeight(oldHeight);
+            // Where it was, on the screens as they are now.
+            WindowPlacement::ValidateWindowPosition(w, oldLeft, oldTop, oldWidth, oldHeight);
         } else {
-            oldLeft = w.Left();
-            oldTop = w.Top();
-            oldWidth = w.Width();
-            oldHeight = w.Height();
+            // The frame it is to remember, which the fitting takes back to
+            // where it stands: a frame made smaller for this screen stays the
+            // one remembered through a zoom.
+            const QRect old = w.RememberedBounds();
+            oldLeft = old.left();
+            oldTop = old.top();
+            oldWidth = old.width();
+            oldHeight = old.height();
             // The main screen, whichever screen holds the window.
-            const Screen s = Screen::At(0);
-            const int titleBar = w.TitleBarHeight();
-            w.SetLeft(s.AvailableLeft);
-            w.SetTop(s.AvailableTop + titleBar);
-            w.SetWidth(std::min(w.MaxWidth(), s.AvailableWidth));
-            w.SetHeight(std::min(w.MaxHeight(), s.AvailableHeight - titleBar));
+            WindowPlacement::FillScreen(w, 0);
         }
         IsZoomed = !IsZoomed;
     });

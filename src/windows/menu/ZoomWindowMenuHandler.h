@@ -4,8 +4,10 @@
 
 // Zoom Window for one window: offered while that window is in front and has a
 // zoom button. Zooming fills the main screen's usable area (within the window's
-// maximum size) with the title bar at its top; zooming again puts the window
-// back exactly where it was before, whatever happened to it in between.
+// maximum size) with the whole frame, the title bar at its top and the menu
+// bar below it; zooming again puts the window back exactly where it was
+// before, whatever happened to it in between (fitted to the screens as they
+// are then).
 class ZoomWindowMenuHandler : public AbstractMenuHandler {
 public:
     explicit ZoomWindowMenuHandler(Window *window);

@@ -342,7 +342,11 @@ void PrefsWindow::Event_Activate()
 void PrefsWindow::Event_MenuWindowClose()
 {
     Settings &s = settings();
-    s.PrefsWinLeft = RememberedBounds().left();
-    s.PrefsWinTop = RememberedBounds().top();
+    // A place the window system does not tell is no place: the last one
+    // known stays for the next launch.
+    if (CanPlaceWindows()) {
+        s.PrefsWinLeft = RememberedBounds().left();
+        s.PrefsWinTop = RememberedBounds().top();
+    }
     preferences()->PrefsWindowClosed(*this);
 }

@@ -526,6 +526,9 @@ TEST_F(MainWindowTest, ThePaletteOpenAtTheLastQuitReopensWithTheWindow)
 {
     app.OptionsWinOpen = true;
     w->InitWin(nullptr);
+    EXPECT_FALSE(app.mOptionsWin) << "a palette opens once its owner is shown";
+    w->Show();
+    w->OpenRestoredPalettes();
     ASSERT_TRUE(app.mOptionsWin);
     app.mOptionsWin->Close();
 }
@@ -588,6 +591,9 @@ TEST_F(MainWindowTest, TheInformationWindowOpenAtTheLastQuitReopensWithTheWindow
     app.InfoWinWidth = 290;
     app.InfoWinHeight = 310;
     w->InitWin(nullptr);
+    EXPECT_FALSE(app.mInfoWin) << "a palette opens once its owner is shown";
+    w->Show();
+    w->OpenRestoredPalettes();
     ASSERT_TRUE(app.mInfoWin);
     EXPECT_TRUE(app.mInfoWin->Visible());
     EXPECT_EQ(QRect(app.mInfoWin->Left(), app.mInfoWin->Top(), app.mInfoWin->Width(), app.mInfoWin->Height()),
