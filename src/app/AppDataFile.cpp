@@ -205,6 +205,12 @@ void App::ReadData()
             FirstPaintProbe::Span("data-file-read", ahead->Begun(), ahead->Ended());
             FirstPaintProbe::Span("data-file-wait", waited, FirstPaintProbe::MonotonicNanoseconds());
         }
+        // A quit asked for while the file was read ends the launch: the
+        // reading stopped where it was, and nothing of it is used or told.
+        if (QuitRequest::Asked()) {
+            Kill = true;
+            return;
+        }
         const StorageResult read = DataFile::Take(parsed, Password, windowSet);
         mDataRead = parsed.Read;
         if (!read) {
