@@ -103,10 +103,6 @@ void App::InitApp()
     TellFolderFailures();   // a launch that ended before its data
     mReadAhead.reset();     // the reading ends with the launch, taken or not
     if (!launched) {
-        // A quit asked for during the launch abandons it, as one begun in it
-        // does (Event_CancelClose): nothing read so far is written back.
-        if (QuitRequest::Asked())
-            Kill = true;
         // A launcher or a script learns that the program did not start.
         SetExitCode(1);
         Quit();

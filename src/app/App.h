@@ -3,7 +3,6 @@
 #include "base/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/core/Date.h"
-#include "platform/core/QuitRequest.h"
 #include "platform/files/FileStamp.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/SpecialFolder.h"
@@ -268,10 +267,8 @@ protected:
     // after this copy started, and what the user can do.
     static QString UnreadListMessage();
     static QString UnreadListAdvice();
-    // The launch goes no further: abandoned, or a quit has begun or been asked
-    // for (a quit signal marks its request at once, before the loop runs the
-    // quit).
-    bool LaunchEnded() const { return Kill || Quitting() || HasQuit() || QuitRequest::Asked(); }
+    // The launch goes no further: abandoned, or a quit has begun.
+    bool LaunchEnded() const { return Kill || Quitting() || HasQuit(); }
 
     void Event_Open() override;
     bool Event_CancelClose() override;

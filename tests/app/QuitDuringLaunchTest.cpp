@@ -13,6 +13,15 @@ using namespace LaunchSupport;
 
 namespace {
 constexpr int kItems = 50000;
+// The program ends within 2 s of the request. Under the sanitizers its end
+// (the reading's threads joined, what it made freed) took from 3.5 to 5.1 s
+// on a loaded machine, and a launch that reads the list whole takes far
+// longer still.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEndsWithin = 10000;
+#else
+constexpr int kEndsWithin = 2000;
+#endif
 
 // Whether the process has its own handler for the signal (the program takes
 // the quit signals over just before its event loop, and so before it reads
@@ -28,8 +37,20 @@ bool catches(qint64 pid, int signal)
     return false;
 }
 
-class QuitDuringLaunchTest : public LaunchTest {
+// Fresh folders and dialogs answered, as LaunchTest has them, with room for
+// the making of a long list under the sanitizers.
+class QuitDuringLaunchTest : public ::testing::Test {
 protected:
+    DialogScript dialogs;
+    Watchdog watchdog{300000};
+
+    void SetUp() override { TestEnvironment::ResetFolders(); }
+    void TearDown() override
+    {
+        DBCModule::LogExceptionsToConsole = false;
+        EXPECT_FALSE(watchdog.Fired);
+    }
+
     // A sound list of kItems files, saved by the program itself; made once
     // for the test program, its data file kept.
     static QByteArray longList()
@@ -73,7 +94,7 @@ TEST_F(QuitDuringLaunchTest, ASignalWhileALongListIsReadEndsTheProgramAtOnceAndL
         QElapsedTimer ended;
         ended.start();
         ASSERT_TRUE(program->waitForFinished(60000));
-        EXPECT_LE(ended.elapsed(), 2000) << "the reading went on after the request";
+        EXPECT_LE(ended.elapsed(), kEndsWithin) << "the reading went on after the request";
         EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
         // The launch was abandoned: a launcher learns that the program did
         // not start, and nothing was said about the file.

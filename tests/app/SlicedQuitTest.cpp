@@ -47,9 +47,10 @@ int hiddenIn(const QDir &folder)
 
 class SlicedQuitTest : public LaunchTest {
 protected:
-    // kCount files in the home folder's "items", none listed yet.
+    // kCount files in a folder of their own, none listed yet.
     std::vector<FolderItemRef> makeItems(const QDir &folder)
     {
+        QDir(folder).removeRecursively();
         EXPECT_TRUE(QDir().mkpath(folder.path()));
         std::vector<FolderItemRef> files;
         for (int i = 0; i < kCount; ++i) {
@@ -140,7 +141,7 @@ TEST_F(SlicedQuitTest, AQuitDuringAHideAllLeavesEachItemHiddenAndRecordedOrUntou
 
 TEST_F(SlicedQuitTest, ASignalDuringAHideAllStopsItAtOnceAndTheListKeepsWhatItDid)
 {
-    const QDir folder(QDir(TestEnvironment::Home()).filePath(QStringLiteral("items")));
+    const QDir folder(QDir(TestEnvironment::Home()).filePath(QStringLiteral("hidden at a signal")));
     const std::vector<FolderItemRef> files = makeItems(folder);
     SignalAtFirstTurn signal;
     qint64 ended = -1;
@@ -173,7 +174,7 @@ TEST_F(SlicedQuitTest, ASignalDuringAHideAllStopsItAtOnceAndTheListKeepsWhatItDi
 
 TEST_F(SlicedQuitTest, ASignalDuringALongAddStopsItAndTheListHoldsWhatJoinedIt)
 {
-    const QDir folder(QDir(TestEnvironment::Home()).filePath(QStringLiteral("items")));
+    const QDir folder(QDir(TestEnvironment::Home()).filePath(QStringLiteral("added at a signal")));
     const std::vector<FolderItemRef> files = makeItems(folder);
     SignalAtFirstTurn signal;
     int listed = -1;
