@@ -9,6 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapRoom.h"
 #include "platform/core/PageBuffer.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/FolderItem.h"
 #include "platform/threads/BackgroundPool.h"
@@ -204,6 +205,14 @@ void App::ReadData()
         if (ahead) {
             FirstPaintProbe::Span("data-file-read", ahead->Begun(), ahead->Ended());
             FirstPaintProbe::Span("data-file-wait", waited, FirstPaintProbe::MonotonicNanoseconds());
+        }
+        // A quit signal that came while the file was read abandons the
+        // launch, as a quit begun in it does (Event_CancelClose): the reading
+        // stopped where it was, nothing of it is used or told, and nothing
+        // is written over the list it did not read whole.
+        if (QuitRequest::Asked()) {
+            Kill = true;
+            return;
         }
         const StorageResult read = DataFile::Take(parsed, Password, windowSet);
         mDataRead = parsed.Read;

@@ -1,6 +1,7 @@
 #include "folders/ItemList.h"
 
 #include "folders/ManagedFolder.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/files/HeldFolders.h"
 #include "platform/threads/BackgroundPool.h"
@@ -302,7 +303,9 @@ void ItemList::Show(bool selectedOnly, const Teller &tell, const Progress &progr
 }
 
 // The list is taken first: a message shown on the way or a turn of the event
-// loop cannot change which items the command goes through. The command tells
+// loop cannot change which items the command goes through. A quit asked for
+// meanwhile (TimeSlices::Stopped) stops it after the item at hand, as the
+// add and the removal stop: what it did is counted, and the close saves it. The command tells
 // the views of every item it renamed, so the watches' reports of those
 // renames are not delivered.
 void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell, const Progress &progress)
@@ -316,7 +319,7 @@ void ItemList::changeVisibility(bool selectedOnly, bool hide, const Teller &tell
     const FolderChangedNotification::Batch batch(FolderChangedNotification::Batch::Renames::Told);
     HeldFolders held;
     int hint = 0;
-    for (std::size_t k = 0; k < list.size(); ++k) {
+    for (std::size_t k = 0; k < list.size() && !slices.Stopped(); ++k) {
         const auto &object = list[k];
         ManagedFolder *record = ListedItems::RecordOf(object.get());
         if (record && record->Visible() == hide && listed(object.get(), hint)) {
@@ -388,9 +391,13 @@ void ItemList::Reveal(const Teller &tell)
     askFinder(true, tell);
 }
 
+// Each request waits for the desktop's answer: a quit asked for meanwhile
+// asks nothing more of it.
 void ItemList::askFinder(bool reveal, const Teller &tell)
 {
     for (const auto &object : objects(true)) {
+        if (QuitRequest::StopsWork())
+            return;
         finderFor(object, reveal, tell);
         YieldToOtherThreads();
     }

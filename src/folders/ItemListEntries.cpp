@@ -77,7 +77,7 @@ int ItemList::Remove(const Progress &progress)
     // watches reported is read once for many.
     const FolderChangedNotification::Batch batch;
     const auto total = int(list.size());
-    for (int done = 1; done <= total; ++done) {
+    for (int done = 1; done <= total && !slices.Stopped(); ++done) {
         const std::size_t k = list.size() - std::size_t(done);
         auto &object = list[k];
         const auto items = Items();
@@ -157,7 +157,7 @@ int ItemList::Add(int count, ListedItems &made, const EntryMaker &make, bool sel
             Q_EMIT EntriesAdded(0, true);
     };
     try {
-        for (int done = 1; done <= count; ++done) {
+        for (int done = 1; done <= count && !slices.Stopped(); ++done) {
             make(done - 1);
             YieldToOtherThreads();
             if (slices.Due() && done < count) {

@@ -3,6 +3,7 @@
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PageBuffer.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/threads/UsableCores.h"
 #include "storage/DataFileBounds.h"
@@ -166,7 +167,9 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
     int readError = EncryptedXmlFile::ReadText(
         path, key, text, stamp,
         [&](char *plain, std::size_t size, std::size_t deciphered) {
-            if (dropped && dropped->load(std::memory_order_relaxed))
+            // A quit asked for meanwhile gives the reading up too: nothing
+            // read so far is kept, and the file is left as it is.
+            if ((dropped && dropped->load(std::memory_order_relaxed)) || QuitRequest::Asked())
                 return false;
             if (!streamed && size >= kReadAsDeciphered)
                 streamed = std::make_unique<StreamedDictionaryRead>(threads, size);

@@ -58,7 +58,8 @@ public:
     Parsed Parse() const;
     // The same for the file at `path` deciphered with `key`, its item list read
     // on `threads` threads; touches no object of the program. Once `dropped`
-    // is set, the reading is given up as soon as it can be (ECANCELED).
+    // is set, or a quit is asked for (QuitRequest), the reading is given up
+    // as soon as it can be (ECANCELED).
     static Parsed Parse(const QString &path, const QByteArray &key, int threads = 1,
                         const std::atomic<bool> *dropped = nullptr);
     // What a reading leaves to be put away once its outcome is known: the

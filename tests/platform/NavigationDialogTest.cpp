@@ -1,5 +1,6 @@
 #include "platform/ui/ChooserPlaces.h"
 #include "platform/graphics/Screen.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/ui/NavigationDialog.h"
 #include "platform/ui/Window.h"
 
@@ -208,6 +209,25 @@ TEST_F(NavigationSheetTest, CancelEndsWithoutAResult)
     mDialog->Close();
     mDialog->Close();
     EXPECT_EQ(mDialog->Closings, 1);
+}
+
+TEST_F(NavigationSheetTest, AQuitRequestEndsItAsCancelDoesAndALaterOneIsNotShown)
+{
+    QuitRequest::Clear();
+    Show(4);
+    Select(QStringLiteral("a.txt"));
+    QuitRequest::Ask();
+    ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 1; }));
+    EXPECT_EQ(mDialog->Result(), nullptr);
+    EXPECT_FALSE(mDialog->Widget());
+
+    // Asked already: the dialog ends cancelled, from the event loop, with no
+    // sheet shown.
+    mDialog->ShowChooseObjectDialog();
+    EXPECT_FALSE(mDialog->Widget());
+    ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 2; }));
+    EXPECT_EQ(mDialog->Result(), nullptr);
+    QuitRequest::Clear();
 }
 
 TEST_F(NavigationSheetTest, IsASheetOnItsParentWindow)

@@ -1,6 +1,7 @@
 #include "platform/core/QuitSignals.h"
 
 #include "platform/core/Guard.h"
+#include "platform/core/QuitRequest.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
@@ -10,11 +11,13 @@
 namespace {
 volatile sig_atomic_t gWriteEnd = -1;
 
-// Only async-signal-safe calls here: one write, errno kept for the code the
-// signal interrupted.
+// Only async-signal-safe calls here: the request marked, so that a long
+// step on any thread stops at once, and one write, errno kept for the code
+// the signal interrupted.
 void onSignal(int)
 {
     const int saved = errno;
+    QuitRequest::Mark();
     const char byte = 1;
     if (gWriteEnd >= 0) [[maybe_unused]]
         const ssize_t n = ::write(gWriteEnd, &byte, 1);
@@ -54,5 +57,11 @@ void QuitSignals::readPipe()
 {
     char bytes[64];
     while (::read(mPipe[0], bytes, sizeof bytes) > 0) {}
-    Guard::Run([this] { mQuit(); });
+    // Whatever alert or chooser is open is closed as cancelled first: the
+    // quit then runs as the user's own would, the command under that alert
+    // ending first.
+    Guard::Run([this] {
+        QuitRequest::Ask();
+        mQuit();
+    });
 }

@@ -1,5 +1,6 @@
 #include "platform/threads/CooperativeWait.h"
 
+#include "platform/core/QuitRequest.h"
 #include "platform/threads/Thread.h"
 
 #include <QEventLoop>
@@ -13,7 +14,7 @@ using Clock = std::chrono::steady_clock;
 
 void waitOnThread(Thread &me, const std::function<bool()> &done, Clock::time_point until)
 {
-    while (!done() && Clock::now() < until)
+    while (!done() && Clock::now() < until && !QuitRequest::Asked())
         me.Sleep(kTurnMs);
 }
 
@@ -27,6 +28,9 @@ void waitOnMainContext(const std::function<bool()> &done, Clock::time_point unti
             loop.quit();
     });
     turns.start();
+    if (QuitRequest::Asked())
+        return;
+    const QuitRequest::NestedLoop open([&loop] { loop.quit(); });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 }

@@ -10,6 +10,7 @@
 // modal dialog would, and holds the user's input back until the wait ends, so
 // that no command starts inside the one that waits.
 //
-// Either way the wait is a switch point (see README.md in this folder). Answers
-// whether `done` answered true before the time was up.
+// Either way the wait is a switch point (see README.md in this folder). A quit
+// request (QuitRequest) ends the wait at once: its answer no longer matters.
+// Answers whether `done` answered true before the wait ended.
 bool WaitCooperatively(const std::function<bool()> &done, std::chrono::milliseconds limit);

@@ -1,6 +1,7 @@
 #include "platform/threads/Thread.h"
 
 #include "platform/core/Guard.h"
+#include "platform/core/QuitRequest.h"
 
 #include "platform/core/Console.h"
 #include "platform/threads/CriticalSection.h"
@@ -208,13 +209,14 @@ void Thread::switchOut(ThreadState state)
     throwIfKilled();
 }
 
+// A quit request ends the wait, as it ends the dialog around it.
 void Thread::waitInPlace(const std::function<bool()> &done, Clock::time_point until)
 {
     // The thread is inside its own event loop and cannot switch: it waits there,
     // handling events, as the dialog around it would.
     while (!done()) {
         const auto left = until - Clock::now();
-        if (left <= Clock::duration::zero())
+        if (left <= Clock::duration::zero() || QuitRequest::Asked())
             return;
         QEventLoop loop;
         QTimer timer;
@@ -223,6 +225,7 @@ void Thread::waitInPlace(const std::function<bool()> &done, Clock::time_point un
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
         timer.start(static_cast<int>(std::min<decltype(ms)>(ms, 50)));
+        const QuitRequest::NestedLoop open([&loop] { loop.quit(); });
         loop.exec();
     }
 }

@@ -13,6 +13,11 @@
 //
 // Either way a turn is a switch point (see README.md in this folder): the
 // command finds each next item again, and takes its list at its start.
+//
+// A quit request (QuitRequest) stops the command: it asks Stopped after each
+// whole item and, once it answers true, ends as it would at its last item,
+// with every item it changed counted. The quit's own work (the hiding of
+// every item at quit) runs to its end.
 class TimeSlices {
 public:
     using Clock = std::chrono::steady_clock;
@@ -25,6 +30,8 @@ public:
     bool Due() const { return Clock::now() - mSliceStart >= mSlice; }
     // The event loop's turn; the next slice begins after it.
     void Turn();
+    // A quit was asked for: the command goes no further.
+    bool Stopped() const;
 
 private:
     std::chrono::milliseconds mSlice;

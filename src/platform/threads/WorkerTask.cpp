@@ -1,5 +1,6 @@
 #include "platform/threads/WorkerTask.h"
 
+#include "platform/core/QuitRequest.h"
 #include "platform/threads/BackgroundPool.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/Thread.h"
@@ -131,7 +132,9 @@ bool WorkerTask::Await(Work work, const std::function<bool()> &cancelled)
     } abandon{*wait, stop};
     for (;;) {
         waitTurn(*wait, me);
-        if (cancelled && cancelled())
+        // A quit asked for calls the wait off too: nobody is left to take
+        // the answer.
+        if ((cancelled && cancelled()) || QuitRequest::Asked())
             return false;
         if (wait->delivered) {
             if (wait->failure)

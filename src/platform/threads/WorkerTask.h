@@ -26,8 +26,9 @@ public:
     // The work returns what runs on the GUI thread with its result.
     using Work = std::function<std::function<void()>(std::stop_token)>;
 
-    // True once the worker's result was delivered; false when called off. A
-    // failure of the work is thrown again here.
+    // True once the worker's result was delivered; false when called off, or
+    // once a quit is asked for (QuitRequest). A failure of the work is thrown
+    // again here.
     static bool Await(Work work, const std::function<bool()> &cancelled = {});
 
     // Runs on each worker before its work, while set: tests hold a worker there

@@ -3,7 +3,9 @@
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Guard.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/ModalQuitKey.h"
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,8 @@ QString nameOf(std::exception_ptr error)
 
 Application::Application() : mContext(std::make_unique<QObject>())
 {
+    // A run begins with no request to end it.
+    QuitRequest::Clear();
     SetCurrent(this);
     Guard::SetApplicationReport([this](std::exception_ptr error) { ReportUnhandledException(error); });
 }
@@ -53,6 +57,7 @@ int Application::Run()
             Guard::Run([this] { Event_Open(); });
     });
     mInLoop = true;
+    const ModalQuitKey quitKey;
     QCoreApplication::exec();
     mInLoop = false;
     // The loop may also end by Qt's own request (the session ends): the close

@@ -1,6 +1,7 @@
 #include "platform/ui/MenuItem.h"
 
 #include "platform/core/Guard.h"
+#include "platform/core/QuitRequest.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -238,7 +239,15 @@ MenuItemRef MenuItem::PopUp(int x, int y)
         choice->mAction->trigger();
         return choice;
     }
-    QAction *picked = QtMenu().exec(QPoint(x, y));
+    if (QuitRequest::Asked())
+        return nullptr;
+    QMenu &menu = QtMenu();
+    QAction *picked = nullptr;
+    {
+        // A menu closed without a choice answers nil.
+        const QuitRequest::NestedLoop open([&menu] { menu.close(); });
+        picked = menu.exec(QPoint(x, y));
+    }
     if (!picked)
         return nullptr;
     MenuItem *item = holderOf(*this, picked);

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageDialog.h"
 
+#include "platform/core/QuitRequest.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -72,6 +73,9 @@ MessageDialog::Answer MessageDialog::run(Window *parent)
 {
     if (responder_())
         return responder_()(*this);
+    // Asked to quit, the program asks nothing more: the answer is Escape's.
+    if (QuitRequest::Asked())
+        return EscapeAnswer();
 
     QMessageBox box(parent ? parent->Widget() : QApplication::activeWindow());
     if (parent)
@@ -103,7 +107,11 @@ MessageDialog::Answer MessageDialog::run(Window *parent)
         if (m.answer == onEscape)
             box.setEscapeButton(m.button);
     }
-    box.exec();
+    {
+        // No button is clicked: the answer is Escape's, below.
+        const QuitRequest::NestedLoop open([&box] { box.reject(); });
+        box.exec();
+    }
     for (const Made &m : made)
         if (box.clickedButton() == m.button)
             return m.answer;

@@ -34,7 +34,8 @@ public:
 
     // Application-modal; returns the button that closed the dialog. Closing the
     // dialog any other way answers as Escape does (the cancel button when one is
-    // shown, else the action button).
+    // shown, else the action button), and so does a quit request (QuitRequest),
+    // which closes the dialog or has it not shown at all.
     Answer ShowModal();
     // Window-modal over the given window (a sheet); nil behaves like ShowModal.
     Answer ShowModalWithin(Window *parent);

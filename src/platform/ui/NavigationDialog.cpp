@@ -61,6 +61,13 @@ void NavigationDialog::ShowChooseObjectDialog()
         QTimer::singleShot(0, mContext.get(), [this] { Guard::Run([this] { answerFromResponder(); }); });
         return;
     }
+    // Asked to quit, the program asks nothing more: the dialog ends as
+    // cancelled, as it would from the sheet.
+    if (QuitRequest::Asked()) {
+        mContext = std::make_unique<QObject>();
+        QTimer::singleShot(0, mContext.get(), [this] { Guard::Run([this] { finish(std::nullopt); }); });
+        return;
+    }
     NavigationSheet::Setup setup;
     setup.Title = Options.WindowTitle;
     setup.Message = Options.Message;
@@ -76,6 +83,10 @@ void NavigationDialog::ShowChooseObjectDialog()
         parent, setup, [this](const QString &path) { return Refuses(*FolderItem::FromPath(path), kBrowserList); },
         [this](std::optional<std::vector<FolderItemRef>> chosen) { finish(std::move(chosen)); });
     mSheet->setWindowModality(sheet ? Qt::WindowModal : Qt::ApplicationModal);
+    mQuitCancels = std::make_unique<QuitRequest::NestedLoop>([this] {
+        if (NavigationSheet *shown = mSheet.data())
+            shown->reject();
+    });
     mSheet->open();
 }
 
@@ -103,6 +114,7 @@ void NavigationDialog::Close()
 {
     mOpen = false;
     mContext.reset();
+    mQuitCancels.reset();
     if (NavigationSheet *sheet = mSheet.data()) {
         mSheet.clear();
         sheet->Detach();

@@ -2,6 +2,7 @@
 
 #include "platform/files/FolderItem.h"
 #include "platform/core/Object.h"
+#include "platform/core/QuitRequest.h"
 
 #include <QPointer>
 #include <QString>
@@ -103,4 +104,7 @@ private:
     std::shared_ptr<NavigationDialogResult> mResult;
     std::unique_ptr<QObject> mContext;   // owns the pending test answer
     QPointer<NavigationSheet> mSheet;    // Qt deletes it with its parent window
+    // While the sheet is shown: a quit request cancels it as its Cancel button
+    // does.
+    std::unique_ptr<QuitRequest::NestedLoop> mQuitCancels;
 };

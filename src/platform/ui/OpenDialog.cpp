@@ -1,5 +1,7 @@
 #include "platform/ui/OpenDialog.h"
 
+#include "platform/core/QuitRequest.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -50,6 +52,8 @@ FolderItemRef OpenDialog::ShowModal() const
 {
     if (answerer())
         return answerer()(*this);
+    if (QuitRequest::Asked())
+        return nullptr;
     QFileDialog dialog(QApplication::activeWindow(), Title);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -65,7 +69,12 @@ FolderItemRef OpenDialog::ShowModal() const
         dialog.setDirectory(InitialDirectory->NativePath());
     if (const QStringList filters = NameFilters(); !filters.isEmpty())
         dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    int answer = QDialog::Rejected;
+    {
+        const QuitRequest::NestedLoop open([&dialog] { dialog.reject(); });
+        answer = dialog.exec();
+    }
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return nullptr;
     return FolderItem::FromPath(dialog.selectedFiles().constFirst());
 }

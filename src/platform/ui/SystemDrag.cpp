@@ -1,5 +1,6 @@
 #include "platform/ui/SystemDrag.h"
 
+#include "platform/core/QuitRequest.h"
 #include "platform/ui/DragItem.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ bool SystemDrag::Start()
     // The drag belongs to the active window, so a drop back into the program
     // knows where it came from.
     QWidget *source = QApplication::activeWindow();
-    if (!source)
+    if (!source || QuitRequest::Asked())
         return false;
     auto *drag = new QDrag(source);
     auto *data = new QMimeData;
@@ -75,6 +76,8 @@ bool SystemDrag::Start()
         drag->setPixmap(QPixmap::fromImage(mImage));
         drag->setHotSpot(mHotSpot);
     }
+    // A quit request ends the drag as Escape would: nothing is dropped.
+    const QuitRequest::NestedLoop open([] { QDrag::cancel(); });
     return drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) != Qt::IgnoreAction;
 }
 

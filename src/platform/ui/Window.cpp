@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/ReadableColors.h"
@@ -539,15 +540,21 @@ bool Window::Visible() const
     return mWidget->isVisible();
 }
 
+// A quit request (QuitRequest) ends the loop with the window still open, or
+// has it not shown at all: the caller takes that as a cancel.
 void Window::ShowModal()
 {
-    if (mState != State::Open)
+    if (mState != State::Open || QuitRequest::Asked())
         return;
     QEventLoop loop;
     mModalLoop = &loop;
     Show();
-    if (Visible())
+    if (Visible()) {
+        // Returns with the window still open, as a loop ended from outside
+        // does: its caller takes that as a cancel.
+        const QuitRequest::NestedLoop open([&loop] { loop.exit(); });
         loop.exec(QEventLoop::DialogExec);
+    }
     mModalLoop = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "windows/main/MainWindow.h"
 
 #include "base/Settings.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/FirstPaintProbe.h"
@@ -60,6 +61,9 @@ bool MainWindow::Event_CancelClose(bool appQuitting)
     StopWatch();
     // A copy that keeps no list hides nothing more that no list would hold.
     if (mLinks.CurrentSettings().AllInvisibleAtQuit && mKeepsList) {
+        // The user's setting: a quit asked for from outside does not stop
+        // this hiding as it stops the commands.
+        const QuitRequest::OwnWork quitsOwn;
         HideItems(false);
         mCloseTimer->SetMode(Timer::ModeSingle);
         return true;

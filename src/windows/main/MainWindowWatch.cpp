@@ -4,6 +4,7 @@
 #include "windows/main/MainWindow.h"
 
 #include "folders/ManagedFolder.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/TimeSlices.h"
@@ -260,8 +261,10 @@ void MainWindow::stopPass(bool mayWait)
 void MainWindow::SaveAtClose()
 {
     // Nothing the user would miss, or a list that no try can keep: the
-    // failure was told as it arose.
-    while (!SaveWinSet() && mKeepsList && mItems->ItemsUnsaved()) {
+    // failure was told as it arose. Asked to quit from outside, the program
+    // tries once: the failure went to standard error, and nobody may be
+    // there to answer.
+    while (!SaveWinSet() && mKeepsList && mItems->ItemsUnsaved() && !QuitRequest::Asked()) {
         MessageDialog ask;
         ask.IconKind = MessageDialog::Icon::Caution;
         ask.Message = kNotSavedMessage();

@@ -1,0 +1,53 @@
+#include "platform/ui/ModalQuitKey.h"
+
+#include "platform/core/Guard.h"
+#include "platform/core/QuitRequest.h"
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QWidget>
+
+ModalQuitKey::ModalQuitKey()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+ModalQuitKey::~ModalQuitKey()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+namespace {
+// The key reaches a window that a modal one holds: the modal window itself
+// (an alert, a chooser's sheet) or one of its controls.
+bool inModalWindow(QObject *watched)
+{
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    const QWidget *modal = QApplication::activeModalWidget();
+    return widget && modal && widget->window() == modal;
+}
+}
+
+bool ModalQuitKey::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return false;
+    if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Quit) || !inModalWindow(watched))
+        return false;
+    // The override is taken so that no control of the dialog takes the key
+    // as text; the press then quits.
+    if (type == QEvent::KeyPress) {
+        Guard::Run([] {
+            QuitRequest::Ask();
+            if (Application *app = Application::Current())
+                app->Quit();
+        });
+    }
+    event->accept();
+    return true;
+}
