@@ -111,7 +111,9 @@ TEST(XmlMarkupBounds, ATextIsRefusedWhereItStopsBeingUtf8)
         const XmlMarkupBounds::Refusal refusal = XmlMarkupBounds::FirstRefusal(c.text);
         EXPECT_EQ(refusal.At, c.refusedAt);
         EXPECT_EQ(refusal.What, c.kind);
-        EXPECT_EQ(XmlEncoding::FirstNotUtf8(c.text) >= 0, c.kind == R::Encoding);
+        if (c.kind == R::Encoding || c.kind == R::Nothing) {
+            EXPECT_EQ(XmlEncoding::FirstNotUtf8(c.text), c.refusedAt);
+        }
     }
 }
 
