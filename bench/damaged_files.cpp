@@ -10,7 +10,9 @@
 //   same where only the full XML reader reads (a carriage return), entities
 //   declared in the document type and referred to ten thousand times, a
 //   hundred thousand elements nested in a text, two hundred thousand side by
-//   side, a byte that is no UTF-8 far into the file; and in the file's place
+//   side, a byte that is no UTF-8 far into the file, the hundred thousand
+//   attributes and an entity referred to a hundred thousand times in UTF-7
+//   and in IBM037 (EBCDIC), whose bytes show no markup; and in the file's place
 //   a file past the bound (sparse), a folder, a pipe, a link to /dev/zero.
 //
 // Each launch is a process of its own, started by a child of this benchmark
@@ -40,6 +42,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -152,6 +155,42 @@ QByteArray attributes(int count)
     return text;
 }
 
+// The text with its declaration naming `encoding` instead, as the parser
+// reads it before it turns to that encoding.
+QByteArray declared(const QByteArray &encoding)
+{
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
+}
+
+// The text (ASCII, its declaration left out) in UTF-7, each markup
+// character written as a base64 run.
+QByteArray inUtf7(const QByteArray &body)
+{
+    QByteArray text = declared("UTF-7");
+    text.reserve(body.size() * 2);
+    for (const char c : body) {
+        switch (c) {
+        case '<': text += "+ADw-"; break;
+        case '>': text += "+AD4-"; break;
+        case '"': text += "+ACI-"; break;
+        case '[': text += "+AFs-"; break;
+        case ']': text += "+AF0-"; break;
+        case '&': text += "+ACY-"; break;
+        case '+': text += "+-"; break;
+        default: text += c;
+        }
+    }
+    return text;
+}
+
+QByteArray inIbm037(const QByteArray &body)
+{
+    QStringEncoder encode("IBM037");
+    if (!encode.isValid())
+        throw std::runtime_error("Qt decodes no IBM037 here");
+    return declared("IBM037") + QByteArray(encode(QString::fromUtf8(body)));
+}
+
 struct Crafted {
     const char *What;
     std::function<void(const QString &path)> Make;
@@ -163,6 +202,11 @@ std::vector<Crafted> craftedFiles(const QByteArray &sound)
     const auto text = [](const QByteArray &bytes) { return [bytes](const QString &path) { saveText(path, bytes); }; };
     QByteArray notUtf8 = sound;
     notUtf8[std::min<qsizetype>(2580, notUtf8.size() - 20)] = '\xFF';
+    const QByteArray body = sound.mid(head.size() - 1);
+    const QByteArray wide = inserted(body, " version=\"1.1\"", attributes(100000));
+    const QByteArray entities =
+        inserted(inserted(body, "</xmldict>", "<e>" + QByteArray("&e;").repeated(100000) + "</e>"), "<xmldict",
+                 "<!DOCTYPE xmldict [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>\n");
     return {
         {"a hundred thousand attributes on the root", text(inserted(sound, " version=\"1.1\"", attributes(100000)))},
         {"the same where the full reader reads",
@@ -175,6 +219,10 @@ std::vector<Crafted> craftedFiles(const QByteArray &sound)
         {"two hundred thousand elements side by side",
          text(inserted(sound, "</xmldict>", QByteArray("<e/>").repeated(200000)))},
         {"a byte that is no UTF-8 far on", text(notUtf8)},
+        {"UTF-7, a hundred thousand attributes on the root", text(inUtf7(wide))},
+        {"UTF-7, an entity referred to a hundred thousand times", text(inUtf7(entities))},
+        {"IBM037, a hundred thousand attributes on the root", text(inIbm037(wide))},
+        {"IBM037, an entity referred to a hundred thousand times", text(inIbm037(entities))},
         {"a file past the bound",
          [](const QString &path) {
              QFile sparse(path);

@@ -128,6 +128,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const FolderItemRef file = prefsFile();
+    // A damaged file is kept beside the new one: the last input's goes, so
+    // that each input's is kept under the same name.
+    QFile::remove(file->NativePath() + QStringLiteral(".damaged"));
     writeFile(file->NativePath(), QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     static_cast<Settings &>(*gApp) = Settings();
     gApp->ReadAppPrefs(file);

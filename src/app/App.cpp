@@ -196,6 +196,25 @@ QString App::DamagedDataFileAdvice(const QString &path)
         .arg(path);
 }
 
+QString App::DataFolderAdvice(const QString &folder, int error)
+{
+    const QString why = QStringLiteral("Shadebox keeps its list in this folder, and must be able to read it and make "
+                                       "files in it. ");
+    if (error == EROFS)
+        return why
+            + QStringLiteral("The folder's file system is mounted read-only: mount it read-write, then start "
+                             "Shadebox again.");
+    if (error == EPERM)
+        return why
+            + QStringLiteral("The folder is locked against changes: unlock it, for example with:\n"
+                             "sudo chattr -i \"%1\"\nthen start Shadebox again.")
+                  .arg(folder);
+    return why
+        + QStringLiteral("Give yourself these rights, for example with:\nchmod u+rwx \"%1\"\nthen start "
+                         "Shadebox again.")
+              .arg(folder);
+}
+
 void App::ReportFailure(const QString &message, const QString &path, const QString &cause, const QString &advice)
 {
     // Written before the dialog, so that a run nobody watches keeps it.

@@ -238,6 +238,14 @@ public:
     virtual bool MenuHelpManualAction();
     virtual bool MenuHelpHomePageAction();
 
+    // What became of a preferences file whose layout could not be read: it is
+    // kept aside (KeptAs), or left where it is (Failure says why).
+    struct PrefsDamage {
+        QString Damage;   // what is wrong with it; empty when nothing was
+        QString KeptAs;
+        QString Failure;
+    };
+
 protected:
     // Ends the launch with the message: written on standard error with the
     // file's path and the cause first, then shown with them and the advice.
@@ -250,6 +258,9 @@ protected:
     // What the user can do about the damaged data file at `path`, which the
     // program leaves as it is.
     static QString DamagedDataFileAdvice(const QString &path);
+    // What the user can do about the data folder at `folder`, which the
+    // program could not read or write for the system's `error`.
+    static QString DataFolderAdvice(const QString &folder, int error);
     // The same line on standard error alone, for a failure not shown again.
     static void LogFailure(const QString &message, const QString &path, const QString &cause);
     // A folder of the program's files that cannot be made: what it kept (the
@@ -263,6 +274,7 @@ protected:
     // Remembers that the preferences file is there but could not be read, so
     // that the quit does not write the values at creation over it.
     void PrefsUnreadable(const FolderItemRef &file, int error);
+    void TellPrefsDamage(const FolderItemRef &file, const PrefsDamage &damage);
     // A save refused because another copy saved its list in the data folder
     // after this copy started, and what the user can do.
     static QString UnreadListMessage();
@@ -325,6 +337,9 @@ private:
     std::unique_ptr<DataFileReadAhead> mReadAhead;
     // Clears or reports a save's failure, as one run of failures is reported.
     bool saveOutcome(const StorageResult &saved, const QString &path, const QString &advice = {});
+    // A save refused before it was made (no lock, or another copy's list):
+    // told as saveOutcome tells it when the window's items hold a change.
+    void refuseSave(const StorageResult &refused, const QString &path, const QString &advice = {});
 
     // Made by the first save in the background; its end waits for the last
     // write handed to it.

@@ -5,6 +5,7 @@
 
 #include "base/Quorda_Error_Handling.h"
 #include "folders/FoldersManagement.h"
+#include "platform/core/AddressSanitizer.h"
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapRoom.h"
@@ -125,7 +126,7 @@ void App::MakeHeapRoomAhead()
 // so a thread allocating meanwhile can leave the child locked.
 void App::loadTypesAhead(Stage stage)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADEBOX_ASAN
     constexpr Stage kLoadedAt = Stage::WindowMade;
 #else
     constexpr Stage kLoadedAt = Stage::BeforeWindow;
@@ -179,7 +180,8 @@ void App::ReadData()
     // none: the next save would write an empty list over the stored items.
     if (catalog && !catalog->Exists() && catalog->LastErrorCode() != ENOENT) {
         RefuseLaunch(QStringLiteral("Invalid xml data"), catalog->NativePath(),
-                     SystemErrorText(catalog->LastErrorCode()));
+                     SystemErrorText(catalog->LastErrorCode()),
+                     DataFolderAdvice(catalog->ParentPath(), catalog->LastErrorCode()));
         return;
     }
     // The threads that work ahead for the records as they are built are
@@ -216,10 +218,11 @@ void App::ReadData()
         }
         const StorageResult read = DataFile::Take(parsed, Password, windowSet);
         mDataRead = parsed.Read;
+        // Whatever kept the file from being read, it is left as it is, and
+        // moving it aside starts an empty list.
         if (!read) {
             const QString path = catalog->NativePath();
-            RefuseLaunch(read.Message(), path, read.Cause(),
-                         read.FileDamaged() ? DamagedDataFileAdvice(path) : QString());
+            RefuseLaunch(read.Message(), path, read.Cause(), DamagedDataFileAdvice(path));
             return;
         }
         if (LaunchEnded())
@@ -273,7 +276,7 @@ FolderItemRef App::dataFileToSave(MainWindow &window)
     // keeps no list from then on: told once, each later save on standard
     // error.
     if (mKeepsNoList) {
-        saveOutcome(StorageResult::Failed(UnreadListMessage()), mDataPath);
+        refuseSave(StorageResult::Failed(UnreadListMessage()), mDataPath, UnreadListAdvice());
         return nullptr;
     }
     // Without a folder (told by dataFile) nothing is written.

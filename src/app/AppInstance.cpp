@@ -11,6 +11,7 @@
 #include "platform/net/InstanceChannel.h"
 #include "storage/DataFile.h"
 #include "storage/StorageResult.h"
+#include "folders/ItemList.h"
 #include "windows/main/MainWindow.h"
 
 #include <QFile>
@@ -30,20 +31,17 @@ bool folderAllows(const QString &folder, int mode)
 
 // Why the lock could not be taken, with the path it concerns: a data folder
 // that cannot be read or written is named, for that is what the user must set
-// right; any other cause is the lock's own.
+// right (App::DataFolderAdvice says how); any other cause is the lock's own.
 StorageResult lockFailure(const InstanceLock &lock, const QString &folder, QString &path)
 {
     const int error = lock.Error();
     path = lock.Path();
     if (error == EACCES || error == EPERM || error == EROFS) {
-        if (!folderAllows(folder, R_OK | X_OK)) {
+        const bool readable = folderAllows(folder, R_OK | X_OK);
+        if (!readable || !folderAllows(folder, W_OK)) {
             path = folder;
-            return StorageResult::Failed(QStringLiteral("Shadebox's data folder can't be read."),
-                                         SystemErrorText(error));
-        }
-        if (!folderAllows(folder, W_OK)) {
-            path = folder;
-            return StorageResult::Failed(QStringLiteral("Shadebox's data folder is read-only."),
+            return StorageResult::Failed(readable ? QStringLiteral("Shadebox's data folder is read-only.")
+                                                  : QStringLiteral("Shadebox's data folder can't be read."),
                                          SystemErrorText(error));
         }
     }
@@ -77,8 +75,9 @@ bool App::TakeInstance()
     }
     QString path;
     const StorageResult failed = lockFailure(*mInstanceLock, folder, path);
+    const QString advice = path == folder ? DataFolderAdvice(folder, mInstanceLock->Error()) : QString();
     mInstanceLock.reset();
-    RefuseLaunch(failed.Message(), path, failed.Cause());
+    RefuseLaunch(failed.Message(), path, failed.Cause(), advice);
     SetExitCode(1);
     return false;
 }
@@ -114,7 +113,7 @@ bool App::lockForSave(const QString &folder)
         mDataPath = DataFile::In(folder)->NativePath();
         if (MainWindow *window = mWin())
             window->KeepsNoList();
-        saveOutcome(StorageResult::Failed(UnreadListMessage()), mDataPath, UnreadListAdvice());
+        refuseSave(StorageResult::Failed(UnreadListMessage()), mDataPath, UnreadListAdvice());
         return false;
     }
     if (lock.Held())
@@ -123,9 +122,22 @@ bool App::lockForSave(const QString &folder)
     const StorageResult refused = lock.Outcome() == InstanceLock::State::HeldByOther
         ? StorageResult::Failed(QStringLiteral("Shadebox is already running: this copy can't save its list."))
         : lockFailure(lock, folder, path);
+    const QString advice = path == folder ? DataFolderAdvice(folder, lock.Error()) : QString();
     mInstanceLock.reset();
-    saveOutcome(refused, path);
+    refuseSave(refused, path, advice);
     return false;
+}
+
+// A copy whose items hold no change of its own loses nothing by the refusal
+// (one that only ran, and quits): it is written on standard error alone, and
+// shown once a save would keep an item.
+void App::refuseSave(const StorageResult &refused, const QString &path, const QString &advice)
+{
+    if (const MainWindow *window = mWin(); window && !window->Items().ItemsUnsaved()) {
+        LogFailure(refused.Message(), path, refused.Cause());
+        return;
+    }
+    saveOutcome(refused, path, advice);
 }
 
 // Each save replaces the file by a rename, so that a file saved since is

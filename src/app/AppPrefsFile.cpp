@@ -16,7 +16,10 @@
 #include <QFile>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,29 +87,90 @@ std::unique_ptr<QuordaPrefs> openStore(const FolderItemRef &file, bool takeOverO
                          : std::make_unique<QuordaPrefs>(file, kVersion);
 }
 
-// The store on the file. A file whose layout the store cannot read is unlocked,
-// deleted and the store opened again on nothing; nil when even that fails (the
-// file could not be deleted), with why in cause.
-std::unique_ptr<QuordaPrefs> openOrReplace(const FolderItemRef &file, bool takeOverOlder, QString *cause = nullptr)
+// The most damaged files kept beside the preferences file.
+constexpr int kMostKept = 100;
+
+// Moves the name `from` to `to` unless `to` is taken: the name itself moves,
+// so a link stays a link and what it leads to is not touched. Where the file
+// system cannot rename so, a second name is made and the first removed. The
+// errno when it could not.
+int moveWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) != 0)
+        return errno;
+    return ::unlink(from.constData()) == 0 ? 0 : errno;
+}
+
+// The damaged file kept beside the new one, as "<name>.damaged", else
+// "<name>.damaged-2" and on, never over a file that is there; the name it
+// was kept under, empty (with the errno in `error`) when it could not be.
+QString keepAside(const QString &path, int &error)
+{
+    // A regular file locked against changes cannot be moved; nothing is
+    // unlocked through a link.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        FileIO::Unlock(path);
+    for (int n = 1; n <= kMostKept; ++n) {
+        const QString kept = n == 1 ? path + QStringLiteral(".damaged") : path + QStringLiteral(".damaged-%1").arg(n);
+        error = moveWithoutReplacing(QFile::encodeName(path), QFile::encodeName(kept));
+        if (error == 0)
+            return kept;
+        if (error != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// The store on the file. A file whose layout the store cannot read is kept
+// aside (keepAside) and the store opened again on nothing; nil when that
+// fails, the damaged file then left where it is. `replaced` tells what
+// became of it.
+std::unique_ptr<QuordaPrefs> openOrReplace(const FolderItemRef &file, bool takeOverOlder, App::PrefsDamage &replaced)
 {
     try {
         return openStore(file, takeOverOlder);
     } catch (const UnsupportedFormatException &e) {
-        Console::WriteLine(QStringLiteral("Shadebox: the preferences file %1 is damaged and is replaced (%2)")
-                               .arg(file->NativePath(), e.Message));
+        replaced.Damage = e.Message;
     }
-    FileIO::Unlock(file->NativePath());
-    const int removed = ::unlink(QFile::encodeName(file->NativePath()).constData()) == 0 ? 0 : errno;
+    int error = 0;
+    replaced.KeptAs = keepAside(file->NativePath(), error);
+    if (replaced.KeptAs.isEmpty()) {
+        replaced.Failure = QStringLiteral("the damaged file could not be moved aside: %1").arg(SystemErrorText(error));
+        return nullptr;
+    }
     try {
         return openStore(file, false);
     } catch (const UnsupportedFormatException &) {
-        if (cause)
-            *cause = removed != 0
-                ? QStringLiteral("the damaged file could not be replaced: %1").arg(SystemErrorText(removed))
-                : QStringLiteral("the damaged file could not be replaced");
+        replaced.Failure = QStringLiteral("the damaged file could not be replaced");
         return nullptr;
     }
 }
+}
+
+// A damaged file kept aside is told as the other failures of the settings
+// are; one that could not be, on standard error here, and as the failed
+// write at the quit.
+void App::TellPrefsDamage(const FolderItemRef &file, const PrefsDamage &damage)
+{
+    if (damage.Damage.isEmpty())
+        return;
+    const QString message = QStringLiteral("The preferences file is damaged.");
+    const QString prefix = QStringLiteral("Preferences file: ");
+    const QString cause = damage.Damage.startsWith(prefix) ? damage.Damage.mid(prefix.size()) : damage.Damage;
+    if (damage.KeptAs.isEmpty()) {
+        LogFailure(message, file->NativePath(), QStringLiteral("%1; %2").arg(cause, damage.Failure));
+        return;
+    }
+    Console::WriteLine(QStringLiteral("Shadebox: the damaged preferences file is kept as %1").arg(damage.KeptAs));
+    ReportFailure(message, file->NativePath(), cause,
+                  QStringLiteral("Shadebox starts from its default settings, and keeps the damaged file beside the "
+                                 "new one as:\n%1")
+                      .arg(damage.KeptAs));
 }
 
 FolderItemRef App::GetPrefsFile()
@@ -124,7 +188,9 @@ FolderItemRef App::GetPrefsFile()
 
 void App::ReadAppPrefs(const FolderItemRef &file)
 {
-    const std::unique_ptr<QuordaPrefs> prefs = openOrReplace(file, true);
+    PrefsDamage damage;
+    const std::unique_ptr<QuordaPrefs> prefs = openOrReplace(file, true, damage);
+    TellPrefsDamage(file, damage);
     if (!prefs)
         return;   // neither readable nor replaceable: the values at creation hold
     if (prefs->ReadError()) {
@@ -182,9 +248,13 @@ bool App::SaveAppPrefs(const FolderItemRef &file)
 {
     // Opening reads the current section, so keys this program does not know
     // survive the write.
-    const std::unique_ptr<QuordaPrefs> prefs = openOrReplace(file, false, &mPrefsWriteCause);
-    if (!prefs)
+    PrefsDamage damage;
+    const std::unique_ptr<QuordaPrefs> prefs = openOrReplace(file, false, damage);
+    TellPrefsDamage(file, damage);
+    if (!prefs) {
+        mPrefsWriteCause = damage.Failure;
         return false;
+    }
 
     if (launchedTimes == 0)
         showupdatereminder = true;

@@ -64,6 +64,21 @@ QString notAFile(const QString &path)
     return {};
 }
 
+// What a symbolic link at the path leads to when the file cannot be
+// reached through it: nothing, or a loop of links, as the user is told it;
+// empty when the path is no such link.
+QString brokenLink(const QString &path, int readError)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return {};
+    if (readError == ENOENT)
+        return QStringLiteral("the path is a link that leads to nothing");
+    if (readError == ELOOP)
+        return QStringLiteral("the path is a link in a loop of links");
+    return {};
+}
+
 FolderItemRef privateChild(const FolderItemRef &folder, const QString &name)
 {
     FolderItemRef child = folder->Child(name);
@@ -204,8 +219,13 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
             return {StorageResult::Damaged(invalidXml, QStringLiteral("the path leads to %1, not to a file").arg(what)),
                     nullptr,
                     {}};
+    if (const QString link = brokenLink(path, readError); !link.isEmpty())
+        return {StorageResult::Damaged(invalidXml, link), nullptr, {}};
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
+    // Nothing to be damaged in: the user is told so, not of a byte 0.
+    if (text.size() == 0)
+        return {StorageResult::Damaged(invalidXml, QStringLiteral("the file is empty")), nullptr, stamp};
     if (!loaded)
         loaded = XMLDictionary::LoadText(*stored, text.data(), text.size(), threads);
     if (!*loaded) {

@@ -44,8 +44,9 @@ public:
     // cannot be opened or holds no dictionary; "Invalid data" when the password
     // or the state is missing or of the wrong kind (the password is given back
     // when it was read). A failure's cause is the system's error text, the byte
-    // at which the file is damaged, what stands in its place when that is no
-    // file, or the entry that is wrong.
+    // at which the file is damaged (or that it is empty), what stands in its
+    // place when that is no file (a link that leads nowhere or in a loop
+    // among them), or the entry that is wrong.
     // A fatal error of the state record itself passes on as StoredRecordError.
     StorageResult Read(QString &password, std::shared_ptr<WindowSet> &state) const;
     // Read in two halves: the file read, deciphered and parsed, which may run

@@ -1,7 +1,7 @@
 #include "storage/PlainTextScan.h"
 
 #include "platform/core/XmlDocument.h"
-#include "storage/Utf8Sequence.h"
+#include "platform/core/Utf8Sequence.h"
 
 #include <algorithm>
 #include <array>

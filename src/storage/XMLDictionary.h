@@ -75,8 +75,9 @@ bool LoadText(Dictionary &dictionary, QByteArray &&xml);
 // Plain text read by pugixml reads its larger collections on `threads` threads.
 bool LoadText(Dictionary &dictionary, char *xml, std::size_t size, int threads = 1);
 // The same read from a device a piece at a time by Qt's stream reader, which
-// knows all of XML; markup that XmlMarkupBounds refuses is refused unparsed
-// (nesting beyond XmlDocument::kMaxParseDepth when it is met).
+// knows all of XML; a text that is not UTF-8 throughout, and markup, that
+// XmlMarkupBounds refuses is refused unparsed (nesting beyond
+// XmlDocument::kMaxParseDepth when it is met).
 bool LoadText(Dictionary &dictionary, QIODevice &xml);
 // The same, telling where a text that is not XML went wrong: the offset in
 // characters of the fault, or -1 when the text was XML but not accepted, or

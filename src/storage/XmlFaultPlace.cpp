@@ -2,13 +2,11 @@
 
 #include "platform/core/Dictionary.h"
 #include "platform/core/XmlMarkupBounds.h"
-#include "storage/Utf8Sequence.h"
+#include "platform/core/Utf8Sequence.h"
 #include "storage/XMLDictionary.h"
 
 #include <QBuffer>
-#include <QRegularExpression>
 #include <QString>
-#include <QStringConverter>
 #include <algorithm>
 
 namespace {
@@ -24,35 +22,6 @@ int sequenceAt(const unsigned char *at, const unsigned char *end)
 const unsigned char *bytesOf(QByteArrayView text)
 {
     return reinterpret_cast<const unsigned char *>(text.data());
-}
-
-qint64 firstNotUtf8(QByteArrayView text)
-{
-    const unsigned char *begin = bytesOf(text), *end = begin + text.size();
-    for (const unsigned char *at = begin; at < end;) {
-        const int length = sequenceAt(at, end);
-        if (length == 0)
-            return at - begin;
-        at += length;
-    }
-    return -1;
-}
-
-// Whether Qt's stream reader decodes the text as UTF-8: no mark of another
-// encoding, and a declaration that names no other one.
-bool readAsUtf8(QByteArrayView text)
-{
-    if (const auto encoding = QStringConverter::encodingForData(text, u'<');
-        encoding && *encoding != QStringConverter::Utf8)
-        return false;
-    static const QRegularExpression declared(
-        QStringLiteral("^(?:\\x{EF}\\x{BB}\\x{BF})?<\\?xml\\s[^>]*?\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const QRegularExpressionMatch match =
-        declared.match(QString::fromLatin1(text.first(std::min<qsizetype>(text.size(), 256))));
-    if (!match.hasMatch())
-        return true;
-    const QString name = match.captured(1).toLower();
-    return name == QLatin1String("utf-8") || name == QLatin1String("utf8");
 }
 
 // The byte at which the text's first `characters` characters end, counted
@@ -90,9 +59,6 @@ qint64 XmlFaultPlace::Of(QByteArrayView text)
     qint64 end = XmlMarkupBounds::FirstRefused(text);
     if (end < 0)
         end = text.size();
-    if (readAsUtf8(text))
-        if (const qint64 notUtf8 = firstNotUtf8(text.first(end)); notUtf8 >= 0)
-            end = notUtf8;
     const QByteArrayView read = text.first(end);
     if (const qint64 characters = readerFault(read); characters >= 0)
         return byteAfter(read, characters);

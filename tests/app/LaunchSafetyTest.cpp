@@ -90,7 +90,7 @@ TEST_F(LaunchSafetyTest, ADataFileThatIsNoFileEndsTheLaunchWithoutWaitingAndSays
     EXPECT_EQ(ReadBytes(PrefsPath()), prefs);
 }
 
-TEST_F(LaunchSafetyTest, APreferencesFileThatIsNoFileOrDamagedIsReplacedWithALineOnStandardError)
+TEST_F(LaunchSafetyTest, APreferencesFileThatIsNoFileOrDamagedIsKeptAsideAndReplaced)
 {
     const struct {
         const char *what;
@@ -103,6 +103,7 @@ TEST_F(LaunchSafetyTest, APreferencesFileThatIsNoFileOrDamagedIsReplacedWithALin
         SCOPED_TRACE(c.what);
         TestEnvironment::ResetFolders();
         console.Lines.clear();
+        dialogs.Shown.clear();
         LaunchedApp first;   // makes the folders
         first.Run();
         c.make();
@@ -112,10 +113,13 @@ TEST_F(LaunchSafetyTest, APreferencesFileThatIsNoFileOrDamagedIsReplacedWithALin
         app.Run();
         ::alarm(0);
 
-        EXPECT_TRUE(dialogs.Shown.empty());
-        EXPECT_TRUE(consoleSays(QStringLiteral("is damaged and is replaced")));
+        // Kept beside the new file, and the user told, as PrefsFileTest
+        // checks for each kind of damage.
+        EXPECT_EQ(dialogs.Messages(), QStringList({"The preferences file is damaged."}));
+        EXPECT_TRUE(consoleSays(QStringLiteral("the damaged preferences file is kept as %1.damaged").arg(PrefsPath())));
         EXPECT_TRUE(app.ShownAtOpen);
         EXPECT_FALSE(isFifo(PrefsPath()));
+        EXPECT_TRUE(QFileInfo::exists(PrefsPath() + QStringLiteral(".damaged")));
         EXPECT_EQ(QuordaPrefs(FolderItem::FromPath(PrefsPath()), QStringLiteral("101")).getIntValue("KeyLaunchedTimes"),
                   1);
     }
@@ -298,7 +302,12 @@ TEST_F(LaunchSafetyUnprivilegedTest, ADataFolderThatCannotBeReadOrWrittenEndsThe
         // is the first thing refused there; the refusal names the folder, which
         // is what the user must set right, and the system's reason.
         ASSERT_EQ(dialogs.Messages(), QStringList({QString::fromUtf8(c.message)}));
-        EXPECT_EQ(dialogs.Shown[0].Explanation, folder + QStringLiteral(": Permission denied"));
+        EXPECT_EQ(dialogs.Shown[0].Explanation,
+                  folder
+                      + QStringLiteral(": Permission denied\n\nShadebox keeps its list in this folder, and must be "
+                                       "able to read it and make files in it. Give yourself these rights, for "
+                                       "example with:\nchmod u+rwx \"%1\"\nthen start Shadebox again.")
+                            .arg(folder));
         EXPECT_TRUE(console.Lines.contains(
             QStringLiteral("Shadebox: %1 (%2: Permission denied)").arg(QString::fromUtf8(c.message), folder)))
             << console.Lines.join(QLatin1Char('\n')).toStdString();

@@ -3,10 +3,14 @@
 #include "app/Cron.h"
 #include "platform/threads/Timer.h"
 #include "storage/QuordaPrefs.h"
+#include "support/OtherEncodings.h"
+#include "support/PeakMemory.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <climits>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace LaunchSupport;
@@ -188,32 +192,127 @@ TEST_F(PrefsFileTest, AFileWithoutValuesForThisProgramTurnsChecksOnAndNothingEls
     EXPECT_EQ(app.launchedTimes, 0);
 }
 
-TEST_F(PrefsFileTest, ADamagedFileIsReplacedWhetherMetAtLaunchOrAtQuit)
+namespace {
+// What stands at the path, as lstat tells it, and its bytes or where it
+// leads: what a kept file must still be.
+QString whatStands(const QString &path)
 {
-    for (bool atLaunch : {true, false}) {
-        SCOPED_TRACE(atLaunch ? "at launch" : "at quit");
-        TestEnvironment::ResetFolders();
-        if (atLaunch)
-            WriteBytes(PrefsPath(), kDamaged);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("a link to ") + QFile::symLinkTarget(path);
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a pipe");
+    if (S_ISREG(st.st_mode) && st.st_size > 1024 * 1024)
+        return QStringLiteral("a file of %1 bytes").arg(st.st_size);
+    return QStringLiteral("a file of ") + QString::fromLatin1(ReadBytes(path).toHex());
+}
 
-        LaunchedApp app;
-        bool goneAtOpen = false;
-        app.WhenOpen = [&](LaunchedApp &a) {
-            goneAtOpen = !QFile::exists(PrefsPath());
-            a.AllVisibleAtOpen = true;
-            if (!atLaunch)
-                WriteBytes(PrefsPath(), kDamaged);
-        };
-        app.Run();
+QString keptPath(int n = 1)
+{
+    return n == 1 ? PrefsPath() + QStringLiteral(".damaged") : PrefsPath() + QStringLiteral(".damaged-%1").arg(n);
+}
+}
 
-        EXPECT_TRUE(dialogs.Shown.empty());
-        EXPECT_TRUE(goneAtOpen);
-        EXPECT_TRUE(app.autocheckforupdates);
-        const QuordaPrefs p(prefsFile(), QStringLiteral("101"));
-        EXPECT_EQ(p.getIntValue("KeyLaunchedTimes"), 1);
-        EXPECT_TRUE(p.getBoolValue("KeyAllVisibleAtOpen"));
-        EXPECT_TRUE(p.getBoolValue("KeyAutoCheckForUpdates"));
+// A file whose layout cannot be read is kept beside the new one under a name
+// that says so, whether it is met at launch or at quit, and whatever it is (a
+// link is kept as a link, never followed; a pipe is never opened for long);
+// the user is told as the other failures of the settings are, and the new
+// file holds the settings of the run. Texts of the data file's kind in other
+// encodings are no preferences either, and are answered as soon.
+TEST_F(PrefsFileTest, ADamagedFileIsKeptAsideWhetherMetAtLaunchOrAtQuit)
+{
+    QByteArray sound;
+    {
+        LaunchedApp earlier;
+        earlier.Run();
+        sound = ReadBytes(PrefsPath());
     }
+    ASSERT_GT(sound.size(), 16);
+    // The launch on a sound file, as the measure.
+    QElapsedTimer clock;
+    std::optional<PeakMemory::Measured> memory(std::in_place);
+    clock.start();
+    {
+        LaunchedApp measure;
+        measure.Run();
+    }
+    const qint64 soundMs = clock.elapsed(), soundGrown = memory->Grown();
+    const struct {
+        const char *what;
+        std::function<void()> make;
+    } cases[] = {
+        {"not a preferences file", [] { WriteBytes(PrefsPath(), kDamaged); }},
+        {"empty", [] { WriteBytes(PrefsPath(), {}); }},
+        {"truncated", [&] { WriteBytes(PrefsPath(), sound.left(sound.size() / 2)); }},
+        {"too large",
+         [] {
+             QFile file(PrefsPath());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(QuordaPrefs::kMaxFileSize + 1));
+         }},
+        {"a pipe", [] { ASSERT_EQ(::mkfifo(QFile::encodeName(PrefsPath()).constData(), 0600), 0); }},
+        {"a link to /dev/zero", [] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), PrefsPath())); }},
+        {"a UTF-7 text of a hundred thousand attributes",
+         [] { WriteBytes(PrefsPath(), OtherEncodings::Utf7(OtherEncodings::WideRoot(100000))); }},
+        {"an IBM037 text of an entity referred to a hundred thousand times",
+         [] { WriteBytes(PrefsPath(), OtherEncodings::Ibm037(OtherEncodings::ExpandingEntities(100000, 4000))); }},
+    };
+    for (bool atLaunch : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (atLaunch ? ", at launch" : ", at quit"));
+            TestEnvironment::ResetFolders();
+            QDir().mkpath(QFileInfo(PrefsPath()).path());
+            dialogs.Shown.clear();
+            QString made;
+            if (atLaunch) {
+                c.make();
+                made = whatStands(PrefsPath());
+            }
+            LaunchedApp app;
+            app.WhenOpen = [&](LaunchedApp &a) {
+                a.AllVisibleAtOpen = true;
+                if (!atLaunch) {
+                    c.make();
+                    made = whatStands(PrefsPath());
+                }
+            };
+            memory.emplace();
+            clock.start();
+            app.Run();
+            EXPECT_LT(clock.elapsed(), soundMs + 1000);
+            EXPECT_LT(memory->Grown(), soundGrown + (100 << 20));
+
+            EXPECT_EQ(whatStands(keptPath()), made);
+            ASSERT_EQ(dialogs.Messages(), QStringList({"The preferences file is damaged."}));
+            EXPECT_TRUE(dialogs.Shown[0].Explanation.startsWith(PrefsPath() + QStringLiteral(": ")))
+                << dialogs.Shown[0].Explanation.toStdString();
+            EXPECT_TRUE(dialogs.Shown[0].Explanation.endsWith(QStringLiteral("\n") + keptPath()))
+                << dialogs.Shown[0].Explanation.toStdString();
+            const QuordaPrefs p(prefsFile(), QStringLiteral("101"));
+            EXPECT_EQ(p.getIntValue("KeyLaunchedTimes"), 1);
+            EXPECT_TRUE(p.getBoolValue("KeyAllVisibleAtOpen"));
+            EXPECT_TRUE(p.getBoolValue("KeyAutoCheckForUpdates"));
+            QFile::remove(keptPath());
+        }
+    }
+}
+
+// A name that is taken already is never written over: the next free one is
+// taken, and each kept file stays as it was.
+TEST_F(PrefsFileTest, ADamagedFileIsNeverKeptOverAnotherOne)
+{
+    WriteBytes(keptPath(), "kept before");
+    ASSERT_TRUE(QFile::link(PrefsPath() + QStringLiteral(".elsewhere"), keptPath(2)));
+    WriteBytes(PrefsPath(), kDamaged);
+    LaunchedApp app;
+    app.Run();
+    EXPECT_EQ(ReadBytes(keptPath()), "kept before");
+    EXPECT_EQ(QFile::symLinkTarget(keptPath(2)), PrefsPath() + QStringLiteral(".elsewhere"));
+    EXPECT_FALSE(QFileInfo::exists(PrefsPath() + QStringLiteral(".elsewhere")));
+    EXPECT_EQ(ReadBytes(keptPath(3)), kDamaged);
+    EXPECT_EQ(dialogs.Messages(), QStringList({"The preferences file is damaged."}));
 }
 
 TEST_F(PrefsFileTest, WithoutItsFolderTheSettingsKeepTheirValuesAndTheDataFileStillWorks)

@@ -15,8 +15,12 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <optional>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace LaunchSupport;
 
@@ -67,42 +71,54 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
         std::function<void()> make;
         QString message;
         QString cause;            // a pattern
-        bool damaged;             // the file was read: the explanation says what to do
         bool overBound = false;   // the file is a byte larger than the most that is read
     } cases[] = {
         {"a truncated file", [&] { WriteBytes(DataPath(), enciphered(whole.left(whole.size() / 2))); },
-         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte \\d+$"), true},
+         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte \\d+$")},
         {"a stray byte", [&] { WriteBytes(DataPath(), enciphered(QByteArray(whole).insert(60, '\x01'))); },
-         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte 6\\d$"), true},
+         QStringLiteral("Invalid xml data"), QStringLiteral("the file is damaged at byte 6\\d$")},
         {"a folder in the file's place",
          [] {
              QFile::remove(DataPath());
              QDir().mkpath(DataPath());
          },
-         QStringLiteral("Invalid xml data"), QStringLiteral("the path leads to a folder, not to a file$"), true},
+         QStringLiteral("Invalid xml data"), QStringLiteral("the path leads to a folder, not to a file$")},
         {"a pipe in the file's place",
          [] {
              QFile::remove(DataPath());
              ASSERT_EQ(::mkfifo(QFile::encodeName(DataPath()).constData(), 0600), 0);
          },
-         QStringLiteral("Invalid xml data"), QStringLiteral("the path leads to a pipe, not to a file$"), true},
+         QStringLiteral("Invalid xml data"), QStringLiteral("the path leads to a pipe, not to a file$")},
         {"a link to a device in the file's place",
          [] {
              QFile::remove(DataPath());
              ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), DataPath()));
          },
-         QStringLiteral("Invalid xml data"), QStringLiteral("the path leads to a device, not to a file$"), true},
+         QStringLiteral("Invalid xml data"), QStringLiteral("the path leads to a device, not to a file$")},
+        {"a link that leads to nothing",
+         [] {
+             QFile::remove(DataPath());
+             ASSERT_TRUE(QFile::link(DataPath() + QStringLiteral(" gone"), DataPath()));
+         },
+         QStringLiteral("Invalid xml data"), QStringLiteral("the path is a link that leads to nothing$")},
+        {"a link in a loop of links",
+         [] {
+             QFile::remove(DataPath());
+             ASSERT_TRUE(QFile::link(DataPath(), DataPath()));
+         },
+         QStringLiteral("Invalid xml data"), QStringLiteral("the path is a link in a loop of links$")},
+        {"an empty file", [] { WriteBytes(DataPath(), {}); }, QStringLiteral("Invalid xml data"),
+         QStringLiteral("the file is empty$")},
         {"no window state",
          [] {
              auto d = DataDictionary(QString(), nullptr);
              d->Remove("kWindowSet");
              WriteDataFile(d);
          },
-         QStringLiteral("Invalid data"), QStringLiteral("the entry \u201CkWindowSet\u201D is missing or damaged$"),
-         true},
+         QStringLiteral("Invalid data"), QStringLiteral("the entry \u201CkWindowSet\u201D is missing or damaged$")},
         {"a sound file past the bound", [] { WriteDataFile(DataDictionary(QString(), Frame(1, 2, 600, 400))); },
          QStringLiteral("Invalid xml data"),
-         QStringLiteral("the file is larger than \\d+ bytes, the most that Shadebox reads$"), true, true},
+         QStringLiteral("the file is larger than \\d+ bytes, the most that Shadebox reads$"), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,13 +147,56 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
         EXPECT_EQ(dialogs.Shown[0].Message, c.message);
         const QString &explanation = dialogs.Shown[0].Explanation;
         EXPECT_TRUE(explanation.startsWith(DataPath() + QStringLiteral(": ")));
-        EXPECT_EQ(explanation.contains(damagedAdvice()), c.damaged) << explanation.toStdString();
+        // Every refused file is left as it is, and the user told to move it
+        // aside.
+        EXPECT_TRUE(explanation.contains(damagedAdvice())) << explanation.toStdString();
         // What stands in the file's place goes, never what a link leads to.
         if (QFileInfo(DataPath()).isSymLink() || !QFileInfo(DataPath()).isDir())
             QFile::remove(DataPath());
         else
             QDir(DataPath()).removeRecursively();
     }
+}
+
+namespace {
+// Locks the folder against changes (its immutable attribute), or unlocks it;
+// false when the file system or the user cannot.
+bool lockFolder(const QString &folder, bool locked)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = locked ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+}
+
+// A data folder that the launch cannot write to (locked against changes,
+// which stops even root) refuses the launch with the folder, the system's
+// reason and what to do; nothing is written.
+TEST_F(RefusalCauseTest, ADataFolderThatCannotBeWrittenRefusesTheLaunchWithWhatToDo)
+{
+    earlierRun();
+    const QString folder = QFileInfo(DataPath()).path();
+    const QByteArray data = ReadBytes(DataPath());
+    QFile::remove(LockPath());   // a lock file left there would still open
+    if (!lockFolder(folder, true))
+        GTEST_SKIP() << "this file system or user cannot lock a folder against changes";
+    LaunchedApp app;
+    const int status = app.Run();
+    lockFolder(folder, false);
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(dialogs.Messages(), QStringList({"Shadebox's data folder is read-only."}));
+    const QString &explanation = dialogs.Shown[0].Explanation;
+    EXPECT_TRUE(explanation.startsWith(folder + QStringLiteral(": ") + SystemErrorText(EPERM) + QStringLiteral("\n\n")))
+        << explanation.toStdString();
+    EXPECT_TRUE(explanation.contains(QStringLiteral("sudo chattr -i \"%1\"\nthen start Shadebox again.").arg(folder)))
+        << explanation.toStdString();
+    EXPECT_EQ(ReadBytes(DataPath()), data);
 }
 
 TEST_F(RefusalCauseTest, ADamagedStoredStateIsWrittenOnStandardErrorWithTheDataFile)

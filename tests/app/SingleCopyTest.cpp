@@ -368,6 +368,37 @@ TEST_F(SingleCopyTest, ACopyThatTakesTheLockLateDoesNotSaveOverTheListAnotherCop
     EXPECT_FALSE(listing.contains(copies.alpha)) << listing.toStdString();
 }
 
+// A copy that takes the lock late having changed no item loses nothing by
+// the refusal: its quit, which saves what it holds, shows no alert (standard
+// error keeps the refusal) and writes nothing over the other copy's list.
+TEST_F(SingleCopyTest, ACopyThatChangedNoItemQuitsWithoutAnAlertWhenAnotherCopySavedMeanwhile)
+{
+    CopiesWithoutADataFolder copies(place, dialogs);
+
+    LaunchedApp first;
+    QByteArray stored;
+    first.WhenOpen = [&](LaunchedApp &) {
+        copies.OtherSaves(true);
+        if (HasFatalFailure())
+            return;
+        WriteBytes(copies.quits, {});
+        ASSERT_TRUE(copies.other.process.waitForFinished(20000));
+        ASSERT_EQ(copies.other.process.exitCode(), 0) << copies.other.output.toStdString();
+        stored = ReadBytes(DataPath());
+        dialogs.Shown.clear();
+        copies.console.Lines.clear();
+    };
+    first.Run();
+
+    EXPECT_TRUE(dialogs.Shown.empty()) << dialogs.Messages().join('\n').toStdString();
+    EXPECT_TRUE(copies.console.Lines.join('\n').contains(
+        QStringLiteral("Shadebox: Another copy of Shadebox saved its list after this one started")))
+        << copies.console.Lines.join('\n').toStdString();
+    EXPECT_TRUE(ReadBytes(DataPath()) == stored) << "the late copy wrote the data file";
+    const QString listing = readerListing();
+    EXPECT_TRUE(listing.contains(place.filePath(QStringLiteral(".Beta")) + QLatin1Char('\n'))) << listing.toStdString();
+}
+
 // The copy refused above goes on running: the refusal is shown though an
 // earlier one (the other copy held the lock) was, the window says from then on
 // that its list is not kept, later saves are refused without a message, and

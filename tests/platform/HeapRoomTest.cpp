@@ -1,6 +1,7 @@
 // Room made ahead on a thread's heap is where that thread's next small
 // allocations land, in pages already there: writing them faults no page in.
 
+#include "platform/core/AddressSanitizer.h"
 #include "platform/core/HeapRoom.h"
 
 #include <atomic>
@@ -133,7 +134,7 @@ long mostFaultsOfThreadsMakingRoomTogether()
 
 TEST(HeapRoom, SmallBlocksTakenAfterwardsFaultNoPagesIn)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADEBOX_ASAN
     GTEST_SKIP() << "the address sanitizer's allocator keeps its own heap";
 #endif
     if (!kernelPopulates())
@@ -153,7 +154,7 @@ TEST(HeapRoom, SmallBlocksTakenAfterwardsFaultNoPagesIn)
 // the same blocks fault their pages in as they do without room.
 TEST(HeapRoom, RoomGivenBackIsTheSystemsAgain)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADEBOX_ASAN
     GTEST_SKIP() << "the address sanitizer's allocator keeps its own heap";
 #endif
     if (!kernelPopulates())
@@ -163,7 +164,7 @@ TEST(HeapRoom, RoomGivenBackIsTheSystemsAgain)
 
 TEST(HeapRoom, ThreadsMakingRoomTogetherEachHaveTheirs)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADEBOX_ASAN
     GTEST_SKIP() << "the address sanitizer's allocator keeps its own heap";
 #endif
     if (!kernelPopulates())

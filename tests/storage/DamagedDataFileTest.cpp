@@ -13,12 +13,14 @@
 #include "storage/XMLDictionary.h"
 #include "storage/XmlFaultPlace.h"
 #include "storage/XmlPlainText.h"
+#include "support/OtherEncodings.h"
+#include "support/PeakMemory.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -59,31 +61,6 @@ Changed insertedBefore(const QByteArray &text, const QByteArray &before, const Q
 {
     const qsizetype at = text.indexOf(before);
     return {QByteArray(text).insert(at, piece), at};
-}
-
-// The peak of this process's resident memory, from the moment it was last
-// set back (Linux keeps it per process; writing 5 to clear_refs sets it back).
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-qint64 peakMemoryBytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    return -1;
-}
-
-qint64 residentBytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    return -1;
 }
 
 class DamagedDataFileTest : public ::testing::Test {
@@ -196,8 +173,8 @@ TEST_F(DamagedDataFileTest, BothReadersTakeTheMostAttributesAndRefuseMore)
 }
 
 // The reader decodes its text ahead of where it parses: a byte that is no
-// UTF-8 is told where it lies, unless the text is damaged before it, or is
-// not read as UTF-8 at all.
+// UTF-8 is told where it lies, unless the text is damaged before it; a text
+// declared in another encoding is damaged where it names it.
 TEST_F(DamagedDataFileTest, AByteThatIsNoUtf8IsToldWhereItLies)
 {
     const QByteArray sound = QByteArray(soundText()).replace("secret", QByteArray(4000, 's'));
@@ -223,7 +200,7 @@ TEST_F(DamagedDataFileTest, AByteThatIsNoUtf8IsToldWhereItLies)
         {"a surrogate", surrogate, far},
         // The reader tells the end of the character it refused.
         {"after an earlier fault", afterAStrayByte, 61},
-        {"in a file read as Latin-1", inLatin1, -1},
+        {"in a file declared in Latin-1", inLatin1, OtherEncodings::kNameAt},
         {"a sound file", sound, -1},
     };
     for (const auto &c : cases) {
@@ -237,6 +214,58 @@ TEST_F(DamagedDataFileTest, AByteThatIsNoUtf8IsToldWhereItLies)
         << launchReading(path(), password).Cause().toStdString();
 }
 
+// A text that names another encoding is refused where it names it, before
+// the parser decodes a byte of it: in UTF-7 or IBM037 no byte shows the
+// markup of a tag of a hundred thousand attributes, or of an entity referred
+// to a hundred thousand times (such files once took the launch 110 to 155 s,
+// and 1.6 GB). The launch answers about as soon, and in about as little
+// memory, as it reads a sound file.
+TEST_F(DamagedDataFileTest, ATextInAnotherEncodingIsRefusedWhereItNamesItAsSoonAsASoundOneIsRead)
+{
+    struct Reading {
+        StorageResult Result;
+        qint64 Milliseconds = 0;
+        qint64 Grown = 0;
+    };
+    const auto measured = [this](const QByteArray &text) {
+        save(text);
+        const qint64 before = PeakMemory::ResidentBytes();
+        PeakMemory::Reset();
+        QElapsedTimer clock;
+        clock.start();
+        QString password;
+        Reading reading{launchReading(path(), password)};
+        reading.Milliseconds = clock.elapsed();
+        reading.Grown = PeakMemory::PeakBytes() - before;
+        return reading;
+    };
+    const Reading sound = measured(soundText());
+    ASSERT_TRUE(sound.Result) << sound.Result.Cause().toStdString();
+    const QByteArray wide = OtherEncodings::WideRoot(100000);
+    const QByteArray entities = OtherEncodings::ExpandingEntities(100000, 4000);
+    ASSERT_FALSE(OtherEncodings::Ibm037(wide).isEmpty()) << "Qt decodes no IBM037 here";
+    const struct {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"UTF-7, a hundred thousand attributes", OtherEncodings::Utf7(wide)},
+        {"UTF-7, an entity referred to a hundred thousand times", OtherEncodings::Utf7(entities)},
+        {"IBM037, a hundred thousand attributes", OtherEncodings::Ibm037(wide)},
+        {"IBM037, an entity referred to a hundred thousand times", OtherEncodings::Ibm037(entities)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ::alarm(300);   // a reading that parsed the text would take minutes
+        const Reading read = measured(c.text);
+        ::alarm(0);
+        EXPECT_TRUE(read.Result.FileDamaged());
+        EXPECT_EQ(read.Result.Cause(), QStringLiteral("the file is damaged at byte %1").arg(OtherEncodings::kNameAt))
+            << read.Result.Cause().toStdString();
+        EXPECT_LT(read.Milliseconds, sound.Milliseconds + 1000);
+        EXPECT_LT(read.Grown, sound.Grown + (100 << 20)) << "the reading grew by " << read.Grown << " bytes";
+    }
+}
+
 // A file past the bound is refused before anything sized by it is made: its
 // keystream is not made ahead (it once was, for the whole bound: 3.2 GB), and
 // the launch's memory hardly grows.
@@ -248,11 +277,11 @@ TEST_F(DamagedDataFileTest, AFilePastTheBoundIsRefusedBeforeAnythingIsSizedByIt)
         ASSERT_TRUE(sparse.resize(DataFileBounds::MaxFileSize() + 1));
     }
     EXPECT_EQ(EncryptedXmlFile::ExpectedSize(path()), 0u);
-    const qint64 before = residentBytes();
-    resetPeakMemory();
+    const qint64 before = PeakMemory::ResidentBytes();
+    PeakMemory::Reset();
     QString password;
     const StorageResult read = launchReading(path(), password);
-    const qint64 grown = peakMemoryBytes() - before;
+    const qint64 grown = PeakMemory::PeakBytes() - before;
     EXPECT_TRUE(read.FileDamaged());
     EXPECT_TRUE(read.Cause().startsWith(QStringLiteral("the file is larger than "))) << read.Cause().toStdString();
     EXPECT_LT(grown, 20 << 20) << "the launch's reading grew by " << grown << " bytes";

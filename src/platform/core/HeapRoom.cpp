@@ -1,5 +1,6 @@
 #include "platform/core/HeapRoom.h"
 
+#include "platform/core/AddressSanitizer.h"
 #include "platform/core/PageBuffer.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ constexpr std::size_t kLargest = 32 << 20;
 constexpr std::size_t kSlack = 64 << 10;
 // The address sanitizer's allocator keeps its own heap: there is no room of
 // malloc's to make, and its blocks are not laid out as malloc's.
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADEBOX_ASAN
 constexpr bool kOwnHeap = false;
 #else
 constexpr bool kOwnHeap = true;

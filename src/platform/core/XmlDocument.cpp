@@ -52,11 +52,10 @@ XmlNode *XmlDocument::DocumentElement() const
 
 void XmlDocument::LoadXml(const QByteArray &xml)
 {
-    if (const qint64 refused = XmlMarkupBounds::FirstRefused(xml); refused >= 0)
-        throw XmlException(QStringLiteral("Markup not read at byte %1: an element of more than %2 attributes, or "
-                                          "declarations inside the document type")
-                               .arg(refused)
-                               .arg(kMaxParseAttributes));
+    if (const XmlMarkupBounds::Refusal refused = XmlMarkupBounds::FirstRefusal(xml); refused.At >= 0)
+        throw XmlException(QStringLiteral("Text not read at byte %1: %2")
+                               .arg(refused.At)
+                               .arg(XmlMarkupBounds::Describe(refused.What)));
     // The tree is built aside and taken over only when the whole text has parsed.
     std::unique_ptr<XmlNode> holder = CreateElement(QStringLiteral("document"));
     QXmlStreamReader r(xml);

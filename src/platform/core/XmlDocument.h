@@ -35,9 +35,9 @@ public:
     // The first element child of the document; nil when there is none.
     XmlNode *DocumentElement() const;
 
-    // Replaces the content with the document parsed from the text (its encoding
-    // taken from its declaration, UTF-8 by default). Markup that
-    // XmlMarkupBounds refuses is an XmlException, the text not parsed.
+    // Replaces the content with the document parsed from the UTF-8 text. A
+    // text in another encoding, and markup that XmlMarkupBounds refuses, is an
+    // XmlException, the text not parsed.
     void LoadXml(const QByteArray &xml);
     // The document as UTF-8 XML text with its declaration.
     QByteArray ToUtf8() const;

@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
-// The UTF-8 sequence at `at`, read by the plain text scan and by the search
-// for a damaged file's first bad byte alike, so the two never disagree on
-// where a character ends: its length when its bytes are well formed and
-// encode `code` in its shortest form, 0 otherwise. Which characters are
-// allowed (surrogates, past U+10FFFF) is the caller's to judge.
+// The UTF-8 sequence at `at`, read by the check of a stored text's encoding,
+// the plain text scan and the search for a damaged file's first bad byte
+// alike, so that they never disagree on where a character ends: its length
+// when its bytes are well formed and encode `code` in its shortest form, 0
+// otherwise. Which characters are allowed (surrogates, past U+10FFFF) is the
+// caller's to judge.
 inline int Utf8SequenceAt(const unsigned char *at, const unsigned char *end, std::uint32_t &code)
 {
     const std::uint32_t lead = *at;
