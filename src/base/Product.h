@@ -25,7 +25,8 @@ inline constexpr const char *kUpdateProtocolVersion = "500";
 bool ShowMakerPage(const char *path);
 // Opens a web page in the browser; when no browser could be started, says so
 // in a message that names the page (kPageNotOpened), as a failed open of an
-// item does. False then.
+// item does. False then. A browser that fails only after its answer was due
+// is told by the same message when it fails (true was answered).
 bool ShowWebPage(const QString &url);
 SHADEBOX_LOCALIZED(Product, kPageNotOpened, "Sorry, the page \u201C<?URL>\u201D could not be opened.")
 SHADEBOX_LOCALIZED(Product, kPageNotOpenedExplanation,

@@ -13,7 +13,7 @@ void AEFinder::RevealInFinder(const FolderItemRef &item)
     if (!Finder::Activate())
         return;
     // Showing the item in a window and selecting it is one request here.
-    Sent = Finder::Reveal(item->NativePath());
+    Sent = Finder::Reveal(item->NativePath(), Late);
 }
 
 void AEFinder::OpenInFinder(const FolderItemRef &item)
@@ -22,6 +22,6 @@ void AEFinder::OpenInFinder(const FolderItemRef &item)
         throw NilObjectException();
     if (!Finder::Activate())
         return;
-    Answer = Finder::Open(item->NativePath());
+    Answer = Finder::Open(item->NativePath(), Late);
     Sent = Answer == Finder::Opened::Done;
 }

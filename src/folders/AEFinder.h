@@ -12,6 +12,9 @@ public:
     bool Sent = false;
     // How the desktop answered the last open (Failed until one was sent).
     Finder::Opened Answer = Finder::Opened::Failed;
+    // Hears a failure of the desktop's opener that came after its answer
+    // was due (Finder::LateFailure).
+    Finder::LateFailure Late;
 
     // Brings the file manager forward, then has it show the item selected.
     void RevealInFinder(const FolderItemRef &item);

@@ -5,10 +5,12 @@
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/files/HeldFolders.h"
 #include "platform/threads/BackgroundPool.h"
+#include "platform/ui/Application.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/threads/TimeSlices.h"
 #include "platform/threads/Timer.h"
 
+#include <QPointer>
 #include <atomic>
 #include <unordered_set>
 #include <utility>
@@ -450,15 +452,43 @@ std::vector<std::shared_ptr<ManagedFolder>> ItemList::HiddenHere() const
     return hidden;
 }
 
+namespace {
+ItemList::Teller &tellerWithoutWindow()
+{
+    static ItemList::Teller tell;
+    return tell;
+}
+}
+
+void ItemList::SetTellerWithoutWindow(Teller tell)
+{
+    tellerWithoutWindow() = std::move(tell);
+}
+
+std::function<void(FolderResult)> ItemList::lateTeller(const QString &title, FolderContext context)
+{
+    return [list = QPointer<ItemList>(this), title, context](FolderResult code) {
+        if (const Application *app = Application::Current(); app && (app->Quitting() || app->HasQuit()))
+            return;
+        const FolderReport report(code, title, context);
+        if (list && list->mTeller)
+            list->mTeller(report);
+        else if (tellerWithoutWindow())
+            tellerWithoutWindow()(report);
+    };
+}
+
 bool ItemList::AskFileManager(ManagedFolder &record, bool reveal, bool silent, const Teller &tell)
 {
-    const FolderResult code = reveal ? record.RevealInFinder() : record.OpenInFinder();
+    const FolderContext context = reveal ? FolderContext::Revealing : FolderContext::Opening;
+    auto late = lateTeller(record.FolderTitle(), context);
+    const FolderResult code = reveal ? record.RevealInFinder(std::move(late)) : record.OpenInFinder(std::move(late));
     if (code == FolderResult::Done)
         return true;
     const bool told = !silent || code == FolderResult::Missing || code == FolderResult::NoFileManager
         || code == FolderResult::NotOpened || code == FolderResult::NoApplication;
     if (told && tell)
-        tell(FolderReport(code, record.FolderTitle(), reveal ? FolderContext::Revealing : FolderContext::Opening));
+        tell(FolderReport(code, record.FolderTitle(), context));
     return false;
 }
 

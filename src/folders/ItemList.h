@@ -333,6 +333,12 @@ public:
     // confirms (its entry redrawn first). An entry of another kind answers
     // for itself (DragObjectInterface).
     void SetTeller(Teller tell) { mTeller = std::move(tell); }
+    // A desktop that fails to open or reveal an item only after its answer
+    // was due (Finder::LateFailure) is told then, as an answer at once would
+    // have been: through the installed Teller, or through this one when the
+    // list has none or is gone (the window closed meanwhile); not at all once
+    // the program quits.
+    static void SetTellerWithoutWindow(Teller tell);
     void OpenEntry(ViewItem &item, const DragObjectRef &object, bool key);
     bool KeepsEntry(ViewItem &item, const DragObjectRef &object);
     // One pass over the records that looks for items moved, renamed, back or
@@ -370,6 +376,7 @@ Q_SIGNALS:
 private:
     void changeVisibility(bool selectedOnly, bool hide, const Teller &tell, const Progress &progress);
     void askFinder(bool reveal, const Teller &tell);
+    std::function<void(FolderResult)> lateTeller(const QString &title, FolderContext context);
     void finderFor(const std::shared_ptr<DragObjectInterface> &object, bool reveal, const Teller &tell);
     std::vector<std::shared_ptr<DragObjectInterface>> objects(bool selectedOnly) const;
     bool listed(const DragObjectInterface *object, int &hint) const;

@@ -22,7 +22,7 @@ void ItemList::OpenEntry(ViewItem &item, const DragObjectRef &object, bool key)
         return;
     }
     bool showAttempted = false;
-    const FolderReport report = record->Open(showAttempted);
+    const FolderReport report = record->Open(showAttempted, lateTeller(record->FolderTitle(), FolderContext::Opening));
     if (!report && mTeller)
         mTeller(report);
     if (report && !showAttempted)

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -176,9 +177,12 @@ public:
     // The part of the name before its last "." (base) or after it.
     static QString StripExtension(const QString &name, bool base);
 
-    // Opening and revealing in the file manager; each answers a code.
-    FolderResult OpenInFinder();
-    FolderResult RevealInFinder();
+    // Opening and revealing in the file manager; each answers a code. A
+    // desktop that fails only after its answer was due (Done was answered)
+    // is heard by `late`, with the code an answer at once would have given.
+    using LateResult = std::function<void(FolderResult)>;
+    FolderResult OpenInFinder(LateResult late = {});
+    FolderResult RevealInFinder(LateResult late = {});
 
     // Resolutions counted over all records; every tenth resolves with option 1.
     static int Attempts();
@@ -242,8 +246,9 @@ public:
     // (ConfirmRemoveMissing) or a refusal (Hidden) for the user.
     FolderReport RemoveCheck();
     // Opens the item in the file manager, showing it first when it is hidden
-    // and the setting asks for it; showAttempted tells whether it did.
-    FolderReport Open(bool &showAttempted);
+    // and the setting asks for it; showAttempted tells whether it did. A
+    // late failure of the desktop is heard by `late` (OpenInFinder).
+    FolderReport Open(bool &showAttempted, LateResult late = {});
     bool Visible() override;
 
 private:
@@ -310,7 +315,7 @@ private:
     // sameTypeByName of the names before and after the last rename; kept for
     // a name and its toggled name (see mToggledType).
     bool renameKeptType();
-    FolderResult askFinder(bool reveal);
+    FolderResult askFinder(bool reveal, LateResult late);
 
     int folderIconWidth() const;
     void awaitIconType(const FolderItem &item);

@@ -4,17 +4,27 @@
 #include "folders/FolderResult.h"
 #include "folders/FoldersManagement.h"
 
-FolderResult ManagedFolder::OpenInFinder()
+namespace {
+// A request nobody took is a failure the caller reports, never a success.
+FolderResult failureOf(bool reveal, Finder::Opened answer)
 {
-    return askFinder(false);
+    if (reveal)
+        return FolderResult::NoFileManager;
+    return answer == Finder::Opened::NoApplication ? FolderResult::NoApplication : FolderResult::NotOpened;
+}
 }
 
-FolderResult ManagedFolder::RevealInFinder()
+FolderResult ManagedFolder::OpenInFinder(LateResult late)
 {
-    return askFinder(true);
+    return askFinder(false, std::move(late));
 }
 
-FolderResult ManagedFolder::askFinder(bool reveal)
+FolderResult ManagedFolder::RevealInFinder(LateResult late)
+{
+    return askFinder(true, std::move(late));
+}
+
+FolderResult ManagedFolder::askFinder(bool reveal, LateResult late)
 {
     FolderItemRef item = Folder();
     if (!item || FolderMissing) {
@@ -28,14 +38,13 @@ FolderResult ManagedFolder::askFinder(bool reveal)
     if (!FolderVisible())
         return FolderResult::Hidden;
     AEFinder finder;
+    if (late)
+        finder.Late = [reveal, hear = std::move(late)](Finder::Opened answer) { hear(failureOf(reveal, answer)); };
     if (reveal)
         finder.RevealInFinder(Folder());
     else
         finder.OpenInFinder(Folder());
-    // A request nobody took is a failure the caller reports, never a success.
     if (finder.Sent)
         return FolderResult::Done;
-    if (reveal)
-        return FolderResult::NoFileManager;
-    return finder.Answer == Finder::Opened::NoApplication ? FolderResult::NoApplication : FolderResult::NotOpened;
+    return failureOf(reveal, finder.Answer);
 }

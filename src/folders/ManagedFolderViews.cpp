@@ -149,7 +149,7 @@ QString ManagedFolder::FolderSizeText()
 }
 
 // A hidden item is shown first when the setting asks for it.
-FolderReport ManagedFolder::Open(bool &showAttempted)
+FolderReport ManagedFolder::Open(bool &showAttempted, LateResult late)
 {
     FolderResult code = FolderResult::Done;
     showAttempted = false;
@@ -158,7 +158,7 @@ FolderReport ManagedFolder::Open(bool &showAttempted)
         showAttempted = true;
     }
     if (code == FolderResult::Done)
-        code = OpenInFinder();
+        code = OpenInFinder(std::move(late));
     return FolderReport(code, FolderTitle(), FolderContext::Opening);
 }
 

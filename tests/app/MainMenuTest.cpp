@@ -1,10 +1,14 @@
 #include "MenuFixture.h"
 
 #include "windows/menu/NotifyingMenuItem.h"
+#include "platform/files/Finder.h"
 #include "platform/ui/Canvas.h"
+#include "support/EventWaiting.h"
+#include "support/FakeOpener.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -182,6 +186,46 @@ TEST_F(MenuFixture, APageNoBrowserCouldShowIsToldWithItsAddress)
     dialogs.Shown.clear();
     Choose("HelpMenu", "MenuHelpManual");
     EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+// A browser that fails only after the answer was due (an opener trying one
+// program after another) is told when it fails, by the message a failure at
+// once gives; one that opens the page late says nothing.
+TEST_F(MenuFixture, APageABrowserFailsToShowLateIsToldWhenItFails)
+{
+    using namespace std::chrono_literals;
+    System::SetShowURLHandlerForTesting({});
+    Finder::SetAnswerTimeForTesting(300ms);
+    const auto restore = qScopeGuard([] { Finder::SetAnswerTimeForTesting(std::nullopt); });
+    FakeOpener opener;
+    const struct {
+        const char *menu;
+        const char *item;
+        const char *page;
+        int status;
+    } cases[] = {
+        {"HelpMenu", "MenuHelpManual", "https://www.tessary.com/shadebox/help/", 4},
+        {"HelpMenu", "MenuHelpSupport", "https://www.tessary.com/shadebox/support/", 3},
+        {"HelpMenu", "MenuHelpHomePage", "https://www.tessary.com/", 1},
+        {"ApplicationMenu", "AppVisit", "https://www.tessary.com/", 4},
+        {"HelpMenu", "MenuHelpManual", "https://www.tessary.com/shadebox/help/", 0},
+    };
+    for (const auto &c : cases) {
+        const int at = int(&c - cases);
+        dialogs.Shown.clear();
+        opener.SetStatus(c.status, 900ms);
+        Choose(c.menu, c.item);
+        EXPECT_TRUE(dialogs.Shown.empty()) << at << " nothing is known yet";
+        EXPECT_EQ(WaitFor([this] { return !dialogs.Shown.empty(); }, 2500), c.status != 0) << at;
+        if (c.status == 0)
+            continue;
+        ASSERT_EQ(dialogs.Shown.size(), 1u) << at;
+        EXPECT_EQ(dialogs.Shown[0].Message,
+                  QStringLiteral("Sorry, the page \u201C%1\u201D could not be opened.").arg(QLatin1String(c.page)))
+            << at;
+        EXPECT_TRUE(dialogs.Shown[0].Explanation.contains(QStringLiteral("web browser"))) << at;
+    }
+    EXPECT_EQ(opener.Arguments().size(), int(std::size(cases)));
 }
 
 TEST_F(MenuFixture, ApplicationCommandsReachTheirHandlers)

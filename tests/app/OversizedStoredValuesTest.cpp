@@ -164,3 +164,40 @@ TEST_F(OversizedStoredValuesTest, EveryStoredTextLongerThanItCanBeIsDroppedWithA
                        "bytes)")));
     EXPECT_EQ(launched.Titles, QStringList{QStringLiteral("notes.txt")});
 }
+
+// A view's look out of its range is no damaged list: the launch goes on with
+// the nearest look allowed, says so in one console line, and shows no alert.
+TEST_F(OversizedStoredValuesTest, AStoredViewLookOutOfItsRangeIsBroughtIntoItAndTheLaunchGoesOn)
+{
+    const struct {
+        const char *section;
+        const char *key;
+        int stored;
+        int taken;
+    } cases[] = {
+        {"kObjectCanvas", "kIconSize", 8, 16},
+        {"kObjectCanvas", "kIconSize", 130, 128},
+        {"kObjectCanvas", "kFontSize", 9, 10},
+        {"kObjectList", "kFontSize", 40, 16},
+    };
+    const DictionaryRef saved = savedList();
+    ASSERT_TRUE(saved);
+    const QByteArray sound = ReadBytes(DataPath());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + c.key + " = " + std::to_string(c.stored));
+        const DictionaryRef stored = ReadDataFile();
+        ASSERT_TRUE(stored);
+        const DictionaryRef container = section(section(stored, "kWindowSet"), "kObjectsContainer");
+        section(section(container, c.section), "kOptions")->SetValue(QString::fromLatin1(c.key), c.stored);
+        WriteDataFile(stored);
+        dialogs.Shown.clear();
+        const Launched launched = launch();
+        EXPECT_EQ(launched.Titles, QStringList{QStringLiteral("notes.txt")});
+        EXPECT_TRUE(dialogs.Shown.empty()) << (dialogs.Shown.empty() ? "" : dialogs.Shown[0].Message.toStdString());
+        const QStringList told = launched.Console.filter(QStringLiteral("Shadebox: the stored "));
+        ASSERT_EQ(told.size(), 1) << launched.Console.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("(%1)").arg(c.stored))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].endsWith(QStringLiteral(": %1 is taken").arg(c.taken))) << told[0].toStdString();
+        WriteBytes(DataPath(), sound);
+    }
+}

@@ -456,6 +456,78 @@ TEST_F(ItemListDocument, AFileManagerThatFailsIsTold)
     EXPECT_TRUE(mTold.empty());
 }
 
+// An opener that fails only after its answer was due (one that tries one
+// program after another) is told when it fails, through the window's Teller,
+// word for word as the same failure at once: the command's own Teller is
+// done with by then. A double-click's open alike. Without a window, over
+// none; an opener that succeeds late tells nothing.
+TEST_F(ItemListDocument, AFileManagerThatFailsAfterItsAnswerWasDueIsToldWhenItFails)
+{
+    using namespace std::chrono_literals;
+    Finder::SetAnswerTimeForTesting(300ms);
+    std::vector<FolderReport> withoutWindow;
+    ItemList::SetTellerWithoutWindow([&withoutWindow](const FolderReport &report) {
+        withoutWindow.push_back(report);
+        return false;
+    });
+    const auto restore = qScopeGuard([] {
+        Finder::SetAnswerTimeForTesting(std::nullopt);
+        ItemList::SetTellerWithoutWindow({});
+    });
+    Add(QStringLiteral("v.txt"), true);
+    const auto entry = std::static_pointer_cast<Entry>(mEntries->Items[0]);
+    using Command = std::function<void(ItemList &, const ItemList::Teller &)>;
+    const Command open = [](ItemList &list, const ItemList::Teller &tell) { list.Open(tell); };
+    const Command reveal = [](ItemList &list, const ItemList::Teller &tell) { list.Reveal(tell); };
+    const Command revealAt = [](ItemList &list, const ItemList::Teller &tell) { list.RevealAt(0, tell); };
+    const Command doubleClick = [entry](ItemList &list, const ItemList::Teller &) {
+        list.OpenEntry(*entry, entry->DragObject, false);
+    };
+    const struct {
+        Command command;
+        int status;
+        bool window;
+    } cases[] = {
+        {open, 3, true},        {open, 1, true}, {reveal, 4, true}, {revealAt, 2, true},
+        {doubleClick, 4, true}, {open, 0, true}, {reveal, 0, true}, {open, 4, false},
+    };
+    FakeOpener opener;
+    const auto words = [](const std::vector<FolderReport> &reports) {
+        QStringList list;
+        for (const FolderReport &r : reports)
+            list << QStringLiteral("%1 %2 %3").arg(CodeOf(r.Code())).arg(int(r.Context())).arg(r.Message());
+        return list;
+    };
+    for (const auto &c : cases) {
+        const int at = int(&c - cases);
+        mList.SetTeller(c.window ? mTeller : ItemList::Teller());
+        std::vector<FolderReport> byCommand;
+        const ItemList::Teller commandTeller = [&byCommand](const FolderReport &report) {
+            byCommand.push_back(report);
+            return false;
+        };
+        opener.SetStatus(c.status);
+        mTold.clear();
+        mList.SetTeller(mTeller);
+        c.command(mList, commandTeller);
+        const QStringList atOnce = words(byCommand) + words(mTold);
+        EXPECT_EQ(atOnce.size(), c.status == 0 ? 0 : 1) << at;
+
+        byCommand.clear();
+        mTold.clear();
+        withoutWindow.clear();
+        mList.SetTeller(c.window ? mTeller : ItemList::Teller());
+        opener.SetStatus(c.status, 900ms);
+        c.command(mList, commandTeller);
+        EXPECT_TRUE(byCommand.empty() && mTold.empty() && withoutWindow.empty()) << at << " nothing is known yet";
+        std::vector<FolderReport> &told = c.window ? mTold : withoutWindow;
+        EXPECT_EQ(WaitFor([&told] { return !told.empty(); }, 2500), c.status != 0) << at;
+        EXPECT_EQ(words(told), atOnce) << at;
+        EXPECT_TRUE(byCommand.empty()) << at;
+    }
+    mList.SetTeller(nullptr);
+}
+
 // A watch pass stops at the next record once a command has begun, so the
 // command waits for one record only, and the next pass goes on from there;
 // a list changed meanwhile is gone over whole.

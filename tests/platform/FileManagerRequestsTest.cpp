@@ -3,8 +3,10 @@
 
 #include "platform/files/Finder.h"
 #include "platform/threads/CooperativeWait.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/System.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -15,7 +17,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QUrl>
+#include <vector>
 
 namespace {
 using namespace std::chrono_literals;
@@ -193,6 +197,102 @@ TEST_F(FileManagerRequests, AnOpenerStillAtItWhenTheAnswerIsDueHasTakenTheReques
     EXPECT_GT(ticks, 10);
     EXPECT_GT(turns, 10);
     other->Kill();
+}
+
+// The program's child processes, ended ones not yet reaped among them.
+QStringList children()
+{
+    QStringList found;
+    const QString parent = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        const QStringList fields = line.mid(line.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (fields.size() > 1 && fields[1] == parent)
+            found << pid;
+    }
+    found.sort();
+    return found;
+}
+
+// Some openers try one program after another and fail only after the answer
+// was due: the request was taken as done, and the failure is heard when it
+// comes, answered as it would have been at once. An opener that succeeds
+// late is not heard. Either way its process is gone once it ended.
+TEST_F(FileManagerRequests, AFailureAfterTheAnswerWasDueIsHeardWhenItComes)
+{
+    Finder::SetAnswerTimeForTesting(300ms);
+    const auto restore = qScopeGuard([] { Finder::SetAnswerTimeForTesting(std::nullopt); });
+    using Opened = Finder::Opened;
+    const QString item = Item(QStringLiteral("Report 1.pdf"));
+    const QString page = QStringLiteral("https://www.tessary.com/shadebox/help/");
+    enum class Asked { Open, Reveal, WebPage };
+    const struct {
+        Asked asked;
+        int status;
+        std::optional<Opened> heard;
+    } cases[] = {
+        {Asked::Open, 3, Opened::NoApplication}, {Asked::Open, 1, Opened::Failed},
+        {Asked::Open, 0, std::nullopt},          {Asked::Reveal, 4, Opened::NoApplication},
+        {Asked::Reveal, 0, std::nullopt},        {Asked::WebPage, 4, Opened::NoApplication},
+        {Asked::WebPage, 2, Opened::Failed},     {Asked::WebPage, 0, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const int at = int(&c - cases);
+        const QStringList before = children();
+        const auto processes = QCoreApplication::instance()->findChildren<QProcess *>().size();
+        FakeOpener opener;
+        opener.SetStatus(c.status, 900ms);
+        std::vector<Opened> heard;
+        const auto late = [&heard](Opened answer) { heard.push_back(answer); };
+        bool answered = false;
+        if (c.asked == Asked::Open)
+            answered = Finder::Open(item, late) == Opened::Done;
+        else if (c.asked == Asked::Reveal)
+            answered = Finder::Reveal(item, late);
+        else
+            answered = Finder::OpenWebPage(page, late) == Opened::Done;
+        EXPECT_TRUE(answered) << at;
+        EXPECT_TRUE(heard.empty()) << at;
+        EXPECT_TRUE(RunEventsUntil([&before] { return children() == before; }, 3000)) << at;
+        RunEventsFor(100);
+        EXPECT_EQ(heard, c.heard ? std::vector<Opened>{*c.heard} : std::vector<Opened>()) << at;
+        EXPECT_EQ(QCoreApplication::instance()->findChildren<QProcess *>().size(), processes) << at;
+    }
+}
+
+// The same at the desktop's own pace: the answer is due after three seconds,
+// the opener fails after four.
+TEST_F(FileManagerRequests, AnOpenerFailingAfterFourSecondsIsHeard)
+{
+    FakeOpener opener;
+    opener.SetStatus(4, 4000ms);
+    std::optional<Finder::Opened> heard;
+    EXPECT_EQ(Finder::Open(Item(QStringLiteral("a.txt")), [&heard](Finder::Opened answer) { heard = answer; }),
+              Finder::Opened::Done);
+    EXPECT_FALSE(heard);
+    ASSERT_TRUE(RunEventsUntil([&heard] { return heard.has_value(); }, 4000));
+    EXPECT_EQ(*heard, Finder::Opened::NoApplication);
+}
+
+// Once the program quits nobody is left to be told of a late failure.
+TEST_F(FileManagerRequests, ALateFailureIsNotToldOnceTheProgramHasQuit)
+{
+    Finder::SetAnswerTimeForTesting(200ms);
+    const auto restore = qScopeGuard([] { Finder::SetAnswerTimeForTesting(std::nullopt); });
+    const QStringList before = children();
+    FakeOpener opener;
+    opener.SetStatus(4, 600ms);
+    Application app;
+    bool told = false;
+    EXPECT_TRUE(System::ShowURL(QStringLiteral("https://www.tessary.com/"), [&told] { told = true; }));
+    app.Quit();
+    ASSERT_TRUE(app.HasQuit());
+    EXPECT_TRUE(RunEventsUntil([&before] { return children() == before; }, 3000));
+    RunEventsFor(100);
+    EXPECT_FALSE(told);
 }
 
 TEST_F(FileManagerRequests, RevealingAsksTheFileManagerElseOpensTheFolder)

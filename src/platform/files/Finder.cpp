@@ -1,5 +1,6 @@
 #include "platform/files/Finder.h"
 
+#include "platform/core/Guard.h"
 #include "platform/threads/CooperativeWait.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,17 @@ Finder::Handler &handler_()
 // How long a request may take to be answered.
 constexpr std::chrono::milliseconds kAnswerTime{3000};
 
+std::optional<std::chrono::milliseconds> &answerTimeForTesting()
+{
+    static std::optional<std::chrono::milliseconds> time;
+    return time;
+}
+
+std::chrono::milliseconds answerTime()
+{
+    return answerTimeForTesting().value_or(kAnswerTime);
+}
+
 QString fileUrl(const QString &path)
 {
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
@@ -34,38 +46,73 @@ QString fileUrl(const QString &path)
 constexpr int kNoTool = 3;
 constexpr int kActionFailed = 4;
 
-// The desktop's opener, given the URL (an item's file URL, a web page's
-// address) as its one argument; its exit status is the answer. An opener
-// still running when the time is up has taken the request: a desktop without
-// a handler of its own runs the application in the opener's place until the
-// user quits it. It is left to end by itself.
-Finder::Opened launch(const QString &url)
+Finder::Opened answerOf(int code, QProcess::ExitStatus status)
 {
     using Opened = Finder::Opened;
+    if (status != QProcess::NormalExit)
+        return Opened::Failed;
+    if (code == 0)
+        return Opened::Done;
+    return code == kNoTool || code == kActionFailed ? Opened::NoApplication : Opened::Failed;
+}
+
+// One run of the opener: its answer once it ended, and, once it was taken as
+// done, who hears a failure it ends with.
+struct OpenerRun {
+    std::optional<Finder::Opened> answer;
+    bool taken = false;
+    Finder::LateFailure late;
+
+    void end(Finder::Opened opened)
+    {
+        answer = opened;
+        if (!taken || opened == Finder::Opened::Done || !late)
+            return;
+        // Told from the event loop, after the process's own signal is done
+        // with, as a request answered at once is told from its command.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [hear = std::move(late), opened] { Guard::Run([&] { hear(opened); }); },
+            Qt::QueuedConnection);
+        late = nullptr;
+    }
+};
+
+// The desktop's opener, given the URL (an item's file URL, a web page's
+// address) as its one argument; its exit status is the answer. An opener
+// still running when the time is up has taken the request as far as the
+// caller knows: a desktop without a handler of its own runs the application
+// in the opener's place until the user quits it. It is watched to its end
+// all the same, from the event loop, since some openers try one program after
+// another for longer than the wait and fail at the end; such a failure is
+// told late. Its process goes once it ended; at the program's quit a failure
+// is no longer told, and the process ends with the program's.
+Finder::Opened launch(const QString &url, Finder::LateFailure late)
+{
     auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(QStringLiteral("xdg-open"));
     process->setArguments({url});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    auto answer = std::make_shared<std::optional<Opened>>();
-    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
-        if (status != QProcess::NormalExit)
-            *answer = Opened::Failed;
-        else if (code == 0)
-            *answer = Opened::Done;
-        else
-            *answer = code == kNoTool || code == kActionFailed ? Opened::NoApplication : Opened::Failed;
+    auto run = std::make_shared<OpenerRun>();
+    QObject::connect(process, &QProcess::finished, process, [process, run](int code, QProcess::ExitStatus status) {
+        run->end(answerOf(code, status));
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, run](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        *answer = Opened::Failed;
+        run->end(Finder::Opened::Failed);
         process->deleteLater();
     });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process,
+                     [run] { run->late = nullptr; });
     process->start();
-    WaitCooperatively([answer] { return answer->has_value(); }, kAnswerTime);
-    return answer->value_or(Opened::Done);
+    WaitCooperatively([run] { return run->answer.has_value(); }, answerTime());
+    if (run->answer)
+        return *run->answer;
+    run->taken = true;
+    run->late = std::move(late);
+    return Finder::Opened::Done;
 }
 
 std::optional<QString> &testBus()
@@ -113,8 +160,8 @@ bool showItems(const QString &path)
                                        QStringLiteral("/org/freedesktop/FileManager1"),
                                        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{fileUrl(path)} << QString();
-    const QDBusPendingCall reply = (*bus).asyncCall(call, int(kAnswerTime.count()));
-    return WaitCooperatively([&reply] { return reply.isFinished(); }, kAnswerTime) && !reply.isError();
+    const QDBusPendingCall reply = (*bus).asyncCall(call, int(answerTime().count()));
+    return WaitCooperatively([&reply] { return reply.isFinished(); }, answerTime()) && !reply.isError();
 }
 }
 
@@ -125,25 +172,25 @@ bool Finder::Activate()
     return true;
 }
 
-Finder::Opened Finder::Open(const QString &path)
+Finder::Opened Finder::Open(const QString &path, LateFailure late)
 {
     if (handler_())
         return handler_()(Request::Open, path) ? Opened::Done : Opened::Failed;
-    return launch(fileUrl(path));
+    return launch(fileUrl(path), std::move(late));
 }
 
-Finder::Opened Finder::OpenWebPage(const QString &url)
+Finder::Opened Finder::OpenWebPage(const QString &url, LateFailure late)
 {
-    return launch(url);
+    return launch(url, std::move(late));
 }
 
-bool Finder::Reveal(const QString &path)
+bool Finder::Reveal(const QString &path, LateFailure late)
 {
     if (handler_())
         return handler_()(Request::Reveal, path);
     if (showItems(path))
         return true;
-    return launch(fileUrl(QFileInfo(path).absolutePath())) == Opened::Done;
+    return launch(fileUrl(QFileInfo(path).absolutePath()), std::move(late)) == Opened::Done;
 }
 
 void Finder::SetHandlerForTesting(Handler handler)
@@ -154,4 +201,9 @@ void Finder::SetHandlerForTesting(Handler handler)
 void Finder::SetBusForTesting(std::optional<QString> address)
 {
     testBus() = std::move(address);
+}
+
+void Finder::SetAnswerTimeForTesting(std::optional<std::chrono::milliseconds> time)
+{
+    answerTimeForTesting() = time;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/System.h"
 
 #include "platform/files/Finder.h"
+#include "platform/ui/Application.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -30,11 +31,19 @@ QPoint mouse()
 }
 }
 
-bool System::ShowURL(const QString &url)
+bool System::ShowURL(const QString &url, std::function<void()> lateFailure)
 {
     if (state().showURL)
         return state().showURL(url);
-    return Finder::OpenWebPage(url) == Finder::Opened::Done;
+    Finder::LateFailure late;
+    if (lateFailure)
+        late = [lateFailure = std::move(lateFailure)](Finder::Opened) {
+            // The close sequence of a quit has begun: nobody asks any more.
+            if (const Application *app = Application::Current(); app && (app->Quitting() || app->HasQuit()))
+                return;
+            lateFailure();
+        };
+    return Finder::OpenWebPage(url, std::move(late)) == Finder::Opened::Done;
 }
 
 void System::SetShowURLHandlerForTesting(std::function<bool(const QString &)> handler)

@@ -9,8 +9,10 @@
 namespace System {
 // Opens a web page in the user's browser, through the desktop's opener as
 // items are opened (Finder::OpenWebPage); false when no browser could be
-// started. Tests install a recorder in its place, whose answer is the result.
-bool ShowURL(const QString &url);
+// started. A browser that fails only after the answer was due is heard by
+// `lateFailure`, from the event loop, unless the program quits first. Tests
+// install a recorder in its place, whose answer is the result.
+bool ShowURL(const QString &url, std::function<void()> lateFailure = {});
 void SetShowURLHandlerForTesting(std::function<bool(const QString &)> handler);   // empty: the browser
 
 // The pointer's position on the screen. While a drag of the desktop is over one

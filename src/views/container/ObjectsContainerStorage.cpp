@@ -9,6 +9,7 @@
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/PagePanel.h"
 #include "storage/StoredRecordError.h"
+#include "views/container/StoredSizes.h"
 #include "views/icons/ObjectsCanvas.h"
 #include "views/list/ObjectsList.h"
 
@@ -128,7 +129,7 @@ void ObjectsContainer::LoadDictionary(const DictionaryRef &d)
     read(kListUnreadable, [&] { objList->LoadDictionary(section(d, kObjectList)); });
     read(kCanvasUnreadable, [&] {
         const int view = d->Lookup(kViewPanel, 0).Int32Value();
-        SetView(view == 1 ? 1 : 0);
+        SetView(StoredSizes::Choice(view, view == 0 || view == 1, 0, QStringLiteral("page shown of the views")));
     });
     if (failure)
         throw *failure;

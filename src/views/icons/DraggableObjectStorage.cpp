@@ -11,7 +11,7 @@
 #include <functional>
 
 namespace {
-const int kFatal = StoredSizes::kDamaged;
+const int kFatal = -1;
 const int kIncomplete = 1;
 
 // Keys are literals: every stored item is read at each launch.
@@ -62,23 +62,24 @@ void DraggableObject::readSections(const DictionaryRef &record)
     };
     guarded("Invalid Position info", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kPosition"));
-        Left = StoredSizes::Position(value(d, QStringLiteral("kLeft")).Int32Value());
-        Top = StoredSizes::Position(value(d, QStringLiteral("kTop")).Int32Value());
+        Left = StoredSizes::Position(value(d, QStringLiteral("kLeft")).Int32Value(),
+                                     QStringLiteral("left edge of an item"));
+        Top =
+            StoredSizes::Position(value(d, QStringLiteral("kTop")).Int32Value(), QStringLiteral("top edge of an item"));
     });
     guarded("Invalid Dimension info", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kDimension"));
-        mWidth = value(d, QStringLiteral("kWidth")).Int32Value();
-        mHeight = value(d, QStringLiteral("kHeight")).Int32Value();
-        if (!StoredSizes::IconSizeFits(mWidth) || !StoredSizes::IconSizeFits(mHeight))
-            HandleError(RuntimeException(QStringLiteral("Invalid Dimension info"), StoredSizes::kDamaged));
+        mWidth = StoredSizes::IconSize(value(d, QStringLiteral("kWidth")).Int32Value(),
+                                       QStringLiteral("icon width of an item"));
+        mHeight = StoredSizes::IconSize(value(d, QStringLiteral("kHeight")).Int32Value(),
+                                        QStringLiteral("icon height of an item"));
     });
     guarded("Invalid Font Settings", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kFontSettings"));
         mFont = StoredText::Bounded(value(d, QStringLiteral("kFont")).StringValue(), StoredText::kLongestPhrase,
                                     QStringLiteral("font of an item"), QStringLiteral("a font's name"));
-        mFontSize = value(d, QStringLiteral("kFontSize")).Int32Value();
-        if (!StoredSizes::TextSizeFits(mFontSize))
-            HandleError(RuntimeException(QStringLiteral("Invalid Font Settings"), StoredSizes::kDamaged));
+        mFontSize = StoredSizes::TextSize(value(d, QStringLiteral("kFontSize")).Int32Value(),
+                                          QStringLiteral("label size of an item"));
         mFontColor = value(d, QStringLiteral("kFontColor")).ColorValue();
     });
     guarded("Invalid Status info", [&] {

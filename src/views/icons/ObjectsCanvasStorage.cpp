@@ -218,24 +218,21 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
     guarded("Invalid scroll settings", [&] { readScroll(d); });
 }
 
+// A look out of its range is brought into it (StoredSizes); only a section
+// that cannot be read ends the launch.
 void ObjectsCanvas::readOptions(const DictionaryRef &record)
 {
     const DictionaryRef d = section(record, "kOptions");
-    const auto damaged = [this] {
-        HandleError(RuntimeException(key("Invalid Options Settings"), StoredSizes::kDamaged));
-    };
-    const int iconSize = d->Value(key("kIconSize")).Int32Value();
-    if (!StoredSizes::IconSizeFits(iconSize))
-        damaged();
-    SetIconSize(iconSize);
+    SetIconSize(
+        StoredSizes::IconSize(d->Value(key("kIconSize")).Int32Value(), QStringLiteral("icon size of the icon view")));
     SetFont(StoredText::Bounded(d->Value(key("kFont")).StringValue(), StoredText::kLongestPhrase,
                                 QStringLiteral("font of the icon view"), QStringLiteral("a font's name")));
-    const int fontSize = d->Value(key("kFontSize")).Int32Value();
-    if (!StoredSizes::TextSizeFits(fontSize))
-        damaged();
-    SetFontSize(fontSize);
+    SetFontSize(
+        StoredSizes::TextSize(d->Value(key("kFontSize")).Int32Value(), QStringLiteral("label size of the icon view")));
     SetSnapToGrid(d->Value(key("kSnapToGrid")).BooleanValue());
-    SetKeepArranged(d->Value(key("kKeepArranged")).Int32Value());
+    const int arranged = d->Value(key("kKeepArranged")).Int32Value();
+    SetKeepArranged(StoredSizes::Choice(arranged, arranged >= -1 && arranged < ManagedFolder::SortLabelTable()->Count(),
+                                        -1, QStringLiteral("arrangement of the icon view")));
     SetBackgroundColor(d->Value(key("kBackgroundColor")).ColorValue());
     SetBackGroundImageFile(d->Value(key("kBackGroundImageFile")).As<FolderItem>());
     SetScrollImage(d->Value(key("kScrollImage")).BooleanValue());
@@ -246,10 +243,12 @@ void ObjectsCanvas::readOptions(const DictionaryRef &record)
 void ObjectsCanvas::readScroll(const DictionaryRef &record)
 {
     const DictionaryRef d = section(record, "kScroll");
-    const int left = d->Value(key("kScrollLeft")).Int32Value();
+    const int left = StoredSizes::Scroll(d->Value(key("kScrollLeft")).Int32Value(),
+                                         QStringLiteral("horizontal scroll position of the icon view"));
     if (const auto h = hScrollBar.lock())
         h->SetValue(left);
-    const int top = d->Value(key("kScrollTop")).Int32Value();
+    const int top = StoredSizes::Scroll(d->Value(key("kScrollTop")).Int32Value(),
+                                        QStringLiteral("vertical scroll position of the icon view"));
     if (const auto v = vScrollBar.lock())
         v->SetValue(top);
 }

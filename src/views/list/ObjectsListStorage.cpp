@@ -7,6 +7,8 @@
 #include "storage/StoredRecordError.h"
 #include "views/container/StoredSizes.h"
 
+#include <limits>
+
 // The list's saved state:
 //   "kOptions"  "kShowBigPicture", "kFont", "kFontSize", "kSortedColumn" (-1 for
 //               none) and, while sorted, "kColumnSortDirection" (0 ascending,
@@ -72,21 +74,20 @@ void ObjectsList::LoadDictionary(const DictionaryRef &d)
     }
 }
 
-// A sort column outside the list's columns reads as none; a direction other
-// than descending reads as ascending.
+// A look out of its range is brought into it (StoredSizes): a sort column
+// outside the list's columns reads as none, a direction neither ascending nor
+// descending as ascending.
 void ObjectsList::readOptions(const DictionaryRef &d)
 {
     const DictionaryRef options = dictionaryIn(d, "kOptions");
     SetShowBigPicture(options->Value(key("kShowBigPicture")).BooleanValue());
     SetTextFont(StoredText::Bounded(options->Value(key("kFont")).StringValue(), StoredText::kLongestPhrase,
                                     QStringLiteral("font of the list view"), QStringLiteral("a font's name")));
-    const int textSize = options->Value(key("kFontSize")).Int32Value();
-    if (!StoredSizes::TextSizeFits(textSize))
-        HandleError(RuntimeException(QStringLiteral("Invalid Options Settings"), StoredSizes::kDamaged));
-    ButtonList::SetTextSize(textSize);
-    int column = options->Value(key("kSortedColumn")).Int32Value();
-    if (column < -1 || column >= ColumnCount())
-        column = -1;
+    ButtonList::SetTextSize(StoredSizes::TextSize(options->Value(key("kFontSize")).Int32Value(),
+                                                  QStringLiteral("text size of the list view")));
+    const int stored = options->Value(key("kSortedColumn")).Int32Value();
+    const int column = StoredSizes::Choice(stored, stored >= -1 && stored < ColumnCount(), -1,
+                                           QStringLiteral("sorted column of the list view"));
     SetHeadingIndex(column);
     SetSortedColumn(column);
     // The direction is stored only while a column is sorted: its absence
@@ -95,7 +96,9 @@ void ObjectsList::readOptions(const DictionaryRef &d)
         return;
     const int direction = options->Value(key("kColumnSortDirection")).Int32Value();
     if (SortedColumn() >= 0)
-        SetColumnSortDirection(SortedColumn(), direction == SortDescending ? SortDescending : SortAscending);
+        SetColumnSortDirection(SortedColumn(),
+                               StoredSizes::Choice(direction, direction == SortAscending || direction == SortDescending,
+                                                   SortAscending, QStringLiteral("sort direction of the list view")));
     SetHeadingIndex(SortedColumn());
 }
 
@@ -122,8 +125,11 @@ void ObjectsList::readObjects(const DictionaryRef &d)
 void ObjectsList::readScroll(const DictionaryRef &d)
 {
     const DictionaryRef scroll = dictionaryIn(d, "kScroll");
-    SetScrollPositionX(scroll->Value(key("kScrollLeft")).Int32Value());
-    SetScrollPosition(scroll->Value(key("kScrollTop")).Int32Value());
+    SetScrollPositionX(StoredSizes::Scroll(scroll->Value(key("kScrollLeft")).Int32Value(),
+                                           QStringLiteral("horizontal scroll position of the list view")));
+    SetScrollPosition(StoredSizes::Within(scroll->Value(key("kScrollTop")).Int32Value(), 0,
+                                          std::numeric_limits<int>::max(),
+                                          QStringLiteral("first row shown of the list view")));
 }
 
 // An incomplete section (above 0) is skipped; anything else ends the program

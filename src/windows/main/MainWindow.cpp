@@ -15,6 +15,7 @@
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
 #include "windows/ApplicationServices.h"
+#include "windows/FolderError.h"
 #include "windows/password/EnterPasswordWindow.h"
 
 #include <QRect>
@@ -108,6 +109,10 @@ void MainWindow::observeItems()
     // What the views do themselves (opening an item, removing one) is told
     // over this window as the commands are.
     mItems->SetTeller(teller());
+    // A desktop's late failure for an item of a window closed since is told
+    // over no window.
+    ItemList::SetTellerWithoutWindow(
+        [](const FolderReport &report) { return !report.Ok() && FolderError(report, nullptr); });
     // The list saves the state of this window.
     mItems->SetSaver(this);
     const QObject *context = mItemsContext.get();

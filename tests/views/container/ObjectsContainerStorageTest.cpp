@@ -7,6 +7,7 @@
 #include "platform/files/SpecialFolder.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
+#include "views/container/CanvasScrollBar.h"
 #include "views/container/StoredSizes.h"
 #include "views/icons/DraggableObject.h"
 
@@ -179,52 +180,134 @@ TEST_F(ContainerStorageTest, AMissingListSectionKeepsTheListAndThePageReadsZeroU
     }
 }
 
-TEST_F(ContainerStorageTest, AStoredSizeOutsideWhatThePaletteOffersEndsTheLaunchAsFatal)
+// A stored look out of its range (a copied, hand-made or damaged list) is
+// no reason to refuse the list: it is brought to the nearest value allowed,
+// an unknown choice to its default, with one console line naming it; a
+// value in its range is read as it is, without a word.
+TEST_F(ContainerStorageTest, AStoredLookOutOfItsRangeIsBroughtIntoItWithOneConsoleLine)
 {
     container->AddObjects(filesAt({{"Notes", {30, 40}}}), false);
+    // The list's columns, as the main window gives them.
+    container->objList->SetColumnCount(4);
+    container->objList->SetSortedColumn(1);
     const auto entry = [](const DictionaryRef &d, const char *a, const char *b) {
         return d->Value(a).As<Dictionary>()->Value(b).As<Dictionary>();
     };
     const auto item = [](const DictionaryRef &d, const char *sectionName) {
         return d->Value("kObjects").As<Collection>()->Item(1).As<Dictionary>()->Value(sectionName).As<Dictionary>();
     };
+    enum { Container, Canvas, CanvasScroll, ItemPosition, ItemDimension, ItemFont, List, ListScroll };
     const std::function<DictionaryRef(const DictionaryRef &)> places[] = {
+        [](const DictionaryRef &d) { return d; },
         [&](const DictionaryRef &d) { return entry(d, "kObjectCanvas", "kOptions"); },
+        [&](const DictionaryRef &d) { return entry(d, "kObjectCanvas", "kScroll"); },
+        [&](const DictionaryRef &d) { return item(d, "kPosition"); },
         [&](const DictionaryRef &d) { return item(d, "kDimension"); },
         [&](const DictionaryRef &d) { return item(d, "kFontSettings"); },
         [&](const DictionaryRef &d) { return entry(d, "kObjectList", "kOptions"); },
+        [&](const DictionaryRef &d) { return entry(d, "kObjectList", "kScroll"); },
     };
-    enum { Canvas, ItemDimension, ItemFont, List };
+    // What the restored views read back; none where only the line tells.
+    using Read = std::function<int(RecordingContainer &)>;
+    const Read iconSize = [](RecordingContainer &c) { return c.theCanvas()->IconSize(); };
+    const Read labelSize = [](RecordingContainer &c) { return c.theCanvas()->FontSize(); };
+    const Read arranged = [](RecordingContainer &c) { return c.theCanvas()->KeepArranged(); };
+    const Read hScroll = [](RecordingContainer &c) { return c.theCanvas()->hScrollBar.lock()->Value(); };
+    const Read itemLeft = [](RecordingContainer &c) { return c.Objects()->Items[0]->Left; };
+    const Read itemWidth = [](RecordingContainer &c) { return c.Objects()->Items[0]->mWidth; };
+    const Read itemHeight = [](RecordingContainer &c) { return c.Objects()->Items[0]->mHeight; };
+    const Read itemText = [](RecordingContainer &c) { return c.Objects()->Items[0]->FontSize(); };
+    const Read listText = [](RecordingContainer &c) { return c.objList->TextSize(); };
+    const Read sorted = [](RecordingContainer &c) { return c.objList->SortedColumn(); };
+    const Read direction = [](RecordingContainer &c) { return c.objList->ColumnSortDirection(1); };
+    const Read listLeft = [](RecordingContainer &c) { return c.objList->ScrollPositionX(); };
+    const Read page = [](RecordingContainer &c) { return c.View(); };
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
     const struct {
         int place;
         const char *key;
-        int value;
-        bool fits;
+        int stored;
+        Read read;
+        int taken;
+        bool told;
     } cases[] = {
-        {Canvas, "kIconSize", 0, false},        {Canvas, "kIconSize", 15, false},
-        {Canvas, "kIconSize", 129, false},      {Canvas, "kIconSize", 16, true},
-        {Canvas, "kIconSize", 128, true},       {Canvas, "kFontSize", 0, false},
-        {Canvas, "kFontSize", -12, false},      {Canvas, "kFontSize", 9, false},
-        {Canvas, "kFontSize", 17, false},       {Canvas, "kFontSize", 10, true},
-        {Canvas, "kFontSize", 16, true},        {ItemDimension, "kWidth", 0, false},
-        {ItemDimension, "kWidth", 4000, false}, {ItemDimension, "kHeight", -32, false},
-        {ItemDimension, "kHeight", 128, true},  {ItemFont, "kFontSize", 0, false},
-        {ItemFont, "kFontSize", 72, false},     {ItemFont, "kFontSize", 16, true},
-        {List, "kFontSize", 0, false},          {List, "kFontSize", 99, false},
-        {List, "kFontSize", 10, true},
+        {Canvas, "kIconSize", 8, iconSize, 16, true},
+        {Canvas, "kIconSize", 130, iconSize, 128, true},
+        {Canvas, "kIconSize", kLeast, iconSize, 16, true},
+        {Canvas, "kIconSize", 16, iconSize, 16, false},
+        {Canvas, "kIconSize", 128, iconSize, 128, false},
+        {Canvas, "kFontSize", 9, labelSize, 10, true},
+        {Canvas, "kFontSize", 0, labelSize, 10, true},
+        {Canvas, "kFontSize", 17, labelSize, 16, true},
+        {Canvas, "kFontSize", 16, labelSize, 16, false},
+        {Canvas, "kKeepArranged", -2, arranged, -1, true},
+        {Canvas, "kKeepArranged", 6, arranged, -1, true},
+        {Canvas, "kKeepArranged", 5, arranged, 5, false},
+        {CanvasScroll, "kScrollLeft", -40, hScroll, 0, true},
+        {CanvasScroll, "kScrollTop", kMost, nullptr, 0, true},
+        {ItemPosition, "kLeft", kMost, itemLeft, StoredSizes::kFarthest, true},
+        // The canvas brings an item above its top back into it; where the
+        // reading takes the item is read below (AStoredPositionFarOut...).
+        {ItemPosition, "kTop", kLeast, nullptr, 0, true},
+        {ItemPosition, "kTop", -5000, nullptr, 0, false},
+        {ItemDimension, "kWidth", 4000, itemWidth, 128, true},
+        {ItemDimension, "kHeight", -32, itemHeight, 16, true},
+        {ItemDimension, "kHeight", 128, itemHeight, 128, false},
+        {ItemFont, "kFontSize", 72, itemText, 16, true},
+        {ItemFont, "kFontSize", 0, itemText, 10, true},
+        {ItemFont, "kFontSize", 10, itemText, 10, false},
+        {List, "kFontSize", 99, listText, 16, true},
+        {List, "kFontSize", 9, listText, 10, true},
+        {List, "kFontSize", 10, listText, 10, false},
+        {List, "kSortedColumn", 42, sorted, -1, true},
+        {List, "kSortedColumn", -3, sorted, -1, true},
+        {List, "kColumnSortDirection", 7, direction, 0, true},
+        {List, "kColumnSortDirection", 1, direction, 1, false},
+        {ListScroll, "kScrollLeft", -8, listLeft, 0, true},
+        {ListScroll, "kScrollTop", -3, nullptr, 0, true},
+        {Container, "kViewPanel", 7, page, 0, true},
+        {Container, "kViewPanel", -1, page, 0, true},
+        {Container, "kViewPanel", 1, page, 1, false},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value) + " in section " + std::to_string(c.place));
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored) + " in section " + std::to_string(c.place));
         const DictionaryRef d = container->toDictionary(true);
-        places[c.place](d)->SetValue(c.key, c.value);
+        places[c.place](d)->SetValue(c.key, c.stored);
         auto restored = fresh();
-        try {
-            restored->LoadDictionary(d);
-            EXPECT_TRUE(c.fits) << "read without complaint";
-        } catch (const StoredRecordError &e) {
-            EXPECT_FALSE(c.fits) << e.Message.toStdString();
-            EXPECT_EQ(e.ErrorNumber, -1);
+        restored->objList->SetColumnCount(4);
+        ConsoleCapture console;
+        ASSERT_NO_THROW(restored->LoadDictionary(d));
+        EXPECT_EQ(restored->ObjectsCount(), 1);
+        if (c.read) {
+            EXPECT_EQ(c.read(*restored), c.taken);
         }
+        EXPECT_EQ(console.Lines.size(), c.told ? 1 : 0) << console.Lines.join(QLatin1Char('\n')).toStdString();
+        if (c.told && !console.Lines.isEmpty()) {
+            EXPECT_TRUE(console.Lines[0].startsWith(QStringLiteral("Shadebox: the stored ")))
+                << console.Lines[0].toStdString();
+            EXPECT_TRUE(console.Lines[0].contains(QString::number(c.stored))) << console.Lines[0].toStdString();
+        }
+    }
+}
+
+// Only a list that cannot be read ends the launch: a look of another kind
+// than its own (a text where a size goes) is as damaged as a missing section.
+TEST_F(ContainerStorageTest, AStoredLookOfTheWrongKindStillEndsTheLaunch)
+{
+    container->AddObjects(filesAt({{"Notes", {30, 40}}}), false);
+    const DictionaryRef d = container->toDictionary(true);
+    d->Value("kObjectCanvas")
+        .As<Dictionary>()
+        ->Value("kOptions")
+        .As<Dictionary>()
+        ->SetValue("kIconSize", QStringLiteral("big"));
+    auto restored = fresh();
+    try {
+        restored->LoadDictionary(d);
+        ADD_FAILURE() << "read without complaint";
+    } catch (const StoredRecordError &e) {
+        EXPECT_EQ(e.ErrorNumber, -1);
+        EXPECT_EQ(e.Message, ObjectsContainer::InvalidDataText());
     }
 }
 
