@@ -7,12 +7,10 @@
 #include "controls/DoubleButtonClass.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FolderChangedNotification.h"
-#include "platform/files/FolderItem.h"
 #include "platform/threads/BackgroundPool.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RasterThreadsAhead.h"
 #include "storage/WindowSet.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
@@ -22,7 +20,6 @@
 #include <QRect>
 #include <cerrno>
 #include <new>
-#include <utility>
 
 namespace {
 // The window's container: every change of the items or of a view is a change
@@ -169,26 +166,8 @@ void MainWindow::AddMenuHandlers()
     AddCommandMenuHandlers();
 }
 
-namespace {
-// What the first add of a run would otherwise do once on the GUI thread while
-// the user waits: load the type database that names the items' kinds (on a
-// background thread), make the threads that paint the tall views, load the
-// labels' font. A launch that reads a data file starts them as it reads;
-// without one (a first run) they start here, before the window shows.
-void prepareFirstAdd()
-{
-    static bool prepared = false;
-    if (std::exchange(prepared, true))
-        return;
-    FolderItem::LoadTypesAhead();
-    RasterThreadsAhead::Start();
-    ObjectsCanvas::LoadLabelFont();
-}
-}
-
 void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
 {
-    prepareFirstAdd();
     if (ws) {
         mWinSet = ws;
         mLinks.RequireServices()->ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);
