@@ -6,7 +6,9 @@
 // thread. Beside them the floor measured in the same run: the same add in
 // the icon view without snapping, whose items keep the places they are
 // given. The budgets are 1.5 times the floor and 50 ms for the longest
-// block, the floor's as well as the placed add's.
+// block, the floor's as well as the placed add's. The first add of the run
+// (the first floor) is told apart at the end, its longest block beside the
+// later adds' longest: whatever an add does once in a run is paid there.
 //
 //   bench_add_placed [count ...]   (default 10000)
 
@@ -20,12 +22,30 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 enum class Placing { AsGiven, ListShown, SnapToGrid, KeptArranged };
+
+// The longest block of the run's first add, and the longest of every later one.
+struct RunBlocks {
+    std::optional<double> First;
+    double Later = 0;
+
+    void Note(const Bench::Waited &add)
+    {
+        if (!First)
+            First = add.Longest;
+        else
+            Later = std::max(Later, add.Longest);
+    }
+};
+
+RunBlocks gBlocks;
 
 Bench::Waited add(App &app, const std::vector<FolderItemRef> &files, Placing placing)
 {
@@ -41,6 +61,7 @@ Bench::Waited add(App &app, const std::vector<FolderItemRef> &files, Placing pla
     const Bench::Waited added = Bench::TimeUntilSaved(*window, [&] { window->AddFolderItems(files, -1, -1); });
     Bench::CheckTook(*window, files.size());
     Bench::CloseUnsaved(app, *window);
+    gBlocks.Note(added);
     return added;
 }
 
@@ -83,5 +104,7 @@ int main(int argc, char **argv)
     return Bench::WithApplication(argc, argv, [&](App &app) {
         for (const int count : Bench::CountArguments(argc, argv, {10000}))
             measure(app, count, QDir::currentPath());
+        std::printf("longest GUI block of the run's first add: %8.1f ms  (budget 50 ms)\n", gBlocks.First.value_or(0));
+        std::printf("  of every later add:                     %8.1f ms  (budget 50 ms)\n", gBlocks.Later);
     });
 }

@@ -162,7 +162,7 @@ QString App::UnreadListAdvice()
     return QStringLiteral("Quit this copy and start Shadebox again: it shows the list that was saved. As it quits, "
                           "this copy offers to show again the items it hid. Then add again the items you listed in "
                           "this copy: to choose an item that has a \".\" before its name, tick \"Show hidden "
-                          "items\" (or press Ctrl+H) in the window of Add Items\u2026.");
+                          "items\" (or press Ctrl+H) in the window that Add Items\u2026 opens.");
 }
 
 bool App::HoldsInstance() const

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Beep.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Sentence.h"
 #include "platform/ui/MessageDialog.h"
 
 #include <new>
@@ -28,9 +29,7 @@ QString otherKind(const std::exception &e)
                        .arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), kind);
     if (const QString cause = ExceptionCause(e).trimmed(); !cause.isEmpty())
         text += QStringLiteral(": ") + cause;
-    if (!text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text;
+    return Sentence::Ended(text);
 }
 
 void showAlert(const QString &error)

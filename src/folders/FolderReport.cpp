@@ -2,6 +2,7 @@
 
 #include "base/GlobalLocales.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Sentence.h"
 
 namespace {
 struct Texts {
@@ -176,7 +177,7 @@ QString FolderReport::Explanation() const
 {
     QString explanation = textsOf(mCode, mContext).explanation;
     if (explanation.isEmpty() && mErrorNumber != 0)
-        return QStringLiteral("The system's answer: %1.").arg(SystemErrorText(mErrorNumber));
+        return Sentence::Ended(QStringLiteral("The system's answer: %1").arg(SystemErrorText(mErrorNumber)));
     if (mCode == FolderResult::Hidden)
         explanation =
             replaceFirst(explanation, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verbTemplate(mContext), 2));

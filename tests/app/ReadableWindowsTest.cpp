@@ -12,6 +12,8 @@
 #include "platform/ui/EditField.h"
 #include "platform/ui/PagePanel.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/RectControl.h"
+#include "platform/ui/StaticText.h"
 #include "windows/about/TessaryAbout.h"
 #include "windows/info/InfoCanvas.h"
 #include "windows/info/InfoWindow.h"
@@ -30,6 +32,9 @@ using namespace LaunchSupport;
 using namespace TextLegibility;
 
 namespace {
+// The main window's toolbar lies in its top 32 pixels.
+constexpr int kToolbarBottom = 31;
+
 // The Fusion style's dark colours, as a dark desktop theme hands them over.
 QPalette darkPalette()
 {
@@ -62,6 +67,38 @@ QPalette darkPalette()
     return p;
 }
 
+// A colour scheme as qt6ct stores it (its colors/*.conf): for the active,
+// the disabled and the inactive group, one colour per role in the order of
+// QPalette::ColorRole, written #AARRGGBB.
+QPalette qt6ctPalette(const char *active, const char *disabled, const char *inactive)
+{
+    QPalette p;
+    const std::pair<QPalette::ColorGroup, const char *> groups[] = {{QPalette::Active, active},
+                                                                    {QPalette::Disabled, disabled},
+                                                                    {QPalette::Inactive, inactive}};
+    for (const auto &[group, list] : groups) {
+        const QStringList colours = QString::fromLatin1(list).split(QStringLiteral(", "));
+        for (int role = 0; role < int(colours.size()); ++role)
+            if (role != QPalette::NoRole)
+                p.setColor(group, QPalette::ColorRole(role), QColor(colours[role]));
+    }
+    return p;
+}
+
+// qt6ct's "dusk": black text on mid grey windows and fields.
+QPalette duskPalette()
+{
+    return qt6ctPalette("#ff000000, #ff7f7f7f, #ffffffff, #ffcbc7c4, #ff7f7f7f, #ffb8b5b2, #ff000000, #ffffffff, "
+                        "#ff000000, #ff7f7f7f, #ff7f7f7f, #ff707070, #ff308cc6, #ffffffff, #ff0000ff, #ffff00ff, "
+                        "#ff7f7f7f, #ff000000, #ff7f7f7f, #ff000000, #80000000",
+                        "#ffbebebe, #ff7f7f7f, #ffffffff, #ffcbc7c4, #ff7f7f7f, #ffb8b5b2, #ffbebebe, #ffffffff, "
+                        "#ffbebebe, #ff7f7f7f, #ff7f7f7f, #ffb1aeab, #ff7f7f7f, #ffffffff, #ff0000ff, #ffff00ff, "
+                        "#ff7f7f7f, #ff000000, #ff7f7f7f, #ff000000, #80000000",
+                        "#ff000000, #ff7f7f7f, #ffffffff, #ffcbc7c4, #ff7f7f7f, #ffb8b5b2, #ff000000, #ffffffff, "
+                        "#ff000000, #ff7f7f7f, #ff7f7f7f, #ff707070, #ff308cc6, #ffffffff, #ff0000ff, #ffff00ff, "
+                        "#ff7f7f7f, #ff000000, #ff7f7f7f, #ff000000, #80000000");
+}
+
 // A quarter larger than the desktop's font, in the widest family installed of
 // those the tests may rely on.
 QFont largerFont(const QFont &standard)
@@ -78,11 +115,24 @@ QFont largerFont(const QFont &standard)
     return widest;
 }
 
+enum class Scheme { Standard, Dark, Dusk };
+enum class Size { Standard, Larger, ThirteenPoints };
+
 struct Look {
     const char *name;
-    bool dark;
-    bool larger;
+    Scheme scheme;
+    Size size;
 };
+
+QPalette paletteOf(Scheme scheme)
+{
+    switch (scheme) {
+    case Scheme::Dark: return darkPalette();
+    case Scheme::Dusk: return duskPalette();
+    case Scheme::Standard: break;
+    }
+    return QApplication::style()->standardPalette();
+}
 
 class ReadableWindowsTest : public PlacedWindowsLaunchTest, public ::testing::WithParamInterface<Look> {
 protected:
@@ -94,9 +144,14 @@ protected:
     void SetUp() override
     {
         PlacedWindowsLaunchTest::SetUp();
-        QApplication::setPalette(GetParam().dark ? darkPalette() : QApplication::style()->standardPalette());
-        if (GetParam().larger)
+        QApplication::setPalette(paletteOf(GetParam().scheme));
+        if (GetParam().size == Size::Larger)
             QApplication::setFont(largerFont(savedFont));
+        if (GetParam().size == Size::ThirteenPoints) {
+            QFont thirteen = savedFont;
+            thirteen.setPointSizeF(13);
+            QApplication::setFont(thirteen);
+        }
     }
     void TearDown() override
     {
@@ -177,6 +232,18 @@ std::vector<ShownText> listRows(MainWindow &w)
     return rows;
 }
 
+// The about box's "Credits…", the last line of its notice, on its own: the
+// notice drawn with it and without it.
+ShownText creditsLink(TessaryAbout &about)
+{
+    StaticText &notice = *about.AppCopyrightText;
+    const QString whole = notice.Text();
+    const QString link = QStringLiteral("Credits\u2026");
+    EXPECT_TRUE(whole.endsWith(link)) << whole.toStdString();
+    return {&notice.Widget(), link,
+            [&notice, whole, link](bool on) { notice.SetText(on ? whole : whole.chopped(link.size())); }};
+}
+
 std::shared_ptr<EnterPasswordWindow> openSheet(App &app)
 {
     for (int i = 0; i < app.WindowCount(); ++i)
@@ -210,6 +277,9 @@ TEST_P(ReadableWindowsTest, EveryTextStandsOutFromWhatLiesUnderItAndFitsItsContr
             w.Items().SelectNone();
             w.UpdateInterface();
             check(w, QStringLiteral("the main window in view %1").arg(view), listRows(w));
+            // The toolbar's controls, some grown for their texts, leave each
+            // other room.
+            faults << CoveredInRow(WindowContent(w), 0, kToolbarBottom);
             // A selected row too.
             w.Items().SetSelection({w.Items().Items()->ObjectAt(0)});
             w.UpdateInterface();
@@ -266,7 +336,7 @@ TEST_P(ReadableWindowsTest, EveryTextStandsOutFromWhatLiesUnderItAndFitsItsContr
 
         const auto about = TessaryAbout::Instance(a.Links());
         about->Show();
-        check(*about, QStringLiteral("the about box"));
+        check(*about, QStringLiteral("the about box"), {creditsLink(*about)});
         about->Close();
     };
     dialogs.Answer = MessageDialog::Answer::Alternate;
@@ -275,6 +345,33 @@ TEST_P(ReadableWindowsTest, EveryTextStandsOutFromWhatLiesUnderItAndFitsItsContr
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ReadableWindowsTest,
-                         ::testing::Values(Look{"dark", true, false}, Look{"larger", false, true},
-                                           Look{"darkAndLarger", true, true}),
+                         ::testing::Values(Look{"dark", Scheme::Dark, Size::Standard},
+                                           Look{"dusk", Scheme::Dusk, Size::Standard},
+                                           Look{"larger", Scheme::Standard, Size::Larger},
+                                           Look{"darkAndLarger", Scheme::Dark, Size::Larger}),
+                         [](const ::testing::TestParamInfo<Look> &info) { return std::string(info.param.name); });
+
+// At a 13-point font the toolbar's texts grow (the "Require password" box
+// leftward, from the window's right edge): the window widens rather than let
+// one control cover another.
+class ToolbarRoomTest : public ReadableWindowsTest {};
+
+TEST_P(ToolbarRoomTest, TheToolbarsControlsLeaveEachOtherRoom)
+{
+    LaunchedApp app;
+    app.WhenOpen = [&](LaunchedApp &a) {
+        MainWindow &w = *a.mWin();
+        for (const int view : {0, 1}) {
+            w.FoldersContainer()->SetView(view);
+            QApplication::processEvents();
+            faults << CoveredInRow(WindowContent(w), 0, kToolbarBottom);
+        }
+    };
+    app.Run();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ToolbarRoomTest,
+                         ::testing::Values(Look{"thirteenPoints", Scheme::Standard, Size::ThirteenPoints},
+                                           Look{"duskAtThirteenPoints", Scheme::Dusk, Size::ThirteenPoints}),
                          [](const ::testing::TestParamInfo<Look> &info) { return std::string(info.param.name); });

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -359,6 +360,9 @@ TEST_F(SingleCopyTest, ACopyThatTakesTheLockLateDoesNotSaveOverTheListAnotherCop
                              "this copy can't save its list over it."));
     EXPECT_TRUE(refusal[0].Explanation.contains(QStringLiteral("start Shadebox again")))
         << refusal[0].Explanation.toStdString();
+    // Its sentences end with one stop each, the one after "Add Items…" too.
+    for (const QString &text : {refusal[0].Message, refusal[0].Explanation})
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[.\u2026?!]\\.(\\s|$)")))) << text.toStdString();
     EXPECT_TRUE(letGo) << "the copy kept the lock after refusing";
     EXPECT_TRUE(copies.console.Lines.join('\n').contains(DataPath())) << copies.console.Lines.join('\n').toStdString();
     EXPECT_TRUE(ReadBytes(DataPath()) == stored) << "the late copy wrote the data file";

@@ -122,6 +122,32 @@ inline QString PastItsHolders(QWidget &w, QWidget &top)
     return QString();
 }
 
+// The controls of a row (those that lie wholly within the band across the
+// holder) that cover one another, each pair told once; empty when none does.
+inline QStringList CoveredInRow(QWidget &holder, int top, int bottom)
+{
+    std::vector<QWidget *> row;
+    for (QWidget *w : holder.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(&holder) && w->y() >= top && w->geometry().bottom() <= bottom)
+            row.push_back(w);
+    QStringList covered;
+    const auto named = [](const QWidget *w) {
+        const auto *button = qobject_cast<const QAbstractButton *>(w);
+        return QStringLiteral("%1%2 at %3,%4 %5x%6")
+            .arg(QString::fromLatin1(w->metaObject()->className()),
+                 button ? QStringLiteral(" \"%1\"").arg(button->text()) : QString())
+            .arg(w->x())
+            .arg(w->y())
+            .arg(w->width())
+            .arg(w->height());
+    };
+    for (std::size_t i = 0; i < row.size(); ++i)
+        for (std::size_t j = i + 1; j < row.size(); ++j)
+            if (row[i]->geometry().intersects(row[j]->geometry()))
+                covered << QStringLiteral("%1 and %2 cover each other").arg(named(row[i]), named(row[j]));
+    return covered;
+}
+
 // Why the control cannot show all of its text in its font; empty when it can.
 inline QString Cut(const ShownText &shown)
 {

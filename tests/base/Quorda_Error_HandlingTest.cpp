@@ -99,6 +99,13 @@ TEST(CatchAndHandleTheError, EachKindHasItsMessage)
         {std::make_exception_ptr(std::runtime_error("png_write_row failed.")),
          QStringLiteral("This action couldn't be completed because a \"RuntimeException\" error occurred: "
                         "png_write_row failed.")},
+        // A cause that ends its own sentence keeps its stop, whatever it is.
+        {std::make_exception_ptr(std::runtime_error("The list was being saved\u2026")),
+         QStringLiteral("This action couldn't be completed because a \"RuntimeException\" error occurred: "
+                        "The list was being saved\u2026")},
+        {std::make_exception_ptr(std::runtime_error("Out of room! ")),
+         QStringLiteral("This action couldn't be completed because a \"RuntimeException\" error occurred: "
+                        "Out of room!")},
         {std::make_exception_ptr(7),
          QStringLiteral("This action couldn't be completed because an unknown error occurred.")},
     };

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,6 +24,7 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 bool waitFor(const std::function<bool()> &condition, int milliseconds = 5000)
@@ -228,6 +230,43 @@ TEST_F(NavigationSheetTest, AQuitRequestEndsItAsCancelDoesAndALaterOneIsNotShown
     ASSERT_TRUE(waitFor([&] { return mDialog->Closings == 2; }));
     EXPECT_EQ(mDialog->Result(), nullptr);
     QuitRequest::Clear();
+}
+
+// The size column tells a file's size in words that agree with its number,
+// and none for what has no size of its own: a folder, a link (whole or
+// dangling), a pipe.
+TEST_F(NavigationSheetTest, TheSizeColumnTellsAFilesSizeAndNothingForLinksAndPipes)
+{
+    const auto write = [&](const char *name, qsizetype bytes) {
+        QFile f(mDir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(QByteArray(bytes, 'x')), bytes);
+    };
+    write("one", 1);
+    write("two", 2);
+    write("more", 1536);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(mDir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(mDir.filePath(QStringLiteral("gone")), mDir.filePath(QStringLiteral("dangling"))));
+    Show(9);
+    const struct {
+        const char *name;
+        QString size;
+    } rows[] = {
+        {"a.txt", QStringLiteral("0 bytes")},
+        {"one", QStringLiteral("1 byte")},
+        {"two", QStringLiteral("2 bytes")},
+        {"more", QLocale::system().formattedDataSize(1536)},
+        {"sub", QString()},
+        {"link", QString()},
+        {"dangling", QString()},
+        {"pipe", QString()},
+    };
+    for (const auto &row : rows) {
+        const QModelIndex name = Row(QString::fromLatin1(row.name));
+        ASSERT_TRUE(name.isValid()) << row.name;
+        EXPECT_EQ(mModel->data(name.siblingAtColumn(1)).toString(), row.size) << row.name;
+    }
+    mDialog->Close();
 }
 
 TEST_F(NavigationSheetTest, IsASheetOnItsParentWindow)

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -114,7 +115,22 @@ QVariant ChooserModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::ForegroundRole && Refused(index))
         return QPalette().brush(QPalette::Disabled, QPalette::Text);
+    if (role == Qt::DisplayRole && index.column() == kSizeColumn)
+        return SizeText(fileInfo(index));
     return QFileSystemModel::data(index, role);
+}
+
+QString ChooserModel::SizeText(const QFileInfo &item)
+{
+    // A link is shown as itself, with no size (that of the item it leads to
+    // would be told as the link's); a pipe, a socket or a device has none.
+    if (item.isSymLink() || !item.isFile())
+        return QString();
+    const qint64 bytes = item.size();
+    const QLocale locale = QLocale::system();
+    if (bytes < 1024)
+        return bytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(locale.toString(bytes));
+    return locale.formattedDataSize(bytes);
 }
 
 NavigationSheet::NavigationSheet(QWidget *parent, const Setup &setup, ChooserModel::Filter refuses, Finished finished)

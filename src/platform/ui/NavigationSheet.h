@@ -28,10 +28,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool Refused(const QModelIndex &index) const;
+    // The size column's text: "1 byte", "512 bytes", "1.5 KiB" for a file;
+    // nothing for a folder, a link or what is no regular file.
+    static QString SizeText(const QFileInfo &item);
     // The filter's owner has gone: nothing is refused any more.
     void ClearFilter() { mRefuses = nullptr; }
 
 private:
+    static constexpr int kSizeColumn = 1;
     Filter mRefuses;
     mutable QHash<QString, bool> mRefused;
 };

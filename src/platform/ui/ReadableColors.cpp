@@ -19,9 +19,12 @@ QColor mix(const QColor &from, const QColor &to, double t)
                             float(along(from.blueF(), to.blueF())));
 }
 
-// A little above the least contrast, so that the smoothing of a stroke's
-// edges still leaves its core there.
-constexpr double kAimedContrast = kLeastContrast + 0.3;
+// Well above the least contrast: the smoothing of a small text's thin strokes
+// leaves even their cores lighter than the colour (the 10 and 11 pixel texts
+// of the about box and of Info read 4 to 2.3:1 drawn at 4.8:1). Where the
+// background allows no such contrast (a mid grey scheme), the text is black
+// or white.
+constexpr double kAimedContrast = 7.0;
 }
 
 double Contrast(const QColor &a, const QColor &b)

@@ -16,9 +16,10 @@ constexpr double kLeastContrast = 4.5;
 // by their relative luminance.
 double Contrast(const QColor &a, const QColor &b);
 
-// The wanted colour when it stands out from the background by kLeastContrast;
-// else the first colour on the way from it to the fallback that does (the
-// fallback itself, or black or white when even that does not).
+// The wanted colour when it stands out from the background by 7:1, so that
+// drawn small it still reads at kLeastContrast; else the first colour on the
+// way from it to the fallback that does (the fallback itself, or black or
+// white when even that does not).
 QColor On(const QColor &background, const QColor &wanted, const QColor &fallback);
 
 // The program's own look: dark text on light grey windows and white fields,

@@ -125,6 +125,51 @@ QWidget &WindowContent(const ::Window &window)
     return *top;
 }
 
+namespace {
+constexpr int kLockRightBit = 4;
+
+// Widens what holds controls by `more`: a window's content through the
+// window, whose least width grows as much (narrower, the controls would meet
+// again).
+void widen(::Window *window, QWidget &holder, int more)
+{
+    if (window && &holder == &WindowContent(*window)) {
+        window->SetMaxWidth(std::max(window->MaxWidth(), window->Width() + more));
+        window->SetWidth(window->Width() + more);
+        window->SetMinWidth(window->MinWidth() + more);
+        return;
+    }
+    holder.resize(holder.width() + more, holder.height());
+}
+
+// A control grown leftward over a neighbour on its row (a placed one that lay
+// wholly left of it and stays where it is as the holder widens) widens its holder
+// instead, which takes it rightward, until it keeps the gap it had from each.
+void keepClearLeftward(::Window *window, QWidget &grown, int leftBefore)
+{
+    QWidget *holder = grown.parentWidget();
+    if (!holder || grown.isWindow())
+        return;
+    const QRect r = grown.geometry();
+    int more = 0;
+    for (QObject *child : holder->children()) {
+        auto *neighbour = qobject_cast<QWidget *>(child);
+        if (!neighbour || neighbour == &grown || neighbour->isWindow() || neighbour->isHidden()
+            || !neighbour->property(kPlacedProperty).toBool()
+            || (neighbour->property(kLocksProperty).toInt() & kLockRightBit))
+            continue;
+        const QRect n = neighbour->geometry();
+        if (n.right() >= leftBefore || n.bottom() < r.top() || n.top() > r.bottom())
+            continue;
+        const int gap = leftBefore - (n.right() + 1);
+        more = std::max(more, n.right() + 1 + gap - r.left());
+    }
+    if (more > 0)
+        widen(window, *holder, more);
+}
+
+}
+
 int WindowContentLeft(const ::Window &window)
 {
     return WindowContent(window).mapToGlobal(QPoint(0, 0)).x();
@@ -257,8 +302,11 @@ void RectControl::FitText()
     QRect r = widget.geometry();
     // Locked to the right edge alone it keeps that edge and grows leftward.
     if (LockRight() && !LockLeft()) {
+        const int leftBefore = r.left();
         r.setLeft(r.right() + 1 - wanted);
         widget.setGeometry(r);
+        if (widget.property(kPlacedProperty).toBool())
+            keepClearLeftward(OwnerWindow(), widget, leftBefore);
         return;
     }
     const int before = r.right() + 1;
@@ -283,12 +331,7 @@ void RectControl::widenHolders(QWidget &grown, int rightBefore)
             return;
         ::Window *window = OwnerWindow();
         if (window && holder == &WindowContent(*window)) {
-            // Its least width grows as much: narrower, the controls would
-            // meet again.
-            const int more = wanted - holder->width();
-            window->SetMaxWidth(std::max(window->MaxWidth(), window->Width() + more));
-            window->SetWidth(window->Width() + more);
-            window->SetMinWidth(window->MinWidth() + more);
+            widen(window, *holder, wanted - holder->width());
             return;
         }
         before = holder->geometry().right() + 1;

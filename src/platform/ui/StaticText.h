@@ -23,8 +23,9 @@ public:
     // "System" (the default), "SmallSystem" or a family name.
     void SetTextFont(const QString &name);
     // Text takes the palette's colour for text on a window; a colour set here
-    // is kept where it stands out from the background by at least 4.5:1, and is
-    // otherwise drawn nearer the palette's text colour until it does.
+    // is kept where it stands out from the background by 7:1 (so that its
+    // smoothed strokes read at least 4.5:1), and is otherwise drawn nearer the
+    // palette's text colour until it does.
     void SetTextColor(const Color &color);
     void SetUnderline(bool value);
     void SetBold(bool value);

@@ -18,8 +18,9 @@ namespace {
 std::weak_ptr<TessaryAbout> gOpen;
 
 // Dark enough to stand out from the picture's light part down to its darkest
-// grey by 4.5:1.
-const Color kGrey = Color::FromRGB(96, 96, 96);
+// grey by 7:1, so that the small notice ("Credits…") still reads at 4.5:1
+// once its thin strokes are smoothed.
+const Color kGrey = Color::FromRGB(72, 72, 72);
 const Color kLinkBlue = Color::FromRGB(0, 80, 200);
 constexpr int kOkRightMargin = TessaryAbout::kDesignWidth - 280;   // from its left edge
 constexpr int kOkBottomMargin = TessaryAbout::kDesignHeight - 250;
