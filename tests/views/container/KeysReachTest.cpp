@@ -173,14 +173,14 @@ TEST_F(KeysReachTest, AfterSelectAllAKeySelectsTheItemItReachesAloneAndShowsIt)
     }
 }
 
-// From one item alone, Shift with an arrow adds the item it reaches.
+// From the item typed alone, Shift with an arrow adds the item it reaches.
 TEST_F(KeysReachTest, ShiftWithAnArrowExtendsTheSelection)
 {
     for (const int v : {0, 1}) {
         SCOPED_TRACE(viewName(v));
         container->SetView(v);
         container->FocusView();
-        document->SelectNone();
+        document->SelectAll();
         type(QStringLiteral("zeb"));
         key(Qt::Key_Escape);
         ASSERT_EQ(selected(), QStringList{"Zebra"});
@@ -196,8 +196,9 @@ TEST_F(KeysReachTest, ShiftWithAnArrowExtendsTheSelection)
     }
 }
 
-// Escape is no command of either view: it ends a burst of typing, and with
-// nothing typed the selection stays as it was, all of it.
+// Escape is no command of either view: it ends a burst of typing, the item
+// typed then selected alone, and with nothing typed the selection stays as it
+// was, all of it.
 TEST_F(KeysReachTest, EscapeAloneLeavesTheSelectionInBothViews)
 {
     for (const int v : {0, 1}) {
@@ -207,6 +208,9 @@ TEST_F(KeysReachTest, EscapeAloneLeavesTheSelectionInBothViews)
         document->SelectAll();
         key(Qt::Key_Escape);
         EXPECT_EQ(int(selected().size()), kItems);
+        type(QStringLiteral("zeb"));
+        key(Qt::Key_Escape);
+        EXPECT_EQ(selected(), QStringList{"Zebra"});
     }
 }
 
