@@ -97,11 +97,7 @@ TEST_F(SwitchPointsTest, TheIconViewsReadsAndEditsTakeNone)
         {"icon size", [&] { canvas->SetIconSize(48); }},
         {"font size", [&] { canvas->SetFontSize(14); }},
         {"labels of renamed items", [&] { canvas->UpdateRenamedLabels(); }},
-        {"typed search",
-         [&] {
-             canvas->KeysTyped = QStringLiteral("G");
-             canvas->FindInitials();
-         }},
+        {"typed search", [&] { canvas->FindInitials(QStringLiteral("G")); }},
         {"hit test", [&] { canvas->TrackMouse(5, 5); }},
         {"stored form", [&] { canvas->toDictionary(true); }},
         {"sort key of a column", [&] { RecordOf(*w, 0).SortIndex(QStringLiteral("Kind")); }},

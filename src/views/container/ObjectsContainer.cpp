@@ -94,6 +94,8 @@ ObjectsContainer::ObjectsContainer(ControlHolder holder) : ContainerControl(hold
     objList->SetBounds(-1, 0, kWidth + 2, kHeight);
     lockAllEdges(*objList);
     objList->SetDocument(theCanvas()->Document());
+    theCanvas()->SetTyping(mTyping);
+    objList->SetTyping(mTyping);
 }
 
 ObjectsContainer::~ObjectsContainer() = default;
@@ -101,14 +103,6 @@ ObjectsContainer::~ObjectsContainer() = default;
 std::shared_ptr<ObjectsCanvas> ObjectsContainer::theCanvas() const
 {
     return objCanvas->theCanvas;
-}
-
-void ObjectsContainer::EndTyping()
-{
-    if (objCanvas && theCanvas())
-        theCanvas()->EndTyping();
-    if (objList)
-        objList->EndTyping();
 }
 
 int ObjectsContainer::View() const
@@ -277,6 +271,8 @@ void ObjectsContainer::SetDocument(std::shared_ptr<ItemList> document)
 {
     theCanvas()->SetDocument(document);
     objList->SetDocument(theCanvas()->Document());
+    theCanvas()->SetTyping(mTyping);
+    objList->SetTyping(mTyping);
 }
 
 int ObjectsContainer::SelCount()

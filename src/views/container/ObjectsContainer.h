@@ -6,6 +6,7 @@
 #include "platform/ui/DragItem.h"
 #include "views/container/IconViewEvents.h"
 #include "views/container/ObjectsContainerInterface.h"
+#include "views/container/TypedSearch.h"
 
 #include <functional>
 #include <memory>
@@ -72,7 +73,10 @@ public:
 
     // Ends a burst of typing in either view now, its letters searched at
     // once: what is about to act on the selection acts on the item typed.
-    void EndTyping();
+    void EndTyping() { mTyping->Settle(); }
+    // The letters typed into either view and the timer of their burst: one
+    // for both views.
+    TypedSearch &Typing() const { return *mTyping; }
 
     void FireChange(bool flag) { Event_Change(flag); }
     bool FireAcceptDrag(const DragItemRef &item, int x, int y) { return Event_AcceptDrag(item, x, y); }
@@ -141,6 +145,7 @@ private:
     class List;
 
     std::weak_ptr<ViewSwitchObserver> mViewSwitchObserver;
+    std::shared_ptr<TypedSearch> mTyping = std::make_shared<TypedSearch>();
 
     void ViewPanel_Change();
     void objList_ButtonAction(int row);

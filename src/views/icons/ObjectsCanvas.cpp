@@ -25,7 +25,10 @@ ObjectsCanvas::ObjectsCanvas(ControlHolder holder) : DragTrackCanvas(holder)
     mDocument.Follow(mObjects);
 }
 
-ObjectsCanvas::~ObjectsCanvas() = default;
+ObjectsCanvas::~ObjectsCanvas()
+{
+    mTyping->Leave(*this);
+}
 
 void ObjectsCanvas::RaiseOpen()
 {
@@ -37,7 +40,6 @@ void ObjectsCanvas::RaiseOpen()
         SelectAll();
         return false;
     });
-    openKeyboard();
     ControlMenuHandlers::SetEnableMenuItems(*this, [this] { enableMenuItems(); });
     Event_Open();
 }

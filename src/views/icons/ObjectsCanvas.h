@@ -6,7 +6,7 @@
 #include "platform/graphics/TextWidthsAhead.h"
 #include "views/container/DragTrackCanvas.h"
 #include "views/container/ObjectsContainerInterface.h"
-#include "views/icons/FindInitialsTimer.h"
+#include "views/container/TypedSearch.h"
 #include "views/icons/FreeCells.h"
 #include "views/icons/InternalDragItem.h"
 #include "views/icons/ObjectArray.h"
@@ -44,9 +44,12 @@ class TimeSlices;
 // rubber band, moves them as a translucent overlay that follows the pointer
 // (auto-scrolling at the edges, snapping at the release), removes them by
 // releasing them outside the window (each removed one vanishes in a poof),
-// walks them with the arrow keys and finds one by typing the start of its
-// name. The last item of the array is on top: a newly selected item moves
-// there, a deselected one to the bottom. The selection is the document's
+// walks them with the arrow keys, Home, End, Page Up and Page Down and finds
+// one by typing the start of its name: a key selects the item it reaches
+// alone (with Shift it joins the selection or leaves it) and scrolls it into
+// view, where a click on an item already selected keeps the selection, so
+// that it can be dragged. The last item of the array is on top: a newly
+// selected item moves there, a deselected one to the bottom. The selection is the document's
 // (Document): the view draws it and hands each click, key and select-all to
 // it at once, and a rubber band's result once the band is released (the band
 // shows its own meanwhile).
@@ -60,7 +63,7 @@ class TimeSlices;
 class ObjectsCanvas : public DragTrackCanvas,
                       public ObjectsContainerInterface,
                       public MenuTarget,
-                      public FindiInitialsTarget {
+                      public TypedSearch::Target {
 public:
     explicit ObjectsCanvas(ControlHolder holder = nullptr);
     ~ObjectsCanvas() override;
@@ -99,10 +102,8 @@ public:
     int mSelH = 0;
     int mFontSize = kDefaultFontSize;
     FolderItemRef mBackGroundImageFile;
-    QString KeysTyped;
     bool NeedBarCheck = false;
-    std::unique_ptr<FindInitialsTimer> mTimer;   // made when the view opens
-    InternalDragItemRef idi;                     // the overlay of the move under way
+    InternalDragItemRef idi;   // the overlay of the move under way
 
     // The grid (computed anew at every read).
     int GridHorizontal() const;
@@ -218,16 +219,30 @@ public:
     // program naming an item of the view; -1 otherwise.
     int DraggedIndex(const DragItem &drag, int reference);
 
-    // Keys: the nearest item in a direction (-1 left or up, 1 right or down),
-    // and the search of KeysTyped, which selects the item it chooses alone.
+    // Keys. Each selects the item it reaches as ReachObject does: the nearest
+    // item in a direction (-1 left or up, 1 right or down); the first item
+    // along the rows (-1, Home) or the last (1, End); in the current item's
+    // column the farthest item within a visible height (-1 Page Up, 1 Page
+    // Down), or the nearest beyond when none lies that near. With nothing
+    // selected, the directions start as SelectNear's do; with no item in the
+    // direction, the current item (the topmost selected) is selected alone,
+    // and with Shift nothing changes.
     void SelectNear(int direction, bool horizontal);
-    void FindInitials() override;
-    // Ends a burst of typing now: the letters waiting are searched at once,
-    // as the timer would have searched them, so that what comes next (a key
-    // that is no letter, a press, a command of the window) acts on the item
-    // typed, and the letters lead no later search. With none waiting it only
-    // makes sure the timer is off.
-    void EndTyping();
+    void SelectEnd(int direction);
+    void SelectPage(int direction);
+    // The search of the letters typed, which selects the item it chooses
+    // alone, whatever keys the event at hand holds: a burst ended by a
+    // shortcut's Command or by a Shift-click chooses one item, as the timer
+    // does.
+    void FindInitials(const QString &typed) override;
+    // The rule of keys: the item at the index is scrolled into view and
+    // selected alone, however many were selected; extending (Shift held) it
+    // joins the selection or leaves it, as a Shift-click's item does.
+    void ReachObject(int index, bool extending);
+    // The letters typed and the timer of their burst; the container hands
+    // both views one, so that one call settles either's.
+    TypedSearch &Typing() const { return *mTyping; }
+    void SetTyping(std::shared_ptr<TypedSearch> typing);
 
     // Saved state. Errors of the reader: above 0 nothing, 0 the last-resort
     // alert, below 0 the message and a quit without writing (the last two
@@ -267,7 +282,7 @@ protected:
     bool KeyDown(const QString &key) final;
     // Letters typed before the focus left are searched then, so that what has
     // the focus next never acts on the item selected before them.
-    void FocusLost() final { EndTyping(); }
+    void FocusLost() final { mTyping->Settle(); }
     bool RaiseAcceptDrag(const DragItemRef &item, int x, int y) final;
     bool RaiseHandleDrop(const DragItemRef &item, int x, int y) final;
     void RaiseOpen() final;
@@ -349,11 +364,14 @@ private:
     std::shared_ptr<const std::vector<DraggableObjectRef>> items() const { return {mObjects, &mObjects->Items}; }
     void readOptions(const DictionaryRef &d);
     void readScroll(const DictionaryRef &d);
-    void openKeyboard();
     // SelectObject with its Shift rule given: extending, the item joins the
     // selection or leaves it; otherwise it is selected alone unless it is
     // selected already.
     void selectObject(int index, bool scroll, bool extending);
+    // A key's move: to the item it reached, or, with none, on the current one.
+    void reachOrStay(const DraggableObjectRef &reached, const DraggableObjectRef &current);
+    // Whether the item lies in line with the grid cell at (x, y) for the keys.
+    bool inLine(const DraggableObject &item, int x, int y, bool horizontal) const;
     void restack(const DraggableObjectRef &item, bool toTop);
     // After a change that adds or moves no item (a resize, a scroll, new icon
     // sizes, a removal, a restore): the margins of the stored snapping, so that
@@ -396,6 +414,7 @@ private:
     std::unordered_set<const DragObjectInterface *> mBandStart, mBandSelection;
     bool mBanding = false;
     std::size_t mSpotsTried = 0;
+    std::shared_ptr<TypedSearch> mTyping = std::make_shared<TypedSearch>();
     // The add that joins the list in slices; nil between adds.
     std::unique_ptr<AddPlacing> mPlacing;
     // Counts every move of placed items, so that a placing knows its cells

@@ -4,19 +4,32 @@
 #include "platform/ui/Keyboard.h"
 #include "views/icons/KeyboardModule.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
-const int kTypingPeriod = 500;   // ms from the first key of a burst to the search
-const int kFar = 10000;          // no item this far away or farther is chosen
+const int kFar = 10000;   // no item this far away or farther is chosen
+
+// The codes of the keys the view acts on.
+enum Key : char16_t {
+    kHome = 1,
+    kEnd = 4,
+    kBackspace = 8,
+    kPageUp = 11,
+    kPageDown = 12,
+    kLeft = 28,
+    kRight = 29,
+    kUp = 30,
+    kDown = 31,
+    kDelete = 127,
+};
 }
 
-void ObjectsCanvas::openKeyboard()
+void ObjectsCanvas::SetTyping(std::shared_ptr<TypedSearch> typing)
 {
-    mTimer = std::make_unique<FindInitialsTimer>();
-    mTimer->TargetObject = this;
-    mTimer->SetPeriod(kTypingPeriod);
-    mTimer->SetMode(Timer::ModeOff);
+    mTyping->Leave(*this);
+    mTyping = std::move(typing);
 }
 
 bool ObjectsCanvas::KeyDown(const QString &key)
@@ -25,42 +38,47 @@ bool ObjectsCanvas::KeyDown(const QString &key)
     // commands nor searches.
     if (key.isEmpty())
         return Event_keyDown(key);
-    if (KeyboardModule::isaCommand(key)) {
-        // The key acts on the item the letters before it name.
-        EndTyping();
-        const bool command = Keyboard::AsyncCommandKey();
-        switch (key.isEmpty() ? 0 : key.at(0).unicode()) {
-        case 8:
-        case 127:
-            if (!Event_Delete())
-                RemoveSelected();
-            break;
-        case 28:
-            if (!command)
-                SelectNear(-1, true);
-            break;
-        case 29:
-            if (!command)
-                SelectNear(1, true);
-            break;
-        case 30:
-            if (!command)
-                SelectNear(-1, false);
-            break;
-        case 31:
-            if (command) {
-                for (const DraggableObjectRef &item : SelObjects())
-                    item->OpenKey(*mDocument);
-            } else
-                SelectNear(1, false);
-            break;
-        default: break;
-        }
-    } else {
+    if (!KeyboardModule::isaCommand(key)) {
         // The search runs 500 ms after the first key of a burst, whatever follows.
-        if (mTimer->GetMode() == Timer::ModeOff)
-            mTimer->SetMode(Timer::ModeSingle);
-        KeysTyped += key;
+        mTyping->Type(*this, key, TypedSearch::Pace::FromFirstKey);
+        return Event_keyDown(key);
+    }
+    // The key acts on the item the letters before it name.
+    mTyping->Settle();
+    const bool command = Keyboard::AsyncCommandKey();
+    switch (key.at(0).unicode()) {
+    case kBackspace:
+    case kDelete:
+        if (!Event_Delete())
+            RemoveSelected();
+        break;
+    case kLeft:
+    case kRight:
+        if (!command)
+            SelectNear(key.at(0).unicode() == kLeft ? -1 : 1, true);
+        break;
+    case kUp:
+        if (!command)
+            SelectNear(-1, false);
+        break;
+    case kDown:
+        if (command) {
+            for (const DraggableObjectRef &item : SelObjects())
+                item->OpenKey(*mDocument);
+        } else
+            SelectNear(1, false);
+        break;
+    case kHome:
+    case kEnd:
+        if (!command)
+            SelectEnd(key.at(0).unicode() == kHome ? -1 : 1);
+        break;
+    case kPageUp:
+    case kPageDown:
+        if (!command)
+            SelectPage(key.at(0).unicode() == kPageUp ? -1 : 1);
+        break;
+    default: break;
     }
     return Event_keyDown(key);
 }
@@ -80,7 +98,7 @@ void ObjectsCanvas::SelectNear(int direction, bool horizontal)
             if (direction == 1 ? sum < best : sum > best)
                 candidate = item;
         }
-        SelectObject(candidate->Index, true);
+        ReachObject(candidate->Index, KeyboardModule::ExtendsSelection());
         return;
     }
     const DraggableObjectRef current = selected.back();
@@ -91,9 +109,7 @@ void ObjectsCanvas::SelectNear(int direction, bool horizontal)
     for (const DraggableObjectRef &item : list) {
         if (item == current)
             continue;
-        const bool inLine = horizontal ? y < item->Top + item->Height() / 1.5 && item->Top < y + GridHorizontal() / 1.5
-                                       : x < item->Left + item->Width() / 1.5 && item->Left < x + GridVertical() / 1.5;
-        if (inLine) {
+        if (inLine(*item, x, y, horizontal)) {
             const int d = direction * (horizontal ? item->Left - current->Left : item->Top - current->Top);
             if (d > 0 && d < distance) {
                 best = item;
@@ -108,30 +124,87 @@ void ObjectsCanvas::SelectNear(int direction, bool horizontal)
             }
         }
     }
-    if (best)
-        SelectObject(best->Index, true);
+    reachOrStay(best, current);
 }
 
-// The item typed is selected alone, whatever keys the event at hand holds:
-// a burst ended by a shortcut's Command or by a Shift-click chooses one item,
-// as the timer does.
-void ObjectsCanvas::FindInitials()
+// An item lies in the row (horizontal) or the column of the grid cell at (x,
+// y) while its top lies less than two thirds of a grid row below the cell's
+// top and the cell's top less than two thirds of the item's height below its
+// top; columns alike.
+bool ObjectsCanvas::inLine(const DraggableObject &item, int x, int y, bool horizontal) const
 {
-    mTimer->SetMode(Timer::ModeOff);
+    return horizontal ? y < item.Top + item.Height() / 1.5 && item.Top < y + GridHorizontal() / 1.5
+                      : x < item.Left + item.Width() / 1.5 && item.Left < x + GridVertical() / 1.5;
+}
+
+// Along the rows: by the grid row an item's top lies in, then from the left;
+// ties keep the earlier item of the array.
+void ObjectsCanvas::SelectEnd(int direction)
+{
     const auto held = items();
     const std::vector<DraggableObjectRef> &list = *held;
-    if (!list.empty()) {
-        const int chosen = TextCollation::ChosenByTyping(KeysTyped, int(list.size()),
-                                                         [&](int i) { return list[std::size_t(i)]->Name(); });
-        selectObject(list[std::size_t(chosen)]->Index, false, false);
-    }
-    KeysTyped.clear();
+    if (list.empty())
+        return;
+    const int rowHeight = std::max(1, GridHorizontal());
+    const auto place = [&](const DraggableObjectRef &item) { return std::pair(item->Top / rowHeight, item->Left); };
+    DraggableObjectRef chosen = list.front();
+    for (const DraggableObjectRef &item : list)
+        if (direction == 1 ? place(item) > place(chosen) : place(item) < place(chosen))
+            chosen = item;
+    ReachObject(chosen->Index, KeyboardModule::ExtendsSelection());
 }
 
-void ObjectsCanvas::EndTyping()
+void ObjectsCanvas::SelectPage(int direction)
 {
-    if (!KeysTyped.isEmpty())
-        FindInitials();
-    else if (mTimer)
-        mTimer->SetMode(Timer::ModeOff);
+    const auto held = items();
+    const std::vector<DraggableObjectRef> &list = *held;
+    const std::vector<DraggableObjectRef> selected = SelObjects();
+    if (list.empty() || selected.empty()) {
+        SelectNear(direction, false);
+        return;
+    }
+    const DraggableObjectRef current = selected.back();
+    int x = current->Left, y = current->Top;
+    GridCoordinates(x, y);
+    const int page = std::max(1, Height());
+    DraggableObjectRef within, beyond;
+    int farthest = 0, nearest = 0;
+    for (const DraggableObjectRef &item : list) {
+        if (item == current || !inLine(*item, x, y, false))
+            continue;
+        const int d = direction * (item->Top - current->Top);
+        if (d <= 0)
+            continue;
+        if (d <= page && d > farthest) {
+            within = item;
+            farthest = d;
+        } else if (d > page && (!beyond || d < nearest)) {
+            beyond = item;
+            nearest = d;
+        }
+    }
+    reachOrStay(within ? within : beyond, current);
+}
+
+// With no item in the key's direction the key stays on the current item, which
+// is then selected alone as well: after Select All an arrow at the edge of
+// the items still leaves one selected. Shift at the edge changes nothing.
+void ObjectsCanvas::reachOrStay(const DraggableObjectRef &reached, const DraggableObjectRef &current)
+{
+    const bool extending = KeyboardModule::ExtendsSelection();
+    if (reached)
+        ReachObject(reached->Index, extending);
+    else if (!extending)
+        ReachObject(current->Index, false);
+}
+
+void ObjectsCanvas::FindInitials(const QString &typed)
+{
+    const auto held = items();
+    const std::vector<DraggableObjectRef> &list = *held;
+    if (list.empty())
+        return;
+    const int chosen =
+        TextCollation::ChosenByTyping(typed, int(list.size()), [&](int i) { return list[std::size_t(i)]->Name(); });
+    ReachObject(list[std::size_t(chosen)]->Index, false);
 }

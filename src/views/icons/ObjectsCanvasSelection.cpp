@@ -135,7 +135,7 @@ void ObjectsCanvas::MouseMove(int x, int y)
 
 bool ObjectsCanvas::Event_MouseDown(int x, int y)
 {
-    EndTyping();
+    mTyping->Settle();
     mDownX = x;
     mDownY = y;
     // The press hit-tests where it is: the view may have scrolled or its items
@@ -179,6 +179,27 @@ void ObjectsCanvas::selectObject(int index, bool scroll, bool shift)
         }
         mDocument->Deselect(item->DragObject.get());
     }
+}
+
+void ObjectsCanvas::ReachObject(int index, bool extending)
+{
+    const ObjectArrayRef array = mObjects;
+    if (index < 0 || index >= int(array->Items.size()))
+        return;
+    const DraggableObjectRef item = array->Items[size_t(index)];
+    {
+        EnteredSection lock(array->Busy);
+        scrollIntoView(*item);
+    }
+    if (extending) {
+        selectObject(index, false, true);
+        return;
+    }
+    {
+        EnteredSection lock(array->Busy);
+        restack(item, true);
+    }
+    mDocument->Select(item->DragObject);
 }
 
 void ObjectsCanvas::restack(const DraggableObjectRef &item, bool toTop)

@@ -7,12 +7,18 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MenuBar.h"
-#include "views/list/ListBoxTimer.h"
+
+#include <algorithm>
 
 namespace {
+constexpr int kHome = 1;
+constexpr int kEnd = 4;
 constexpr int kBackspace = 8;
+constexpr int kPageUp = 11;
+constexpr int kPageDown = 12;
+constexpr int kUp = 30;
+constexpr int kDown = 31;
 constexpr int kDelete = 127;
-constexpr int kTypeAheadPeriod = 500;
 // Clicks above this line count as clicks on the heading.
 constexpr int kHeadingLine = 17;
 
@@ -42,19 +48,27 @@ BaseListBox::BaseListBox(ControlHolder holder) : FSGradientListbox(holder)
     ControlMenuHandlers::Add(*this, MenuItemNames::EditClear, [this] { return EditClear_Action(); });
 }
 
-BaseListBox::~BaseListBox() = default;
+BaseListBox::~BaseListBox()
+{
+    mTyping->Leave(*this);
+}
 
 void BaseListBox::Open()
 {
     LastPosition = -1;
-    mTimer = std::make_shared<ListBoxTimer>(this);
     Event_Open();
 }
 
 void BaseListBox::Close()
 {
-    mTimer.reset();
+    mTyping->Leave(*this);
     Event_Close();
+}
+
+void BaseListBox::SetTyping(std::shared_ptr<TypedSearch> typing)
+{
+    mTyping->Leave(*this);
+    mTyping = std::move(typing);
 }
 
 // ---- Painting and focus ----------------------------------------------------
@@ -79,7 +93,7 @@ void BaseListBox::Event_LostFocus()
     HasFocus = false;
     // Letters typed before the focus left are searched then, so that what
     // has the focus next never acts on the item selected before them.
-    EndTyping();
+    mTyping->Settle();
     Event_BaseLostFocus();
 }
 
@@ -94,29 +108,23 @@ bool BaseListBox::KeyDown(const QString &key)
 {
     const int code = key.isEmpty() ? 0 : key.at(0).unicode();
     if (isaCommand(key)) {
-        EndTyping();
+        mTyping->Settle();
         // Delete removes as Backspace does.
         if (code == kBackspace || code == kDelete)
             Event_Delete();
-    } else {
-        if (mTimer && mTimer->GetMode() != Timer::ModeOff) {
-            mTimer->Flag = true;
-        } else if (mTimer) {
-            mTimer->Flag = false;
-            mTimer->SetPeriod(kTypeAheadPeriod);
-            mTimer->SetMode(Timer::ModeMultiple);
+        else if (selectReached(code)) {
+            Event_KeyDown(key);
+            return true;
         }
-        KeyTyped += key;
-    }
+    } else
+        mTyping->Type(*this, key, TypedSearch::Pace::AfterQuiet);
     return Event_KeyDown(key);
 }
 
 // The row typed search chooses (TextCollation::ChosenByTyping) in the
 // first column that shows.
-void BaseListBox::FindInitials()
+void BaseListBox::FindInitials(const QString &typed)
 {
-    if (mTimer)
-        mTimer->SetMode(Timer::ModeOff);
     int column = 0;
     for (int i = 0; i < ColumnCount(); ++i) {
         if (ColumnWidthActual(i) > 0) {
@@ -124,16 +132,59 @@ void BaseListBox::FindInitials()
             break;
         }
     }
-    SetListIndex(TextCollation::ChosenByTyping(KeyTyped, ListCount(), [&](int r) { return Cell(r, column); }));
-    KeyTyped.clear();
+    const int row = TextCollation::ChosenByTyping(typed, ListCount(), [&](int r) { return Cell(r, column); });
+    SetListIndex(row);
+    showRow(row);
 }
 
-void BaseListBox::EndTyping()
+// Downward keys move on from the last selected row, upward ones from the
+// first; with nothing selected Up and End start at the last row, the others
+// at the first. A page is the rows the list shows but one.
+bool BaseListBox::selectReached(int code)
 {
-    if (!KeyTyped.isEmpty())
-        FindInitials();
-    else if (mTimer)
-        mTimer->SetMode(Timer::ModeOff);
+    const int count = ListCount();
+    if (count == 0 || Keyboard::ShiftKey() || Keyboard::CommandKey() || Keyboard::OptionKey() || Keyboard::ControlKey())
+        return false;
+    const int first = ListIndex();
+    int last = first;
+    for (int r = count - 1; first >= 0 && r > first; --r) {
+        if (Selected(r)) {
+            last = r;
+            break;
+        }
+    }
+    const int page = std::max(1, shownRows() - 1);
+    int row = 0;
+    switch (code) {
+    case kUp: row = first < 0 ? count - 1 : first - 1; break;
+    case kDown: row = last < 0 ? 0 : last + 1; break;
+    case kHome: row = 0; break;
+    case kEnd: row = count - 1; break;
+    case kPageUp: row = first < 0 ? 0 : first - page; break;
+    case kPageDown: row = last < 0 ? 0 : last + page; break;
+    default: return false;
+    }
+    row = std::clamp(row, 0, count - 1);
+    SetListIndex(row);
+    showRow(row);
+    return true;
+}
+
+int BaseListBox::shownRows() const
+{
+    // The heading takes the first line's place.
+    return std::max(1, Height() / std::max(1, DefaultRowHeight()) - 1);
+}
+
+void BaseListBox::showRow(int row)
+{
+    if (row < 0)
+        return;
+    const int top = ScrollPosition();
+    if (row < top)
+        SetScrollPosition(row);
+    else if (row >= top + shownRows())
+        SetScrollPosition(row - shownRows() + 1);
 }
 
 // ---- Selection changes -----------------------------------------------------
@@ -185,7 +236,7 @@ void BaseListBox::DeleteAllRows()
 
 bool BaseListBox::MouseDown(int x, int y)
 {
-    EndTyping();
+    mTyping->Settle();
     if (DisableHeader && y < kHeadingLine)
         return true;
     return Event_MouseDown(x, y);

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "views/container/TypedSearch.h"
 #include "views/list/BaseListboxInterface.h"
 #include "views/list/FSGradientListbox.h"
 
 #include <QString>
 #include <memory>
-
-class ListBoxTimer;
 
 // The list of the chain that adds type-ahead find, striped rows, a Change that
 // comes only when the selection really changed, optional swallowing of clicks
@@ -14,31 +13,33 @@ class ListBoxTimer;
 // Edit menu's Copy and Clear, the texts of rows, and removing rows without
 // reporting the selection changes on the way.
 //
-// Type-ahead: the first typed key starts a repeating 500 ms timer; every
-// further key while it runs makes the next tick pass; the first tick after a
-// quiet tick period searches (FindInitials) and stops the timer. A control
-// character or a press ends the burst at once (EndTyping): what was typed is
-// searched before the key or the press acts, so that they act on the row
-// typed and the letters lead no later search. Backspace and Delete then raise
-// Event_Delete.
+// Type-ahead (TypedSearch, at its AfterQuiet pace): the first typed key
+// starts a repeating 500 ms timer; every further key while it runs makes the
+// next tick pass; the first tick after a quiet tick period searches
+// (FindInitials) and stops the timer. A control character, a press or the
+// focus leaving ends the burst at once: what was typed is searched before the
+// key or the press acts, so that they act on the row typed and the letters
+// lead no later search. Backspace and Delete then raise Event_Delete; Up,
+// Down, Home, End, Page Up and Page Down select the row they reach alone and
+// scroll it into sight (with Shift they extend the selection as the list
+// does); Escape only ends the burst. The row a search chooses is selected
+// alone and scrolled into sight too.
 //
 // Events raised (see FSGradientListbox for the naming): Event_KeyDown after the
 // list's own key handling, for every key; Event_DoubleClick with 2 for Option
 // and Control held, 1 for Option alone, else 0; Event_Open once the timer is
-// made; Event_EnableMenuItems after Copy and Clear were enabled for a selected
-// row; Event_Close once the timer is released; Event_Change when the selection
+// opened; Event_EnableMenuItems after Copy and Clear were enabled for a selected
+// row; Event_Close once its letters are dropped; Event_Change when the selection
 // changed; Event_BaseGotFocus and Event_BaseLostFocus after HasFocus changed;
 // Event_MouseDown unless the press is a swallowed heading click;
 // Event_BaseCellBackgroundPaint for the cells of unselected rows, after the
 // stripe; Event_Delete on Backspace and on Clear; Event_Copy before the list
 // copies (true: handled); Event_ExpandRow when a row is expanded.
-class BaseListBox : public FSGradientListbox, public BaseListboxInterface {
+class BaseListBox : public FSGradientListbox, public BaseListboxInterface, public TypedSearch::Target {
 public:
     explicit BaseListBox(ControlHolder holder = nullptr);
     ~BaseListBox() override;
 
-    std::shared_ptr<ListBoxTimer> mTimer;
-    QString KeyTyped;
     int LastPosition = 0;
     bool Removing = false;
     bool HasFocus = false;
@@ -46,10 +47,13 @@ public:
     bool Striped = false;
     int LastSelCount = 0;
 
-    void FindInitials() override;
-    // Searches the letters waiting now, as the timer would have; with none
-    // waiting it only makes sure the timer is off.
-    void EndTyping();
+    // Selects alone the row the letters choose (TextCollation::ChosenByTyping)
+    // in the first column that shows; row 0 for no letters.
+    void FindInitials(const QString &typed) override;
+    // The letters typed and the timer of their burst; the container hands
+    // both views one, so that one call settles either's.
+    TypedSearch &Typing() const { return *mTyping; }
+    void SetTyping(std::shared_ptr<TypedSearch> typing);
     // Removes the row without reporting the selection changes on the way, then
     // selects the row that held the last reported position (or the new last row).
     void Remove(int row);
@@ -110,4 +114,18 @@ protected:
     virtual void Event_Delete() {}
     virtual bool Event_Copy() { return false; }
     virtual void Event_ExpandRow(int row) { (void)row; }
+
+private:
+    // Up, Down, Home, End, Page Up and Page Down without a modifier: the row
+    // reached is selected alone and shown, also at the first or the last
+    // row, where the list's own move would leave a selection of many as it
+    // is. False for any other key, or with a modifier held (Shift extends as
+    // the list does).
+    bool selectReached(int code);
+    // The rows the list shows below its heading.
+    int shownRows() const;
+    // Scrolls the row into sight when it lies out of it.
+    void showRow(int row);
+
+    std::shared_ptr<TypedSearch> mTyping = std::make_shared<TypedSearch>();
 };

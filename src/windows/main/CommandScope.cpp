@@ -2,8 +2,11 @@
 
 #include "windows/main/MainWindow.h"
 
+// The letters typed just before are searched first: the command acts on the
+// item typed, however it was asked for.
 CommandScope::CommandScope(MainWindow &w) : mWindow(w)
 {
+    mWindow.settleTyping();
     mWindow.Items().BeginCommand();
 }
 

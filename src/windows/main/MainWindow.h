@@ -431,6 +431,11 @@ private:
     bool mFollowingView = false;
     enum { kNoCloseAfterCommand, kCloseAfterCommand, kQuitAfterCommand } mCloseAfterCommand = kNoCloseAfterCommand;
     void commandEnded();
+    // Ends a burst of typing in the views now (ObjectsContainer::EndTyping):
+    // every command starts by it (CommandScope), and every count of the
+    // selection for the menus and the commands' rules (CountSelection), so
+    // that none sees the selection from before the letters typed.
+    void settleTyping();
     void changeItems(bool selectedOnly, bool hide);
     friend class CommandScope;
     void makeToolbar();

@@ -85,10 +85,15 @@ bool MainWindow::SelectionRule() const
     return ItemList::Enabled(ItemList::Command::Open, mSelection) && !CommandRunning();
 }
 
-void MainWindow::CountSelection()
+void MainWindow::settleTyping()
 {
     if (mFoldersContainer)
         mFoldersContainer->EndTyping();
+}
+
+void MainWindow::CountSelection()
+{
+    settleTyping();
     mSelection = mItems->CountSelection();
 }
 

@@ -70,10 +70,11 @@ TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
         {"Tab is the focus chain's, not the view's", Qt::Key_Tab, Qt::NoModifier, {"Kilo"}, {}, 3, "K"},
         {"Escape only ends the search", Qt::Key_Escape, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
         {"Return only ends the search", Qt::Key_Return, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
-        {"Home only ends the search", Qt::Key_Home, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
-        {"End only ends the search", Qt::Key_End, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
-        {"Page Up only ends the search", Qt::Key_PageUp, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
-        {"Page Down only ends the search", Qt::Key_PageDown, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
+        {"Home selects the first item", Qt::Key_Home, Qt::NoModifier, {"Alpha"}, {}, 3, ""},
+        {"End selects the last item", Qt::Key_End, Qt::NoModifier, {"Zulu"}, {}, 3, ""},
+        {"Page Up finds no item above", Qt::Key_PageUp, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
+        {"Page Down finds no item below", Qt::Key_PageDown, Qt::NoModifier, {"Kilo"}, {}, 3, ""},
+        {"Command-Home does nothing", Qt::Key_Home, Qt::ControlModifier, {"Kilo"}, {}, 3, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,14 +82,15 @@ TEST_F(ObjectsCanvasKeyboardTest, TheKeysDispatch)
         log.clear();
         row();
         canvas->SelectObject(1, false);
-        canvas->KeysTyped = "K";
+        type(Qt::Key_K, "K");
         HeldModifiers live(c.live, Qt::NoModifier);
         type(c.qtKey);
         EXPECT_EQ(selectedNames(), c.selectedAfter);
         EXPECT_EQ(log, c.logAfter);
         EXPECT_EQ(canvas->ObjectsCount(), c.itemsAfter);
-        EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
-        EXPECT_EQ(canvas->KeysTyped, c.typedAfter);
+        EXPECT_EQ(canvas->Typing().Running(), !c.typedAfter.isEmpty());
+        EXPECT_EQ(canvas->Typing().Letters(), c.typedAfter);
+        canvas->Typing().Settle();
     }
 }
 
@@ -105,8 +107,8 @@ TEST_F(ObjectsCanvasKeyboardTest, CombinationsWhoseTextIsAControlCharacterNeithe
         ControlEvents::key(*canvas, c.qtKey, c.text, c.held);
         EXPECT_EQ(canvas->ObjectsCount(), 3);
         EXPECT_EQ(selectedNames(), QStringList({"Kilo"}));
-        EXPECT_TRUE(canvas->KeysTyped.isEmpty());
-        EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff) << "no search starts";
+        EXPECT_TRUE(canvas->Typing().Letters().isEmpty());
+        EXPECT_FALSE(canvas->Typing().Running()) << "no search starts";
     }
 }
 
@@ -127,14 +129,14 @@ TEST_F(ObjectsCanvasKeyboardTest, LettersTypedInABurstAreSearchedOnceTogether)
     add("Abacus", 300, 100);
     add("Abraham", 500, 100);
     type(Qt::Key_A, "a");
-    EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeSingle);
+    EXPECT_TRUE(canvas->Typing().Running());
     type(Qt::Key_B, "b");
-    EXPECT_EQ(canvas->KeysTyped, "ab");
+    EXPECT_EQ(canvas->Typing().Letters(), "ab");
     canvas->changes.clear();
-    ASSERT_TRUE(RunLoopUntil([&] { return canvas->KeysTyped.isEmpty(); }, 3000));
+    ASSERT_TRUE(RunLoopUntil([&] { return canvas->Typing().Letters().isEmpty(); }, 3000));
     EXPECT_EQ(selectedNames(), QStringList({"Abacus"}));
     EXPECT_EQ(canvas->changes, QStringList({"selection"}));
-    EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
+    EXPECT_FALSE(canvas->Typing().Running());
 }
 
 // A key that is no letter, or a press, ends the burst: the letters typed
@@ -173,8 +175,8 @@ TEST_F(ObjectsCanvasKeyboardTest, WhatEndsABurstActsOnTheItemTyped)
         };
         EXPECT_EQ(sorted(selectedNames()), c.selectedAfter);
         EXPECT_EQ(sorted(names()), c.namesAfter);
-        EXPECT_TRUE(canvas->KeysTyped.isEmpty());
-        EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
+        EXPECT_TRUE(canvas->Typing().Letters().isEmpty());
+        EXPECT_FALSE(canvas->Typing().Running());
     }
 }
 
@@ -182,10 +184,10 @@ TEST_F(ObjectsCanvasKeyboardTest, AnEmptyViewTakesArrowsAndTypingWithoutEffect)
 {
     type(Qt::Key_Right);
     type(Qt::Key_K, "k");
-    canvas->FindInitials();
-    EXPECT_TRUE(canvas->KeysTyped.isEmpty());
+    canvas->Typing().Settle();
+    EXPECT_TRUE(canvas->Typing().Letters().isEmpty());
     EXPECT_TRUE(canvas->changes.isEmpty());
-    EXPECT_EQ(canvas->mTimer->GetMode(), Timer::ModeOff);
+    EXPECT_FALSE(canvas->Typing().Running());
 }
 
 TEST_F(ObjectsCanvasKeyboardTest, FindInitialsTakesTheMatchOrTheGreatestBeginningBelow)
@@ -204,10 +206,8 @@ TEST_F(ObjectsCanvasKeyboardTest, FindInitialsTakesTheMatchOrTheGreatestBeginnin
         int x = 10;
         for (const QString &name : c.names)
             add(name, x += 90, 10);
-        canvas->KeysTyped = c.typed;
-        canvas->FindInitials();
+        canvas->FindInitials(c.typed);
         EXPECT_EQ(selectedNames(), QStringList({c.chosen}));
-        EXPECT_TRUE(canvas->KeysTyped.isEmpty());
     }
 }
 

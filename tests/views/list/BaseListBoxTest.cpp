@@ -6,7 +6,6 @@
 #include "support/KeyCombinations.h"
 #include "views/list/BaseListBox.h"
 #include "views/NameOrderCases.h"
-#include "views/list/ListBoxTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +70,7 @@ protected:
     // Waits for the type-ahead timer's search.
     bool searched()
     {
-        return WaitFor([this] { return list->KeyTyped.isEmpty(); }, 5000);
+        return WaitFor([this] { return list->Typing().Letters().isEmpty(); }, 5000);
     }
 
     std::shared_ptr<CountingList> list;
@@ -100,11 +99,11 @@ TEST_F(BaseListBoxTest, TypeAheadSelectsTheBestBeginningAfterThePause)
         SCOPED_TRACE(c.typed.toStdString() + " in " + c.rows.join(',').toStdString());
         make(c.rows, c.widths.isEmpty() ? 1 : 2, c.widths);
         typeText(c.typed);
-        EXPECT_EQ(list->KeyTyped, c.typed);
+        EXPECT_EQ(list->Typing().Letters(), c.typed);
         ASSERT_TRUE(searched());
         EXPECT_EQ(list->ListIndex(), c.expected);
         EXPECT_EQ(list->SelCount(), 1);
-        EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
+        EXPECT_FALSE(list->Typing().Running());
         EXPECT_EQ(list->Keys.join(QString()), c.typed) << "every key reaches KeyDown";
     }
 }
@@ -119,8 +118,8 @@ TEST_F(BaseListBoxTest, BackspaceSearchesWhatWasTypedThenDeletes)
     type(Qt::Key_Backspace);
     EXPECT_EQ(list->Deletes, 1);
     EXPECT_EQ(list->IndexAtDelete, 1);
-    EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
-    EXPECT_TRUE(list->KeyTyped.isEmpty());
+    EXPECT_FALSE(list->Typing().Running());
+    EXPECT_TRUE(list->Typing().Letters().isEmpty());
     typeText(QStringLiteral("b"));
     ASSERT_TRUE(searched());
     EXPECT_EQ(list->ListIndex(), 2) << "B alone; ABB would choose Ab";
@@ -136,15 +135,15 @@ TEST_F(BaseListBoxTest, ForwardDeleteDeletesAsBackspaceAndControlKeysEndTheBurst
     type(Qt::Key_Delete);
     EXPECT_EQ(list->Deletes, 1);
     EXPECT_EQ(list->IndexAtDelete, 1) << "the row typed is the one deleted";
-    EXPECT_TRUE(list->KeyTyped.isEmpty()) << "Delete is never typed text";
-    EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
+    EXPECT_TRUE(list->Typing().Letters().isEmpty()) << "Delete is never typed text";
+    EXPECT_FALSE(list->Typing().Running());
     typeText(QStringLiteral("a"));
     type(Qt::Key_Return);
-    EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
+    EXPECT_FALSE(list->Typing().Running());
     EXPECT_EQ(list->ListIndex(), 0) << "the letter before Return was searched";
-    EXPECT_TRUE(list->KeyTyped.isEmpty());
+    EXPECT_TRUE(list->Typing().Letters().isEmpty());
     list->SetListIndex(1);
-    list->FindInitials();
+    list->FindInitials(QString());
     EXPECT_EQ(list->ListIndex(), 0) << "nothing typed selects the first row";
 }
 
@@ -157,8 +156,8 @@ TEST_F(BaseListBoxTest, APressEndsTheBurst)
     ControlEvents::press(*list, 10, 10);
     EXPECT_EQ(list->MouseDowns, 1);
     EXPECT_EQ(list->ListIndex(), 1);
-    EXPECT_TRUE(list->KeyTyped.isEmpty());
-    EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
+    EXPECT_TRUE(list->Typing().Letters().isEmpty());
+    EXPECT_FALSE(list->Typing().Running());
 }
 
 // Typed search compares composed, case-folded beginnings, in the first column
@@ -172,8 +171,7 @@ TEST_F(BaseListBoxTest, TypedSearchFindsNamesWrittenInAnyFormAndCase)
         for (const QString &name : c.names)
             rows << QStringLiteral("Zulu|") + name;
         make(rows, 2, QStringLiteral("0,100"));
-        list->KeyTyped = c.typed;
-        list->FindInitials();
+        list->FindInitials(c.typed);
         EXPECT_EQ(list->ListIndex(), c.names.indexOf(c.chosen));
     }
 }
@@ -186,8 +184,8 @@ TEST_F(BaseListBoxTest, CombinationsWhoseTextIsAControlCharacterNeitherDeleteNor
         list->SetListIndex(0);
         ControlEvents::key(*list, c.qtKey, c.text, c.held);
         EXPECT_EQ(list->Deletes, 0);
-        EXPECT_TRUE(list->KeyTyped.isEmpty());
-        EXPECT_EQ(list->mTimer->GetMode(), Timer::ModeOff);
+        EXPECT_TRUE(list->Typing().Letters().isEmpty());
+        EXPECT_FALSE(list->Typing().Running());
         EXPECT_EQ(list->ListIndex(), 0);
     }
 }

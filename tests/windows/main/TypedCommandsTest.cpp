@@ -66,12 +66,8 @@ struct TypingScene : MainWindowScene {
             return *container.theCanvas();
         return *container.theList();
     }
-    // The letters the view holds for its search.
-    QString typing() const
-    {
-        const auto &container = *w->FoldersContainer();
-        return container.View() == 0 ? container.theCanvas()->KeysTyped : container.theList()->KeyTyped;
-    }
+    // The letters held for the views' search.
+    QString typing() const { return w->FoldersContainer()->Typing().Letters(); }
     void type(const QString &letters)
     {
         for (const QChar c : letters)
