@@ -102,19 +102,16 @@ void StaticText::SetText(const QString &text)
         tellChange();
 }
 
-// The name is the text: a screen reader reads a status line's changes, and
-// an alert at once, whatever has the focus.
+// The name is the text, and Qt's label tells each change of it, which a
+// screen reader reads of a status line; an announced label is also told as
+// an alert, read at once whatever has the focus.
 void StaticText::tellChange()
 {
     QWidget &label = Widget();
-    if (!label.accessibleName().isEmpty())
+    if (!mAnnounced || mText.isEmpty() || !label.accessibleName().isEmpty())
         return;
-    QAccessibleEvent named(&label, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
-    if (mAnnounced && !mText.isEmpty()) {
-        QAccessibleEvent alert(&label, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
+    QAccessibleEvent alert(&label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void StaticText::SetTextSize(int points)
@@ -182,4 +179,5 @@ int StaticText::TextWidthNeeded() const
     return label.wordWrap() || mText.isEmpty() ? 0 : label.sizeHint().width();
 }
 
-#include "StaticText.moc"
+// The meta-object of the label widget, which Qt generates.
+#include <StaticText.moc>

@@ -5,6 +5,7 @@
 
 #include "platform/core/LocalizedStrings.h"
 
+#include <QAccessible>
 #include <algorithm>
 
 namespace {
@@ -91,10 +92,13 @@ int ObjectsCanvas::AccessibleFocusedPart() const
 }
 
 // One selected item is told as the selection itself; more, as a change
-// within the list, which a reader reads by asking.
+// within the list, which a reader reads by asking. Nothing is worked out
+// while no assistive technology listens: a long list is sorted for it.
 void ObjectsCanvas::selectionShown()
 {
     Refresh();
+    if (!QAccessible::isActive())
+        return;
     const DraggableObjectRef focus = focusItem();
     const int focusIndex = readIndex(focus.get());
     NotifyAccessibleSelection(selectedAlone(focus.get()) ? focusIndex : -1);
