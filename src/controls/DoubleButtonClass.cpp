@@ -45,15 +45,58 @@ PictureRef derivedDisabled(const PictureRef &icon)
 }
 }
 
-DoubleButtonClass::DoubleButtonClass(ControlHolder holder) : SkinnedButton(holder) {}
+DoubleButtonClass::DoubleButtonClass(ControlHolder holder) : SkinnedButton(holder)
+{
+    SetAccessibleRole(AccessibleRole::Grouping);
+}
 
 void DoubleButtonClass::SetValue(int v)
 {
     Region = v;
     Event_Action(v);
     if (Sticky)
-        ActiveRegion = v;
+        chosen(v);
     redraw();
+}
+
+void DoubleButtonClass::chosen(int segment)
+{
+    const bool changed = ActiveRegion != segment;
+    ActiveRegion = segment;
+    if (!changed || !valid(segment))
+        return;
+    NotifyAccessibleState();
+    NotifyAccessibleFocus(segment);
+}
+
+QString DoubleButtonClass::SegmentName(int segment) const
+{
+    return valid(segment) ? mSegmentNames[std::size_t(segment)] : QString();
+}
+
+void DoubleButtonClass::SetSegmentName(int segment, const QString &name)
+{
+    if (valid(segment))
+        mSegmentNames[std::size_t(segment)] = name;
+}
+
+AccessiblePart DoubleButtonClass::AccessiblePartAt(int index) const
+{
+    AccessiblePart part;
+    if (!valid(index))
+        return part;
+    part.role = Sticky ? AccessibleRole::RadioButton : AccessibleRole::Button;
+    part.name = mSegmentNames[std::size_t(index)];
+    part.enabled = Enabled(index);
+    part.checkable = Sticky;
+    part.checked = Sticky && ActiveRegion == index;
+    part.selectable = Sticky;
+    part.selected = part.checked;
+    part.focused = AccessibleFocusedPart() == index;
+    part.left = index == 0 ? 0 : kSplit;
+    part.width = index == 0 ? kSplit : std::max(0, Width() - kSplit);
+    part.height = Height();
+    return part;
 }
 
 int DoubleButtonClass::BorderWidth() const
@@ -169,6 +212,7 @@ void DoubleButtonClass::SetEnabled(int segment, bool value)
     if (valid(segment))
         mEnabled[std::size_t(segment)] = value;
     redraw();
+    NotifyAccessibleState();
 }
 
 void DoubleButtonClass::SetAllEnabled(bool value)
@@ -333,7 +377,7 @@ void DoubleButtonClass::MouseUp(int x, int y)
         Event_Action(Region);
         state = 1;
         if (Sticky)
-            ActiveRegion = Region;
+            chosen(Region);
         redraw();
     }
     state = 0;

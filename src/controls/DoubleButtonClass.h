@@ -58,6 +58,15 @@ public:
     virtual PictureRef IconSelectedDisabled(int segment);
     virtual void DrawIcon(int segment, Graphics &g);
 
+    // What assistive technology calls each segment: the switch reads as a
+    // group of two buttons, the selected one checked while Sticky, and the
+    // selected one has the focus while the switch has it.
+    QString SegmentName(int segment) const;
+    void SetSegmentName(int segment, const QString &name);
+    int AccessiblePartCount() const override { return 2; }
+    AccessiblePart AccessiblePartAt(int index) const override;
+    int AccessibleFocusedPart() const override { return Sticky ? ActiveRegion : -1; }
+
     // Builds the button picture afresh, keeps it in Button and returns it.
     PictureRef MakeButton();
     int GetRegion(int x) const;
@@ -83,4 +92,8 @@ private:
     bool pressable(int segment) const;
     bool inside(int x, int y) const override;
     void redraw() override;
+    // A segment became the selected one.
+    void chosen(int segment);
+
+    std::array<QString, 2> mSegmentNames;
 };

@@ -45,11 +45,23 @@ PictureRef picture(const char *name)
 
 }
 
-MetalButton::MetalButton(ControlHolder holder) : SkinnedButton(holder) {}
+MetalButton::MetalButton(ControlHolder holder) : SkinnedButton(holder)
+{
+    SetAccessibleRole(AccessibleRole::Button);
+}
+
+QString MetalButton::AccessibleText() const
+{
+    const QString name = AccessibleName();
+    return name.isEmpty() ? mCaption : name;
+}
 
 void MetalButton::SetCaption(const QString &caption)
 {
+    const bool renamed = caption != mCaption && AccessibleName().isEmpty();
     mCaption = caption;
+    if (renamed)
+        NotifyAccessibleName();
     if (Inited) {
         MakeButton();
         Invalidate(true);

@@ -54,6 +54,10 @@ public:
     PictureRef LeftBorderMask;
     PictureRef RightBorderMask;
 
+    // Assistive technology reads the button by its accessible name, else by
+    // its caption; a button whose caption is a glyph is given a name.
+    QString AccessibleText() const override;
+
     // Builds the border slices (once) and the three looks.
     void MakeButton();
 

@@ -4,6 +4,11 @@
 #include "platform/threads/CooperativeYield.h"
 #include "platform/core/Exceptions.h"
 
+MetalMenu::MetalMenu(ControlHolder holder) : MetalButton(holder)
+{
+    SetAccessibleRole(AccessibleRole::MenuButton);
+}
+
 namespace {
 constexpr int kMenuGap = 6;
 }

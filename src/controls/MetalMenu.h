@@ -19,7 +19,8 @@
 // on; an item operation before then raises NilObjectException.
 class MetalMenu : public MetalButton, public MenuTarget {
 public:
-    using MetalButton::MetalButton;
+    // Read as a button with a menu.
+    explicit MetalMenu(ControlHolder holder = nullptr);
 
     // The pop-up menu: its items in display order, each numbered by position.
     MenuItemRef Menu;

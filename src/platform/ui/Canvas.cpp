@@ -2,9 +2,11 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
+#include "platform/ui/AccessibleCanvas.h"
 #include "platform/ui/KeyText.h"
 #include "platform/ui/Keyboard.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,10 +21,16 @@ class CanvasWidget : public QWidget {
 public:
     explicit CanvasWidget(Canvas *owner) : mOwner(owner)
     {
+        // Before the widget is placed: placing it may make its interface.
+        AccessibleCanvas::Install([](QObject *object) { return dynamic_cast<CanvasWidget *>(object) != nullptr; });
         setFocusPolicy(Qt::NoFocus);
         setMouseTracking(true);
     }
     void Detach() { mOwner = nullptr; }
+    // The canvas, once it is made: assistive technology may ask while it is
+    // being made.
+    Canvas *Owner() const { return mMade ? mOwner : nullptr; }
+    void Made() { mMade = true; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -153,13 +161,23 @@ private:
     static QString keyText(const QKeyEvent *event) { return KeyText(*event); }
 
     Canvas *mOwner;
+    bool mMade = false;
     bool mPressAccepted = false;
     int mWheelRestX = 0;
     int mWheelRestY = 0;
     Qt::MouseButton mPressButton = Qt::NoButton;
 };
 
-Canvas::Canvas(ControlHolder holder) : RectControl(holder, new CanvasWidget(this)) {}
+Canvas::Canvas(ControlHolder holder) : RectControl(holder, new CanvasWidget(this))
+{
+    canvasWidget().Made();
+}
+
+Canvas *Canvas::FromWidget(QObject *widget)
+{
+    const auto *canvasWidget = dynamic_cast<CanvasWidget *>(widget);
+    return canvasWidget ? canvasWidget->Owner() : nullptr;
+}
 
 Canvas::~Canvas()
 {
@@ -221,9 +239,11 @@ void Canvas::SetFocus()
 
 void Canvas::ApplyEnabled(bool)
 {
-    // The widget stays enabled so that presses still arrive; the look changes.
+    // The widget stays enabled so that presses still arrive; the look changes,
+    // and assistive technology hears of the state the widget cannot tell.
     applyFocusPolicy();
     canvasWidget().update();
+    NotifyAccessibleState();
 }
 
 void Canvas::SetMouseCursor(Cursors cursor)
@@ -249,4 +269,51 @@ bool Canvas::MouseTransparent() const
 void Canvas::SetMouseTransparent(bool value)
 {
     canvasWidget().setAttribute(Qt::WA_TransparentForMouseEvents, value);
+}
+
+void Canvas::SetAccessibleRole(AccessibleRole role)
+{
+    mRole = role;
+}
+
+// A part takes the focus only while the canvas has it: assistive technology
+// follows the focus there, and must not be drawn away from another control.
+void Canvas::NotifyAccessibleFocus(int part)
+{
+    if (part < 0 || !canvasWidget().hasFocus())
+        return;
+    QAccessibleEvent event(&canvasWidget(), QAccessible::Focus);
+    event.setChild(part);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Canvas::NotifyAccessibleSelection(int part)
+{
+    QAccessibleEvent event(&canvasWidget(), part < 0 ? QAccessible::SelectionWithin : QAccessible::Selection);
+    if (part >= 0)
+        event.setChild(part);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Canvas::NotifyAccessibleParts()
+{
+    if (auto *accessible = dynamic_cast<AccessibleCanvas *>(QAccessible::queryAccessibleInterface(&canvasWidget())))
+        accessible->Trim();
+    QAccessibleEvent event(&canvasWidget(), QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Canvas::NotifyAccessibleName()
+{
+    QAccessibleEvent event(&canvasWidget(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Canvas::NotifyAccessibleState()
+{
+    QAccessible::State changed;
+    changed.disabled = true;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(&canvasWidget(), changed);
+    QAccessible::updateAccessibility(&event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/ui/AccessiblePart.h"
 #include "platform/ui/RectControl.h"
 
 #include <QString>
@@ -67,6 +68,37 @@ public:
     // menu (the right button, or the left with Control held).
     bool IsContextualClick() const { return mContextualClick; }
 
+    // How the canvas reads to assistive technology (a screen reader): a
+    // picture until its role is set, named by its accessible name (which every
+    // canvas but a decoration must have), checked when AccessibleChecked says,
+    // with the parts it draws as its children. Enabled and the keyboard focus
+    // are read from the canvas itself.
+    AccessibleRole AccessibleKind() const { return mRole; }
+    void SetAccessibleRole(AccessibleRole role);
+    virtual QString AccessibleText() const { return AccessibleName(); }
+    virtual bool AccessibleChecked() const { return false; }
+    virtual int AccessiblePartCount() const { return 0; }
+    virtual AccessiblePart AccessiblePartAt(int index) const
+    {
+        (void)index;
+        return {};
+    }
+    // The part that has the keyboard focus while the canvas has it; -1 none.
+    virtual int AccessibleFocusedPart() const { return -1; }
+
+    // Tell assistive technology of a change the canvas drew: the part that
+    // now has the focus; the selection (of that part alone, or -1 of several);
+    // the parts came, went or moved; the name or a state changed.
+    void NotifyAccessibleFocus(int part);
+    void NotifyAccessibleSelection(int part);
+    void NotifyAccessibleParts();
+    void NotifyAccessibleName();
+    void NotifyAccessibleState();
+
+    // The canvas behind a widget of the platform; nil for any other widget
+    // and once the canvas let its widget go.
+    static Canvas *FromWidget(QObject *widget);
+
 protected:
     virtual void Paint(Graphics &g) { (void)g; }
     virtual bool MouseDown(int x, int y)
@@ -110,5 +142,6 @@ private:
     // The focus the canvas takes while enabled (a Qt::FocusPolicy).
     int mFocusPolicy = 0;
     Cursors mCursor = Cursors::None;
+    AccessibleRole mRole = AccessibleRole::Graphic;
     bool mContextualClick = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/FocusRing.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
@@ -35,9 +36,32 @@ protected:
     }
 };
 
+// The ring only shows where the focus is, which assistive technology hears of
+// from the control itself: it is left out of what a screen reader reads.
+class AccessibleRing : public QAccessibleWidget {
+public:
+    explicit AccessibleRing(QWidget *ring) : QAccessibleWidget(ring, QAccessible::Graphic) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface *ringFactory(const QString &, QObject *object)
+{
+    auto *ring = dynamic_cast<RingWidget *>(object);
+    return ring ? new AccessibleRing(ring) : nullptr;
+}
+
 class Follower : public QObject {
 public:
-    Follower() : QObject(qApp) { qApp->installEventFilter(this); }
+    Follower() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        QAccessible::installFactory(ringFactory);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -1,5 +1,8 @@
 #include "platform/ui/ProgressWheel.h"
 
+#include "platform/core/LocalizedStrings.h"
+
+#include <QAccessibleWidget>
 #include <QHideEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -10,10 +13,14 @@ namespace {
 constexpr int kSpokes = 12;
 constexpr int kStepMilliseconds = 80;
 
+void installWheelFactory();
+
 class WheelWidget : public QWidget {
 public:
     WheelWidget()
     {
+        // Before the widget is placed: placing it may make its interface.
+        installWheelFactory();
         mTimer.setInterval(kStepMilliseconds);
         QObject::connect(&mTimer, &QTimer::timeout, this, [this] {
             mStep = (mStep + 1) % kSpokes;
@@ -52,6 +59,43 @@ private:
     QTimer mTimer;
     int mStep = 0;
 };
+
+SHADEBOX_LOCALIZED(ProgressWheel, kBusy, "Busy")
+
+// The wheel as assistive technology sees it: a busy animation, as Qt shows a
+// progress bar of unknown length.
+class AccessibleWheel : public QAccessibleWidget {
+public:
+    explicit AccessibleWheel(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Animation) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return kBusy();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.busy = true;
+        return s;
+    }
+};
+
+QAccessibleInterface *wheelFactory(const QString &, QObject *object)
+{
+    auto *wheel = dynamic_cast<WheelWidget *>(object);
+    return wheel ? new AccessibleWheel(wheel) : nullptr;
+}
+
+void installWheelFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(wheelFactory);
+        return true;
+    }();
+    (void)installed;
+}
 }
 
 ProgressWheel::ProgressWheel(ControlHolder holder) : RectControl(holder, new WheelWidget) {}

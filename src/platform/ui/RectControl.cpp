@@ -380,6 +380,26 @@ void RectControl::SetHelpTag(const QString &text)
     Widget().setToolTip(text);
 }
 
+QString RectControl::AccessibleName() const
+{
+    return Widget().accessibleName();
+}
+
+void RectControl::SetAccessibleName(const QString &name)
+{
+    Widget().setAccessibleName(name);
+}
+
+QString RectControl::AccessibleDescription() const
+{
+    return Widget().accessibleDescription();
+}
+
+void RectControl::SetAccessibleDescription(const QString &text)
+{
+    Widget().setAccessibleDescription(text);
+}
+
 void RectControl::Invalidate(bool)
 {
     Widget().update();

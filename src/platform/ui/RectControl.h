@@ -70,6 +70,13 @@ public:
     // container's also stand for those of its controls that have none.
     QString HelpTag() const;
     void SetHelpTag(const QString &text);
+    // What assistive technology (a screen reader) calls the control, and what
+    // it adds to the name. A control with a caption is named by it; one without
+    // (an edit field, a slider, a swatch, a picture) is named here.
+    QString AccessibleName() const;
+    void SetAccessibleName(const QString &name);
+    QString AccessibleDescription() const;
+    void SetAccessibleDescription(const QString &text);
 
     // Asks for a repaint with the holder's next update (Invalidate) or at once
     // (Refresh). Qt composes every widget over its holder's background, so the

@@ -2,21 +2,33 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/core/Guard.h"
+#include "platform/ui/AccessibleLabel.h"
 #include "platform/ui/ReadableColors.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
+// A class of its own to Qt's meta-objects, so that its accessibility factory
+// is asked before Qt's own for a label.
 class StaticTextWidget : public QLabel {
+    Q_OBJECT
+
 public:
     explicit StaticTextWidget(StaticText *owner) : mOwner(owner)
     {
+        // Before the widget is placed: placing it may make its interface.
+        AccessibleLabel::Install([](QObject *object) { return dynamic_cast<StaticTextWidget *>(object) != nullptr; });
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setTextFormat(Qt::PlainText);
     }
     void Detach() { mOwner = nullptr; }
+    // The label, once it is made: assistive technology may ask while it is
+    // being made.
+    StaticText *Owner() const { return mMade ? mOwner : nullptr; }
+    void Made() { mMade = true; }
 
 protected:
     // The text in the colour that stands out from the background under it:
@@ -57,12 +69,20 @@ protected:
 
 private:
     StaticText *mOwner;
+    bool mMade = false;
     bool mPressed = false;
 };
 
 StaticText::StaticText(ControlHolder holder) : RectControl(holder, new StaticTextWidget(this))
 {
+    static_cast<StaticTextWidget &>(Widget()).Made();
     applyStyle();
+}
+
+StaticText *StaticText::FromWidget(QObject *widget)
+{
+    const auto *label = dynamic_cast<StaticTextWidget *>(widget);
+    return label ? label->Owner() : nullptr;
 }
 
 QString StaticText::Text() const
@@ -72,11 +92,26 @@ QString StaticText::Text() const
 
 void StaticText::SetText(const QString &text)
 {
+    const bool changed = text != mText;
     mText = text;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     static_cast<QLabel &>(Widget()).setText(shown);
     FitText();
+    if (changed)
+        tellChange();
+}
+
+// The name is the text, and Qt's label tells each change of it, which a
+// screen reader reads of a status line; an announced label is also told as
+// an alert, read at once whatever has the focus.
+void StaticText::tellChange()
+{
+    QWidget &label = Widget();
+    if (!mAnnounced || mText.isEmpty() || !label.accessibleName().isEmpty())
+        return;
+    QAccessibleEvent alert(&label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void StaticText::SetTextSize(int points)
@@ -143,3 +178,6 @@ int StaticText::TextWidthNeeded() const
     const auto &label = static_cast<const QLabel &>(Widget());
     return label.wordWrap() || mText.isEmpty() ? 0 : label.sizeHint().width();
 }
+
+// The meta-object of the label widget, which Qt generates.
+#include <StaticText.moc>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/ui/AccessiblePart.h"
 #include "platform/ui/RectControl.h"
 
 #include <QString>
@@ -36,6 +37,18 @@ public:
     void SetMouseCursor(MouseCursor cursor);
     MouseCursor CurrentMouseCursor() const { return mCursor; }
 
+    // How assistive technology reads the label: a plain text (the default),
+    // a window's status line, or a link. It is named by its text. A changed text
+    // is told as a change of the name; an announced label (a message the user
+    // must hear at once, such as a refused entry) is also told as an alert.
+    AccessibleRole AccessibleKind() const { return mRole; }
+    void SetAccessibleRole(AccessibleRole role) { mRole = role; }
+    bool Announced() const { return mAnnounced; }
+    void SetAnnounced(bool value) { mAnnounced = value; }
+
+    // The label behind a widget of the platform; nil for any other widget.
+    static StaticText *FromWidget(QObject *widget);
+
 protected:
     virtual bool MouseDown(int x, int y)
     {
@@ -49,6 +62,7 @@ protected:
 private:
     friend class StaticTextWidget;
     void applyStyle();
+    void tellChange();
 
     QString mText;
     QString mTextFont = QStringLiteral("System");
@@ -57,4 +71,6 @@ private:
     bool mUnderline = false;
     bool mBold = false;
     MouseCursor mCursor = MouseCursor::Standard;
+    AccessibleRole mRole = AccessibleRole::StaticText;
+    bool mAnnounced = false;
 };

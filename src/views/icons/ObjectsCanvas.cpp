@@ -22,6 +22,7 @@ const Color kGridColor = Color::FromInteger(0xC4C4C4);
 ObjectsCanvas::ObjectsCanvas(ControlHolder holder) : DragTrackCanvas(holder)
 {
     SetAcceptFocus(true);
+    SetAccessibleRole(AccessibleRole::List);
     mDocument.Follow(mObjects);
 }
 

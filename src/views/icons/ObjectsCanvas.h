@@ -271,6 +271,14 @@ public:
     CriticalSection &Busy() override { return mObjects->Busy; }
     DictionaryRef toDictionary(bool withObjects) override;
     void RemoveSelected() override;
+    // How a screen reader reads the view: a list of its items in reading
+    // order (row by row, each row from the left), each named by its item,
+    // selected as the view shows it and described as hidden when its item
+    // is; the item selected last (the top of the stack) has the focus.
+    QString AccessibleText() const override;
+    int AccessiblePartCount() const override;
+    AccessiblePart AccessiblePartAt(int index) const override;
+    int AccessibleFocusedPart() const override;
 
 protected:
     void Event_Paint(Graphics &g) final;
@@ -408,7 +416,17 @@ private:
     static constexpr std::size_t kLookAhead = 8;
     std::size_t updateRenamedLabels(std::size_t from, std::optional<LabelsClock::time_point> until, bool &changed);
     void checkLabelsSoon(const std::weak_ptr<Object> &self, const ObjectArrayRef &array, std::size_t from);
-    ViewDocument mDocument{[this] { Refresh(); }};
+    // The document's selection changed: the view shows it and tells
+    // assistive technology of it.
+    void selectionShown();
+    // The items in reading order, taken anew.
+    const std::vector<DraggableObjectRef> &readOrder() const;
+    DraggableObjectRef focusItem() const;
+    int readIndex(const DraggableObject *item) const;
+    mutable std::vector<DraggableObjectRef> mReadOrder;
+    bool selectedAlone(const DraggableObject *item) const;
+    std::weak_ptr<DraggableObject> mToldFocus;
+    ViewDocument mDocument{[this] { selectionShown(); }};
     // The rubber band: the records selected as it started, and those it
     // selects now.
     std::unordered_set<const DragObjectInterface *> mBandStart, mBandSelection;

@@ -65,6 +65,8 @@ void ObjectsCanvas::EntriesAdded(int from, bool last, bool snapForced)
     }
     if (redraw)
         Refresh();
+    if (last)
+        NotifyAccessibleParts();
 }
 
 bool ObjectsCanvas::takeAdded(std::size_t from, bool snapForced)

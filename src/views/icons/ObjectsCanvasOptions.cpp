@@ -145,6 +145,7 @@ void ObjectsCanvas::SetObjects(const ObjectArrayRef &objs)
         arrangeOrSnap(objs->Items);
         AdjustSize(false, false);
     }
+    NotifyAccessibleParts();
     Event_Change(true);
 }
 

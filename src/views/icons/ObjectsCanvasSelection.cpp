@@ -103,6 +103,7 @@ void ObjectsCanvas::EntriesRemoved(int from, bool last)
     if (last)
         adjustSizeInPlace(false, false);
     Refresh();
+    NotifyAccessibleParts();
 }
 
 void ObjectsCanvas::RemoveSelected()

@@ -7,6 +7,8 @@
 AppAlertIconClass::AppAlertIconClass(ControlHolder holder, std::weak_ptr<ApplicationServices> application)
     : Canvas(holder), mApplication(std::move(application))
 {
+    // The window names the program in words; the icon adds nothing to read.
+    SetAccessibleRole(AccessibleRole::Decoration);
 }
 
 void AppAlertIconClass::Paint(Graphics &g)

@@ -7,6 +7,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/PushButton.h"
 
+#include <QStringList>
 #include <array>
 
 namespace {
@@ -27,9 +28,17 @@ const std::array<CreditLine, 7> kLines{{
     {"All our beta testers", false},
 }};
 
+// Read as the text it draws.
 class CreditCanvasClass : public Canvas {
 public:
-    using Canvas::Canvas;
+    explicit CreditCanvasClass(::Window *owner) : Canvas(owner)
+    {
+        QStringList lines;
+        for (const CreditLine &line : kLines)
+            lines << QString::fromUtf8(line.text);
+        SetAccessibleRole(AccessibleRole::StaticText);
+        SetAccessibleName(lines.join(QLatin1Char('\n')));
+    }
 
 protected:
     void Paint(Graphics &g) override { CreditsWin::DrawCredits(g); }

@@ -41,7 +41,13 @@ QString homeAddress()
 // Space on it, once the Tab key has reached it, is a click.
 class CreditsHotArea : public Canvas {
 public:
-    CreditsHotArea(TessaryAbout *owner) : Canvas(owner), mOwner(owner) { SetTabStop(true); }
+    // Read as a button named by the words it lies over.
+    CreditsHotArea(TessaryAbout *owner) : Canvas(owner), mOwner(owner)
+    {
+        SetTabStop(true);
+        SetAccessibleRole(AccessibleRole::Button);
+        SetAccessibleName(copyrightNotice().section(QLatin1Char('\r'), -1));
+    }
 
 protected:
     bool MouseDown(int, int) override { return true; }
@@ -60,7 +66,7 @@ private:
 
 class HomeLink : public StaticText {
 public:
-    HomeLink(TessaryAbout *owner) : StaticText(owner), mOwner(owner) {}
+    HomeLink(TessaryAbout *owner) : StaticText(owner), mOwner(owner) { SetAccessibleRole(AccessibleRole::Link); }
 
 protected:
     bool MouseDown(int, int) override { return true; }

@@ -3,9 +3,13 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PixelMath.h"
 
+#include <QStringList>
 #include <algorithm>
 
-InfoCanvas::InfoCanvas(ControlHolder holder) : ScrollableCanvas(holder) {}
+InfoCanvas::InfoCanvas(ControlHolder holder) : ScrollableCanvas(holder)
+{
+    SetAccessibleRole(AccessibleRole::Grouping);
+}
 
 void InfoCanvas::RaiseOpen()
 {
@@ -48,8 +52,10 @@ int InfoCanvas::Draw(Graphics &g)
         return 0;
     const int u = AlignLabels ? MaxLabelWidth(g) : 0;
     int y = Truncate(g.TextHeight() - g.TextHeight() / 3.0);
+    mLines.clear();
     for (const Variant &key : Data->Keys()) {
         y = Truncate(y + g.TextHeight() / 3.0);
+        const int lineTop = y - Truncate(g.TextHeight());
         setLabelFont(g);
         const QString label = key.StringValue();
         const double labelWidth = g.StringWidth(label + QLatin1Char(' '));
@@ -61,6 +67,7 @@ int InfoCanvas::Draw(Graphics &g)
         const QString value = Data->Value(key).StringValue();
         g.DrawString(value, valueX, y, wrap);
         y = Truncate(y + std::max(g.TextHeight(), g.StringHeight(value, wrap)));
+        mLines.emplace_back(std::max(0, lineTop), y - std::max(0, lineTop));
     }
     return y;
 }
@@ -87,6 +94,10 @@ void InfoCanvas::RefreshImage()
     }
     p = std::move(picture);
     scHeight = h;
+    if (!Data || Data->Count() == 0)
+        mLines.clear();
+    NotifyAccessibleParts();
+    NotifyAccessibleName();
     if (HolderComposites())
         Invalidate(true);
     else
@@ -105,4 +116,41 @@ void InfoCanvas::Paint(Graphics &g)
         picture.FillRect(0, 0, p->Width(), p->Height());
     }
     g.DrawPicture(p, 0, scTop);
+}
+
+QString InfoCanvas::entryText(int index) const
+{
+    const Variant key = Data->Key(index);
+    return key.StringValue() + QLatin1Char(' ') + Data->Value(key).StringValue();
+}
+
+QString InfoCanvas::AccessibleText() const
+{
+    const QString name = AccessibleName();
+    if (!name.isEmpty() || !Data)
+        return name;
+    QStringList entries;
+    for (int i = 0; i < Data->Count(); ++i)
+        entries << entryText(i);
+    return entries.join(QStringLiteral("; "));
+}
+
+int InfoCanvas::AccessiblePartCount() const
+{
+    return Data ? Data->Count() : 0;
+}
+
+AccessiblePart InfoCanvas::AccessiblePartAt(int index) const
+{
+    AccessiblePart part;
+    if (!Data || index < 0 || index >= Data->Count())
+        return part;
+    part.role = AccessibleRole::StaticText;
+    part.name = entryText(index);
+    part.width = Width();
+    if (std::size_t(index) < mLines.size()) {
+        part.top = mLines[std::size_t(index)].first + scTop;
+        part.height = mLines[std::size_t(index)].second;
+    }
+    return part;
 }

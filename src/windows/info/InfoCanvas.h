@@ -5,6 +5,8 @@
 #include "views/container/ScrollableCanvas.h"
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 class Graphics;
 
@@ -44,6 +46,12 @@ public:
     // Renders Data into a new picture, sets scHeight and asks for a repaint.
     void RefreshImage();
 
+    // A screen reader reads each entry as a line of text, "label value", and
+    // the list as a group named by them all (unless it is given a name).
+    QString AccessibleText() const override;
+    int AccessiblePartCount() const override;
+    AccessiblePart AccessiblePartAt(int index) const override;
+
 protected:
     void Paint(Graphics &g) override;
     // Makes Data, then raises Event_Open for the canvas's user.
@@ -53,5 +61,8 @@ private:
     void setLabelFont(Graphics &g) const;
     // The colour of the rendered text: the palette's text colour at the render.
     Color mInk;
+    // Where each entry's lines lie in the rendered picture: top and height.
+    std::vector<std::pair<int, int>> mLines;
+    QString entryText(int index) const;
     void setValueFont(Graphics &g) const;
 };

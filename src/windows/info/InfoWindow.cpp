@@ -26,7 +26,11 @@ using namespace InfoWindowTexts;
 namespace {
 class IconArea : public Canvas {
 public:
-    explicit IconArea(InfoWindow *owner) : Canvas(owner), mOwner(owner) {}
+    // The item's picture: its name and kind are read in words beside it.
+    explicit IconArea(InfoWindow *owner) : Canvas(owner), mOwner(owner)
+    {
+        SetAccessibleRole(AccessibleRole::Decoration);
+    }
 
 protected:
     void Paint(Graphics &g) override { mOwner->IconCanvas_Paint(g); }

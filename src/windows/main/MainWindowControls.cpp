@@ -117,6 +117,12 @@ void MainWindow::makeToolbar()
     mPasswordCheckBox->SetLockRight(true);
     mPasswordCheckBox->SetCaption(MainWindowTexts::kPasswordCheck());
 
+    // The gear shows a glyph and the switch pictures: their names are words.
+    mActionMenu->SetAccessibleName(MainWindowTexts::kGearName());
+    mViewButton->SetAccessibleName(MainWindowTexts::kViewSwitchName());
+    mViewButton->SetSegmentName(0, MenuLocales::kMenuViewAsIcons());
+    mViewButton->SetSegmentName(1, MenuLocales::kMenuViewAsList());
+
     mActionMenu->SetHelpTag(MainWindowTexts::kGearHelp());
     mViewButton->SetHelpTag(MainWindowTexts::kViewSwitchHelp());
     mHideButton->SetHelpTag(MainWindowTexts::kHideHelp());
@@ -136,6 +142,8 @@ void MainWindow::makeStatusLine()
     mInfoText->SetTextAlign(StaticText::TextAlign::Center);
     mInfoText->SetTextFont(QStringLiteral("SmallSystem"));
     mInfoText->SetText(QString());
+    // A screen reader reads each change of the line, as it reads a status bar's.
+    mInfoText->SetAccessibleRole(AccessibleRole::StatusBar);
 
     mCloseTimer = std::make_unique<Timer>();
     mCloseTimer->SetPeriod(kCloseDelay);

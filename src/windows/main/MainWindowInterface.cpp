@@ -43,7 +43,12 @@ void captionBarItem(const QString &name, const QString &text)
 // on the icon view's background, black on the list.
 class MainWindow::HintCanvas : public Canvas {
 public:
-    HintCanvas(::Window *holder, MainWindow &owner) : Canvas(holder), mOwner(owner) {}
+    // Read as the text it draws, on one line.
+    HintCanvas(::Window *holder, MainWindow &owner) : Canvas(holder), mOwner(owner)
+    {
+        SetAccessibleRole(AccessibleRole::StaticText);
+        SetAccessibleName(MainWindowTexts::kDragHereMessage().replace(QChar(13), QLatin1Char(' ')));
+    }
 
 protected:
     void Open() override

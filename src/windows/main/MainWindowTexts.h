@@ -18,6 +18,8 @@ SHADEBOX_LOCALIZED(MainWindow, kShow, "Show")
 SHADEBOX_LOCALIZED(MainWindow, kDragHereMessage, "Drag here the files and folders\ryou want to hide.")
 SHADEBOX_LOCALIZED(MainWindow, kPasswordCheck, "Require password")
 // The toolbar's tooltips.
+SHADEBOX_LOCALIZED(MainWindow, kGearName, "Commands")
+SHADEBOX_LOCALIZED(MainWindow, kViewSwitchName, "View")
 SHADEBOX_LOCALIZED(MainWindow, kGearHelp, "Commands for the selected items and this window")
 SHADEBOX_LOCALIZED(MainWindow, kViewSwitchHelp, "Show the items as icons or as a list")
 SHADEBOX_LOCALIZED(MainWindow, kHideHelp, "Hide the selected items")

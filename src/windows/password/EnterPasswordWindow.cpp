@@ -36,7 +36,11 @@ EnterPasswordWindow::EnterPasswordWindow(MainWindow &caller)
       mCaller(std::dynamic_pointer_cast<MainWindow>(static_cast<Object &>(caller).shared_from_this())),
       mLinks(caller.Links())
 {
-    SetTitle(QString());
+    // Titled by its prompt, so that a screen reader names the window.
+    QString title = kEnterPasswordLabel();
+    if (title.endsWith(QLatin1Char(':')))
+        title.chop(1);
+    SetTitle(title);
     SetMinWidth(kWidth);
     SetMaxWidth(kWidth);
     SetMinHeight(kHeight);
@@ -74,6 +78,7 @@ void EnterPasswordWindow::CreateControls()
     MismatchText->SetBounds(118, 87, 311, 18);
     MismatchText->SetTextFont(QStringLiteral("SmallSystem"));
     MismatchText->SetTextColor(Color::FromRGB(0xC0, 0x1C, 0x28));
+    MismatchText->SetAnnounced(true);
 
     LockIcon = RectControl::Make<PadLockCanvas>(this);
     LockIcon->SetBounds(23, 27, 64, 64);
@@ -90,6 +95,7 @@ void EnterPasswordWindow::FirstStep()
 {
     ShowPadLock(PadLockCanvas::kOpened);
     EnterPasswordLabel->SetText(kEnterPasswordLabel());
+    PasswordFLD->SetAccessibleName(kEnterPasswordLabel());
     PasswordFLD->SetText(QString());
     PasswordFLD->SetFocus();
     Confirm = false;
@@ -99,6 +105,9 @@ void EnterPasswordWindow::ConfirmationStep()
 {
     ShowPadLock(PadLockCanvas::kClosed);
     EnterPasswordLabel->SetText(kConfirmPasswordLabel());
+    // The field keeps the focus: its new name is what a screen reader reads
+    // of the step.
+    PasswordFLD->SetAccessibleName(kConfirmPasswordLabel());
     PasswordFLD->SetText(QString());
     Confirm = true;
 }

@@ -11,7 +11,12 @@ public:
     static constexpr const char *kClosed = "closedPadLockIcon";
     static constexpr const char *kOpened = "openedPadLockIcon";
 
-    using Canvas::Canvas;
+    // A picture of what the prompt says in words: left out of what a screen
+    // reader reads.
+    explicit PadLockCanvas(ControlHolder holder = nullptr) : Canvas(holder)
+    {
+        SetAccessibleRole(AccessibleRole::Decoration);
+    }
 
     // The picture shown; nil shows nothing.
     PictureRef p;

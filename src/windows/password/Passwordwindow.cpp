@@ -78,6 +78,14 @@ void Passwordwindow::CreateControls()
     PasswordFLD = RectControl::Make<EditField>(this);
     PasswordFLD->SetBounds(114, 61, 311, 22);
     PasswordFLD->SetPassword(true);
+    // Named by the prompt, which a screen reader reads as the field takes the focus.
+    PasswordFLD->SetAccessibleName(kEnterPassword());
+
+    WrongEntryText = RectControl::Make<StaticText>(this);
+    WrongEntryText->SetBounds(114, 86, 311, 18);
+    WrongEntryText->SetTextFont(QStringLiteral("SmallSystem"));
+    WrongEntryText->SetTextColor(Color::FromRGB(0xC0, 0x1C, 0x28));
+    WrongEntryText->SetAnnounced(true);
 
     OkButton = RectControl::Make<PushButton>(this);
     OkButton->SetActionHandler([this] { OkButton_Action(); });
@@ -110,6 +118,7 @@ void Passwordwindow::OkButton_Action()
 {
     const QString entry = PasswordFLD->Text();
     ++attempt;
+    WrongEntryText->SetText(QString());
     const auto services = mLinks.Services.lock();
     if (services && PasswordDigest::Matches(entry, services->KeptPassword())) {
         mAccepted = true;
@@ -124,6 +133,7 @@ void Passwordwindow::OkButton_Action()
             CostanteLeft = ShakeLeft();
         TimerVibra1->SetMode(Timer::ModeMultiple);
         PasswordFLD->SetText(QString());
+        WrongEntryText->SetText(kIncorrectPasswordMessage());
         return;
     }
     Close();
@@ -177,7 +187,8 @@ void Passwordwindow::SetShakeLeft(int left)
     }
     const int by = left - mContentOffset;
     mContentOffset = left;
-    const std::shared_ptr<RectControl> controls[] = {EnterPasswordLabel, PasswordFLD, OkButton, CancelButton, LockIcon};
+    const std::shared_ptr<RectControl> controls[] = {EnterPasswordLabel, PasswordFLD,  WrongEntryText,
+                                                     OkButton,           CancelButton, LockIcon};
     for (const auto &control : controls)
         control->SetLeft(control->Left() + by);
 }

@@ -59,6 +59,9 @@ public:
 
     std::shared_ptr<StaticText> EnterPasswordLabel;
     std::shared_ptr<EditField> PasswordFLD;
+    // Under the field after a wrong entry, in the system's red: the beep and
+    // the shake tell only those who hear and see them.
+    std::shared_ptr<StaticText> WrongEntryText;
     std::shared_ptr<PushButton> OkButton;
     std::shared_ptr<PushButton> CancelButton;
     std::shared_ptr<PadLockCanvas> LockIcon;

@@ -6,7 +6,11 @@
 // translucent white with a mid-grey line along its bottom edge.
 class PrefBackground : public Canvas {
 public:
-    using Canvas::Canvas;
+    // Only a backdrop: left out of what a screen reader reads.
+    explicit PrefBackground(ControlHolder holder = nullptr) : Canvas(holder)
+    {
+        SetAccessibleRole(AccessibleRole::Decoration);
+    }
 
     // The strip's white covers the window's background to this mask grey.
     static constexpr int kMaskGrey = 0xC4;

@@ -16,6 +16,7 @@ const Color kHalfStrength = Color::FromRGB(0x7D, 0x7D, 0x7D);
 PrefButton::PrefButton(ControlHolder holder, const QString &name) : Canvas(holder), Name(name)
 {
     SetTabStop(true);
+    SetAccessibleRole(AccessibleRole::PageTab);
 }
 
 void PrefButton::Open()
@@ -52,6 +53,7 @@ void PrefButton::setSelected(bool value)
         return;
     mSelected = value;
     Invalidate(true);
+    NotifyAccessibleState();
     if (!value)
         return;
     if (::Window *window = OwnerWindow())

@@ -26,6 +26,10 @@ public:
     bool selected() const { return mSelected; }
     void setSelected(bool value);
 
+    // Read as the tab of its pane, by its caption, checked while selected.
+    QString AccessibleText() const override { return caption; }
+    bool AccessibleChecked() const override { return mSelected; }
+
     // The button's face without the selection fill: icon and caption through
     // their mask, at half strength when the button is disabled.
     PictureRef normal() const;

@@ -12,6 +12,7 @@
 #include "platform/ui/RadioButton.h"
 #include "views/icons/ObjectsCanvas.h"
 #include "windows/viewoptions/ColorButton.h"
+#include "windows/viewoptions/GridSlider.h"
 #include "windows/viewoptions/GridTicksSlider.h"
 #include "windows/viewoptions/PaneControls.h"
 
@@ -126,6 +127,12 @@ void CanvasViewOptions::CreateControls()
 
 void CanvasViewOptions::SetHelpTags()
 {
+    // Controls without captions are named by the labels beside them.
+    IconSizeSlider->theSlider->SetAccessibleName(PaneControls::NameOf(kIconSizeSliderLabel()));
+    TextSizePopup->SetAccessibleName(PaneControls::NameOf(kTextSizeLabel()));
+    ArrangePopup->SetAccessibleName(kKeepArrangedCheck());
+    BackColorButton->SetAccessibleName(kColorButtonName());
+
     IconSizeSlider->SetHelpTag(kIconSizeHelp());
     TextSizePopup->SetHelpTag(kTextSizeHelp());
     SnapCheck->SetHelpTag(kSnapHelp());

@@ -48,6 +48,7 @@ public:
     SHADEBOX_LOCALIZED(CanvasViewOptions, kChooseImageButton, "Choose\u2026")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kScrollImage, "Scroll Image")
     // The controls' tooltips.
+    SHADEBOX_LOCALIZED(CanvasViewOptions, kColorButtonName, "Background color")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kIconSizeHelp, "The size of the icons")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kTextSizeHelp, "The size of the icons' names")
     SHADEBOX_LOCALIZED(CanvasViewOptions, kSnapHelp, "Icons moved by hand land on an invisible grid")

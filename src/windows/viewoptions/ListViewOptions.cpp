@@ -16,6 +16,8 @@ public:
     FolderCanvas(ControlHolder holder, std::function<PictureRef()> picture)
         : Canvas(holder), mPicture(std::move(picture))
     {
+        // The radio button beside it carries the words.
+        SetAccessibleRole(AccessibleRole::Decoration);
     }
 
 protected:
@@ -74,6 +76,12 @@ ListViewOptions::ListViewOptions(ControlHolder holder) : ContainerControl(holder
     SmallFolderCanvas->SetBounds(102, 36, 16, 16);
     BigFolderCanvas = RectControl::Make<FolderCanvas>(this, [this] { return BigIcon; });
     BigFolderCanvas->SetBounds(142, 20, 32, 32);
+
+    // The radio buttons have pictures beside them, no captions: their names
+    // are words.
+    SmallIconRadio->SetAccessibleName(kSmallIconName());
+    BigIconRadio->SetAccessibleName(kBigIconName());
+    TextSizePopup->SetAccessibleName(PaneControls::NameOf(TextSizeLabel->Text()));
 
     SmallIconRadio->SetHelpTag(kSmallIconHelp());
     SmallFolderCanvas->SetHelpTag(kSmallIconHelp());

@@ -26,6 +26,8 @@ public:
 
     SHADEBOX_LOCALIZED(ListViewOptions, kShowColumnsLabel, "Show Columns:")
     // The controls' tooltips.
+    SHADEBOX_LOCALIZED(ListViewOptions, kSmallIconName, "Small icons")
+    SHADEBOX_LOCALIZED(ListViewOptions, kBigIconName, "Large icons")
     SHADEBOX_LOCALIZED(ListViewOptions, kSmallIconHelp, "Small icons in the list")
     SHADEBOX_LOCALIZED(ListViewOptions, kBigIconHelp, "Large icons in the list")
     SHADEBOX_LOCALIZED(ListViewOptions, kTextSizeHelp, "The size of the text in the list")

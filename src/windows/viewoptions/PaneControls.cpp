@@ -22,4 +22,12 @@ void AddTextSizeRows(PopupMenu &popup)
         popup.AddRow(QStringLiteral("%1 pt").arg(points));
 }
 
+QString NameOf(QString label)
+{
+    label = label.trimmed();
+    if (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    return label;
+}
+
 }

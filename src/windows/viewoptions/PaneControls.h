@@ -48,6 +48,10 @@ std::shared_ptr<StaticText> Label(ContainerControl *pane, const QString &text, i
                                   const QString &font = QStringLiteral("System"),
                                   StaticText::TextAlign align = StaticText::TextAlign::Left);
 
+// A label's text as the name of the control it stands beside: without the
+// colon that ends it.
+QString NameOf(QString label);
+
 // The seven rows of a text-size pop-up: row i is i + 10 points, as "10 pt".
 void AddTextSizeRows(PopupMenu &popup);
 constexpr int kSmallestTextSize = 10;

@@ -9,7 +9,11 @@
 // Ticks does not repaint; the marks follow at the next paint.
 class TicksCanvas : public Canvas {
 public:
-    explicit TicksCanvas(ControlHolder holder = nullptr) : Canvas(holder) {}
+    // The marks only show the slider's steps: a screen reader reads the slider.
+    explicit TicksCanvas(ControlHolder holder = nullptr) : Canvas(holder)
+    {
+        SetAccessibleRole(AccessibleRole::Decoration);
+    }
 
     int Ticks = 0;
 

@@ -4,6 +4,7 @@
 #include "platform/graphics/RGBSurface.h"
 #include "platform/threads/Timer.h"
 #include "views/container/CanvasScrollBar.h"
+#include "support/AccessibleTree.h"
 
 using namespace InfoWindowTexts;
 
@@ -278,4 +279,38 @@ TEST_F(InfoWindowTest, CountsAreGroupedAsTheUsersLocaleGroupsThem)
                     || files == QString::fromUtf8(c.files))
             << files.toStdString();
     }
+}
+
+// The facts are painted; a screen reader reads them as lines of text, each
+// label with its value, and the window's controls all speak.
+TEST_F(InfoWindowTest, TheFactsReachAScreenReaderAsText)
+{
+    using namespace AccessibleTree;
+    MakeFolder(QStringLiteral("Taxes 2023"));
+    auto taxes = Cached(Record(QStringLiteral("Taxes 2023")));
+    Select({taxes});
+    ASSERT_EQ(Keys(), AllLabels());
+
+    QAccessibleInterface *facts = Of(win->FolderInfo->Widget());
+    ASSERT_TRUE(facts);
+    ASSERT_EQ(facts->childCount(), win->FolderInfo->Data->Count());
+    for (int i = 0; i < facts->childCount(); ++i) {
+        const QString label = win->FolderInfo->Data->Key(i).StringValue();
+        QAccessibleInterface *line = facts->child(i);
+        EXPECT_EQ(line->role(), QAccessible::StaticText);
+        EXPECT_EQ(line->text(QAccessible::Name), label + QLatin1Char(' ') + Entry(label));
+    }
+    EXPECT_TRUE(facts->text(QAccessible::Name).contains(kWhere() + QStringLiteral(" /the/place")));
+    EXPECT_TRUE(facts->text(QAccessible::Name).contains(kKind()));
+
+    const QStringList mute = Mute(win->Widget(), [](QAccessibleInterface *i) {
+        return i->object() && i->childCount() == 0 && i->object()->metaObject() == &QWidget::staticMetaObject;
+    });
+    EXPECT_TRUE(mute.isEmpty()) << mute.join(QLatin1Char('\n')).toStdString();
+
+    // A new selection tells that the lines changed.
+    Events events;
+    MakeFolder(QStringLiteral("other"));
+    Select({Cached(Record(QStringLiteral("other")))});
+    EXPECT_FALSE(events.Of(QAccessible::NameChanged, &win->FolderInfo->Widget()).empty());
 }

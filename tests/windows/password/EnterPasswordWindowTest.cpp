@@ -5,6 +5,7 @@
 #include "windows/password/EnterPasswordWindow.h"
 #include "windows/password/PadLockCanvas.h"
 #include "storage/PasswordDigest.h"
+#include "support/AccessibleTree.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -76,7 +77,8 @@ TEST_F(SheetTest, ATickOpensTheSheetInItsFirstStepOverTheMainWindow)
     EXPECT_TRUE(main->Dirty());
     EXPECT_EQ(sheet->WindowKind(), Window::Kind::Sheet);
     EXPECT_EQ(sheet->Widget()->parentWidget(), main->Widget());
-    EXPECT_EQ(sheet->Title(), QString());
+    // Titled, so that a screen reader names it, by its prompt.
+    EXPECT_EQ(sheet->Title(), QStringLiteral("Please enter the new password"));
     EXPECT_FALSE(sheet->HasCloseButton());
     EXPECT_EQ(sheet->Bounds(), QRect(main->Left() + (main->Width() - 458) / 2, main->Top(), 458, 149));
 
@@ -236,4 +238,34 @@ TEST_F(SheetTest, UntickingRemovesThePasswordAtOnceAndATickStartsAfresh)
     EXPECT_FALSE(sheet->Confirm);
     EXPECT_EQ(sheet->newpassword, QString());
     EXPECT_EQ(app.InternalCalls, 2);
+}
+
+// What a screen reader says of the sheet: its title, the field named by the
+// prompt of each step (the field keeps the focus, so the new name is read as
+// the step changes), and a mismatch said in words as it happens.
+TEST_F(SheetTest, TheStepsAndAMismatchReachAScreenReaderAsText)
+{
+    using namespace AccessibleTree;
+    const auto sheet = Tick();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(Of(*sheet->Widget())->text(QAccessible::Name).isEmpty());
+    QWidget &fieldWidget = sheet->PasswordFLD->Widget();
+    QAccessibleInterface *field = Of(fieldWidget);
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Please enter the new password:"));
+    const QStringList mute = Mute(sheet->Widget(), [](QAccessibleInterface *) { return false; });
+    EXPECT_TRUE(mute.isEmpty()) << mute.join(QLatin1Char('\n')).toStdString();
+
+    Events events;
+    Enter(*sheet, QStringLiteral("secret"));
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Please re-enter the password:"));
+    const auto renamed = events.Of(QAccessible::NameChanged, &fieldWidget);
+    ASSERT_FALSE(renamed.empty());
+    EXPECT_EQ(renamed.back().name, QStringLiteral("Please re-enter the password:"));
+
+    events.Clear();
+    Enter(*sheet, QStringLiteral("other"));
+    const auto alerts = events.Of(QAccessible::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].name, QStringLiteral("The passwords do not match. Please try again."));
+    sheet->CancelBtn->Push();
 }

@@ -6,6 +6,7 @@
 #include "windows/password/PadLockCanvas.h"
 #include "storage/PasswordDigest.h"
 #include "windows/password/Passwordwindow.h"
+#include "support/AccessibleTree.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -216,4 +217,29 @@ TEST_F(PromptTest, WhereWindowsCannotBePlacedTheContentShakesInstead)
     EXPECT_EQ(prompt->OkButton->Left(), 347);
     EXPECT_EQ(prompt->PasswordFLD->Left(), 114);
     EXPECT_EQ(prompt->Left(), left);
+}
+
+// What a screen reader says of the prompt: the field is named by the prompt
+// line, and a wrong entry is said in words, not only by the beep and the
+// shake.
+TEST_F(PromptTest, ThePromptAndAWrongEntryReachAScreenReaderAsText)
+{
+    using namespace AccessibleTree;
+    QAccessibleInterface *field = Of(prompt->PasswordFLD->Widget());
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Please enter the password:"));
+    QAccessibleInterface *window = Of(*prompt->Widget());
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Shadebox"));
+    const QStringList mute = Mute(prompt->Widget(), [](QAccessibleInterface *) { return false; });
+    EXPECT_TRUE(mute.isEmpty()) << mute.join(QLatin1Char('\n')).toStdString();
+
+    Events events;
+    Enter(QStringLiteral("wrong"));
+    std::vector<QString> alerts;
+    for (const auto &e : events.Of(QAccessible::Alert))
+        alerts.push_back(e.name);
+    ASSERT_EQ(alerts, std::vector<QString>{QStringLiteral("Sorry, the password you entered is incorrect.")});
+    // The next entry starts afresh: the words go until the next wrong one.
+    Enter(QStringLiteral("right"));
+    EXPECT_TRUE(prompt->Accepted());
 }

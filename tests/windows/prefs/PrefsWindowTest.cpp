@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AccessibleTree.h"
+
 namespace {
 // The application's side of the preferences window, recorded.
 class PrefsApp : public ServicesApp, public PublishedSettings, public PrefsWindowServices {
@@ -308,4 +310,31 @@ TEST_F(PrefsWindowTest, FileCloseClosesTheWindow)
     w.HandleMenuCommand(MenuItemNames::FileClose);
     EXPECT_FALSE(w.IsOpen());
     EXPECT_EQ(app.Closed, 1);
+}
+
+// Every control of both panes speaks: the pane buttons are read as the tabs
+// of their panes, by their captions, the one of the pane shown checked.
+TEST_F(PrefsWindowTest, EveryControlSpeaksAndThePaneButtonsAreTabs)
+{
+    using namespace AccessibleTree;
+    const auto drawnLeaf = [](QAccessibleInterface *i) {
+        return i->object() && i->childCount() == 0 && i->object()->metaObject() == &QWidget::staticMetaObject;
+    };
+    for (int pane : {0, 1}) {
+        SCOPED_TRACE(pane);
+        PrefsWindow &w = open(pane);
+        const QStringList mute = Mute(w.Widget(), drawnLeaf);
+        EXPECT_TRUE(mute.isEmpty()) << mute.join(QLatin1Char('\n')).toStdString();
+        QAccessibleInterface *general = Of(w.GeneralButton->Widget());
+        QAccessibleInterface *updates = Of(w.UpdatesButton->Widget());
+        EXPECT_EQ(general->role(), QAccessible::PageTab);
+        EXPECT_EQ(general->text(QAccessible::Name), QStringLiteral("General"));
+        EXPECT_EQ(updates->text(QAccessible::Name), QStringLiteral("Updates"));
+        ASSERT_NE(w.GeneralButton->selected(), w.UpdatesButton->selected());
+        EXPECT_EQ(general->state().checked, w.GeneralButton->selected());
+        EXPECT_EQ(updates->state().checked, w.UpdatesButton->selected());
+        EXPECT_TRUE(general->state().checkable);
+        window->Close();
+        window.reset();
+    }
 }

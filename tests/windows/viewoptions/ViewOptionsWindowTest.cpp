@@ -8,13 +8,17 @@
 #include "platform/ui/PagePanel.h"
 #include "windows/ApplicationServices.h"
 #include "windows/viewoptions/CanvasViewOptions.h"
+#include "windows/viewoptions/ColorButton.h"
 #include "windows/viewoptions/ListViewOptions.h"
 #include "windows/viewoptions/ViewOptionsWindow.h"
 #include "windows/viewoptions/ViewOptionsWindowServices.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace ViewOptionsFixture;
+
+#include "support/AccessibleTree.h"
 
 namespace {
 // The application as the palette sees it: it holds the palette, keeps its place
@@ -155,4 +159,39 @@ TEST_F(PaletteTest, ItsPanesChangeTheViewsAtOnce)
     EXPECT_EQ(canvas->Writes(), QStringList({"FontSize=15"}));
     palette->ListOptions->TextSizePopup->SetListIndex(1);
     EXPECT_EQ(list->TextSize(), 11);
+}
+
+// Every control of both pages speaks: the slider, the colour swatch and the
+// captionless radio buttons of the list page are named in words.
+TEST_F(PaletteTest, EveryControlOfBothPagesSpeaks)
+{
+    using namespace AccessibleTree;
+    const auto drawnLeaf = [](QAccessibleInterface *i) {
+        return i->object() && i->childCount() == 0 && i->object()->metaObject() == &QWidget::staticMetaObject;
+    };
+    int sliders = 0;
+    QStringList radios;
+    for (int view : {0, 1}) {
+        SCOPED_TRACE(view);
+        const auto palette = Open(view);
+        QApplication::processEvents();
+        const QStringList mute = Mute(palette->Widget(), drawnLeaf);
+        EXPECT_TRUE(mute.isEmpty()) << mute.join(QLatin1Char('\n')).toStdString();
+        for (QAccessibleInterface *iface : Walk(palette->Widget())) {
+            if (iface->role() == QAccessible::Slider && !iface->state().invisible) {
+                ++sliders;
+                EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Icon size"));
+            }
+            if (iface->role() == QAccessible::RadioButton && !iface->state().invisible)
+                radios << iface->text(QAccessible::Name);
+        }
+        // The swatch, shown only for a coloured background, is named too.
+        EXPECT_EQ(Of(palette->CanvasOptions->BackColorButton->Widget())->text(QAccessible::Name),
+                  QStringLiteral("Background color"));
+        closePalette();
+    }
+    EXPECT_EQ(sliders, 1);
+    for (const char *name : {"White", "Color", "Picture", "Small icons", "Large icons"})
+        EXPECT_TRUE(radios.contains(QString::fromUtf8(name)))
+            << name << " in " << radios.join(QLatin1Char(',')).toStdString();
 }

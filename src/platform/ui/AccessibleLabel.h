@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class StaticText;
+
+// A text label as assistive technology sees it: named by its text (or the
+// accessible name set), in the role the label plays (a plain text, the status
+// line of a window, a link). Qt makes one for each label widget when asked,
+// through the factory Install adds.
+class AccessibleLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleLabel(QWidget *widget);
+
+    // Adds the factory, once: it makes an interface for each object that
+    // isLabelWidget accepts, also while the label is being made.
+    static void Install(bool (*isLabelWidget)(QObject *));
+
+    QString text(QAccessible::Text t) const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+
+private:
+    const StaticText *owner() const;
+};

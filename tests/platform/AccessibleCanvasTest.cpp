@@ -1,0 +1,171 @@
+// A canvas and a label as a screen reader reads them: the role, name and
+// states a canvas gives, the parts it draws as children, and the events that
+// tell of its changes.
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/StaticText.h"
+#include "platform/ui/Window.h"
+#include "support/AccessibleTree.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace AccessibleTree;
+
+namespace {
+// Two rows of parts, the second selected; the second has the focus.
+class PartsCanvas : public Canvas {
+public:
+    explicit PartsCanvas(::Window *holder) : Canvas(holder) { SetAccessibleRole(AccessibleRole::List); }
+    QStringList names{QStringLiteral("first"), QStringLiteral("second")};
+    int selected = 1;
+
+    int AccessiblePartCount() const override { return int(names.size()); }
+    AccessiblePart AccessiblePartAt(int index) const override
+    {
+        AccessiblePart part;
+        part.role = AccessibleRole::ListItem;
+        part.name = names.value(index);
+        part.selectable = true;
+        part.selected = index == selected;
+        part.focused = index == selected;
+        part.top = index * 20;
+        part.width = Width();
+        part.height = 20;
+        return part;
+    }
+    int AccessibleFocusedPart() const override { return selected; }
+    void Choose(int index)
+    {
+        selected = index;
+        NotifyAccessibleSelection(index);
+        NotifyAccessibleFocus(index);
+    }
+};
+
+class ToggleCanvas : public Canvas {
+public:
+    explicit ToggleCanvas(::Window *holder) : Canvas(holder) { SetAccessibleRole(AccessibleRole::ToggleButton); }
+    bool on = false;
+    bool AccessibleChecked() const override { return on; }
+};
+
+struct AccessibleCanvasTest : ::testing::Test {
+    std::shared_ptr<Window> window = Window::Make<Window>();
+    void SetUp() override
+    {
+        window->SetBounds(QRect(100, 100, 300, 200));
+        window->Show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { window->Close(); }
+};
+}
+
+TEST_F(AccessibleCanvasTest, ACanvasReadsInTheRoleAndNameItIsGivenAndAsDisabledWhileItIs)
+{
+    auto canvas = RectControl::Make<ToggleCanvas>(window.get());
+    canvas->SetBounds(10, 10, 40, 20);
+    canvas->SetAccessibleName(QStringLiteral("Bold"));
+    QAccessibleInterface *iface = Of(canvas->Widget());
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Bold"));
+    EXPECT_TRUE(iface->state().checkable);
+    EXPECT_FALSE(iface->state().checked);
+    canvas->on = true;
+    EXPECT_TRUE(iface->state().checked);
+
+    // The widget of a disabled canvas stays enabled, for its presses; the
+    // state read is the canvas's, and a change of it is told.
+    Events events;
+    canvas->SetEnabled(false);
+    EXPECT_TRUE(canvas->Widget().isEnabled());
+    EXPECT_TRUE(iface->state().disabled);
+    EXPECT_FALSE(events.Of(QAccessible::StateChanged, &canvas->Widget()).empty());
+    canvas->SetEnabled(true);
+    EXPECT_FALSE(iface->state().disabled);
+}
+
+TEST_F(AccessibleCanvasTest, APlainCanvasIsAPictureAndADecorationIsLeftOut)
+{
+    auto plain = RectControl::Make<Canvas>(window.get());
+    auto decoration = RectControl::Make<Canvas>(window.get());
+    decoration->SetAccessibleRole(AccessibleRole::Decoration);
+    EXPECT_EQ(Of(plain->Widget())->role(), QAccessible::Graphic);
+    EXPECT_FALSE(Of(plain->Widget())->state().invisible);
+    EXPECT_TRUE(Of(decoration->Widget())->state().invisible);
+    // The unnamed picture is what a screen reader cannot read; the decoration
+    // is not read at all.
+    const QStringList mute = Mute(window->Widget(), [](QAccessibleInterface *) { return false; });
+    ASSERT_EQ(mute.size(), 1) << mute.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(AccessibleCanvasTest, ThePartsACanvasDrawsAreItsChildrenAndTheirChangesAreTold)
+{
+    auto canvas = RectControl::Make<PartsCanvas>(window.get());
+    canvas->SetBounds(0, 0, 200, 100);
+    canvas->SetAccessibleName(QStringLiteral("Things"));
+    canvas->SetAcceptFocus(true);
+    QAccessibleInterface *iface = Of(canvas->Widget());
+    ASSERT_EQ(iface->role(), QAccessible::List);
+    ASSERT_EQ(iface->childCount(), 2);
+    EXPECT_EQ(ChildNames(iface), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QAccessibleInterface *second = iface->child(1);
+    EXPECT_EQ(second->role(), QAccessible::ListItem);
+    EXPECT_EQ(second->parent(), iface);
+    EXPECT_EQ(iface->indexOfChild(second), 1);
+    EXPECT_TRUE(second->state().selected);
+    EXPECT_FALSE(iface->child(0)->state().selected);
+    EXPECT_EQ(second->rect().topLeft(), canvas->Widget().mapToGlobal(QPoint(0, 20)));
+    EXPECT_EQ(iface->childAt(second->rect().center().x(), second->rect().center().y()), second);
+
+    canvas->SetFocus();
+    window->Widget()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->Widget().hasFocus());
+    EXPECT_EQ(iface->focusChild(), second);
+    EXPECT_TRUE(second->state().focused);
+
+    Events events;
+    canvas->Choose(0);
+    const auto focus = events.Of(QAccessible::Focus, &canvas->Widget());
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].child, 0);
+    EXPECT_EQ(focus[0].name, QStringLiteral("first"));
+    ASSERT_EQ(events.Of(QAccessible::Selection, &canvas->Widget()).size(), 1u);
+    EXPECT_TRUE(iface->child(0)->state().selected);
+
+    // A part that is gone is gone from the children.
+    canvas->names.removeLast();
+    canvas->NotifyAccessibleParts();
+    EXPECT_EQ(iface->childCount(), 1);
+}
+
+TEST_F(AccessibleCanvasTest, ALabelIsReadByItsTextAndAStatusLineOrAnAlertTellsItsChanges)
+{
+    auto status = RectControl::Make<StaticText>(window.get());
+    status->SetAccessibleRole(AccessibleRole::StatusBar);
+    auto alert = RectControl::Make<StaticText>(window.get());
+    alert->SetAnnounced(true);
+    EXPECT_EQ(Of(status->Widget())->role(), QAccessible::StatusBar);
+    EXPECT_EQ(Of(alert->Widget())->role(), QAccessible::StaticText);
+
+    Events events;
+    status->SetText(QStringLiteral("3 of 5 selected"));
+    EXPECT_EQ(Of(status->Widget())->text(QAccessible::Name), QStringLiteral("3 of 5 selected"));
+    const auto named = events.Of(QAccessible::NameChanged, &status->Widget());
+    ASSERT_FALSE(named.empty());
+    EXPECT_EQ(named.back().name, QStringLiteral("3 of 5 selected"));
+    EXPECT_TRUE(events.Of(QAccessible::Alert, &status->Widget()).empty());
+
+    alert->SetText(QStringLiteral("Wrong"));
+    const auto alerts = events.Of(QAccessible::Alert, &alert->Widget());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].name, QStringLiteral("Wrong"));
+    // Emptied, it has nothing to announce.
+    alert->SetText(QString());
+    EXPECT_EQ(events.Of(QAccessible::Alert, &alert->Widget()).size(), 1u);
+}
