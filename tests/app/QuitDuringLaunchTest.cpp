@@ -3,6 +3,7 @@
 // written, and the data file stays byte for byte as it was.
 
 #include "LaunchSupport.h"
+#include "platform/core/AddressSanitizer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,7 +18,7 @@ constexpr int kItems = 50000;
 // (the reading's threads joined, what it made freed) took from 3.5 to 5.1 s
 // on a loaded machine, and a launch that reads the list whole takes far
 // longer still.
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADEBOX_ASAN
 constexpr int kEndsWithin = 10000;
 #else
 constexpr int kEndsWithin = 2000;

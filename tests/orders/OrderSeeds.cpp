@@ -1,4 +1,5 @@
 #include "OrderSeeds.h"
+#include "platform/core/AddressSanitizer.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SHADEBOX_ASAN
 #include <sanitizer/common_interface_defs.h>
 #define SHADEBOX_ORDER_SANITIZER 1
 #endif

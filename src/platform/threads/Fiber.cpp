@@ -1,5 +1,7 @@
 #include "platform/threads/Fiber.h"
 
+#include "platform/core/AddressSanitizer.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -7,15 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SHADEBOX_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SHADEBOX_ASAN 1
-#endif
-#endif
-
-#ifdef SHADEBOX_ASAN
+#if SHADEBOX_ASAN
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -31,7 +25,7 @@ void *exceptionGlobals()
 
 Fiber::Fiber(Entry entry, void *argument, std::size_t stackSize) : mEntry(entry), mArgument(argument)
 {
-#ifdef SHADEBOX_ASAN
+#if SHADEBOX_ASAN
     // AddressSanitizer's red zones make every frame larger.
     stackSize *= 4;
 #endif
@@ -64,7 +58,7 @@ Fiber::~Fiber()
 {
     if (!mMapping)
         return;
-#ifdef SHADEBOX_ASAN
+#if SHADEBOX_ASAN
     // A fiber dropped before it finished leaves its frames poisoned; the next
     // mapping at this address must start clean.
     __asan_unpoison_memory_region(mStack, mStackSize);
@@ -79,11 +73,11 @@ void Fiber::SwitchIn()
     auto *globals = static_cast<ExceptionState *>(exceptionGlobals());
     mCallerExceptions = *globals;
     *globals = mFiberExceptions;
-#ifdef SHADEBOX_ASAN
+#if SHADEBOX_ASAN
     __sanitizer_start_switch_fiber(&mCallerFakeStack, mStack, mStackSize);
 #endif
     ::swapcontext(&mCaller, &mContext);
-#ifdef SHADEBOX_ASAN
+#if SHADEBOX_ASAN
     __sanitizer_finish_switch_fiber(mCallerFakeStack, nullptr, nullptr);
 #endif
     mFiberExceptions = *globals;
@@ -92,11 +86,11 @@ void Fiber::SwitchIn()
 
 void Fiber::SwitchOut()
 {
-#ifdef SHADEBOX_ASAN
+#if SHADEBOX_ASAN
     __sanitizer_start_switch_fiber(&mFiberFakeStack, mCallerStackBottom, mCallerStackSize);
 #endif
     ::swapcontext(&mContext, &mCaller);
-#ifdef SHADEBOX_ASAN
+#if SHADEBOX_ASAN
     __sanitizer_finish_switch_fiber(mFiberFakeStack, &mCallerStackBottom, &mCallerStackSize);
 #endif
 }
@@ -104,7 +98,7 @@ void Fiber::SwitchOut()
 void Fiber::trampoline(unsigned int high, unsigned int low)
 {
     auto *self = reinterpret_cast<Fiber *>((static_cast<std::uintptr_t>(high) << 32) | low);
-#ifdef SHADEBOX_ASAN
+#if SHADEBOX_ASAN
     __sanitizer_finish_switch_fiber(nullptr, &self->mCallerStackBottom, &self->mCallerStackSize);
 #endif
     try {
@@ -120,7 +114,7 @@ void Fiber::trampoline(unsigned int high, unsigned int low)
 void Fiber::finish()
 {
     mFinished = true;
-#ifdef SHADEBOX_ASAN
+#if SHADEBOX_ASAN
     // A null save slot tells AddressSanitizer that this stack is gone for good.
     __sanitizer_start_switch_fiber(nullptr, mCallerStackBottom, mCallerStackSize);
 #endif
