@@ -301,8 +301,9 @@ TEST_F(NavigationSheetTest, OnAScreenSmallerThanItItIsMadeSmallerWithItsFrameOnT
         const QSize size = mDialog->Widget()->size();
         EXPECT_LE(size.width(), s.AvailableWidth) << "scale " << scale;
         EXPECT_LE(size.height() + Window::kGuessedTitleBar, s.AvailableHeight) << "scale " << scale;
-        if (scale == 1)
+        if (scale == 1) {
             EXPECT_EQ(size, QSize(760, 480)) << "its own size where it fits";
+        }
         mDialog->Close();
     }
 }
