@@ -551,6 +551,11 @@ long long FolderItem::UntypedNamesMatchedOnGuiThread()
 
 void FolderItem::LoadTypesAhead()
 {
+    // Once a run: the launch may ask before the window is made and the window
+    // again before it shows.
+    static std::atomic_flag started;
+    if (started.test_and_set())
+        return;
     // A plain text's type and description, as most lists hold some: the
     // answer is not kept, so no name is known sooner than it would be.
     BackgroundPool::Start([] {

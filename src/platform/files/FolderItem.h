@@ -116,7 +116,8 @@ public:
     // Has the type database loaded on a background thread, and returns at
     // once. Its first use reads and indexes its files (a few milliseconds),
     // which the first look for a kind would pay meanwhile, with every other
-    // looker waiting for it; the same for its patterns (NamePatterns).
+    // looker waiting for it; the same for its patterns (NamePatterns). Only
+    // the first call of a run starts it.
     static void LoadTypesAhead();
     // "AppType" for an application (a .desktop file, an AppImage, an executable
     // ELF file, a folder named *.app), else "AnyType".

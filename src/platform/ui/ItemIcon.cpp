@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QPainter>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 QIcon findThemeIcon(const QStringList &names)
@@ -68,13 +69,28 @@ QMimeType typeOf(const FolderItem &item)
 
 // The theme's icon of the item: a folder's, or that of the file's content type
 // (its own icon, else its type's generic one, else a plain file's).
+QIcon folderThemeIcon()
+{
+    return firstThemeIcon({QStringLiteral("folder"), QStringLiteral("inode-directory")});
+}
+
+QIcon typeThemeIcon(const QString &iconName, const QString &genericIconName)
+{
+    return firstThemeIcon(
+        {iconName, genericIconName, QStringLiteral("text-x-generic"), QStringLiteral("application-x-generic")});
+}
+
+QIcon fileThemeIcon()
+{
+    return typeThemeIcon(QString(), QString());
+}
+
 QIcon themeIcon(const FolderItem &item, bool directory)
 {
     if (directory)
-        return firstThemeIcon({QStringLiteral("folder"), QStringLiteral("inode-directory")});
+        return folderThemeIcon();
     const QMimeType type = typeOf(item);
-    return firstThemeIcon({type.iconName(), type.genericIconName(), QStringLiteral("text-x-generic"),
-                           QStringLiteral("application-x-generic")});
+    return typeThemeIcon(type.iconName(), type.genericIconName());
 }
 
 // The program's own picture of a file or folder, drawn with its mask; made
@@ -157,14 +173,35 @@ QString ItemIcon::LookNameOf(const FolderItem &item)
 // (not premultiplied) colours.
 QImage ItemIcon::render(int width, int height, QIcon::Mode mode) const
 {
+    return render(mIcon, width, height, mode);
+}
+
+QImage ItemIcon::render(const QIcon &icon, int width, int height, QIcon::Mode mode)
+{
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        mIcon.paint(&painter, image.rect(), Qt::AlignCenter, mode);
+        icon.paint(&painter, image.rect(), Qt::AlignCenter, mode);
     }
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+void ItemIcon::LoadThemeAhead()
+{
+    static bool loaded = false;
+    if (std::exchange(loaded, true))
+        return;
+    // The theme's index is read when it is first searched, and the index of
+    // each theme it inherits when a name is first looked for there: a name
+    // that no theme has has them all read.
+    QIcon::hasThemeIcon(QStringLiteral("shadebox-nowhere"));
+    // The sizes an item's icon is drawn at first: the icon view's own and the
+    // mask's (IconGetter); the theme may keep each in a file of another kind.
+    for (const QIcon &icon : {fileThemeIcon(), folderThemeIcon()})
+        for (const int size : {32, 128})
+            render(icon, size, size, QIcon::Normal);
 }
 
 void ItemIcon::DrawIcon(Graphics &g, int x, int y, int width, int height)

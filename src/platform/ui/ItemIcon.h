@@ -42,8 +42,15 @@ public:
     // The same for the item, told without making its icon.
     static QString LookNameOf(const FolderItem &item);
 
+    // Draws a file's and a folder's icon once, for what the first icon of a
+    // run loads while it is drawn: the theme's index files, the plug-ins that
+    // read its pictures, the cache they are kept in. For before the window
+    // shows, so that the first items added are not held up by it.
+    static void LoadThemeAhead();
+
 private:
     QImage render(int width, int height, QIcon::Mode mode) const;
+    static QImage render(const QIcon &icon, int width, int height, QIcon::Mode mode);
 
     QIcon mIcon;
     QString mOwnName;   // the program's own picture in use
