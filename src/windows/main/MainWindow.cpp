@@ -7,13 +7,10 @@
 #include "controls/DoubleButtonClass.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/FolderChangedNotification.h"
-#include "platform/files/FolderItem.h"
 #include "platform/threads/BackgroundPool.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ItemIcon.h"
-#include "platform/ui/RasterThreadsAhead.h"
 #include "storage/WindowSet.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
@@ -24,7 +21,6 @@
 #include <QRect>
 #include <cerrno>
 #include <new>
-#include <utility>
 
 namespace {
 // The window's container: every change of the items or of a view is a change
@@ -175,28 +171,8 @@ void MainWindow::AddMenuHandlers()
     AddCommandMenuHandlers();
 }
 
-namespace {
-// What the first add of a run would otherwise do once on the GUI thread, or
-// beside it on the same cores, while the user waits: load the type database
-// that names the items' kinds (on a thread of its own), make the threads that
-// paint the tall views, load the labels' font and the icon theme. A launch
-// that reads a data file has started the first three as it read; a first run
-// starts them here, before the window shows.
-void prepareFirstAdd()
-{
-    static bool prepared = false;
-    if (std::exchange(prepared, true))
-        return;
-    FolderItem::LoadTypesAhead();
-    RasterThreadsAhead::Start();
-    ObjectsCanvas::LoadLabelFont();
-    ItemIcon::LoadThemeAhead();
-}
-}
-
 void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
 {
-    prepareFirstAdd();
     if (ws) {
         mWinSet = ws;
         mLinks.RequireServices()->ValidateWindowPosition(*this, ws->Left, ws->Top, ws->Width, ws->Height);

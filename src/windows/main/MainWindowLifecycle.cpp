@@ -1,16 +1,24 @@
 // The main window's activation, its paint and its closing: the first
 // activation may show every item after a moment, later ones look for changes
 // on disk; closing may hide every item first and close again 200 ms later,
-// then saves and quits.
+// then saves and quits; the first paint has what the first add would load
+// loaded next.
 #include "windows/main/MainWindow.h"
 
 #include "base/Settings.h"
 #include "platform/core/QuitRequest.h"
 #include "platform/files/FolderChangedNotification.h"
+#include "platform/files/FolderItem.h"
 #include "platform/threads/Timer.h"
 #include "platform/ui/FirstPaintProbe.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ItemIcon.h"
+#include "platform/ui/RasterThreadsAhead.h"
+#include "views/icons/ObjectsCanvas.h"
 #include "windows/ApplicationServices.h"
+
+#include <QTimer>
+#include <utility>
 
 void MainWindow::Event_Activate()
 {
@@ -28,6 +36,21 @@ void MainWindow::Event_Activate()
     UpdateInterface();
 }
 
+namespace {
+// What the first add of a run would otherwise do once on the GUI thread, or
+// beside it on the same cores, while the user waits: load the type database
+// that names the items' kinds (on a thread of its own), make the threads that
+// paint the tall views, load the labels' font and read the icon theme. A
+// launch that read a data file has started the first three as it read.
+void prepareFirstAdd()
+{
+    FolderItem::LoadTypesAhead();
+    RasterThreadsAhead::Start();
+    ObjectsCanvas::LoadLabelFont();
+    ItemIcon::LoadThemeAhead();
+}
+}
+
 void MainWindow::Event_Paint(Graphics &g)
 {
     ContentBorderWindow::Event_Paint(g);
@@ -35,6 +58,11 @@ void MainWindow::Event_Paint(Graphics &g)
         return;
     FirstPaintProbe::Painted();
     FolderChangedNotification::StartDeferredWatches();
+    // Once a run, right after the window has first shown: the window shows no
+    // later for it, and a user's first add comes later still.
+    static bool firstAddPrepared = false;
+    if (!std::exchange(firstAddPrepared, true))
+        QTimer::singleShot(0, [] { prepareFirstAdd(); });
 }
 
 void MainWindow::Event_Deactivate()
