@@ -280,6 +280,16 @@ struct CopiesWithoutADataFolder {
         WriteBytes(saves, {});
         ASSERT_TRUE(other.Says("saved")) << other.output.toStdString();
     }
+    // The other copy saves, hiding its folder, and quits.
+    void OtherSavesHiddenAndQuits()
+    {
+        OtherSaves(true);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        WriteBytes(quits, {});
+        ASSERT_TRUE(other.process.waitForFinished(20000));
+        ASSERT_EQ(other.process.exitCode(), 0) << other.output.toStdString();
+    }
 };
 }
 
@@ -337,12 +347,9 @@ TEST_F(SingleCopyTest, ACopyThatTakesTheLockLateDoesNotSaveOverTheListAnotherCop
         a.mWin()->Items().MarkSaved(a.mWin()->Dirty().Current());
         // The other copy starts after this one, makes the data folder, lists
         // and hides its item, saves and quits.
-        copies.OtherSaves(true);
+        copies.OtherSavesHiddenAndQuits();
         if (HasFatalFailure())
             return;
-        WriteBytes(copies.quits, {});
-        ASSERT_TRUE(copies.other.process.waitForFinished(20000));
-        ASSERT_EQ(copies.other.process.exitCode(), 0) << copies.other.output.toStdString();
         stored = ReadBytes(DataPath());
         dialogs.Shown.clear();
 
@@ -382,12 +389,9 @@ TEST_F(SingleCopyTest, ACopyThatChangedNoItemQuitsWithoutAnAlertWhenAnotherCopyS
     LaunchedApp first;
     QByteArray stored;
     first.WhenOpen = [&](LaunchedApp &) {
-        copies.OtherSaves(true);
+        copies.OtherSavesHiddenAndQuits();
         if (HasFatalFailure())
             return;
-        WriteBytes(copies.quits, {});
-        ASSERT_TRUE(copies.other.process.waitForFinished(20000));
-        ASSERT_EQ(copies.other.process.exitCode(), 0) << copies.other.output.toStdString();
         stored = ReadBytes(DataPath());
         dialogs.Shown.clear();
         copies.console.Lines.clear();
