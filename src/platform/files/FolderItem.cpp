@@ -552,7 +552,7 @@ long long FolderItem::UntypedNamesMatchedOnGuiThread()
 void FolderItem::LoadTypesAhead()
 {
     // Once a run: the launch may ask before the window is made and the window
-    // again before it shows.
+    // again once it has shown.
     static std::atomic_flag started;
     if (started.test_and_set())
         return;

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QPainter>
 #include <unordered_map>
-#include <utility>
 
 namespace {
 QIcon findThemeIcon(const QStringList &names)
@@ -67,8 +66,6 @@ QMimeType typeOf(const FolderItem &item)
     return typeNamed(named.isEmpty() ? ContentTypes::Unknown().Name : named.first());
 }
 
-// The theme's icon of the item: a folder's, or that of the file's content type
-// (its own icon, else its type's generic one, else a plain file's).
 QIcon folderThemeIcon()
 {
     return firstThemeIcon({QStringLiteral("folder"), QStringLiteral("inode-directory")});
@@ -85,6 +82,8 @@ QIcon fileThemeIcon()
     return typeThemeIcon(QString(), QString());
 }
 
+// The theme's icon of the item: a folder's, or that of the file's content type
+// (its own icon, else its type's generic one, else a plain file's).
 QIcon themeIcon(const FolderItem &item, bool directory)
 {
     if (directory)
@@ -190,9 +189,6 @@ QImage ItemIcon::render(const QIcon &icon, int width, int height, QIcon::Mode mo
 
 void ItemIcon::LoadThemeAhead()
 {
-    static bool loaded = false;
-    if (std::exchange(loaded, true))
-        return;
     // The theme's index is read when it is first searched, and the index of
     // each theme it inherits when a name is first looked for there: a name
     // that no theme has has them all read.

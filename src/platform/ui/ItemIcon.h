@@ -45,8 +45,7 @@ public:
     // Draws a file's and a folder's icon once, for what the first icon of a
     // run loads while it is drawn: the theme's index files, the plug-ins that
     // read its pictures, the cache they are kept in. For a moment before the
-    // first add, so that the first items added are not held up by it. Only
-    // the first call of a run draws.
+    // first add, so that the first items added are not held up by it.
     static void LoadThemeAhead();
 
 private:
