@@ -160,7 +160,8 @@ FolderResult ManagedFolder::renameFailed(const FolderItemRef &item)
 // changes nothing, and the operation is then made as it always was, looking
 // at the item and asking the system for each reason in turn, so a refusal is
 // answered just as before (nothing returned). The folder held open for the
-// rename is the one the place is tested against.
+// rename is the one the place is tested against. Renamed, the record takes
+// the item as hidden or shown.
 std::optional<FolderResult> ManagedFolder::renameAsLooked(bool hide, bool silent, HeldFolders &held)
 {
     if (FolderMissing || !lookHolds() || !isOwn(mLook.Id) || mFolder->IsWriteable(mLook) != true)
@@ -169,7 +170,11 @@ std::optional<FolderResult> ManagedFolder::renameAsLooked(bool hide, bool silent
     if (!folder || FoldersManagement::Eligibility::TestPlace(mFolder, mLook, *folder) != FolderResult::Eligible)
         return std::nullopt;
     switch (renamed(*mFolder, hide ? CheckedRename::Change::AddDot : CheckedRename::Change::RemoveDot, folder->Fd)) {
-    case CheckedRename::Outcome::Renamed: return FolderResult::Done;
+    case CheckedRename::Outcome::Renamed:
+        SetFolderVisible(!hide);
+        mHiddenHere = hide;
+        takeRenamedItem();
+        return FolderResult::Done;
     case CheckedRename::Outcome::NotTheItem: return anotherInPlace(mFolder->NativePath(), silent);
     case CheckedRename::Outcome::Failed: break;
     }
@@ -270,14 +275,8 @@ FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
     std::optional<HeldFolders> own;
     HeldFolders &folders = held ? *held : own.emplace(HeldFolders::Kept::UntilTheEventLoopTurns);
     if (mFolder && mFolder->NameBytes() <= kLongestHideableName && !mFolder->NativeName().startsWith('.'))
-        if (const std::optional<FolderResult> code = renameAsLooked(true, silent, folders)) {
-            if (*code != FolderResult::Done)
-                return *code;
-            SetFolderVisible(false);
-            mHiddenHere = true;
-            takeRenamedItem();
-            return FolderResult::Done;
-        }
+        if (const std::optional<FolderResult> code = renameAsLooked(true, silent, folders))
+            return *code;
     FolderItemRef item = ownFolder();
     const HeldFolders::Folder *folder = nullptr;
     if (const FolderResult refused = refusedBeforeRenaming(item, silent, folders, folder);
@@ -335,14 +334,8 @@ FolderResult ManagedFolder::Show(bool silent, HeldFolders *held)
     std::optional<HeldFolders> own;
     HeldFolders &folders = held ? *held : own.emplace(HeldFolders::Kept::UntilTheEventLoopTurns);
     if (mFolder && mFolder->NativeName().startsWith('.'))
-        if (const std::optional<FolderResult> code = renameAsLooked(false, silent, folders)) {
-            if (*code != FolderResult::Done)
-                return *code;
-            SetFolderVisible(true);
-            mHiddenHere = false;
-            takeRenamedItem();
-            return FolderResult::Done;
-        }
+        if (const std::optional<FolderResult> code = renameAsLooked(false, silent, folders))
+            return *code;
     FolderItemRef item = ownFolder();
     const HeldFolders::Folder *folder = nullptr;
     if (const FolderResult refused = refusedBeforeRenaming(item, silent, folders, folder);
