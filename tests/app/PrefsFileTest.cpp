@@ -239,6 +239,10 @@ TEST_F(PrefsFileTest, ADamagedFileIsKeptAsideWhetherMetAtLaunchOrAtQuit)
         measure.Run();
     }
     const qint64 soundMs = clock.elapsed(), soundGrown = memory->Grown();
+    // The crafted texts are made before any clock runs: a case met at quit is
+    // written while the program runs, and only the program's time counts.
+    const QByteArray utf7 = OtherEncodings::Utf7(OtherEncodings::WideRoot(100000));
+    const QByteArray ibm037 = OtherEncodings::Ibm037(OtherEncodings::ExpandingEntities(100000, 4000));
     const struct {
         const char *what;
         std::function<void()> make;
@@ -254,10 +258,8 @@ TEST_F(PrefsFileTest, ADamagedFileIsKeptAsideWhetherMetAtLaunchOrAtQuit)
          }},
         {"a pipe", [] { ASSERT_EQ(::mkfifo(QFile::encodeName(PrefsPath()).constData(), 0600), 0); }},
         {"a link to /dev/zero", [] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), PrefsPath())); }},
-        {"a UTF-7 text of a hundred thousand attributes",
-         [] { WriteBytes(PrefsPath(), OtherEncodings::Utf7(OtherEncodings::WideRoot(100000))); }},
-        {"an IBM037 text of an entity referred to a hundred thousand times",
-         [] { WriteBytes(PrefsPath(), OtherEncodings::Ibm037(OtherEncodings::ExpandingEntities(100000, 4000))); }},
+        {"a UTF-7 text of a hundred thousand attributes", [&] { WriteBytes(PrefsPath(), utf7); }},
+        {"an IBM037 text of an entity referred to a hundred thousand times", [&] { WriteBytes(PrefsPath(), ibm037); }},
     };
     for (bool atLaunch : {true, false}) {
         for (const auto &c : cases) {
