@@ -50,10 +50,13 @@ fail() {
 # Two servers started at the same moment may both take one number, and the
 # one that loses it ends: the display is started again until one answers. A
 # script that sets SCREEN_SIZE ("1280x1000") before sourcing gets a screen of
-# that size.
+# that size. The server never resets: by default it starts over each time its
+# last client leaves, as the check that it answers does, and on a loaded
+# machine the next client (the window manager, the program) came while it
+# did and was refused.
 start_display() {
     : >"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 300); do
         [ -s "$WORK/display" ] && break
@@ -75,14 +78,14 @@ export DISPLAY=:$n
 # A window manager on the display, for the scripts where stacking, frames and
 # minimising are the point; the program is started once it manages windows.
 start_window_manager() {
-    openbox --sm-disable >/dev/null 2>&1 &
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
     for _ in $(seq 1 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         kill -0 "$WM_PID" 2>/dev/null || break
         sleep 0.1
     done
-    fail "no window manager"
+    fail "no window manager: $(cat "$WORK/openbox.log")"
 }
 
 # The id of the program's shown window whose title matches $1, empty when none.
