@@ -60,7 +60,11 @@ build-unsanitized/tests/test_unsanitized --gtest_brief=1
 
 cd build-sanitize
 tests_status=0
-ctest --output-on-failure -j "$(nproc)" || tests_status=$?
+ctest --output-on-failure -j "$(nproc)" --label-exclude acceptance || tests_status=$?
+# The end-to-end scripts drive the real program with key strokes on displays
+# of their own: they run after the others, as many at a time as half the
+# cores, so that the program under each answers its keys in time.
+ctest --output-on-failure -j "$((($(nproc) + 1) / 2))" --label-regex acceptance || tests_status=$?
 
 if [ "$(system_modes)" != "$modes_before" ]; then
   echo "The tests changed the mode or owner of a folder they did not make:" >&2
