@@ -61,17 +61,20 @@ bool ObjectsCanvas::selectedAlone(const DraggableObject *item) const
     return true;
 }
 
+// The count needs no order: it is asked at every change of the list, also
+// while nothing listens, and a long list is not sorted for it.
 int ObjectsCanvas::AccessiblePartCount() const
 {
-    return int(readOrder().size());
+    return int(mObjects->Items.size());
 }
 
 AccessiblePart ObjectsCanvas::AccessiblePartAt(int index) const
 {
     AccessiblePart part;
-    if (index < 0 || std::size_t(index) >= mReadOrder.size())
+    const std::vector<DraggableObjectRef> &order = readOrder();
+    if (index < 0 || std::size_t(index) >= order.size())
         return part;
-    const DraggableObjectRef &item = mReadOrder[std::size_t(index)];
+    const DraggableObjectRef &item = order[std::size_t(index)];
     part.role = AccessibleRole::ListItem;
     part.name = item->DragObject ? item->DragObject->Name() : item->LabelName;
     if (item->DragObject && !item->DragObject->Visible())
