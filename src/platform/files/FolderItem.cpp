@@ -1,6 +1,7 @@
 #include "platform/files/FolderItem.h"
 
 #include "platform/files/ContentTypes.h"
+#include "platform/files/HeldNameRename.h"
 #include "platform/files/NamePatterns.h"
 
 #include "platform/core/Clock.h"
@@ -101,24 +102,16 @@ int renameNoReplace(int folder, const char *from, const char *to)
 }
 
 // Where the file system cannot rename without replacing (EINVAL: NFS, CIFS,
-// many FUSE mounts), the target is looked at first and a plain rename follows,
-// for this call only. Between the two another program could make the target;
-// no better is to be had there. The names are relative to the folder (paths
-// with AT_FDCWD).
+// many FUSE mounts), the new name is held before the rename, for this call
+// only (HeldNameRename). The names are relative to the folder (paths with
+// AT_FDCWD).
 bool renameWithoutReplacing(int folder, const char *from, const char *to)
 {
     if (renameNoReplace(folder, from, to) == 0)
         return true;
     if (errno != EINVAL)
         return false;
-    struct stat st;
-    if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    if (errno != ENOENT)
-        return false;
-    return ::renameat(folder, from, folder, to) == 0;
+    return HeldNameRename::Rename(folder, from, to);
 }
 
 // A path in the file system's encoding, with its closing zero, on the stack.
