@@ -82,6 +82,11 @@ Texts textsOf(FolderResult code)
     case FolderResult::NotOpened:
         return {QStringLiteral("Sorry, the item \u201C<?FDR>\u201D could not be opened."),
                 QStringLiteral("Make sure an application is set to open items of its type, then try again.")};
+    case FolderResult::OtherLeftRenamed:
+        return {QStringLiteral("Another item took the place of the item \u201C<?FDR>\u201D while it was being renamed, "
+                               "and could not be given its name back: it is now at \u201C<?PLC>\u201D."),
+                QStringLiteral("Its name was taken again meanwhile. Shadebox renamed nothing else; look at that item "
+                               "in your file manager and name it as it should be. The listed item cannot be found.")};
     case FolderResult::NoApplication:
         return {QStringLiteral("Sorry, the item \u201C<?FDR>\u201D could not be opened because no application is set "
                                "for its type, or the one set could not start."),
@@ -135,6 +140,8 @@ QString reasonOf(FolderResult code)
     case FolderResult::NotOpened: return QStringLiteral("The desktop did not open it");
     case FolderResult::NoApplication: return QStringLiteral("No application for its type could start");
     case FolderResult::NameTooLong: return QStringLiteral("A name too long to take the leading dot");
+    case FolderResult::OtherLeftRenamed:
+        return QStringLiteral("Another item took its place and could not be given its name back");
     default: return {};
     }
 }
@@ -170,6 +177,9 @@ QString FolderReport::Message() const
     if (mCode == FolderResult::Hidden)
         message =
             replaceFirst(message, QStringLiteral("<?ACT>"), GlobalLocales::GetConstant(verbTemplate(mContext), 1));
+    // The place comes after the name, so it is still the first "<?PLC>".
+    if (mCode == FolderResult::OtherLeftRenamed)
+        message = replaceFirst(message, QStringLiteral("<?PLC>"), mPlace);
     return message;
 }
 

@@ -26,6 +26,14 @@ public:
         mErrorNumber = errorNumber;
         return *this;
     }
+    // Where another item that the operation moved now lies, which the
+    // message of FolderResult::OtherLeftRenamed gives.
+    FolderReport &WithPlace(QString place)
+    {
+        mPlace = std::move(place);
+        return *this;
+    }
+    const QString &Place() const { return mPlace; }
     bool Ok() const { return mCode == FolderResult::Done; }
     explicit operator bool() const { return Ok(); }
 
@@ -55,4 +63,5 @@ private:
     QString mName;
     FolderContext mContext = FolderContext::Other;
     int mErrorNumber = 0;
+    QString mPlace;
 };

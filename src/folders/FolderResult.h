@@ -22,6 +22,9 @@ enum class FolderResult {
     // (or able to start) for its type, as far as the desktop told.
     NotOpened = 13,
     NoApplication = 14,
+    // Hiding or showing: another item had taken the item's name and was
+    // renamed in its place, and could not be given its name back.
+    OtherLeftRenamed = 15,
 
     Eligible = 0,
     ContainsApplication = -1,

@@ -434,7 +434,8 @@ void ItemList::ChangeVisibility(ManagedFolder &record, bool hide, const Teller &
         MarkItemsChanged();
         if (code != FolderResult::Done && tell)
             tell(FolderReport(code, record.FolderTitle(), hide ? FolderContext::Hiding : FolderContext::Showing)
-                     .WithError(code == FolderResult::Unexpected ? record.RenameError() : 0));
+                     .WithError(code == FolderResult::Unexpected ? record.RenameError() : 0)
+                     .WithPlace(code == FolderResult::OtherLeftRenamed ? record.OtherLeftAt() : QString()));
     } catch (...) {
         MarkItemsChanged();
         failed();

@@ -172,6 +172,9 @@ public:
     // The system's error number of the last rename that failed (0: none
     // yet), which a report of FolderResult::Unexpected gives as its cause.
     int RenameError() const { return mRenameError; }
+    // Where the other item that a rename met under the item's name was left
+    // (FolderResult::OtherLeftRenamed); empty after any other rename.
+    const QString &OtherLeftAt() const { return mOtherLeftAt; }
     FolderResult ToggleVisibility();
     void UpdateFinder();
     // The part of the name before its last "." (base) or after it.
@@ -356,6 +359,7 @@ private:
     // A hide of this run renamed the item; a show clears it (HiddenHere).
     bool mHiddenHere = false;
     int mRenameError = 0;
+    QString mOtherLeftAt;
     // FolderVisible has answered: a change from here on is counted.
     bool mVisibilityAnswered = false;
     void noteVisibility(bool visible);

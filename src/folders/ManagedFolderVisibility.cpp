@@ -175,7 +175,8 @@ std::optional<FolderResult> ManagedFolder::renameAsLooked(bool hide, bool silent
         mHiddenHere = hide;
         takeRenamedItem();
         return FolderResult::Done;
-    case CheckedRename::Outcome::NotTheItem: return anotherInPlace(mFolder->NativePath(), silent);
+    case CheckedRename::Outcome::NotTheItem:
+    case CheckedRename::Outcome::OtherLeftRenamed: return anotherInPlace(mFolder->NativePath(), silent);
     case CheckedRename::Outcome::Failed: break;
     }
     return std::nullopt;
@@ -195,7 +196,9 @@ CheckedRename::Outcome ManagedFolder::renamed(FolderItem &item, CheckedRename::C
         object.Generation = held.Generation;
     }
     const QString before = item.Name();
-    const CheckedRename::Outcome outcome = CheckedRename::Rename(item, folderFd, object, change, newName);
+    CheckedRename::Found found;
+    const CheckedRename::Outcome outcome = CheckedRename::Rename(item, folderFd, object, change, newName, &found);
+    mOtherLeftAt = found.OtherAt;
     if (outcome != CheckedRename::Outcome::Renamed)
         return outcome;
     mNameBeforeRename = before;
@@ -206,13 +209,14 @@ CheckedRename::Outcome ManagedFolder::renamed(FolderItem &item, CheckedRename::C
 }
 
 // Another object took the item's name: the item counts as missing, and that
-// object is left as it is.
+// object is left as it is, or where the rename put it when its name was
+// taken again meanwhile, which the report tells.
 FolderResult ManagedFolder::anotherInPlace(const QString &path, bool silent)
 {
     tellAnotherInPlace(path);
     if (!silent)
         SetNoticeMissingFolder(true);
-    return FolderResult::Missing;
+    return mOtherLeftAt.isEmpty() ? FolderResult::Missing : FolderResult::OtherLeftRenamed;
 }
 
 // The record takes its item under the new name. A rename moves the same
@@ -291,7 +295,8 @@ FolderResult ManagedFolder::Hide(bool silent, HeldFolders *held)
     // even one made a moment ago, refuses it with EEXIST.
     switch (renamed(*item, CheckedRename::Change::AddDot, folder->Fd)) {
     case CheckedRename::Outcome::Renamed: break;
-    case CheckedRename::Outcome::NotTheItem: return anotherInPlace(item->NativePath(), silent);
+    case CheckedRename::Outcome::NotTheItem:
+    case CheckedRename::Outcome::OtherLeftRenamed: return anotherInPlace(item->NativePath(), silent);
     case CheckedRename::Outcome::Failed:
         return item->LastErrorCode() == EEXIST ? FolderResult::NameClash : renameFailed(item);
     }
@@ -316,7 +321,7 @@ bool ManagedFolder::renameToNumberedName(const FolderItemRef &item, const QStrin
         const CheckedRename::Outcome outcome = renamed(*item, CheckedRename::Change::Named, folderFd, candidate);
         if (outcome == CheckedRename::Outcome::Renamed)
             return true;
-        if (outcome == CheckedRename::Outcome::NotTheItem) {
+        if (outcome == CheckedRename::Outcome::NotTheItem || outcome == CheckedRename::Outcome::OtherLeftRenamed) {
             code = anotherInPlace(item->NativePath(), silent);
             return false;
         }

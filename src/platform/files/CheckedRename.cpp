@@ -10,7 +10,7 @@ std::atomic<CheckedRename::Between> gBetween = nullptr;
 }
 
 CheckedRename::Outcome CheckedRename::Rename(FolderItem &item, int folderFd, const FolderItem::Identity &object,
-                                             Change change, const QString &newName)
+                                             Change change, const QString &newName, Found *found)
 {
     if (!holds(item, folderFd, object))
         return Outcome::NotTheItem;
@@ -19,19 +19,30 @@ CheckedRename::Outcome CheckedRename::Rename(FolderItem &item, int folderFd, con
     const QString before = item.Name();
     if (!renamed(item, folderFd, change, newName))
         return Outcome::Failed;
-    if (holds(item, folderFd, object))
+    FolderItem::Identity seen;
+    if (holds(item, folderFd, object, &seen)) {
+        if (found)
+            found->Renamed = seen;
         return Outcome::Renamed;
-    giveBack(item, folderFd, before);
-    return Outcome::NotTheItem;
+    }
+    QString otherAt;
+    if (givenBack(item, folderFd, before, otherAt))
+        return Outcome::NotTheItem;
+    if (found)
+        found->OtherAt = otherAt;
+    return Outcome::OtherLeftRenamed;
 }
 
 // By the name alone, in the folder held open, a link never followed; where
 // the item is told by its generation, the object found is asked for it.
-bool CheckedRename::holds(const FolderItem &item, int folderFd, const FolderItem::Identity &object)
+bool CheckedRename::holds(const FolderItem &item, int folderFd, const FolderItem::Identity &object,
+                          FolderItem::Identity *seen)
 {
     FolderItem::Identity id = item.IdentityIn(folderFd);
     if (object.HasGeneration && id.Valid)
         id = InodeGeneration::AddedIn(folderFd, item.NativeName().data(), id);
+    if (seen)
+        *seen = id;
     return id.SameObject(object) && (!object.HasGeneration || id.HasGeneration);
 }
 
@@ -47,17 +58,19 @@ bool CheckedRename::renamed(FolderItem &item, int folderFd, Change change, const
 
 // The object renamed is not ours: it goes back to the name it had. Where
 // something took that name meanwhile, nothing is replaced, and the object
-// stays where the rename put it; the console says where.
-void CheckedRename::giveBack(FolderItem &item, int folderFd, const QString &name)
+// stays where the rename put it (`otherAt`), for the caller to tell.
+bool CheckedRename::givenBack(FolderItem &item, int folderFd, const QString &name, QString &otherAt)
 {
     const QString moved = item.NativePath();
     if (item.SetName(name, folderFd))
-        return;
+        return true;
+    otherAt = moved;
     Console::WriteLine(QStringLiteral("Shadebox: another item took the place of a listed item while it was renamed; "
                                       "it is left at %1, as its name is taken by now")
                            .arg(moved));
     // The caller's item keeps the path it had.
     item = FolderItem(item.ParentPath() + QLatin1Char('/') + name);
+    return false;
 }
 
 void CheckedRename::SetBetweenForTesting(Between between)

@@ -22,6 +22,18 @@ public:
         Failed,
         // The name no longer held the item: nothing of it was renamed.
         NotTheItem,
+        // Another object had taken the item's name and was renamed in its
+        // place; its name was taken again before it could be given back, so
+        // it stays under the new name (Found::OtherAt).
+        OtherLeftRenamed,
+    };
+    // What the rename found besides.
+    struct Found {
+        // Renamed: the object under its new name, as a look after the
+        // rename tells it.
+        FolderItem::Identity Renamed;
+        // OtherLeftRenamed: the path the other object has now.
+        QString OtherAt;
     };
 
     // Renames the item that `object` identifies (as a look at it told, with
@@ -30,7 +42,7 @@ public:
     // (`newName`, for Named) would. On Renamed, item names the renamed
     // object; otherwise its path is as it was.
     static Outcome Rename(FolderItem &item, int folderFd, const FolderItem::Identity &object, Change change,
-                          const QString &newName = QString());
+                          const QString &newName = QString(), Found *found = nullptr);
 
     // Tests: called between the first look and the rename, as another
     // program could act there.
@@ -38,7 +50,8 @@ public:
     static void SetBetweenForTesting(Between between);
 
 private:
-    static bool holds(const FolderItem &item, int folderFd, const FolderItem::Identity &object);
+    static bool holds(const FolderItem &item, int folderFd, const FolderItem::Identity &object,
+                      FolderItem::Identity *seen = nullptr);
     static bool renamed(FolderItem &item, int folderFd, Change change, const QString &newName);
-    static void giveBack(FolderItem &item, int folderFd, const QString &name);
+    static bool givenBack(FolderItem &item, int folderFd, const QString &name, QString &otherAt);
 };

@@ -24,12 +24,21 @@ QString doneWord(FolderContext context)
     }
 }
 
+// The item as a line names it, with where another item that its operation
+// moved now lies.
+QString namedInLine(const FolderReport &report)
+{
+    if (report.Place().isEmpty())
+        return report.NamedItem();
+    return QStringLiteral("%1 (the other item is now at \u201C%2\u201D)").arg(report.NamedItem(), report.Place());
+}
+
 // "Reason (count): “a”, “b” and 3 more."
 QString reasonLine(const std::vector<const FolderReport *> &reports)
 {
     QStringList names;
     for (std::size_t i = 0; i < reports.size() && i < std::size_t(kNamesListed); ++i)
-        names << reports[i]->NamedItem();
+        names << namedInLine(*reports[i]);
     QString list = names.join(QStringLiteral(", "));
     if (const auto more = qsizetype(reports.size()) - names.size(); more > 0)
         list += QStringLiteral(" and %1 more").arg(more);

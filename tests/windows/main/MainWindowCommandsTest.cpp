@@ -1,6 +1,7 @@
 #include "controls/MetalButton.h"
 #include "windows/main/ChooseFolderItems.h"
 #include "folders/ManagedFolder.h"
+#include "platform/files/CheckedRename.h"
 #include "platform/files/Finder.h"
 #include "platform/graphics/Picture.h"
 #include "platform/threads/Thread.h"
@@ -13,12 +14,14 @@
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
 #include "views/list/ObjectsList.h"
+#include "windows/main/CommandReports.h"
 #include "windows/main/CommandTable.h"
 #include "windows/main/MainWindow.h"
 #include "windows/main/WatchFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -215,6 +218,63 @@ TEST_F(MainWindowCommandsTest, HideTakesTheShownItemsReportsFailuresAndMarksEach
     w->ShowFolders(true);
     EXPECT_TRUE(disk.dir.exists(QStringLiteral("shown")));
     EXPECT_TRUE(w->Dirty());
+}
+
+namespace {
+// Another program that, right before the listed file is renamed, moves it
+// away and puts a stranger under its name, and takes that name again as soon
+// as the stranger is renamed.
+QString gListed;
+
+void swapInStranger()
+{
+    ASSERT_TRUE(QFile::rename(gListed, gListed + QStringLiteral(" moved")));
+    QFile stranger(gListed);
+    ASSERT_TRUE(stranger.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+}
+}
+
+// A hide that renamed a stranger it could not give its name back says so in
+// the window, with where the stranger lies now; a command over several items
+// names each place under its reason.
+TEST_F(MainWindowCommandsTest, AStrangerLeftUnderTheNewNameIsToldWithWhereItIs)
+{
+    addSaved({disk.Make(QStringLiteral("report.txt"), false)});
+    gListed = disk.dir.filePath(QStringLiteral("report.txt"));
+    FolderItem::SetNoReplaceRenameForTesting([](const char *from, const char *to) {
+        const int renamed = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+        if (renamed == 0 && QFile::decodeName(from) == gListed) {
+            QFile third(gListed);
+            EXPECT_TRUE(third.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        }
+        return renamed;
+    });
+    CheckedRename::SetBetweenForTesting(swapInStranger);
+    const auto restore = qScopeGuard([] {
+        FolderItem::SetNoReplaceRenameForTesting({});
+        CheckedRename::SetBetweenForTesting(nullptr);
+    });
+    select({0});
+    w->HideItems(true);
+    const QString strangerAt = disk.dir.filePath(QStringLiteral(".report.txt"));
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Message,
+              QStringLiteral("Another item took the place of the item \u201Creport.txt\u201D while it was being "
+                             "renamed, and could not be given its name back: it is now at \u201C%1\u201D.")
+                  .arg(strangerAt));
+    EXPECT_TRUE(QFile::exists(strangerAt));
+    EXPECT_TRUE(QFile::exists(gListed + QStringLiteral(" moved")));
+
+    const FolderReport left = FolderReport(FolderResult::OtherLeftRenamed, QStringLiteral("a"), FolderContext::Hiding)
+                                  .WithPlace(QStringLiteral("/x/.a"));
+    const std::vector<FolderReport> several{
+        left, FolderReport(FolderResult::Missing, QStringLiteral("b"), FolderContext::Hiding),
+        FolderReport(FolderResult::OtherLeftRenamed, QStringLiteral("c"), FolderContext::Hiding)
+            .WithPlace(QStringLiteral("/y/.c"))};
+    EXPECT_EQ(CommandReports::Explanation(several),
+              QStringLiteral("Another item took its place and could not be given its name back (2): \u201Ca\u201D "
+                             "(the other item is now at \u201C/x/.a\u201D), \u201Cc\u201D (the other item is now "
+                             "at \u201C/y/.c\u201D).\nCannot be found (1): \u201Cb\u201D."));
 }
 
 // An open the desktop refused says the item was not opened; a reveal nobody
