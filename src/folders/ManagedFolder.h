@@ -296,6 +296,7 @@ private:
     CheckedRename::Outcome renamed(FolderItem &item, CheckedRename::Change change, int folderFd,
                                    const QString &newName = QString());
     FolderResult anotherInPlace(const QString &path, bool silent);
+    void takeCopiedUp(const FolderItem::Identity &id);
     void refreshAlias();
     FolderResult renameFailed(const FolderItemRef &item);
     bool renameToNumberedName(const FolderItemRef &item, const QString &plainName, int folderFd, bool silent,

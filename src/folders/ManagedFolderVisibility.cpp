@@ -186,6 +186,8 @@ std::optional<FolderResult> ManagedFolder::renameAsLooked(bool hide, bool silent
 // took the item as (its last look, with the generation its alias record
 // knows), and only while the name holds that very object (CheckedRename).
 // The item's watch will report the move: it is ours, and tells nothing new.
+// An object that the rename gave a new birth time (an overlay's copy up) is
+// known by it from then on.
 CheckedRename::Outcome ManagedFolder::renamed(FolderItem &item, CheckedRename::Change change, int folderFd,
                                               const QString &newName)
 {
@@ -201,11 +203,22 @@ CheckedRename::Outcome ManagedFolder::renamed(FolderItem &item, CheckedRename::C
     mOtherLeftAt = found.OtherAt;
     if (outcome != CheckedRename::Outcome::Renamed)
         return outcome;
+    if (found.Renamed.Valid && !found.Renamed.SameObject(mLook.Id))
+        takeCopiedUp(found.Renamed);
     mNameBeforeRename = before;
     forgetNamedKinds();
     if (fn)
         fn->ExpectMove();
     return outcome;
+}
+
+// The look the record keeps of its item takes the identity the rename gave
+// it, and the birth time that comes with it.
+void ManagedFolder::takeCopiedUp(const FolderItem::Identity &id)
+{
+    mLook.Id = id;
+    if (id.HasBirth)
+        mLook.CreatedSeconds = double(id.BirthSeconds) + double(id.BirthNanoseconds) / 1e9;
 }
 
 // Another object took the item's name: the item counts as missing, and that

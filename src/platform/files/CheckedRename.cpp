@@ -4,8 +4,12 @@
 #include "platform/files/InodeGeneration.h"
 
 #include <atomic>
+#include <sys/vfs.h>
 
 namespace {
+// The type statfs gives an overlay mount (linux/magic.h).
+constexpr long kOverlayType = 0x794c7630;
+
 std::atomic<CheckedRename::Between> gBetween = nullptr;
 }
 
@@ -20,7 +24,7 @@ CheckedRename::Outcome CheckedRename::Rename(FolderItem &item, int folderFd, con
     if (!renamed(item, folderFd, change, newName))
         return Outcome::Failed;
     FolderItem::Identity seen;
-    if (holds(item, folderFd, object, &seen)) {
+    if (holds(item, folderFd, object, &seen) || copiedUp(folderFd, object, seen)) {
         if (found)
             found->Renamed = seen;
         return Outcome::Renamed;
@@ -44,6 +48,20 @@ bool CheckedRename::holds(const FolderItem &item, int folderFd, const FolderItem
     if (seen)
         *seen = id;
     return id.SameObject(object) && (!object.HasGeneration || id.HasGeneration);
+}
+
+// On an overlay mount the inode number of an object lasts across its copy
+// up, its birth time does not (nor does the overlay tell a generation): the
+// same device and inode, of an object whose birth time alone differs, is
+// the object copied up by the rename. Asked only of a look that did not
+// find the object, so that no other rename pays for it.
+bool CheckedRename::copiedUp(int folderFd, const FolderItem::Identity &object, const FolderItem::Identity &seen)
+{
+    if (!seen.Valid || !object.Valid || seen.Device != object.Device || seen.Inode != object.Inode || !seen.HasBirth
+        || !object.HasBirth || object.HasGeneration)
+        return false;
+    struct statfs fs;
+    return ::fstatfs(folderFd, &fs) == 0 && static_cast<long>(fs.f_type) == kOverlayType;
 }
 
 bool CheckedRename::renamed(FolderItem &item, int folderFd, Change change, const QString &newName)

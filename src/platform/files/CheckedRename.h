@@ -12,6 +12,11 @@
 // where the second does not, the object renamed is another one that took
 // the item's name in between, and it is given its name back, without
 // replacing whatever took that name meanwhile.
+//
+// On an overlay mount the first rename of a file of a lower layer copies it
+// up: the object keeps its device and inode number there, but takes the
+// birth time of its copy. The look after the rename takes that for the same
+// object, and the caller learns the identity it has from then on.
 class CheckedRename {
 public:
     // What the rename does to the item's name.
@@ -52,6 +57,7 @@ public:
 private:
     static bool holds(const FolderItem &item, int folderFd, const FolderItem::Identity &object,
                       FolderItem::Identity *seen = nullptr);
+    static bool copiedUp(int folderFd, const FolderItem::Identity &object, const FolderItem::Identity &seen);
     static bool renamed(FolderItem &item, int folderFd, Change change, const QString &newName);
     static bool givenBack(FolderItem &item, int folderFd, const QString &name, QString &otherAt);
 };
