@@ -64,13 +64,16 @@ TEST(VolumeSerial, IsTheOneTheVolumeWasMadeWithAsBlkidWritesIt)
             continue;
         }
         const QByteArray serial = VolumeSerial::OfSource(QFile::encodeName(image));
-        if (!c.made.isEmpty())
+        if (!c.made.isEmpty()) {
             EXPECT_EQ(serial, c.made);
-        if (const std::optional<QByteArray> blkid =
-                run(QStringLiteral("blkid"), {"-p", "-o", "value", "-s", "UUID", image}))
+        }
+        const std::optional<QByteArray> blkid =
+            run(QStringLiteral("blkid"), {"-p", "-o", "value", "-s", "UUID", image});
+        if (blkid) {
             EXPECT_EQ(serial, *blkid);
-        else
+        } else {
             EXPECT_FALSE(serial.isEmpty());
+        }
     }
 }
 
