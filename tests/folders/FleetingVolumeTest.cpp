@@ -6,6 +6,7 @@
 #include "folders/ItemList.h"
 #include "folders/ManagedFolder.h"
 #include "folders/ViewItem.h"
+#include "platform/files/AliasRecord.h"
 #include "platform/files/AliasResolutions.h"
 #include "platform/files/VolumeSerial.h"
 #include "support/MountedImage.h"
@@ -137,12 +138,18 @@ protected:
         return records;
     }
     // The records through the data file's text, read again as a launch
-    // reads them: every alias record resolved ahead.
-    void Relaunch()
+    // reads them: every alias record resolved ahead. A file of an older
+    // version keeps no volume.
+    void Relaunch(bool older = false)
     {
         std::vector<DictionaryRef> stored;
-        for (const auto &record : Records())
+        for (const auto &record : Records()) {
             stored.push_back(throughXml(record->toDictionary()));
+            if (!older)
+                continue;
+            section(stored.back(), "kFolderStatus")->Remove(QStringLiteral("kFolderAliasVolume"));
+            EXPECT_FALSE(AliasRecord::VolumeOf(ManagedFolder::StoredAlias(stored.back())).Known());
+        }
         mEntries->Items.clear();
         std::vector<QByteArray> aliases;
         for (const DictionaryRef &form : stored)
@@ -251,5 +258,42 @@ TEST_F(VolumeItems, TheSameVolumeAtAnotherPlaceFindsItsItems)
         EXPECT_EQ(namesIn(moved), kHidden);
         EXPECT_TRUE(mReports.empty());
         stick->Unmount();
+    }
+}
+
+// A list saved by an older version, which knew no volumes, finds its items
+// on the stick as it did, and its records learn the stick there: from then
+// on another stick of the label at that place is not taken for it.
+TEST_F(VolumeItems, AnOlderListLearnsTheVolumeWhereItFindsItsItems)
+{
+    for (const VolumeKind &kind : kKinds) {
+        SCOPED_TRACE(kind.what);
+        mReports.clear();
+        const QString place = Path(QStringLiteral("media/SAME"));
+        const QString prefix = QLatin1String(kind.what) + QStringLiteral(" older");
+        std::unique_ptr<MountedImage> first = Stick(kind, prefix + QStringLiteral(" one"), QStringLiteral("3333CCCC"));
+        std::unique_ptr<MountedImage> second = Stick(kind, prefix + QStringLiteral(" two"), QStringLiteral("4444DDDD"));
+        if (!first || !second)
+            GTEST_SKIP() << "no " << kind.what << " volume can be mounted here: " << mWhy.toStdString();
+        Fill(*first);
+        Fill(*second);
+        ASSERT_TRUE(first->MountAt(place)) << first->Why().toStdString();
+        ListAll(*first);
+        HideAll();
+        Relaunch(true);
+        ShowAll();
+        EXPECT_EQ(namesIn(place), kItems);
+        for (const auto &record : Records())
+            EXPECT_TRUE(AliasRecord::VolumeOf(record->FolderAliasRecord).Known())
+                << record->FolderTitle().toStdString();
+        first->Unmount();
+
+        ASSERT_TRUE(second->MountAt(place)) << second->Why().toStdString();
+        HideAll();
+        EXPECT_EQ(namesIn(place), kItems) << "nothing of the other stick is renamed";
+        for (const auto &record : Records())
+            EXPECT_TRUE(record->FolderMissing) << record->FolderTitle().toStdString();
+        EXPECT_FALSE(mReports.empty()) << "the missing items are told";
+        second->Unmount();
     }
 }
