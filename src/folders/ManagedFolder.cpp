@@ -330,12 +330,13 @@ QByteArray ManagedFolder::GetAlias(const FolderItemRef &item, bool fresh)
     return FolderAliasRecord;
 }
 
-// The folder not Valid: it is looked at by the item's path.
+// The folder not Valid, or the volume not Known: each is looked at by the
+// item's path.
 QByteArray ManagedFolder::freshAlias(const FolderItem &item, const FolderItem::Identity &id,
-                                     const FolderItem::Identity &folder)
+                                     const FolderItem::Identity &folder, const MountedVolumes::Place &volume)
 {
     AliasRecord alias;
-    if (alias.Create(item, id, folder) == 0)
+    if (alias.Create(item, id, folder, volume) == 0)
         return alias.GetRecord();
     // A record that cannot be made anew never loses the old one.
     return FolderAliasRecord;
@@ -343,10 +344,11 @@ QByteArray ManagedFolder::freshAlias(const FolderItem &item, const FolderItem::I
 
 // The record's own item, made anew: the record takes items only in its own
 // folder (getFolder) and renames them only there (folderHolding), so the
-// folder its record knows stays; one that knows none learns it by the path.
+// folder its record knows stays, and so does its place on its volume (which
+// by now may be another's mount); one that knows none learns it by the path.
 QByteArray ManagedFolder::ownAlias(const FolderItem &item, const FolderItem::Identity &id)
 {
-    return freshAlias(item, id, AliasRecord::FolderOf(FolderAliasRecord));
+    return freshAlias(item, id, AliasRecord::FolderOf(FolderAliasRecord), AliasRecord::VolumeOf(FolderAliasRecord));
 }
 
 // The alias record of a renamed item is made from the item and the identity

@@ -11,6 +11,7 @@
 #include "platform/files/ContentTypes.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/HeldFolders.h"
+#include "platform/files/MountedVolumes.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/PngBytes.h"
@@ -265,7 +266,8 @@ private:
     // again (lookHolds).
     FolderItemRef shownFolder();
     void dropCachedInfo();
-    QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder);
+    QByteArray freshAlias(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder,
+                          const MountedVolumes::Place &volume = {});
     QByteArray ownAlias(const FolderItem &item, const FolderItem::Identity &id);
     // Another record holds the item of the path, or held it when last seen,
     // and not as the very item whose object is `object` (AliasRecord::NameHeld).
@@ -282,6 +284,9 @@ private:
     // The folder is the one the record's item lies in; none is where the
     // record knows none.
     bool isOwnFolder(const FolderItem::Identity &id) const;
+    // The folder held open is on the volume the record knows, at the
+    // record's place there; any is, where the record knows none.
+    bool isOnOwnVolume(int folderFd) const;
     // Takes a look at the item: it is there, and is the record's own.
     bool lookIsOwn();
     void tellAnotherInPlace(const QString &path);

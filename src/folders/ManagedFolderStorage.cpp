@@ -56,9 +56,9 @@ QByteArray bytesIn(const Variant &value)
     return XMLDictionary::MemoryBlock2String(value.MemoryBlockValue());
 }
 
-// The alias record of a status section, with its rest and its generations
-// kept beside it (AliasRecord::Joined); a section of an older version has
-// none.
+// The alias record of a status section, with its rest, its generations and
+// its volume kept beside it (AliasRecord::Joined); a section of an older
+// version has none.
 QByteArray aliasIn(const DictionaryRef &status)
 {
     const QByteArray first = bytesIn(status->ValueRef(QStringLiteral("kFolderAliasRecord")));
@@ -66,7 +66,9 @@ QByteArray aliasIn(const DictionaryRef &status)
     if (rest.IsNull())
         return first;
     const Variant generations = status->Lookup(QStringLiteral("kFolderAliasGeneration"), Variant());
-    return AliasRecord::Joined(first, bytesIn(rest), generations.IsNull() ? QByteArray() : bytesIn(generations));
+    const Variant volume = status->Lookup(QStringLiteral("kFolderAliasVolume"), Variant());
+    return AliasRecord::Joined(first, bytesIn(rest), generations.IsNull() ? QByteArray() : bytesIn(generations),
+                               volume.IsNull() ? QByteArray() : bytesIn(volume));
 }
 
 // An alias record that is not one of ours is no alias record: the record is
@@ -227,6 +229,9 @@ DictionaryRef ManagedFolder::storedForm(StoredSections *kept)
     status.SetValue(QStringLiteral("kFolderAliasPlace"), bytesOf(AliasRecord::RestOf(FolderAliasRecord)));
     if (const QByteArray generations = AliasRecord::GenerationsOf(FolderAliasRecord); !generations.isEmpty())
         status.SetValue(QStringLiteral("kFolderAliasGeneration"), bytesOf(generations));
+    // Only for an item on a volume that comes and goes.
+    if (const QByteArray volume = AliasRecord::VolumePartOf(FolderAliasRecord); !volume.isEmpty())
+        status.SetValue(QStringLiteral("kFolderAliasVolume"), bytesOf(volume));
     stored->SetValue(QStringLiteral("kFolderStatus"), status.Done());
 
     KeptDictionary ui(slot(&StoredSections::UIElements));

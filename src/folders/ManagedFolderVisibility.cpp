@@ -7,6 +7,7 @@
 #include "platform/files/AliasRecord.h"
 #include "platform/files/ContentTypes.h"
 #include "platform/files/InodeGeneration.h"
+#include "platform/files/MountedVolumes.h"
 
 #include <cerrno>
 #include <optional>
@@ -100,7 +101,7 @@ const HeldFolders::Folder *ManagedFolder::folderHolding(const FolderItem &item, 
     FolderItem::Identity folderId = folder->Id;
     if (AliasRecord::FolderOf(FolderAliasRecord).HasGeneration)
         folderId = InodeGeneration::AddedTo(folder->Fd, folderId);
-    if (!isOwnFolder(folderId))
+    if (!isOwnFolder(folderId) || !isOnOwnVolume(folder->Fd))
         return nullptr;
     FolderItem::Identity id = item.IdentityIn(folder->Fd);
     if (heldIdentity().HasGeneration)
@@ -114,6 +115,15 @@ bool ManagedFolder::isOwnFolder(const FolderItem::Identity &id) const
 {
     const FolderItem::Identity known = AliasRecord::FolderOf(FolderAliasRecord);
     return known.Valid && id.SameObject(known);
+}
+
+// Another volume at the place of the record's own shows a folder of the same
+// numbers there (FAT and FUSE make them up at each mount): only the volume's
+// identity tells it.
+bool ManagedFolder::isOnOwnVolume(int folderFd) const
+{
+    const MountedVolumes::Place known = AliasRecord::VolumeOf(FolderAliasRecord);
+    return !known.Known() || MountedVolumes::OfOpen(folderFd) == known;
 }
 
 FolderResult ManagedFolder::refusedBeforeRenaming(const FolderItemRef &item, bool silent, HeldFolders &held,

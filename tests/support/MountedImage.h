@@ -19,11 +19,23 @@
 class MountedImage {
 public:
     enum class Type { Fat, Exfat, Ext2, Squashfs };
+    // What a FAT or exFAT volume is made with: its label, and for FAT its
+    // serial number (8 hex digits; mkfs.exfat takes none and makes one of
+    // its clock); left empty, the tool's own.
+    struct Made {
+        QString Label;
+        QString Serial;
+    };
 
     // The image is made in `folder` (a squashfs image holds what `contents`
     // holds); it is mounted at folder/mount.
     MountedImage(Type type, const QString &folder, const QString &contents = QString())
-        : mType(type), mImage(folder + QStringLiteral("/image")), mRoot(folder + QStringLiteral("/mount"))
+        : MountedImage(type, folder, contents, Made())
+    {
+    }
+    MountedImage(Type type, const QString &folder, const Made &made) : MountedImage(type, folder, QString(), made) {}
+    MountedImage(Type type, const QString &folder, const QString &contents, const Made &made)
+        : mType(type), mMade(made), mImage(folder + QStringLiteral("/image")), mRoot(folder + QStringLiteral("/mount"))
     {
         if (::geteuid() != 0) {
             mWhy = QStringLiteral("only root mounts an image");
@@ -41,6 +53,7 @@ public:
     bool Mounted() const { return mMounted; }
     QString Why() const { return mWhy; }
     QString Root() const { return mRoot; }
+    QString Image() const { return mImage; }
     // The loop device the kernel's driver mounted it from; empty for FUSE.
     QString LoopDevice() const { return mLoop; }
     // Whether the kernel's driver mounted it.
@@ -56,6 +69,16 @@ public:
         if (mByKernel || (loopDevice.isEmpty() && mountByFuse()))
             mMounted = true;
         return mMounted;
+    }
+
+    // Mounts the image at another place from now on (made where it is not
+    // there), unmounted first.
+    bool MountAt(const QString &root)
+    {
+        Unmount();
+        mRoot = root;
+        QDir().mkpath(mRoot);
+        return Mount();
     }
 
     // Unmounts it, and detaches its loop device.
@@ -84,8 +107,9 @@ private:
         }
         image.close();
         switch (mType) {
-        case Type::Fat: return tool(QStringLiteral("mkfs.vfat"), {mImage});
-        case Type::Exfat: return tool(QStringLiteral("mkfs.exfat"), {mImage});
+        case Type::Fat:
+            return tool(QStringLiteral("mkfs.vfat"), madeWith({QStringLiteral("-n")}, {QStringLiteral("-i")}));
+        case Type::Exfat: return tool(QStringLiteral("mkfs.exfat"), madeWith({QStringLiteral("-L")}, {}));
         case Type::Ext2:
             // Small inodes keep no birth time: objects are told by their
             // generations.
@@ -95,6 +119,18 @@ private:
         case Type::Squashfs: return tool(QStringLiteral("mksquashfs"), {contents, mImage, QStringLiteral("-quiet")});
         }
         return false;
+    }
+
+    // The tool's arguments for the label and the serial asked for, then the
+    // image.
+    QStringList madeWith(const QStringList &label, const QStringList &serial) const
+    {
+        QStringList arguments;
+        if (!mMade.Label.isEmpty())
+            arguments << label << mMade.Label;
+        if (!mMade.Serial.isEmpty() && !serial.isEmpty())
+            arguments << serial << mMade.Serial;
+        return arguments << mImage;
     }
 
     QString kernelType() const
@@ -184,6 +220,9 @@ private:
         mWhy += QStringLiteral("; %1 did not mount the image").arg(driver);
         mFuse->kill();
         mFuse->waitForFinished(2000);
+        // A mount seen too late is not left behind its killed driver.
+        if (mountedAtRoot())
+            run(QStringLiteral("umount"), {QStringLiteral("-l"), mRoot});
         mFuse.reset();
         detachLoop();
         return false;
@@ -194,7 +233,12 @@ private:
         QFile mounts(QStringLiteral("/proc/self/mountinfo"));
         if (!mounts.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray root = QFile::encodeName(QDir(mRoot).canonicalPath());
+        // The table writes a space, tab, newline or backslash as "\ooo".
+        QByteArray root;
+        for (const char c : QFile::encodeName(QDir(mRoot).canonicalPath()))
+            root += c == ' ' || c == '\t' || c == '\n' || c == '\\'
+                ? '\\' + QByteArray::number(int(c), 8).rightJustified(3, '0')
+                : QByteArray(1, c);
         for (const QByteArray &line : mounts.readAll().split('\n'))
             if (line.split(' ').value(4) == root)
                 return true;
@@ -228,6 +272,7 @@ private:
     }
 
     Type mType;
+    Made mMade;
     QString mImage;
     QString mRoot;
     QString mLoop;

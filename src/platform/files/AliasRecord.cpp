@@ -4,6 +4,7 @@
 #include "platform/files/InodeGeneration.h"
 #include "platform/files/InodeNumbers.h"
 #include "platform/files/LinkFreeFolder.h"
+#include "platform/files/MountedVolumes.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -28,11 +29,16 @@ namespace {
 // Version 3 records, made where a generation is known, add before the path
 // length the generations' flags byte (the item's is known: kItemGeneration;
 // the folder's: kFolderGeneration), and the item's and the folder's
-// generations, u32 each.
+// generations, u32 each. Version 4 records, made on a volume whose identity
+// is known (MountedVolumes), are laid out as those of version 3 (the
+// generations' flags 0 where none is known), and add after the path the
+// volume: its identity's length u8, its identity, the length u32 of the
+// folder's path on the volume, that path.
 constexpr char kMagic[4] = {'S', 'B', 'A', 'L'};
 constexpr quint8 kFirstVersion = 1;
 constexpr quint8 kSecondVersion = 2;
-constexpr quint8 kVersion = 3;
+constexpr quint8 kThirdVersion = 3;
+constexpr quint8 kVolumeVersion = 4;
 constexpr int kFirstFixedSize = 4 + 1 + 8 + 8 + 1 + 8 + 4 + 4;
 constexpr int kSecondFixedSize = kFirstFixedSize + 8 + 8 + 4 + 1 + 8 + 8 + 8 + 4;
 constexpr int kGenerationsSize = 1 + 4 + 4;
@@ -86,10 +92,10 @@ int fixedSizeOf(const QByteArray &bytes)
     if (bytes.size() < kFirstFixedSize || std::memcmp(bytes.constData(), kMagic, 4) != 0)
         return 0;
     const quint8 version = quint8(bytes.at(4));
-    const int fixed = version == kVersion ? kFixedSize
-        : version == kSecondVersion       ? kSecondFixedSize
-        : version == kFirstVersion        ? kFirstFixedSize
-                                          : 0;
+    const int fixed = version == kThirdVersion || version == kVolumeVersion ? kFixedSize
+        : version == kSecondVersion                                         ? kSecondFixedSize
+        : version == kFirstVersion                                          ? kFirstFixedSize
+                                                                            : 0;
     return bytes.size() >= fixed ? fixed : 0;
 }
 
@@ -136,6 +142,68 @@ Identities identitiesAt(const char *&p, int fixedSize)
     if (!folder.Valid)
         folder = FolderItem::Identity();
     return ids;
+}
+
+// The path that follows the fixed part, and in the fourth layout the
+// volume that follows the path; nothing for bytes that do not end right
+// after them.
+struct Tail {
+    QByteArrayView Path;
+    MountedVolumes::Place Volume;
+};
+
+std::optional<MountedVolumes::Place> volumeIn(QByteArrayView block)
+{
+    if (block.isEmpty())
+        return std::nullopt;
+    const char *p = block.data();
+    const qsizetype idLength = quint8(*p++);
+    if (idLength == 0 || block.size() < 1 + idLength + 4)
+        return std::nullopt;
+    MountedVolumes::Place place;
+    place.Volume = QByteArray(p, idLength);
+    p += idLength;
+    const quint32 folderLength = take<quint32>(p);
+    if (folderLength == 0 || folderLength > kMaxPath || block.size() != 1 + idLength + 4 + qsizetype(folderLength)
+        || *p != '/')
+        return std::nullopt;
+    place.Folder = QByteArray(p, qsizetype(folderLength));
+    return place;
+}
+
+std::optional<Tail> tailOf(const QByteArray &bytes, int fixed)
+{
+    const char *p = bytes.constData() + fixed - 4;
+    const quint32 length = take<quint32>(p);
+    const qsizetype after = bytes.size() - fixed;
+    if (length == 0 || length > kMaxPath || after < qsizetype(length) || *p != '/')
+        return std::nullopt;
+    Tail tail{QByteArrayView(p, qsizetype(length)), {}};
+    const QByteArrayView rest(p + length, after - qsizetype(length));
+    if (quint8(bytes.at(4)) != kVolumeVersion)
+        return rest.isEmpty() ? std::optional(tail) : std::nullopt;
+    const std::optional<MountedVolumes::Place> volume = volumeIn(rest);
+    if (!volume)
+        return std::nullopt;
+    tail.Volume = *volume;
+    return tail;
+}
+
+QByteArray volumeBlock(const MountedVolumes::Place &place)
+{
+    QByteArray out;
+    out.append(char(quint8(place.Volume.size())));
+    out.append(place.Volume);
+    put<quint32>(out, quint32(place.Folder.size()));
+    out.append(place.Folder);
+    return out;
+}
+
+// What a volume's identity and a folder's path on it may be.
+bool storable(const MountedVolumes::Place &place)
+{
+    return place.Known() && place.Volume.size() <= 255 && place.Folder.startsWith('/')
+        && place.Folder.size() <= qsizetype(kMaxPath);
 }
 
 Identities identitiesOf(const QByteArray &bytes)
@@ -187,11 +255,17 @@ QByteArrayView AliasRecord::NativePathOf(const QByteArray &bytes)
     const int fixed = fixedSizeOf(bytes);
     if (fixed == 0)
         return {};
-    const char *p = bytes.constData() + fixed - 4;
-    const quint32 length = take<quint32>(p);
-    if (length == 0 || length > kMaxPath || quint32(bytes.size() - fixed) != length || *p != '/')
+    const std::optional<Tail> tail = tailOf(bytes, fixed);
+    return tail ? tail->Path : QByteArrayView();
+}
+
+MountedVolumes::Place AliasRecord::VolumeOf(const QByteArray &bytes)
+{
+    const int fixed = fixedSizeOf(bytes);
+    if (fixed == 0)
         return {};
-    return QByteArrayView(p, qsizetype(length));
+    const std::optional<Tail> tail = tailOf(bytes, fixed);
+    return tail ? tail->Volume : MountedVolumes::Place();
 }
 
 bool AliasRecord::SameItem(const FolderItem::Identity &holder, const FolderItem::Identity &object)
@@ -204,7 +278,10 @@ QByteArray AliasRecord::FirstLayoutOf(const QByteArray &bytes)
     const int fixed = fixedSizeOf(bytes);
     if (fixed != kSecondFixedSize && fixed != kFixedSize)
         return bytes;
-    QByteArray first = bytes.first(kAddedAt) + bytes.sliced(fixed - 4);
+    const std::optional<Tail> tail = tailOf(bytes, fixed);
+    if (!tail)
+        return bytes;
+    QByteArray first = bytes.first(kAddedAt) + bytes.sliced(fixed - 4, 4 + tail->Path.size());
     first[4] = char(kFirstVersion);
     first[kFlagsAt] = char(quint8(first.at(kFlagsAt)) & ~kHasStamp);
     return first;
@@ -220,12 +297,33 @@ QByteArray AliasRecord::RestOf(const QByteArray &bytes)
 
 QByteArray AliasRecord::GenerationsOf(const QByteArray &bytes)
 {
-    if (fixedSizeOf(bytes) != kFixedSize)
+    if (fixedSizeOf(bytes) != kFixedSize || bytes.at(kGenerationsAt) == 0)
         return {};
     return bytes.sliced(kInodeAt, 8) + bytes.sliced(kGenerationsAt, kGenerationsSize);
 }
 
-QByteArray AliasRecord::Joined(const QByteArray &first, const QByteArray &rest, const QByteArray &generations)
+QByteArray AliasRecord::VolumePartOf(const QByteArray &bytes)
+{
+    const MountedVolumes::Place volume = VolumeOf(bytes);
+    if (!volume.Known())
+        return {};
+    return bytes.sliced(kInodeAt, 8) + volumeBlock(volume);
+}
+
+QByteArray AliasRecord::Joined(const QByteArray &first, const QByteArray &rest, const QByteArray &generations,
+                               const QByteArray &volume)
+{
+    QByteArray joined = joinedPlace(first, rest, generations);
+    if (volume.size() <= 8 || fixedSizeOf(joined) < kSecondFixedSize
+        || std::memcmp(volume.constData(), first.constData() + kInodeAt, 8) != 0 || !volumeIn(volume.sliced(8)))
+        return joined;
+    if (fixedSizeOf(joined) == kSecondFixedSize)
+        joined.insert(kGenerationsAt, QByteArray(kGenerationsSize, '\0'));
+    joined[4] = char(kVolumeVersion);
+    return joined + volume.sliced(8);
+}
+
+QByteArray AliasRecord::joinedPlace(const QByteArray &first, const QByteArray &rest, const QByteArray &generations)
 {
     if (rest.size() != kRestSize || fixedSizeOf(first) != kFirstFixedSize
         || std::memcmp(rest.constData() + 1, first.constData() + kInodeAt, 8) != 0)
@@ -237,7 +335,7 @@ QByteArray AliasRecord::Joined(const QByteArray &first, const QByteArray &rest, 
         || std::memcmp(generations.constData(), first.constData() + kInodeAt, 8) != 0)
         return joined;
     joined.insert(kGenerationsAt, generations.sliced(8));
-    joined[4] = char(kVersion);
+    joined[4] = char(kThirdVersion);
     return joined;
 }
 
@@ -254,7 +352,8 @@ int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id)
     return Create(item, id, FolderItem::Identity());
 }
 
-int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder)
+int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder,
+                        const MountedVolumes::Place &volume)
 {
     if (!id.Valid)
         return ENOENT;
@@ -269,19 +368,54 @@ int AliasRecord::Create(const FolderItem &item, const FolderItem::Identity &id, 
         mFolder = FolderItem(item.ParentPath()).FollowedIdentity();
     if (mFolder.Valid && !mFolder.HasBirth && !mFolder.HasGeneration && item.HasParent())
         mFolder = InodeGeneration::AddedAt(item.NativeParentPath(), true, mFolder);
+    mVolume = volume.Known() ? volume : placeOf(item);
+    if (!storable(mVolume))
+        mVolume = MountedVolumes::Place();
     mNeedsUpdate = false;
     mTookAnotherObject = false;
     return 0;
 }
 
+// The folder of the item is looked at by its path: it is on a volume whose
+// identity can be read only once the volume is mounted.
+MountedVolumes::Place AliasRecord::placeOf(const FolderItem &item) const
+{
+    if (!item.HasParent())
+        return {};
+    return MountedVolumes::Of(item.NativeParentPath(), mFolder.Valid ? mFolder.Device : mIdentity.Device);
+}
+
 FolderItemRef AliasRecord::Resolve(int /*option*/, const NameHeld &held)
+{
+    if (mPath.isEmpty())
+        return nullptr;
+    FolderItemRef stored = FolderItem::FromPath(mPath);
+    FolderItemRef found = resolveAt(stored, held);
+    if (found || !mVolume.Known() || !stored->HasParent())
+        return found;
+    // The record's volume mounted at another place: its folder there.
+    const QByteArray storedFolder = stored->NativeParentPath();
+    for (const QByteArray &folder : MountedVolumes::PathsOf(mVolume)) {
+        if (folder == storedFolder)
+            continue;
+        const QString path =
+            QFile::decodeName(folder == "/" ? QByteArray() : folder) + QLatin1Char('/') + stored->Name();
+        if ((found = resolveAt(FolderItem::FromPath(path), held))) {
+            mNeedsUpdate = true;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A record that knows its volume looks only in a folder on it, as it knows
+// the folder's path there: another volume mounted at its place may hold a
+// folder of that name with items of the same names.
+FolderItemRef AliasRecord::resolveAt(const FolderItemRef &stored, const NameHeld &held)
 {
     mNeedsUpdate = false;
     mTookAnotherObject = false;
     mFoundLook = FolderItem::Status();
-    if (mPath.isEmpty())
-        return nullptr;
-    FolderItemRef stored = FolderItem::FromPath(mPath);
     if (!stored->HasParent())
         return resolveRoot(stored);
     // A record that knows its folder opens it by its path, every link
@@ -294,9 +428,23 @@ FolderItemRef AliasRecord::Resolve(int /*option*/, const NameHeld &held)
         folderFd = openFolder(path);
     if (folderFd < 0)
         return nullptr;
-    FolderItemRef found = InodeNumbers::Fleeting(folderFd) ? resolveByName(folderFd, linkFree, stored, held)
-                                                           : resolveIn(folderFd, linkFree, stored, held);
+    FolderItemRef found;
+    if (mVolume.Known() && MountedVolumes::OfOpen(folderFd) != mVolume)
+        found = nullptr;
+    else if (InodeNumbers::Fleeting(folderFd))
+        found = learnsVolume(folderFd, resolveByName(folderFd, linkFree, stored, held));
+    else
+        found = resolveIn(folderFd, linkFree, stored, held);
     ::close(folderFd);
+    return found;
+}
+
+// A record made before volumes were known, or on a volume whose identity
+// could not be read then, learns it where it finds its item.
+FolderItemRef AliasRecord::learnsVolume(int folderFd, FolderItemRef found)
+{
+    if (found && !mVolume.Known() && MountedVolumes::OfOpen(folderFd).Known())
+        mNeedsUpdate = true;
     return found;
 }
 
@@ -460,7 +608,7 @@ FolderItemRef AliasRecord::findInFolder(int folderFd, const FolderItemRef &folde
 // resolution looked in.
 int AliasRecord::Update(const FolderItem &found)
 {
-    return (mFoundLook.Exists ? Create(found, mFoundLook.Id, mFolder) : Create(found)) == 0 ? 1 : 0;
+    return (mFoundLook.Exists ? Create(found, mFoundLook.Id, mFolder, mVolume) : Create(found)) == 0 ? 1 : 0;
 }
 
 QByteArray AliasRecord::GetRecord() const
@@ -468,10 +616,11 @@ QByteArray AliasRecord::GetRecord() const
     if (mPath.isEmpty())
         return {};
     const QByteArray path = QFile::encodeName(mPath);
+    const bool volume = mVolume.Known();
     QByteArray out;
     out.reserve(kFixedSize + path.size());
     out.append(kMagic, 4);
-    out.append(char(kVersion));
+    out.append(char(volume ? kVolumeVersion : kThirdVersion));
     put<quint64>(out, mIdentity.Device);
     put<quint64>(out, mIdentity.Inode);
     out.append(char((mIdentity.HasBirth ? kHasBirth : 0) | (mIdentity.SeveralNames ? kSeveralNames : 0)
@@ -488,7 +637,7 @@ QByteArray AliasRecord::GetRecord() const
     put<quint32>(out, mFolder.BirthNanoseconds);
     // The second layout where no generation is known, as it was made before.
     const bool generations = mIdentity.HasGeneration || mFolder.HasGeneration;
-    if (generations) {
+    if (generations || volume) {
         out.append(
             char((mIdentity.HasGeneration ? kItemGeneration : 0) | (mFolder.HasGeneration ? kFolderGeneration : 0)));
         put<quint32>(out, mIdentity.Generation);
@@ -498,6 +647,8 @@ QByteArray AliasRecord::GetRecord() const
     }
     put<quint32>(out, quint32(path.size()));
     out.append(path);
+    if (volume)
+        out.append(volumeBlock(mVolume));
     return out;
 }
 
@@ -507,13 +658,14 @@ bool AliasRecord::SetRecord(const QByteArray &bytes)
     const int fixed = fixedSizeOf(bytes);
     if (fixed == 0)
         return false;
-    const QByteArrayView path = NativePathOf(bytes);
-    if (path.isEmpty())
+    const std::optional<Tail> tail = tailOf(bytes, fixed);
+    if (!tail)
         return false;
     const char *p = bytes.constData() + 5;
     const Identities ids = identitiesAt(p, fixed);
-    mPath = QFile::decodeName(path.toByteArray());
+    mPath = QFile::decodeName(tail->Path.toByteArray());
     mIdentity = ids.Item;
     mFolder = ids.Folder;
+    mVolume = tail->Volume;
     return true;
 }

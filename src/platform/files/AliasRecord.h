@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FolderItem.h"
+#include "platform/files/MountedVolumes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,6 +38,14 @@
 // folder. Through a link, a file of several names may be a second name of it
 // in another folder: such a record finds nothing, and its item counts as
 // missing until the user adds it again.
+//
+// On a volume that comes and goes (MountedVolumes), the record keeps the
+// volume's identity and its folder's path on it: resolution looks only in a
+// folder on that volume, at the stored path where the volume is mounted
+// there, else where it is mounted now. Another volume mounted at its place
+// holds none of its items. A record made where no identity could be read
+// (or by an earlier version) finds its item by the path alone, and learns
+// the identity where it finds it on a volume that tells one.
 class AliasRecord {
 public:
     // Makes a record of the item; 0 on success, else an errno (the record is
@@ -45,8 +54,12 @@ public:
     // The same with the item's identity as the caller has just read it.
     int Create(const FolderItem &item, const FolderItem::Identity &id);
     // The same with the identity of the folder that holds it, as a look in
-    // that folder found the item (not Valid: looked at by its path).
-    int Create(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder);
+    // that folder found the item (not Valid: looked at by its path), and the
+    // place of that folder on its volume where it is known (a record made
+    // anew for an item renamed in its folder keeps it); not Known: read
+    // from the folder's path.
+    int Create(const FolderItem &item, const FolderItem::Identity &id, const FolderItem::Identity &folder,
+               const MountedVolumes::Place &volume = {});
 
     // Whether another record holds the item of that path: the caller knows
     // the records. Resolution never takes an object under such a name. A
@@ -95,15 +108,23 @@ public:
     // last change, and of its folder) beside it, and the generations, each of
     // which an older version leaves aside. Joined puts them together again; a
     // part that does not belong to the first is left out, and the record then
-    // learns it again. GenerationsOf is empty for a record that knows none.
+    // learns it again. GenerationsOf is empty for a record that knows none,
+    // and VolumePartOf for one that knows no volume; the volume is joined
+    // only to a record with its rest.
     static QByteArray FirstLayoutOf(const QByteArray &bytes);
     static QByteArray RestOf(const QByteArray &bytes);
     static QByteArray GenerationsOf(const QByteArray &bytes);
-    static QByteArray Joined(const QByteArray &first, const QByteArray &rest, const QByteArray &generations = {});
+    static QByteArray VolumePartOf(const QByteArray &bytes);
+    static QByteArray Joined(const QByteArray &first, const QByteArray &rest, const QByteArray &generations = {},
+                             const QByteArray &volume = {});
 
     QString Path() const { return mPath; }
     // The folder that holds the item; not Valid while it is not known.
     const FolderItem::Identity &Folder() const { return mFolder; }
+    // The volume and the folder's path on it; not Known where the record
+    // knows none.
+    const MountedVolumes::Place &Volume() const { return mVolume; }
+    static MountedVolumes::Place VolumeOf(const QByteArray &bytes);
     // The object that a record's bytes name, and the folder that holds it;
     // not Valid for bytes that are no record of ours (or, for the folder, a
     // record that does not know it).
@@ -114,6 +135,10 @@ public:
     static QByteArrayView NativePathOf(const QByteArray &bytes);
 
 private:
+    static QByteArray joinedPlace(const QByteArray &first, const QByteArray &rest, const QByteArray &generations);
+    MountedVolumes::Place placeOf(const FolderItem &item) const;
+    FolderItemRef resolveAt(const FolderItemRef &stored, const NameHeld &held);
+    FolderItemRef learnsVolume(int folderFd, FolderItemRef found);
     FolderItemRef resolveRoot(const FolderItemRef &root);
     FolderItemRef resolveIn(int folderFd, bool linkFree, const FolderItemRef &stored, const NameHeld &held);
     FolderItemRef resolveByName(int folderFd, bool linkFree, const FolderItemRef &stored, const NameHeld &held);
@@ -134,6 +159,7 @@ private:
     QString mPath;
     FolderItem::Identity mIdentity;
     FolderItem::Identity mFolder;
+    MountedVolumes::Place mVolume;
     bool mNeedsUpdate = false;
     bool mTookAnotherObject = false;
     // While a resolution runs: the record does not know its folder, and the

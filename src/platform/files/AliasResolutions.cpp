@@ -124,7 +124,7 @@ AliasResolutions::Resolution AliasResolutions::resolve(const QByteArray &record)
     const FolderItem::Status &look = r.Alias.FoundLook();
     if (r.Found && look.Exists) {
         AliasRecord fresh;
-        if (fresh.Create(*r.Found, look.Id, r.Alias.Folder()) == 0)
+        if (fresh.Create(*r.Found, look.Id, r.Alias.Folder(), r.Alias.Volume()) == 0)
             r.Fresh = fresh.GetRecord();
         if (r.Fresh == record)
             r.Fresh = record;   // one copy of the bytes for both
