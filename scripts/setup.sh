@@ -16,6 +16,9 @@ packages=(
   # The file systems the tests make in image files and mount: the kernel's
   # where it has them, else the FUSE drivers.
   dosfstools e2fsprogs squashfs-tools exfatprogs fusefat exfat-fuse fuse3
+  # The accessibility bus and a listener on it, for the tests that hear the
+  # program as a screen reader does.
+  at-spi2-core gir1.2-atspi-2.0 python3-gi
   # Qt's Wayland plug-in, for desktops without X11, and a compositor to try
   # the program under Wayland by hand (weston --backend=headless-backend.so).
   qt6-wayland weston

@@ -144,14 +144,48 @@ TEST_F(AccessibleCanvasTest, ThePartsACanvasDrawsAreItsChildrenAndTheirChangesAr
     EXPECT_EQ(iface->childCount(), 1);
 }
 
-TEST_F(AccessibleCanvasTest, ALabelIsReadByItsTextAndAStatusLineOrAnAlertTellsItsChanges)
+// The canvas's own focus comes first (Qt tells it); the part that has the
+// focus follows, or a screen reader would stop at the whole and never say
+// which part is current.
+TEST_F(AccessibleCanvasTest, TakingTheFocusTellsThePartThatHasItAfterTheCanvas)
+{
+    auto canvas = RectControl::Make<PartsCanvas>(window.get());
+    canvas->SetBounds(0, 0, 200, 100);
+    canvas->SetAccessibleName(QStringLiteral("Things"));
+    canvas->SetAcceptFocus(true);
+    auto other = RectControl::Make<PartsCanvas>(window.get());
+    other->SetBounds(0, 120, 200, 60);
+    other->SetAccessibleName(QStringLiteral("Others"));
+    other->SetAcceptFocus(true);
+    window->Widget()->activateWindow();
+    other->SetFocus();
+    QApplication::processEvents();
+
+    Events events;
+    canvas->SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->Widget().hasFocus());
+    const auto focus = events.Of(QAccessible::Focus, &canvas->Widget());
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back().child, 1);
+    EXPECT_EQ(focus.back().name, QStringLiteral("second"));
+    EXPECT_EQ(focus.front().child, -1);   // the canvas, first
+
+    // Gone before the queued part is told: nothing is told of it.
+    events.Clear();
+    other->SetFocus();
+    canvas->SetFocus();
+    other->SetFocus();
+    QApplication::processEvents();
+    for (const auto &told : events.Of(QAccessible::Focus, &canvas->Widget()))
+        EXPECT_EQ(told.child, -1);
+}
+
+TEST_F(AccessibleCanvasTest, ALabelIsReadByItsTextAndAStatusLineTellsItsChanges)
 {
     auto status = RectControl::Make<StaticText>(window.get());
     status->SetAccessibleRole(AccessibleRole::StatusBar);
-    auto alert = RectControl::Make<StaticText>(window.get());
-    alert->SetAnnounced(true);
     EXPECT_EQ(Of(status->Widget())->role(), QAccessible::StatusBar);
-    EXPECT_EQ(Of(alert->Widget())->role(), QAccessible::StaticText);
 
     Events events;
     status->SetText(QStringLiteral("3 of 5 selected"));
@@ -159,13 +193,64 @@ TEST_F(AccessibleCanvasTest, ALabelIsReadByItsTextAndAStatusLineOrAnAlertTellsIt
     const auto named = events.Of(QAccessible::NameChanged, &status->Widget());
     ASSERT_FALSE(named.empty());
     EXPECT_EQ(named.back().name, QStringLiteral("3 of 5 selected"));
-    EXPECT_TRUE(events.Of(QAccessible::Alert, &status->Widget()).empty());
+    // A plain change is no announcement: the label has no notice.
+    EXPECT_TRUE(events.Notices().isEmpty());
+    EXPECT_EQ(Of(status->Widget())->childCount(), 0);
+}
 
-    alert->SetText(QStringLiteral("Wrong"));
-    const auto alerts = events.Of(QAccessible::Alert, &alert->Widget());
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].name, QStringLiteral("Wrong"));
-    // Emptied, it has nothing to announce.
-    alert->SetText(QString());
-    EXPECT_EQ(events.Of(QAccessible::Alert, &alert->Widget()).size(), 1u);
+// Qt's bridge drops an alert: an announcement is a notification under the
+// label that shows, named by the text, which a screen reader speaks wherever
+// the focus is.
+TEST_F(AccessibleCanvasTest, AnAnnouncedLabelShowsEachNewTextAsANotificationUnderIt)
+{
+    auto label = RectControl::Make<StaticText>(window.get());
+    label->SetAnnounced(true);
+    window->Widget()->activateWindow();
+    QApplication::processEvents();
+    QAccessibleInterface *iface = Of(label->Widget());
+    EXPECT_EQ(iface->role(), QAccessible::StaticText);
+
+    Events events;
+    label->SetText(QStringLiteral("Wrong"));
+    EXPECT_EQ(events.Notices(), QStringList{QStringLiteral("Wrong")});
+    ASSERT_EQ(iface->childCount(), 1);
+    QAccessibleInterface *notice = iface->child(0);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("Wrong"));
+    EXPECT_EQ(notice->parent(), iface);
+    EXPECT_EQ(iface->indexOfChild(notice), 0);
+    EXPECT_EQ(events.Of(QAccessible::ObjectShow).size(), 1u);
+
+    // The same text again is no news; emptied, the notice goes with it; the
+    // text given again after that is news again.
+    label->SetText(QStringLiteral("Wrong"));
+    label->SetText(QString());
+    EXPECT_EQ(iface->childCount(), 0);
+    EXPECT_FALSE(notice->isValid());
+    label->SetText(QStringLiteral("Wrong"));
+    EXPECT_EQ(events.Notices(), (QStringList{QStringLiteral("Wrong"), QStringLiteral("Wrong")}));
+}
+
+TEST_F(AccessibleCanvasTest, ALabelAnnouncesATextOfItsOwnOnlyWhileTheProgramIsInFront)
+{
+    auto label = RectControl::Make<StaticText>(window.get());
+    label->SetText(QStringLiteral("Info"));
+    window->Widget()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::activeWindow());
+
+    Events events;
+    label->Announce(QStringLiteral("alpha. Kind: Folder"));
+    EXPECT_EQ(label->Text(), QStringLiteral("Info"));
+    EXPECT_EQ(Of(label->Widget())->text(QAccessible::Name), QStringLiteral("Info"));
+    EXPECT_EQ(events.Notices(), QStringList{QStringLiteral("alpha. Kind: Folder")});
+
+    // In the background the notice is kept, for who asks, but not told.
+    events.Clear();
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(QApplication::activeWindow());
+    label->Announce(QStringLiteral("kilo"));
+    EXPECT_TRUE(events.Notices().isEmpty());
+    EXPECT_EQ(Of(label->Widget())->child(0)->text(QAccessible::Name), QStringLiteral("kilo"));
 }

@@ -126,7 +126,8 @@ public:
         QAccessible::Event type;
         QObject *object;
         int child;
-        QString name;   // of the object or the child, as it read then
+        QString name;                                   // of the object or the child, as it read then
+        QAccessible::Role role = QAccessible::NoRole;   // the same
     };
 
     Events()
@@ -147,6 +148,16 @@ public:
     std::vector<Event> All;
 
     void Clear() { All.clear(); }
+    // The texts announced, in order: the notifications that showed, which a
+    // screen reader speaks wherever the focus is.
+    QStringList Notices() const
+    {
+        QStringList texts;
+        for (const Event &e : All)
+            if (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification)
+                texts << e.name;
+        return texts;
+    }
     // The events of the type about the object.
     std::vector<Event> Of(QAccessible::Event type, const QObject *object = nullptr) const
     {
@@ -169,9 +180,12 @@ private:
         if (!events)
             return;
         QString name;
-        if (QAccessibleInterface *iface = event->accessibleInterface())
+        QAccessible::Role role = QAccessible::NoRole;
+        if (QAccessibleInterface *iface = event->accessibleInterface()) {
             name = iface->text(QAccessible::Name);
-        events->All.push_back({event->type(), event->object(), event->child(), name});
+            role = iface->role();
+        }
+        events->All.push_back({event->type(), event->object(), event->child(), name, role});
     }
 
     QAccessible::UpdateHandler mBefore = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/ui/AccessibleLabel.h"
 
 #include "platform/ui/AccessibleCanvasPart.h"
+#include "platform/ui/AccessibleNotice.h"
 #include "platform/ui/StaticText.h"
 
 namespace {
@@ -13,6 +14,12 @@ QAccessibleInterface *labelFactory(const QString &, QObject *object)
 }
 
 AccessibleLabel::AccessibleLabel(QWidget *widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+AccessibleLabel::~AccessibleLabel()
+{
+    if (mNotice)
+        QAccessible::deleteAccessibleInterface(mNotice);
+}
 
 void AccessibleLabel::Install(bool (*isLabelWidget)(QObject *))
 {
@@ -52,4 +59,38 @@ QAccessible::State AccessibleLabel::state() const
     }
     s.readOnly = true;
     return s;
+}
+
+bool AccessibleLabel::hasNotice() const
+{
+    const StaticText *label = owner();
+    return label && !label->Notice().isEmpty();
+}
+
+int AccessibleLabel::childCount() const
+{
+    return (hasNotice() ? 1 : 0) + QAccessibleWidget::childCount();
+}
+
+QAccessibleInterface *AccessibleLabel::child(int index) const
+{
+    const int notices = hasNotice() ? 1 : 0;
+    if (index < 0)
+        return nullptr;
+    return index < notices ? Notice() : QAccessibleWidget::child(index - notices);
+}
+
+int AccessibleLabel::indexOfChild(const QAccessibleInterface *child) const
+{
+    if (dynamic_cast<const AccessibleNotice *>(child))
+        return child == Notice() && hasNotice() ? 0 : -1;
+    const int index = QAccessibleWidget::indexOfChild(child);
+    return index < 0 ? -1 : index + (hasNotice() ? 1 : 0);
+}
+
+QAccessibleInterface *AccessibleLabel::Notice() const
+{
+    if (!mNotice)
+        mNotice = QAccessible::registerAccessibleInterface(new AccessibleNotice(widget()));
+    return QAccessible::accessibleInterface(mNotice);
 }

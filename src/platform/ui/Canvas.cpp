@@ -110,6 +110,24 @@ protected:
         event->setAccepted(handled);
     }
 
+    // Qt tells assistive technology of the canvas's own focus after this; the
+    // part that has the focus is told after that, so that a screen reader
+    // lands on it (the chosen segment of a switch, the current item of a
+    // list) rather than on the whole.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        if (!mOwner || !QAccessible::isActive())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mOwner && hasFocus())
+                    Guard::Run([this] { mOwner->NotifyAccessibleFocus(mOwner->AccessibleFocusedPart()); });
+            },
+            Qt::QueuedConnection);
+    }
+
     void focusOutEvent(QFocusEvent *event) override
     {
         QWidget::focusOutEvent(event);

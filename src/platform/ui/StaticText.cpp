@@ -6,6 +6,7 @@
 #include "platform/ui/ReadableColors.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,16 +103,32 @@ void StaticText::SetText(const QString &text)
         tellChange();
 }
 
-// The name is the text, and Qt's label tells each change of it, which a
-// screen reader reads of a status line; an announced label is also told as
-// an alert, read at once whatever has the focus.
+// The name is the text, and Qt's label tells each change of it. An announced
+// label's message goes with its text.
 void StaticText::tellChange()
 {
-    QWidget &label = Widget();
-    if (!mAnnounced || mText.isEmpty() || !label.accessibleName().isEmpty())
+    if (!mAnnounced)
         return;
-    QAccessibleEvent alert(&label, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    if (mText.isEmpty())
+        mNotice.clear();
+    else
+        Announce(mText);
+}
+
+// Qt's bridge to AT-SPI drops an alert; a notification that shows is spoken
+// by a screen reader as it comes, which is what the user must hear. A program
+// in the background keeps its news to itself: a screen reader speaks any
+// program's notification over the one the user works in.
+void StaticText::Announce(const QString &text)
+{
+    mNotice = text;
+    if (text.isEmpty() || !QAccessible::isActive() || !QApplication::activeWindow())
+        return;
+    auto *label = dynamic_cast<AccessibleLabel *>(QAccessible::queryAccessibleInterface(&Widget()));
+    if (!label)
+        return;
+    QAccessibleEvent shown(label->Notice(), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void StaticText::SetTextSize(int points)

@@ -39,10 +39,17 @@ public:
 
     // How assistive technology reads the label: a plain text (the default),
     // a window's status line, or a link. It is named by its text. A changed text
-    // is told as a change of the name; an announced label (a message the user
-    // must hear at once, such as a refused entry) is also told as an alert.
+    // is told as a change of the name, which a screen reader reads only of the
+    // control that has the focus.
     AccessibleRole AccessibleKind() const { return mRole; }
     void SetAccessibleRole(AccessibleRole role) { mRole = role; }
+    // A text the user must hear at once, wherever the focus is (a refused
+    // entry, the answer to a command): it is told as a notification that
+    // shows under the label, until the next one or until an announced
+    // label's text is emptied. Said with assistive technology listening only.
+    void Announce(const QString &text);
+    QString Notice() const { return mNotice; }
+    // An announced label announces each new text it is given.
     bool Announced() const { return mAnnounced; }
     void SetAnnounced(bool value) { mAnnounced = value; }
 
@@ -73,4 +80,5 @@ private:
     MouseCursor mCursor = MouseCursor::Standard;
     AccessibleRole mRole = AccessibleRole::StaticText;
     bool mAnnounced = false;
+    QString mNotice;
 };

@@ -15,6 +15,7 @@
 #include "windows/info/InfoWindowTexts.h"
 
 #include <optional>
+#include <utility>
 
 using namespace InfoWindowTexts;
 
@@ -232,8 +233,11 @@ void Computation::hideProgress()
 
 void InfoWindow::ProcessInfo(const InfoRequest &request)
 {
-    if (request.Item)
-        Computation(*this, request).Run();
+    if (!request.Item)
+        return;
+    Computation(*this, request).Run();
+    if (Shows(request) && std::exchange(mFactsAwaited, false))
+        announceFacts();
 }
 
 void InfoWindow::ResetInfo(bool isFolder)

@@ -21,6 +21,8 @@
 #include "windows/info/InfoWindowServices.h"
 #include "windows/info/InfoWindowTexts.h"
 
+#include <QStringList>
+
 using namespace InfoWindowTexts;
 
 namespace {
@@ -201,6 +203,7 @@ void InfoWindow::UpdateInfo()
     const int n = container ? container->SelCount() : 0;
     KeyTimer->SetMode(Timer::ModeOff);
     FolderInfo->Data = NewDictionary();
+    mFactsAwaited = false;
     if (n == 1 && container)
         showOne(*container);
     else if (n > 1 && container)
@@ -210,6 +213,8 @@ void InfoWindow::UpdateInfo()
     repaintIcon();
     ScrollBar1->SetValue(0);
     renderList();
+    if (!mFactsAwaited)
+        announceFacts();
 }
 
 void InfoWindow::showNothing()
@@ -287,6 +292,7 @@ void InfoWindow::startComputation()
 {
     auto self = std::static_pointer_cast<InfoWindow>(shared_from_this());
     auto thread = std::make_shared<FolderInfoThread>(self, InfoRequest{mManagedFolder, mGeneration});
+    mFactsAwaited = true;
     thread->Run();
 }
 
@@ -358,6 +364,27 @@ void InfoWindow::renderList()
 {
     FolderInfo->RefreshImage();
     FolderInfo->ResetScrollBars();
+}
+
+QString InfoWindow::Facts() const
+{
+    QStringList facts;
+    for (const QString &fact : {FolderTitle->Text(), FolderStatus->Text(), FolderInfo->AccessibleText()})
+        if (!fact.trimmed().isEmpty())
+            facts << fact.trimmed();
+    return facts.join(QStringLiteral(". "));
+}
+
+void InfoWindow::announceFacts()
+{
+    if (mCameForward && IsOpen())
+        FolderTitle->Announce(Facts());
+}
+
+void InfoWindow::Event_Activate()
+{
+    mCameForward = true;
+    announceFacts();
 }
 
 void InfoWindow::Event_Resized()

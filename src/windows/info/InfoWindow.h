@@ -95,6 +95,11 @@ public:
     bool Shows(const InfoRequest &request) const;
     std::uint64_t Generation() const { return mGeneration; }
 
+    // What the window tells of its selection in words, in one go: the title,
+    // the status and each entry. A screen reader announces it as the window
+    // comes forward, as its item changes and as a computation completes it.
+    QString Facts() const;
+
     // The handlers of the controls.
     void IconCanvas_Paint(Graphics &g);
     void CalcText_Open();
@@ -105,6 +110,7 @@ protected:
     void Event_Open() override;
     void Event_Close() override;
     void Event_Resized() override;
+    void Event_Activate() override;
 
 private:
     AppLinks mLinks;
@@ -118,6 +124,12 @@ private:
     void setEnclosed(const QString &folders, const QString &files);
     void repaintIcon();
     void renderList();
+    void announceFacts();
 
     std::uint64_t mGeneration = 0;
+    // Until the window first comes forward its facts wait for it: told
+    // before, a screen reader would cut them short with the window's title.
+    bool mCameForward = false;
+    // The facts of the current item are still being computed.
+    bool mFactsAwaited = false;
 };

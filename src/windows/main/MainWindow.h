@@ -413,6 +413,9 @@ private:
     bool mWatchAfterCommand = false;
     // The interface was to follow while a command ran: it does as it ends.
     bool mInterfaceAfterCommand = false;
+    // A command ended and its answer on the status line is still to be
+    // announced.
+    bool mStatusAfterCommand = false;
     // The change generation of the last save handed to the writer, 0 when
     // none is on its way.
     std::uint64_t mSaveHandedOver = 0;
@@ -444,4 +447,6 @@ private:
     void makeMessageCanvas();
     void setHideShow(bool hide, bool show);
     void captionSelectionCommands(int form);
+    void setStatus(const QString &status);
+    void announceStatusAfterCommand();
 };

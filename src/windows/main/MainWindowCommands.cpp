@@ -66,8 +66,10 @@ void MainWindow::TellFailure(const QString &text)
 
 void MainWindow::commandEnded()
 {
+    mStatusAfterCommand = true;
     if (std::exchange(mInterfaceAfterCommand, false))
         UpdateInterface();
+    announceStatusAfterCommand();
     RequestSave();
     if (std::exchange(mWatchAfterCommand, false))
         startPass();

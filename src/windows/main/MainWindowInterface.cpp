@@ -18,6 +18,8 @@
 #include "windows/info/InfoWindowServices.h"
 #include "windows/main/MainWindowTexts.h"
 
+#include <utility>
+
 namespace {
 MenuItemRef barItem(const QString &name)
 {
@@ -136,11 +138,28 @@ void MainWindow::UpdateInterface()
                         ItemList::Enabled(ItemList::Command::Show, mSelection));
         }
     }
-    mInfoText->SetText(status);
+    setStatus(status);
     captionSelectionCommands(form);
     if (const auto services = mLinks.Info.lock())
         if (const auto info = services->CurrentInfoWindow())
             info->UpdateInfo();
+}
+
+// A screen reader hears the status line's new text, and the text it stands
+// at as a command ends (the command's answer, the same text or not); never a
+// command's progress, which would drown the rest.
+void MainWindow::setStatus(const QString &status)
+{
+    const bool changed = status != mInfoText->Text();
+    mInfoText->SetText(status);
+    if (std::exchange(mStatusAfterCommand, false) || changed)
+        mInfoText->Announce(status);
+}
+
+void MainWindow::announceStatusAfterCommand()
+{
+    if (std::exchange(mStatusAfterCommand, false))
+        mInfoText->Announce(mInfoText->Text());
 }
 
 void MainWindow::setHideShow(bool hide, bool show)

@@ -105,9 +105,11 @@ void EnterPasswordWindow::ConfirmationStep()
 {
     ShowPadLock(PadLockCanvas::kClosed);
     EnterPasswordLabel->SetText(kConfirmPasswordLabel());
-    // The field keeps the focus: its new name is what a screen reader reads
-    // of the step.
+    // The field keeps the focus, so nothing new takes it: a screen reader
+    // reads the new name when the field is next reached, and hears the step
+    // from the prompt's announcement.
     PasswordFLD->SetAccessibleName(kConfirmPasswordLabel());
+    EnterPasswordLabel->Announce(kConfirmPasswordLabel());
     PasswordFLD->SetText(QString());
     Confirm = true;
 }

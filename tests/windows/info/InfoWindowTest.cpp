@@ -6,6 +6,8 @@
 #include "views/container/CanvasScrollBar.h"
 #include "support/AccessibleTree.h"
 
+#include <QApplication>
+
 using namespace InfoWindowTexts;
 
 namespace {
@@ -313,4 +315,50 @@ TEST_F(InfoWindowTest, TheFactsReachAScreenReaderAsText)
     MakeFolder(QStringLiteral("other"));
     Select({Cached(Record(QStringLiteral("other")))});
     EXPECT_FALSE(events.Of(QAccessible::NameChanged, &win->FolderInfo->Widget()).empty());
+}
+
+// Nothing in the window takes the focus, so a screen reader would say only
+// its title: its facts are announced in one go as it comes forward (after the
+// title, which is said first), as its item changes, and, for an item worked
+// out on the spot, once the work is done rather than with its "--".
+TEST_F(InfoWindowTest, TheFactsAreAnnouncedAsTheWindowComesForwardAndAsItsItemChanges)
+{
+    using namespace AccessibleTree;
+    MakeFolder(QStringLiteral("Taxes 2023"));
+    MakeFolder(QStringLiteral("other"));
+    MakeFile(QStringLiteral("notes.txt"));
+    Events events;
+    Select({Cached(Record(QStringLiteral("Taxes 2023")))});
+    EXPECT_TRUE(events.Notices().isEmpty()) << "told before the window came forward";
+
+    win->Widget()->activateWindow();
+    ASSERT_TRUE(RunEventsUntil([this] { return QApplication::activeWindow() == win->Widget(); }));
+    ASSERT_EQ(events.Notices().size(), 1);
+    QString told = events.Notices().back();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Taxes 2023. "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(kWhere() + QStringLiteral(" /the/place"))) << told.toStdString();
+    EXPECT_EQ(told, win->Facts());
+
+    struct Case {
+        const char *what;
+        std::vector<ManagedFolderRef> records;
+        QString starts;
+    };
+    const std::vector<Case> cases{
+        {"another cached item", {Cached(Record(QStringLiteral("other")))}, QStringLiteral("other. ")},
+        {"a file worked out", {Record(QStringLiteral("notes.txt"))}, QStringLiteral("notes.txt. ")},
+        {"two items", {Record(QStringLiteral("other")), Record(QStringLiteral("notes.txt"))}, QStringLiteral("2 ")},
+        {"nothing", {}, kNoSelection()},
+    };
+    for (const Case &c : cases) {
+        events.Clear();
+        SetSelection(c.records);
+        win->UpdateInfo();
+        ASSERT_TRUE(RunUntilComputed()) << c.what;
+        ASSERT_EQ(events.Notices().size(), 1) << c.what << ": " << events.Notices().join(" | ").toStdString();
+        told = events.Notices().back();
+        EXPECT_TRUE(told.startsWith(c.starts)) << c.what << ": " << told.toStdString();
+        EXPECT_FALSE(told.contains(kSize() + QStringLiteral(" --"))) << c.what << ": " << told.toStdString();
+        EXPECT_EQ(told, win->Facts()) << c.what;
+    }
 }

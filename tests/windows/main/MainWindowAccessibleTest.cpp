@@ -162,3 +162,75 @@ TEST(MainWindowAccessibleTest, TheStatusLineIsReadAsOneAndTellsEachChange)
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back().name, status.Text());
 }
+
+// A screen reader hears the status line's new text, and the text it stands at
+// as a command ends (the command's answer, changed or not, once), but nothing
+// while the program is in the background.
+TEST(MainWindowAccessibleTest, TheStatusLineAnnouncesItsNewTextAndTheAnswerOfACommand)
+{
+    AccessibleScene scene;
+    MainWindow &w = *scene.w;
+    QApplication::setActiveWindow(w.Widget());
+    QApplication::processEvents();
+    const QString all = QStringLiteral("3 of 3 selected");
+
+    Events events;
+    w.Items().SelectAll();
+    w.UpdateInterface();
+    w.UpdateInterface();
+    EXPECT_EQ(events.Notices(), QStringList{all});
+
+    events.Clear();
+    w.HideItems(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(scene.disk.dir.exists(QStringLiteral(".kilo")));
+    EXPECT_EQ(w.InfoText()->Text(), all);
+    EXPECT_EQ(events.Notices(), QStringList{all});
+
+    events.Clear();
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(QApplication::activeWindow());
+    w.ShowFolders(true);
+    w.Items().SelectNone();
+    w.UpdateInterface();
+    QApplication::processEvents();
+    ASSERT_TRUE(scene.disk.dir.exists(QStringLiteral("kilo")));
+    EXPECT_EQ(w.InfoText()->Text(), QStringLiteral("3 items"));
+    EXPECT_TRUE(events.Notices().isEmpty());
+}
+
+// The switch reads as a group of two choices; reached by the keyboard, the
+// checked choice takes the focus after the group, so that a screen reader
+// says which view is on, whichever it is.
+TEST(MainWindowAccessibleTest, TheViewSwitchSaysWhichViewIsOnAsItTakesTheFocus)
+{
+    AccessibleScene scene;
+    MainWindow &w = *scene.w;
+    DoubleButtonClass &views = *w.ViewButton();
+    QAccessibleInterface *group = Of(views.Widget());
+    QApplication::setActiveWindow(w.Widget());
+    QApplication::processEvents();
+
+    for (const auto &[view, name] :
+         {std::pair{0, QStringLiteral("As Icons")}, std::pair{1, QStringLiteral("As List")}}) {
+        // A switch of view puts the focus in the view.
+        w.FoldersContainer()->SetView(view);
+        QApplication::processEvents();
+        ASSERT_FALSE(views.Widget().hasFocus());
+
+        Events events;
+        views.SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(views.Widget().hasFocus());
+        const auto reached = events.Of(QAccessible::Focus, &views.Widget());
+        ASSERT_FALSE(reached.empty()) << name.toStdString();
+        EXPECT_EQ(reached.back().name, name);
+        QAccessibleInterface *focused = group->child(reached.back().child);
+        ASSERT_TRUE(focused) << name.toStdString();
+        EXPECT_EQ(focused->role(), QAccessible::RadioButton);
+        EXPECT_TRUE(focused->state().checked) << name.toStdString();
+        EXPECT_TRUE(focused->state().focused) << name.toStdString();
+        EXPECT_FALSE(group->child(1 - view)->state().checked) << name.toStdString();
+    }
+}

@@ -241,8 +241,9 @@ TEST_F(SheetTest, UntickingRemovesThePasswordAtOnceAndATickStartsAfresh)
 }
 
 // What a screen reader says of the sheet: its title, the field named by the
-// prompt of each step (the field keeps the focus, so the new name is read as
-// the step changes), and a mismatch said in words as it happens.
+// prompt of each step, and, as they happen, the step to enter the password
+// again (the field keeps the focus, so nothing else would say it) and a
+// mismatch, each announced in words.
 TEST_F(SheetTest, TheStepsAndAMismatchReachAScreenReaderAsText)
 {
     using namespace AccessibleTree;
@@ -255,17 +256,21 @@ TEST_F(SheetTest, TheStepsAndAMismatchReachAScreenReaderAsText)
     const QStringList mute = Mute(sheet->Widget(), [](QAccessibleInterface *) { return false; });
     EXPECT_TRUE(mute.isEmpty()) << mute.join(QLatin1Char('\n')).toStdString();
 
+    // Announced while the program is in front, as it is while one types.
+    QApplication::setActiveWindow(sheet->Widget());
     Events events;
     Enter(*sheet, QStringLiteral("secret"));
     EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Please re-enter the password:"));
     const auto renamed = events.Of(QAccessible::NameChanged, &fieldWidget);
     ASSERT_FALSE(renamed.empty());
     EXPECT_EQ(renamed.back().name, QStringLiteral("Please re-enter the password:"));
+    EXPECT_EQ(events.Notices(), QStringList{QStringLiteral("Please re-enter the password:")});
 
+    // Each mismatch is said again, though the words on screen stay the same.
     events.Clear();
     Enter(*sheet, QStringLiteral("other"));
-    const auto alerts = events.Of(QAccessible::Alert);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].name, QStringLiteral("The passwords do not match. Please try again."));
+    Enter(*sheet, QStringLiteral("again"));
+    const QString mismatch = QStringLiteral("The passwords do not match. Please try again.");
+    EXPECT_EQ(events.Notices(), (QStringList{mismatch, mismatch}));
     sheet->CancelBtn->Push();
 }

@@ -233,12 +233,14 @@ TEST_F(PromptTest, ThePromptAndAWrongEntryReachAScreenReaderAsText)
     const QStringList mute = Mute(prompt->Widget(), [](QAccessibleInterface *) { return false; });
     EXPECT_TRUE(mute.isEmpty()) << mute.join(QLatin1Char('\n')).toStdString();
 
+    // Each wrong entry is announced, though the words on screen stay, while
+    // the program is in front, as it is while one types.
+    QApplication::setActiveWindow(prompt->Widget());
     Events events;
     Enter(QStringLiteral("wrong"));
-    std::vector<QString> alerts;
-    for (const auto &e : events.Of(QAccessible::Alert))
-        alerts.push_back(e.name);
-    ASSERT_EQ(alerts, std::vector<QString>{QStringLiteral("Sorry, the password you entered is incorrect.")});
+    Enter(QStringLiteral("wrong again"));
+    const QString refused = QStringLiteral("Sorry, the password you entered is incorrect.");
+    ASSERT_EQ(events.Notices(), (QStringList{refused, refused}));
     // The next entry starts afresh: the words go until the next wrong one.
     Enter(QStringLiteral("right"));
     EXPECT_TRUE(prompt->Accepted());
