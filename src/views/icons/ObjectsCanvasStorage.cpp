@@ -7,6 +7,7 @@
 #include "folders/StoredRecordsAhead.h"
 #include "platform/core/Collection.h"
 #include "platform/core/Console.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/TextWidthsAhead.h"
@@ -204,6 +205,10 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
         const TextWidthsAhead labels(std::move(stored.Labels));
         std::vector<DragObjectRef> selected;
         for (int n = 1; n <= objects->Count(); ++n) {
+            // A quit asked for from outside abandons the launch that reads
+            // the list: what was built is dropped, and nothing is written.
+            if (n % kItemsInPart == 0 && QuitRequest::Asked())
+                return;
             const DictionaryRef stored = objects->Item(n).As<Dictionary>();
             if (!stored)
                 throw TypeMismatchException(QStringLiteral("A stored item is no dictionary"));
