@@ -251,6 +251,10 @@ void App::ReadData()
     dropElsewhere(std::move(windowSet), std::move(recordsCrew));
     if (catalog && catalog->Exists())
         giveBackTheReadingsRoom();
+    // Asked while the window was filled (the items' building stops at
+    // once): the launch is abandoned as during the reading.
+    if (QuitRequest::Asked())
+        Kill = true;
 }
 
 void App::ShowLaunchPrompt(App &app)

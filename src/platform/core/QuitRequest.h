@@ -11,9 +11,12 @@
 //   menu, a drag, a wait for the desktop's answer) is open as a NestedLoop;
 //   asking closes each one as by its cancel answer, innermost first, and one
 //   opened afterwards answers cancel at once without showing anything;
-// - every long step (the launch's reading of the data file, the slices of a
-//   long command) stops at its next part when Asked, leaving what it did true
-//   and writing nothing half-made.
+// - the launch, from the reading of the data file to the filling of the
+//   window with the items read, stops at its next part when Asked and is
+//   abandoned: nothing it read is used, nothing is written;
+// - a long command (an add, a hide, a show) stops at its next slice when
+//   StopsWork, leaving what it did true and writing nothing half-made; the
+//   close then saves what it did.
 //
 // Then the program quits as usual, from the outermost loop, within moments.
 // A quit the program asks for itself (the main window closed, a refused

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <utility>
 
 TimeSlices::TimeSlices(std::chrono::milliseconds slice) : mSlice(slice), mSliceStart(Clock::now()) {}
 
@@ -13,11 +14,27 @@ bool TimeSlices::Stopped() const
     return QuitRequest::StopsWork();
 }
 
+namespace {
+std::function<void()> &turnWatch()
+{
+    static std::function<void()> watch;
+    return watch;
+}
+}
+
+void TimeSlices::SetTurnWatch(std::function<void()> watch)
+{
+    turnWatch() = std::move(watch);
+}
+
 void TimeSlices::Turn()
 {
-    if (const auto me = Thread::Current())
+    if (const auto me = Thread::Current()) {
         me->Sleep(1);
-    else
+    } else {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (const std::function<void()> watch = turnWatch())
+            watch();
+    }
     mSliceStart = Clock::now();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 // A long command on the GUI thread cut into slices of time, so that the
 // window keeps painting and its timers keep firing while it runs. The
@@ -17,7 +18,9 @@
 // A quit request (QuitRequest) stops the command: it asks Stopped after each
 // whole item and, once it answers true, ends as it would at its last item,
 // with every item it changed counted. The quit's own work (the hiding of
-// every item at quit) runs to its end.
+// every item at quit) runs to its end. The input held back may hold a quit
+// too: each turn on the main context runs the watch the user interface
+// sets (SetTurnWatch), which asks for the quit when it sees the keys held.
 class TimeSlices {
 public:
     using Clock = std::chrono::steady_clock;
@@ -32,6 +35,9 @@ public:
     void Turn();
     // A quit was asked for: the command goes no further.
     bool Stopped() const;
+    // What every turn on the main context runs after the event loop's;
+    // empty for none.
+    static void SetTurnWatch(std::function<void()> watch);
 
 private:
     std::chrono::milliseconds mSlice;

@@ -8,6 +8,11 @@
 // takes the key in any modal window as a quit request (QuitRequest::Ask),
 // which closes the alert as by its cancel answer, and quits as the Quit item
 // does. Outside a modal window the key goes its usual way, to the menu.
+//
+// A long command's slices hold the key presses back (TimeSlices): while the
+// object lives, each of their turns looks whether the keys are held
+// (HeldQuitKeys) while the program is the active one, and takes them as the
+// same request, which stops the command at its next slice.
 class ModalQuitKey : public QObject {
 public:
     ModalQuitKey();

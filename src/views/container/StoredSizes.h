@@ -12,9 +12,10 @@
 // without end.
 //
 // An item's position is kept within kFarthest pixels of the origin: the
-// canvas adds positions and sizes to find its extent, and an item placed
-// farther is taken there, which leaves it reachable and listed. A scroll
-// position is never negative and never beyond what such an extent can need.
+// canvas adds positions and sizes to find its extent. The canvas never
+// places an item farther; an item stored farther is placed anew in a free
+// cell, told once for the whole list. A scroll position is never negative
+// and never beyond what such an extent can need.
 namespace StoredSizes {
 constexpr int kSmallestIcon = 16;
 constexpr int kLargestIcon = 128;
@@ -38,6 +39,11 @@ inline int TextSize(int points, const QString &what)
 inline int Position(int pixels, const QString &what)
 {
     return Within(pixels, -kFarthest, kFarthest, what);
+}
+// Whether a stored position lies within the canvas's reach.
+constexpr bool Reaches(int pixels)
+{
+    return pixels >= -kFarthest && pixels <= kFarthest;
 }
 inline int Scroll(int pixels, const QString &what)
 {

@@ -1,8 +1,8 @@
 #include "views/icons/AddPlacing.h"
 
-AddPlacing::AddPlacing(const ObjectArrayRef &array, Way way, const FreeCells::Lattice &lattice)
-    : Occupied(lattice.ColumnStep, lattice.RowStep), Cells(Occupied, lattice), mArray(array), mWay(way),
-      mLattice(lattice)
+AddPlacing::AddPlacing(const ObjectArrayRef &array, Way way, const FreeCells::Lattice &lattice,
+                       const FreeCells::Lattice &cells)
+    : Occupied(lattice.ColumnStep, lattice.RowStep), Cells(Occupied, cells), mArray(array), mWay(way), mLattice(lattice)
 {
 }
 

@@ -16,7 +16,8 @@
 // over them (Cells), which each slice goes on with instead of indexing every
 // item and walking the grid from the top again: the slices together try as
 // many spots as one add of all the items would. Arranged, the cell the next
-// item takes.
+// item takes. As given, the items keep their places, but for those given one
+// beyond the canvas's reach, which go to free cells (Occupied, Cells).
 //
 // It holds while the view keeps the array it was made for, the entries that
 // the next slice brings begin where the last slice's ended, no placed item
@@ -26,7 +27,10 @@ class AddPlacing {
 public:
     enum class Way { AsGiven, Snapped, Arranged };
 
-    AddPlacing(const ObjectArrayRef &array, Way way, const FreeCells::Lattice &lattice);
+    // The free cells are looked for on cells, which may lie off the view's
+    // lattice (as given, within its margins).
+    AddPlacing(const ObjectArrayRef &array, Way way, const FreeCells::Lattice &lattice,
+               const FreeCells::Lattice &cells);
     AddPlacing(const AddPlacing &) = delete;
     AddPlacing &operator=(const AddPlacing &) = delete;
 
@@ -40,6 +44,9 @@ public:
     OccupiedCells Occupied;
     FreeCells Cells;
     QPoint NextCell;
+    // As given, the items of the list indexed in Occupied: none until an
+    // item lies beyond reach.
+    std::size_t Indexed = 0;
 
 private:
     // Not held: the placing is freed on the pool once the add has ended.

@@ -9,6 +9,7 @@
 #include "platform/core/Variant.h"
 #include "platform/graphics/Picture.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <algorithm>
@@ -76,6 +77,10 @@ public:
     // The selection the stored record was read with: the view that takes the
     // item hands it to its document.
     bool StoredSelected = false;
+    // The stored record placed the item beyond the canvas's reach, at
+    // StoredPlace: the view that takes it places it anew.
+    bool StoredBeyondReach = false;
+    QPoint StoredPlace;
     Color mFontColor = Color::FromRGB(0, 0, 0);
 
     int Width() const;

@@ -8,6 +8,7 @@
 #include "views/container/StoredSizes.h"
 #include "views/icons/ObjectCanvasModule.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -62,10 +63,16 @@ void DraggableObject::readSections(const DictionaryRef &record)
     };
     guarded("Invalid Position info", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kPosition"));
-        Left = StoredSizes::Position(value(d, QStringLiteral("kLeft")).Int32Value(),
-                                     QStringLiteral("left edge of an item"));
-        Top =
-            StoredSizes::Position(value(d, QStringLiteral("kTop")).Int32Value(), QStringLiteral("top edge of an item"));
+        // A place beyond the canvas's reach is taken at its edge and told by
+        // the view that places the item anew: once for the whole list.
+        Left = value(d, QStringLiteral("kLeft")).Int32Value();
+        Top = value(d, QStringLiteral("kTop")).Int32Value();
+        StoredBeyondReach = !StoredSizes::Reaches(Left) || !StoredSizes::Reaches(Top);
+        if (StoredBeyondReach) {
+            StoredPlace = QPoint(Left, Top);
+            Left = std::clamp(Left, -StoredSizes::kFarthest, StoredSizes::kFarthest);
+            Top = std::clamp(Top, -StoredSizes::kFarthest, StoredSizes::kFarthest);
+        }
     });
     guarded("Invalid Dimension info", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kDimension"));

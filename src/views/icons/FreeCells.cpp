@@ -43,6 +43,8 @@ bool FreeCells::fits(const Shape &shape, int x) const
 QPoint FreeCells::Find(const Shape &shape, int x, int y)
 {
     const bool onFirstRow = y == mLattice.Top;
+    if (x > mLattice.Reach || y > mLattice.Reach)
+        return fromTop(shape, 0);
     // Its own row from its place on: a row holds few cells.
     for (;;) {
         if (!taken(shape, x, y))
@@ -62,8 +64,10 @@ void FreeCells::Vacated(const QRect &box)
 
 QPoint FreeCells::spotOf(const Walk &walk, long long position) const
 {
-    const long long row = walk.FirstRow + position / walk.Columns;
-    const long long column = position % walk.Columns;
+    const long long rowOfWalk = position / walk.Columns;
+    const long long band = rowOfWalk / walk.Rows;
+    const long long row = walk.FirstRow + rowOfWalk % walk.Rows;
+    const long long column = band * walk.Columns + position % walk.Columns;
     return {int(mLattice.Left + column * mLattice.ColumnStep), int(mLattice.Top + row * mLattice.RowStep)};
 }
 
@@ -79,6 +83,8 @@ FreeCells::Walk &FreeCells::walkFor(const Shape &shape, int firstRow)
     walk.VacatedSeen = mVacated.size();
     while (fits(shape, mLattice.Left + walk.Columns * mLattice.ColumnStep))
         ++walk.Columns;
+    const long long lastRow = (static_cast<long long>(mLattice.Reach) - mLattice.Top) / mLattice.RowStep;
+    walk.Rows = std::max(1LL, lastRow - firstRow + 1);
     return mWalks.emplace(key, std::move(walk)).first->second;
 }
 
@@ -89,16 +95,25 @@ void FreeCells::catchUp(Walk &walk, const Shape &shape)
         const QRect &box = mVacated[walk.VacatedSeen];
         const long long first =
             std::max<long long>(walk.FirstRow, ceilDiv(box.top() - shape.Height + 1 - mLattice.Top, mLattice.RowStep));
-        const long long last = floorDiv(box.bottom() - mLattice.Top, mLattice.RowStep);
-        for (long long row = first; row <= last; ++row) {
-            const long long rowStart = (row - walk.FirstRow) * walk.Columns;
-            if (rowStart >= walk.Frontier)
-                break;
-            for (int column = 0; column < walk.Columns && rowStart + column < walk.Frontier; ++column) {
-                const QPoint spot = spotOf(walk, rowStart + column);
-                if (shape.At(spot.x(), spot.y()).intersects(box))
-                    walk.Again.insert(rowStart + column);
-            }
+        const long long last =
+            std::min<long long>(floorDiv(box.bottom() - mLattice.Top, mLattice.RowStep), walk.FirstRow + walk.Rows - 1);
+        const long long bandSpots = walk.Rows * walk.Columns;
+        for (long long bandStart = 0; bandStart < walk.Frontier; bandStart += bandSpots)
+            catchUpInBand(walk, shape, box, bandStart, first, last);
+    }
+}
+
+void FreeCells::catchUpInBand(Walk &walk, const Shape &shape, const QRect &box, long long bandStart, long long firstRow,
+                              long long lastRow)
+{
+    for (long long row = firstRow; row <= lastRow; ++row) {
+        const long long rowStart = bandStart + (row - walk.FirstRow) * walk.Columns;
+        if (rowStart >= walk.Frontier)
+            break;
+        for (int column = 0; column < walk.Columns && rowStart + column < walk.Frontier; ++column) {
+            const QPoint spot = spotOf(walk, rowStart + column);
+            if (shape.At(spot.x(), spot.y()).intersects(box))
+                walk.Again.insert(rowStart + column);
         }
     }
 }

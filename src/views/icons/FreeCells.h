@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -17,6 +18,12 @@
 // when it started on the first. The first cell of a row is always tried; the
 // next ones while the item's box stays within the right edge.
 //
+// No row lies below the lattice's Reach: past its last row, the walk goes
+// on from its first row in a band of as many columns right of the band
+// before; an item's own place beyond Reach, either way, is not tried. So
+// the many items of a long list lie where the stored list is read back
+// (the canvas's reach), not on its edge.
+//
 // The rows from the top are walked once, not once per item: for each size
 // of box the search keeps how far every spot was found taken, and tries
 // again only the spots under a box that has left since (Vacated). Placing n
@@ -25,13 +32,15 @@
 class FreeCells {
 public:
     // Columns from Left every ColumnStep, rows from Top every RowStep; a box
-    // fits in a row while its right edge stays left of RightEdge.
+    // fits in a row while its right edge stays left of RightEdge; no row
+    // lies below Reach.
     struct Lattice {
         int Left = 0;
         int Top = 0;
         int ColumnStep = 1;
         int RowStep = 1;
         int RightEdge = 0;
+        int Reach = std::numeric_limits<int>::max();
         bool operator==(const Lattice &) const = default;
     };
     // An item's box at a spot (x, y): Width x Height, its left edge half the
@@ -51,13 +60,16 @@ public:
     void Vacated(const QRect &box);
     // The spots tried so far.
     std::size_t SpotsTried() const { return mTried; }
+    const Lattice &Grid() const { return mLattice; }
 
 private:
     // The walk from the top for one size of box and first row: every spot
-    // before Frontier was found taken, but those in Again.
+    // before Frontier was found taken, but those in Again. A band holds
+    // Rows rows of Columns spots.
     struct Walk {
         int Columns = 1;
         int FirstRow = 0;
+        long long Rows = 1;
         long long Frontier = 0;
         std::set<long long> Again;
         std::size_t VacatedSeen = 0;
@@ -68,6 +80,8 @@ private:
     QPoint spotOf(const Walk &walk, long long position) const;
     Walk &walkFor(const Shape &shape, int firstRow);
     void catchUp(Walk &walk, const Shape &shape);
+    void catchUpInBand(Walk &walk, const Shape &shape, const QRect &box, long long bandStart, long long firstRow,
+                       long long lastRow);
     QPoint fromTop(const Shape &shape, int firstRow);
 
     const OccupiedCells &mOccupied;

@@ -110,6 +110,10 @@ public:
     int GridVertical() const;
     int StartVerticalGrid() const;
     int FirstRowTop() const;
+    // Whether the item lies where its stored place is read back: within
+    // kFarthest of the origin either way (StoredSizes), and not read from
+    // beyond it.
+    static bool WithinReach(const DraggableObject &item);
 
     // Options: each setter applies at once and, but for Font, raises
     // Event_Change(false).
@@ -342,8 +346,20 @@ private:
     bool arrangeOrSnap(const std::vector<DraggableObjectRef> &placed);
     // The grid as the free-cell searches walk it.
     FreeCells::Lattice lattice() const;
+    // Where the items placed beyond reach go instead: the grid, moved in by
+    // the margins in a view that does not snap, so that no item placed
+    // there moves every item (takeIntoExtent).
+    FreeCells::Lattice reachLattice(bool snapping) const;
     // Adds the items' boxes to the occupied cells.
     void occupy(OccupiedCells &occupied, ItemsAt first, ItemsAt last) const;
+    void occupyWithinReach(OccupiedCells &occupied, ItemsAt first, ItemsAt last) const;
+    // Moves each item placed beyond reach (WithinReach) to the first free
+    // cell in reading order; the others stay.
+    void placeWithinReach(OccupiedCells &occupied, FreeCells &cells, ItemsAt first, ItemsAt last);
+    // An add as given: its items placed beyond reach are moved within it.
+    void bringWithinReach(AddPlacing &placing, ItemsAt first, ItemsAt last);
+    // The items read placed beyond reach are moved within it, told once.
+    void placeReadItemsWithinReach();
     // Moves each item, in order, to the first free cell from its snapped
     // place, as the cells lie after the items before it.
     void placeInCells(OccupiedCells &occupied, FreeCells &cells, ItemsAt first, ItemsAt last);

@@ -95,7 +95,7 @@ bool ObjectsCanvas::takeAdded(std::size_t from, bool snapForced)
     AddPlacing &placing = *mPlacing;
     const ItemsAt first = list.cbegin() + std::ptrdiff_t(from);
     switch (placing.How()) {
-    case AddPlacing::Way::AsGiven: break;
+    case AddPlacing::Way::AsGiven: bringWithinReach(placing, first, list.cend()); break;
     case AddPlacing::Way::Snapped:
         occupy(placing.Occupied, first, list.cend());
         placeInCells(placing.Occupied, placing.Cells, first, list.cend());
@@ -123,7 +123,7 @@ std::unique_ptr<AddPlacing> ObjectsCanvas::startPlacing(std::size_t from, bool s
     using Way = AddPlacing::Way;
     const bool snapping = snapForced ? !Keyboard::AsyncCommandKey() : ActualSnapToGrid();
     const Way way = mKeepArranged >= 0 ? Way::Arranged : (snapping ? Way::Snapped : Way::AsGiven);
-    auto placing = std::make_unique<AddPlacing>(mObjects, way, grid);
+    auto placing = std::make_unique<AddPlacing>(mObjects, way, grid, way == Way::AsGiven ? reachLattice(false) : grid);
     const std::vector<DraggableObjectRef> &list = mObjects->Items;
     const ItemsAt placed = list.cbegin() + std::ptrdiff_t(from);
     if (way == Way::Snapped) {
@@ -135,6 +135,22 @@ std::unique_ptr<AddPlacing> ObjectsCanvas::startPlacing(std::size_t from, bool s
         placing->NextCell = arrange(list.cbegin(), placed, QPoint(StartVerticalGrid(), FirstRowTop()));
     }
     return placing;
+}
+
+// A long add as given reaches past the canvas's reach (the window places
+// its items 25 pixels apart down the diagonal): the items beyond it go to
+// free cells instead. The cells are indexed at the first such item, and from
+// then on kept as each slice's items are placed.
+void ObjectsCanvas::bringWithinReach(AddPlacing &placing, ItemsAt first, ItemsAt last)
+{
+    const auto beyond = [](const DraggableObjectRef &item) { return !WithinReach(*item); };
+    if (placing.Indexed == 0 && std::none_of(first, last, beyond))
+        return;
+    const ItemsAt begin = mObjects->Items.cbegin();
+    const ItemsAt indexed = begin + std::ptrdiff_t(placing.Indexed);
+    occupyWithinReach(placing.Occupied, indexed, last);
+    placeWithinReach(placing.Occupied, placing.Cells, indexed, last);
+    placing.Indexed = std::size_t(last - begin);
 }
 
 // The content grows to take the new items. A label that reaches past the

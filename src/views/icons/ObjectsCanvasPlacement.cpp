@@ -12,6 +12,7 @@
 #include "views/icons/FreeCells.h"
 #include "views/icons/KeyboardModule.h"
 #include "views/icons/OccupiedCells.h"
+#include "views/container/StoredSizes.h"
 
 #include <QRect>
 #include <algorithm>
@@ -134,7 +135,51 @@ bool ObjectsCanvas::arrangeOrSnap(const std::vector<DraggableObjectRef> &placed)
 
 FreeCells::Lattice ObjectsCanvas::lattice() const
 {
-    return {StartVerticalGrid(), FirstRowTop(), GridVertical(), GridHorizontal(), Width() - scLeft};
+    return {StartVerticalGrid(), FirstRowTop(),    GridVertical(),
+            GridHorizontal(),    Width() - scLeft, StoredSizes::kFarthest};
+}
+
+FreeCells::Lattice ObjectsCanvas::reachLattice(bool snapping) const
+{
+    FreeCells::Lattice grid = lattice();
+    if (!snapping) {
+        grid.Left += kMargin;
+        grid.Top += kMargin;
+    }
+    return grid;
+}
+
+// In reading order, each into the first free cell from the top, as the
+// other items lie: those within reach are among the occupied ones already.
+void ObjectsCanvas::placeWithinReach(OccupiedCells &occupied, FreeCells &cells, ItemsAt first, ItemsAt last)
+{
+    const FreeCells::Lattice &grid = cells.Grid();
+    bool moved = false;
+    for (auto at = first; at != last; ++at) {
+        DraggableObject &item = **at;
+        if (WithinReach(item))
+            continue;
+        const QPoint spot = cells.Find(shapeOf(item), grid.Left, grid.Top);
+        item.Left = spot.x();
+        item.Top = spot.y();
+        item.StoredBeyondReach = false;
+        occupied.Add(at->get(), boxOf(item));
+        moved = true;
+    }
+    if (moved)
+        ++mPlacesMoved;
+}
+
+void ObjectsCanvas::occupyWithinReach(OccupiedCells &occupied, ItemsAt first, ItemsAt last) const
+{
+    for (auto at = first; at != last; ++at)
+        if (WithinReach(**at))
+            occupied.Add(at->get(), boxOf(**at));
+}
+
+bool ObjectsCanvas::WithinReach(const DraggableObject &item)
+{
+    return StoredSizes::Reaches(item.Left) && StoredSizes::Reaches(item.Top) && !item.StoredBeyondReach;
 }
 
 void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
@@ -191,14 +236,25 @@ void ObjectsCanvas::placeInCells(OccupiedCells &occupied, FreeCells &cells, Item
 }
 
 // Along the rows from the cell at on, the next row when an item's box would
-// pass the right edge; answers the cell after the last item.
+// pass the right edge; answers the cell after the last item. Past the
+// canvas's reach, the rows go on from the top in a band of columns right of
+// the last, as the free-cell search's do: the band of the cell at is the one
+// its item before lies in.
 QPoint ObjectsCanvas::arrange(ItemsAt first, ItemsAt last, QPoint at)
 {
+    const FreeCells::Lattice grid = lattice();
+    const int columns = std::max(1, (grid.RightEdge - grid.Left + grid.ColumnStep - 1) / grid.ColumnStep);
+    const int bandWidth = columns * grid.ColumnStep;
+    int band = std::max(0, (at.x() - grid.Left - 1) / bandWidth);
     int x = at.x(), y = at.y();
     for (auto item = first; item != last; ++item) {
-        if (Width() < boxAt(**item, x, y).right() + 1 + scLeft) {
-            y += GridHorizontal();
-            x = StartVerticalGrid();
+        if (grid.RightEdge + band * bandWidth < boxAt(**item, x, y).right() + 1) {
+            y += grid.RowStep;
+            if (y > grid.Reach) {
+                ++band;
+                y = grid.Top;
+            }
+            x = grid.Left + band * bandWidth;
         }
         (*item)->Left = x;
         (*item)->Top = y;

@@ -6,6 +6,8 @@
 #include "folders/ManagedFolder.h"
 #include "folders/StoredRecordsAhead.h"
 #include "platform/core/Collection.h"
+#include "platform/core/Console.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/files/FolderChangedNotification.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/TextWidthsAhead.h"
@@ -14,6 +16,8 @@
 #include "storage/StoredRecordError.h"
 #include "views/container/CanvasScrollBar.h"
 #include "views/container/StoredSizes.h"
+#include "views/icons/FreeCells.h"
+#include "views/icons/OccupiedCells.h"
 
 #include <algorithm>
 #include <functional>
@@ -201,6 +205,10 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
         const TextWidthsAhead labels(std::move(stored.Labels));
         std::vector<DragObjectRef> selected;
         for (int n = 1; n <= objects->Count(); ++n) {
+            // A quit asked for from outside abandons the launch that reads
+            // the list: what was built is dropped, and nothing is written.
+            if (n % kItemsInPart == 0 && QuitRequest::Asked())
+                return;
             const DictionaryRef stored = objects->Item(n).As<Dictionary>();
             if (!stored)
                 throw TypeMismatchException(QStringLiteral("A stored item is no dictionary"));
@@ -210,12 +218,40 @@ void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
                 selected.push_back(item->DragObject);
         }
         FirstPaintProbe::Span("items-built", building, FirstPaintProbe::MonotonicNanoseconds());
+        placeReadItemsWithinReach();
         mDocument->RestoreSelection(selected);
         // The array's positions are the items' indices from now on.
         UpdateObjectsIndex();
     }
     adjustSizeInPlace(false, false);
     guarded("Invalid scroll settings", [&] { readScroll(d); });
+}
+
+// Such places were written by a long add before its places were bounded,
+// or by hand: the items are placed apart, in free cells, and one line tells
+// of them all, the first one's stored place with it.
+void ObjectsCanvas::placeReadItemsWithinReach()
+{
+    const std::vector<DraggableObjectRef> &list = mObjects->Items;
+    const auto beyond = [](const DraggableObjectRef &item) { return !WithinReach(*item); };
+    const auto first = std::find_if(list.cbegin(), list.cend(), beyond);
+    if (first == list.cend())
+        return;
+    const QPoint stored = (*first)->StoredBeyondReach ? (*first)->StoredPlace : QPoint((*first)->Left, (*first)->Top);
+    const auto count = std::count_if(first, list.cend(), beyond);
+    const FreeCells::Lattice grid = reachLattice(SnapToGrid());
+    OccupiedCells occupied(grid.ColumnStep, grid.RowStep);
+    occupied.Reserve(list.size());
+    occupyWithinReach(occupied, list.cbegin(), list.cend());
+    FreeCells cells(occupied, grid);
+    placeWithinReach(occupied, cells, first, list.cend());
+    Console::WriteLine(QStringLiteral("Shadebox: the stored places of %1 %2 lie beyond %3 pixels (the first at "
+                                      "%4, %5): they are placed in free cells of the grid")
+                           .arg(count)
+                           .arg(count == 1 ? QStringLiteral("item") : QStringLiteral("items"))
+                           .arg(StoredSizes::kFarthest)
+                           .arg(stored.x())
+                           .arg(stored.y()));
 }
 
 // A look out of its range is brought into it (StoredSizes); only a section

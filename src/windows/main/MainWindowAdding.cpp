@@ -161,6 +161,10 @@ std::vector<TextWidthsAhead::Text> labelTextsOf(const ObjectsCanvas &canvas, con
             slices.Turn();
             sliced = true;
         }
+        // A quit asked for meanwhile takes none of the items: the labels
+        // are wanted no more.
+        if (slices.Stopped())
+            return {};
     }
     take();
     return texts;
@@ -184,6 +188,8 @@ int MainWindow::addItems(const std::vector<FolderItemRef> &items, QPoint origin,
     TimeSlices slices;
     bool sliced = false;
     std::vector<TextWidthsAhead::Text> texts = labelTextsOf(*canvas, items, slices, sliced);
+    if (slices.Stopped())
+        return 0;
     if (sliced)
         slices.Turn();
     const TextWidthsAhead labels(std::move(texts));

@@ -213,7 +213,11 @@ TEST_F(ContainerStorageTest, AStoredLookOutOfItsRangeIsBroughtIntoItWithOneConso
     const Read labelSize = [](RecordingContainer &c) { return c.theCanvas()->FontSize(); };
     const Read arranged = [](RecordingContainer &c) { return c.theCanvas()->KeepArranged(); };
     const Read hScroll = [](RecordingContainer &c) { return c.theCanvas()->hScrollBar.lock()->Value(); };
-    const Read itemLeft = [](RecordingContainer &c) { return c.Objects()->Items[0]->Left; };
+    // An item stored beyond the canvas's reach is placed anew within it.
+    const Read itemWithinReach = [](RecordingContainer &c) {
+        const DraggableObject &item = *c.Objects()->Items[0];
+        return int(StoredSizes::Reaches(item.Left) && StoredSizes::Reaches(item.Top));
+    };
     const Read itemWidth = [](RecordingContainer &c) { return c.Objects()->Items[0]->mWidth; };
     const Read itemHeight = [](RecordingContainer &c) { return c.Objects()->Items[0]->mHeight; };
     const Read itemText = [](RecordingContainer &c) { return c.Objects()->Items[0]->FontSize(); };
@@ -245,10 +249,8 @@ TEST_F(ContainerStorageTest, AStoredLookOutOfItsRangeIsBroughtIntoItWithOneConso
         {Canvas, "kKeepArranged", 5, arranged, 5, false},
         {CanvasScroll, "kScrollLeft", -40, hScroll, 0, true},
         {CanvasScroll, "kScrollTop", kMost, nullptr, 0, true},
-        {ItemPosition, "kLeft", kMost, itemLeft, StoredSizes::kFarthest, true},
-        // The canvas brings an item above its top back into it; where the
-        // reading takes the item is read below (AStoredPositionFarOut...).
-        {ItemPosition, "kTop", kLeast, nullptr, 0, true},
+        {ItemPosition, "kLeft", kMost, itemWithinReach, 1, true},
+        {ItemPosition, "kTop", kLeast, itemWithinReach, 1, true},
         {ItemPosition, "kTop", -5000, nullptr, 0, false},
         {ItemDimension, "kWidth", 4000, itemWidth, 128, true},
         {ItemDimension, "kHeight", -32, itemHeight, 16, true},
@@ -339,6 +341,51 @@ TEST_F(ContainerStorageTest, AStoredPositionFarOutIsTakenAtTheCanvasReach)
         ASSERT_NO_THROW(restored->LoadDictionary(d));
         ASSERT_EQ(restored->ObjectsCount(), 2);
     }
+}
+
+// A list written before the places of a long add were bounded holds the
+// last items far down the diagonal: each is placed apart from every other
+// item, within reach, and one console line tells of them all.
+TEST_F(ContainerStorageTest, ItemsStoredBeyondReachArePlacedApartAndToldInOneLine)
+{
+    constexpr int kItems = 300, kBeyond = 200;
+    std::vector<std::pair<QString, QPoint>> files;
+    for (int n = 0; n < kItems; ++n) {
+        // The first ones within reach, down to its edge; then past it.
+        const int along = StoredSizes::kFarthest - 25 * (kItems - kBeyond) + 25 * (n + 1);
+        files.push_back({QStringLiteral("item %1").arg(n), {along, along}});
+    }
+    container->AddObjects(filesAt(files), false);
+    const DictionaryRef d = container->toDictionary(true);
+    const auto stored = d->Value("kObjects").As<Collection>();
+    for (int n = kItems - kBeyond; n < kItems; ++n) {
+        const auto position = stored->Item(n + 1).As<Dictionary>()->Value("kPosition").As<Dictionary>();
+        position->SetValue("kLeft", files[std::size_t(n)].second.x());
+        position->SetValue("kTop", files[std::size_t(n)].second.y());
+    }
+    auto restored = fresh();
+    ConsoleCapture console;
+    ASSERT_NO_THROW(restored->LoadDictionary(d));
+    ASSERT_EQ(restored->ObjectsCount(), kItems);
+    ASSERT_EQ(console.Lines.size(), 1) << console.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(console.Lines[0].contains(QStringLiteral("%1 items").arg(kBeyond))) << console.Lines[0].toStdString();
+    std::vector<QRect> boxes;
+    for (int n = 0; n < kItems; ++n) {
+        const DraggableObject &item = *restored->Objects()->Items[std::size_t(n)];
+        SCOPED_TRACE(item.Name().toStdString());
+        EXPECT_TRUE(StoredSizes::Reaches(item.Left) && StoredSizes::Reaches(item.Top)) << item.Left << ", " << item.Top;
+        if (n < kItems - kBeyond) {
+            EXPECT_EQ(QPoint(item.Left, item.Top), files[std::size_t(n)].second) << "an item within reach moved";
+        }
+        boxes.emplace_back(item.ActualLeft(), item.Top, item.Width(), item.Height());
+    }
+    // Those placed anew lie on no other item; those within reach keep the
+    // overlap of the diagonal they were given.
+    for (std::size_t a = std::size_t(kItems - kBeyond); a < boxes.size(); ++a)
+        for (std::size_t b = 0; b < boxes.size(); ++b)
+            if (a != b) {
+                ASSERT_FALSE(boxes[a].intersects(boxes[b])) << "items " << a << " and " << b << " overlap";
+            }
 }
 
 // The selection is saved with the items ("kSelected") and comes back into the

@@ -13,31 +13,54 @@
 
 namespace {
 // The walk of one item: right from its snapped place, then from the top, as
-// the view's clean-up is defined.
+// the view's clean-up is defined; rows below the reach are walked again
+// from the top in the band of columns right of the last, and a place beyond
+// the reach is no place to start from.
 QPoint walk(const OccupiedCells &occupied, const FreeCells::Lattice &l, const FreeCells::Shape &s, int x, int y)
 {
-    bool onFirstRow = y == l.Top;
+    const auto pastEdge = [&](int at) { return l.RightEdge < s.At(at, 0).right() + 1; };
+    int columns = 1;
+    while (!pastEdge(l.Left + columns * l.ColumnStep))
+        ++columns;
+    const int bandWidth = columns * l.ColumnStep;
+    int firstRow = 0;
+    if (x <= l.Reach && y <= l.Reach) {
+        const bool onFirstRow = y == l.Top;
+        for (;;) {
+            if (!occupied.Occupied(s.At(x, y)))
+                return {x, y};
+            x += l.ColumnStep;
+            if (pastEdge(x))
+                break;
+        }
+        firstRow = onFirstRow ? 1 : 0;
+    }
+    int band = 0;
+    x = l.Left;
+    y = l.Top + firstRow * l.RowStep;
     while (occupied.Occupied(s.At(x, y))) {
         x += l.ColumnStep;
-        if (l.RightEdge < s.At(x, y).right() + 1) {
-            if (onFirstRow) {
-                y += l.RowStep;
-            } else {
-                y = l.Top;
-                onFirstRow = true;
-            }
-            x = l.Left;
+        if (x - l.Left - band * bandWidth < bandWidth)
+            continue;
+        y += l.RowStep;
+        if (y > l.Reach) {
+            ++band;
+            y = l.Top + firstRow * l.RowStep;
         }
+        x = l.Left + band * bandWidth;
     }
     return {x, y};
 }
 
 // Boxes of several widths lie about at random; items, each on a box of its
 // own there, are placed one after the other from snapped places in the
-// rows, on the first row and beyond the right edge.
+// rows, on the first row, beyond the right edge and beyond the reach, where
+// some lattices end their rows.
 TEST(FreeCells, FindsWhatAWalkFromEachItemsPlaceFinds)
 {
-    const FreeCells::Lattice lattices[] = {{89, 8, 200, 82, 404}, {73, 11, 154, 114, 900}, {20, 3, 60, 50, 90}};
+    const FreeCells::Lattice lattices[] = {{89, 8, 200, 82, 404},     {73, 11, 154, 114, 900},
+                                           {20, 3, 60, 50, 90},       {89, 8, 200, 82, 404, 1000},
+                                           {20, 3, 60, 50, 130, 400}, {73, 11, 154, 114, 900, 125}};
     const int widths[] = {37, 60, 110, 160, 250};
     for (const FreeCells::Lattice &lattice : lattices) {
         for (unsigned seed = 1; seed <= 6; ++seed) {
@@ -72,6 +95,7 @@ TEST(FreeCells, FindsWhatAWalkFromEachItemsPlaceFinds)
                 const QPoint expected = walk(plain, lattice, shape, x, y);
                 const QPoint found = cells.Find(shape, x, y);
                 ASSERT_EQ(found, expected) << "item " << n;
+                ASSERT_LE(found.y(), lattice.Reach) << "item " << n;
                 box = shape.At(found.x(), found.y());
                 for (OccupiedCells *occupied : {&plain, &indexed}) {
                     occupied->Remove(&names[std::size_t(n)], parked);

@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 #include "platform/threads/CooperativeYield.h"
 #include "views/NameOrderCases.h"
+#include "views/container/StoredSizes.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -136,6 +137,81 @@ TEST_F(ObjectsCanvasPlacementTest, ANarrowCanvasStartsEveryItemOnANewRow)
     canvas->SetSnapToGrid(true);
     canvas->AddObjects(arrayOf({MakeItem(wide, 89, 90)}), false);
     EXPECT_EQ(positions().back(), QPoint(89, 8));
+}
+
+// The boxes of the items from `from` on lie on no other item's box.
+::testing::AssertionResult noneOverlaps(const std::vector<DraggableObjectRef> &items, std::size_t from)
+{
+    for (std::size_t a = from; a < items.size(); ++a)
+        for (std::size_t b = 0; b < items.size(); ++b) {
+            const QRect boxA(items[a]->ActualLeft(), items[a]->Top, items[a]->Width(), items[a]->Height());
+            const QRect boxB(items[b]->ActualLeft(), items[b]->Top, items[b]->Width(), items[b]->Height());
+            if (a != b && boxA.intersects(boxB))
+                return ::testing::AssertionFailure() << "items " << a << " and " << b << " overlap";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// An add as given whose places run past the canvas's reach, as a long add
+// down the window's diagonal gives them: the items given a place within
+// reach keep it, the others go to free cells from the top, on no other item.
+// In one add or in two, the second meeting the first's items.
+TEST_F(ObjectsCanvasPlacementTest, AnAddAsGivenPlacesNoItemBeyondTheCanvasReach)
+{
+    constexpr int kWithin = 40, kBeyond = 60;
+    for (const int calls : {1, 2}) {
+        SCOPED_TRACE(calls);
+        SetUp();
+        canvas->AddObjects(arrayOf({MakeItem("first", 89, 10)}), false);
+        std::vector<QPoint> given{{89, 10}};
+        std::vector<std::vector<DraggableObjectRef>> adds{std::size_t(calls)};
+        for (int n = 0; n < kWithin + kBeyond; ++n) {
+            const int along = StoredSizes::kFarthest - 25 * kWithin + 25 * (n + 1);
+            adds[std::size_t(n * calls / (kWithin + kBeyond))].push_back(
+                MakeItem(QStringLiteral("item %1").arg(n), along, along));
+            given.emplace_back(along, along);
+        }
+        for (const std::vector<DraggableObjectRef> &add : adds)
+            canvas->AddObjects(arrayOf(add), false);
+        const std::vector<QPoint> placed = positions();
+        ASSERT_EQ(placed.size(), given.size());
+        for (std::size_t n = 0; n < placed.size(); ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(StoredSizes::Reaches(placed[n].x()) && StoredSizes::Reaches(placed[n].y()))
+                << placed[n].x() << ", " << placed[n].y();
+            if (n <= std::size_t(kWithin)) {
+                EXPECT_EQ(placed[n], given[n]) << "an item given a place within reach moved";
+            }
+        }
+        EXPECT_TRUE(noneOverlaps(canvas->Objects()->Items, std::size_t(kWithin) + 1));
+    }
+}
+
+// Kept arranged, a list whose rows would run past the canvas's reach goes
+// on from the top in the band of columns right of the first.
+TEST_F(ObjectsCanvasPlacementTest, ArrangedRowsPastTheReachGoOnInTheNextBand)
+{
+    canvas->SetIconSize(128);
+    canvas->SetBounds(0, 0, 250, 404);   // one column
+    const int rows = (StoredSizes::kFarthest - canvas->FirstRowTop()) / canvas->GridHorizontal() + 1;
+    std::vector<DraggableObjectRef> list;
+    for (int n = 0; n < rows + 2; ++n)
+        list.push_back(MakeItem(QStringLiteral("item %1").arg(n)));
+    // Laid out as they are: their boxes are no wider than a column.
+    canvas->Arrange(list);
+    std::vector<QPoint> placed;
+    for (const DraggableObjectRef &item : list) {
+        ASSERT_LE(item->Width(), canvas->GridVertical());
+        placed.emplace_back(item->Left, item->Top);
+    }
+    const int left = canvas->StartVerticalGrid(), top = canvas->FirstRowTop(), row = canvas->GridHorizontal();
+    EXPECT_EQ(placed[1], QPoint(left, top + row));
+    EXPECT_EQ(placed[std::size_t(rows - 1)], QPoint(left, top + (rows - 1) * row));
+    EXPECT_LE(placed[std::size_t(rows - 1)].y(), StoredSizes::kFarthest);
+    const int band = placed[std::size_t(rows)].x();
+    EXPECT_GE(band, left + canvas->GridVertical());
+    EXPECT_EQ(placed[std::size_t(rows)].y(), top);
+    EXPECT_EQ(placed[std::size_t(rows + 1)], QPoint(band, top + row));
 }
 
 // A label wider than its icon reaches as far left of the icon as right of
