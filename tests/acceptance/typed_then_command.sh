@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A command given right after a name was typed acts on the item typed, not on
 # the one selected before: the letters and the command's shortcut go in one
-# burst, well within the half second after which the typed search would run
-# by itself. In the list view, then in the icon view.
+# burst, well within the second of quiet that ends a burst by itself. In the
+# list view, then in the icon view.
 # Usage: typed_then_command.sh PROGRAM READER
 set -u
 . "$(dirname "$0")/common.sh"
@@ -23,8 +23,8 @@ type_then al ctrl+shift+h
 
 keys ctrl+1 ctrl+a ctrl+shift+h
 [ -e "$HOME/.Alpha" ] && [ -e "$HOME/.beta.txt" ] || fail "the items were not both hidden"
-# A click on empty space selects nothing; the file typed and left to the
-# timer is then selected alone.
+# A click on empty space selects nothing; the file typed is then selected
+# alone, and its burst left to end by itself.
 xdotool mousemove --window "$(window_of '^Shadebox$')" 400 300 click 1
 sleep 0.5
 xdotool type --delay 30 be

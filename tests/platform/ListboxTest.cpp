@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,60 @@ TEST_F(ListboxTest, RowsSelectedTogetherAreOneChange)
     list->SelectRows({});
     EXPECT_EQ(list->Changes, 1) << "no rows, no change";
     EXPECT_THROW(list->SelectRows({5, 7}), OutOfBoundsException);
+}
+
+// The keys the list leaves to Qt (Left and Right, Shift with them, Space)
+// act from the current row. Rows rebuilt with one reset, or added where there
+// were none, lose it, and a key must still do there what it does where a
+// focus-in set it: Left and Right move no selection, Space adds nothing to a
+// selection of all.
+TEST_F(ListboxTest, QtsOwnKeysActAlikeHoweverTheRowsCame)
+{
+    const struct {
+        const char *what;
+        std::function<void()> rowsCome;
+    } states[] = {
+        {"rows added, then a focus-in",
+         [this] {
+             rows({"a", "b", "c", "d"});
+             list->Widget().setFocus();
+             QApplication::processEvents();
+         }},
+        {"rows added",
+         [this] {
+             rows({"a", "b", "c", "d"});
+         }},
+        {"rows rebuilt",
+         [this] {
+             rows({"a", "b", "c", "d"});
+             list->Widget().setFocus();
+             QApplication::processEvents();
+             list->DeleteAllRows();
+             rows({"a", "b", "c", "d"});
+         }},
+    };
+    const struct {
+        const char *what;
+        int qtKey;
+        Qt::KeyboardModifiers held;
+    } keys[] = {
+        {"Left", Qt::Key_Left, Qt::NoModifier},
+        {"Right", Qt::Key_Right, Qt::NoModifier},
+        {"Shift-Right", Qt::Key_Right, Qt::ShiftModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+    };
+    for (const auto &state : states) {
+        for (const auto &key : keys) {
+            SCOPED_TRACE(std::string(key.what) + " after " + state.what);
+            list->DeleteAllRows();
+            state.rowsCome();
+            list->SelectRows({0, 1, 2, 3});
+            QKeyEvent press(QEvent::KeyPress, key.qtKey, key.held,
+                            key.qtKey == Qt::Key_Space ? QStringLiteral(" ") : QString());
+            QApplication::sendEvent(&list->Widget(), &press);
+            EXPECT_EQ(list->SelCount(), 4);
+        }
+    }
 }
 
 TEST_F(ListboxTest, SortingKeepsTheSelectionWithItsRows)

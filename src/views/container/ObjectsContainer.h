@@ -71,11 +71,10 @@ public:
     std::shared_ptr<ObjectsCanvas> theCanvas() const;
     std::shared_ptr<ObjectsList> theList() const { return objList; }
 
-    // Ends a burst of typing in either view now, its letters searched at
-    // once: what is about to act on the selection acts on the item typed.
+    // Ends a burst of typing in either view now: the letters typed after
+    // what is about to act start a search of their own.
     void EndTyping() { mTyping->Settle(); }
-    // The letters typed into either view and the timer of their burst: one
-    // for both views.
+    // The letters typed into either view: one burst for both views.
     TypedSearch &Typing() const { return *mTyping; }
 
     void FireChange(bool flag) { Event_Change(flag); }

@@ -1,52 +1,51 @@
 #include "views/container/TypedSearch.h"
 
-#include <utility>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <algorithm>
+#include <chrono>
 
-TypedSearch::TypedSearch()
+TypedSearch::TypedSearch(Clock clock) : mClock(std::move(clock))
 {
-    mTimer.SetPeriod(kPeriod);
+    if (!mClock)
+        mClock = [] {
+            using namespace std::chrono;
+            return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        };
 }
 
-TypedSearch::~TypedSearch() = default;
-
-void TypedSearch::Type(Target &target, const QString &text, Pace pace)
+int TypedSearch::QuietPeriod()
 {
-    if (mTarget && mTarget != &target)
+    return std::max(QGuiApplication::styleHints()->keyboardInputInterval(), kShortestQuiet);
+}
+
+bool TypedSearch::Running() const
+{
+    return mTarget && !mLetters.isEmpty() && mClock() - mLastLetter < QuietPeriod();
+}
+
+// The letters are searched after the burst holds them: whatever the search
+// sets off (a selection change, a repaint) finds them there, and an end of the
+// burst it sets off ends the burst with them.
+void TypedSearch::Type(Target &target, const QString &text)
+{
+    if (mTarget != &target || !Running())
         Settle();
     mTarget = &target;
-    mPace = pace;
     mLetters += text;
-    if (!Running()) {
-        mTypedSinceTick = false;
-        mTimer.SetMode(pace == Pace::FromFirstKey ? Timer::ModeSingle : Timer::ModeMultiple);
-    } else
-        mTypedSinceTick = true;
+    mLastLetter = mClock();
+    const QString letters = mLetters;
+    target.FindInitials(letters);
 }
 
-void TypedSearch::tick()
-{
-    if (mPace == Pace::AfterQuiet && std::exchange(mTypedSinceTick, false))
-        return;
-    Settle();
-}
-
-// The letters are taken before the search runs: whatever the search sets off
-// (a selection change, a repaint) finds the burst ended.
 void TypedSearch::Settle()
 {
-    mTimer.SetMode(Timer::ModeOff);
-    mTypedSinceTick = false;
-    Target *target = std::exchange(mTarget, nullptr);
-    const QString letters = std::exchange(mLetters, QString());
-    if (target && !letters.isEmpty())
-        target->FindInitials(letters);
+    mTarget = nullptr;
+    mLetters.clear();
 }
 
 void TypedSearch::Leave(const Target &target)
 {
-    if (mTarget != &target)
-        return;
-    mTimer.SetMode(Timer::ModeOff);
-    mTarget = nullptr;
-    mLetters.clear();
+    if (mTarget == &target)
+        Settle();
 }

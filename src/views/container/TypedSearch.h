@@ -1,25 +1,20 @@
 #pragma once
 
-#include "platform/threads/Timer.h"
-
 #include <QString>
+#include <functional>
 
-// The letters typed into a view to find an item by name, and the timer that
-// ends their burst. The container makes one and hands it to both views, so
-// that one object holds whatever either view has waiting and one call
-// settles it: a key of a view that is no letter, a press, the focus leaving
-// and every command of the window (ObjectsContainer::EndTyping) all end the
-// burst here, its letters searched at once by the view that took them, as its
-// timer would have searched them. A view standing alone has one of its own.
+// The letters typed into a view to find an item by name. The container makes
+// one and hands it to both views, so that both search by one rule and one
+// call ends a burst in either.
 //
-// Each view keeps its own search (its Target) and its own pace:
-// - FromFirstKey (the icon view): the search runs one period after the first
-//   letter of a burst, whatever follows;
-// - AfterQuiet (the list view): a repeating timer; a letter that comes while
-//   it runs makes the next tick pass, and the search runs at the first tick
-//   with no letter since the tick before.
-// Letters typed into one view while another's wait end the other's burst
-// first.
+// The letters of a burst search as they come: at each letter the view
+// selects the item whose name begins with the letters so far, so that a name
+// typed at any pace reaches its item, and a command given at any moment acts
+// on the item the letters reached. A burst ends after a quiet period with no
+// letter (QuietPeriod); a key of a view that is no letter, a press, the focus
+// leaving and every command of the window (ObjectsContainer::EndTyping) end
+// it at once. The next letter then starts a search of its own. Letters typed
+// into one view end the other's burst first.
 class TypedSearch {
 public:
     // The view that searches its items for the letters of a burst.
@@ -30,45 +25,39 @@ public:
         virtual void FindInitials(const QString &typed) = 0;
     };
 
-    enum class Pace { FromFirstKey, AfterQuiet };
-    static constexpr int kPeriod = 500;   // ms
+    // Milliseconds on a clock that never goes back.
+    using Clock = std::function<qint64()>;
+    // The shortest quiet that ends a burst: Qt's keyboard input interval
+    // (400 ms by default) ends it between the letters of a name typed at an
+    // unhurried pace, a second does not.
+    static constexpr int kShortestQuiet = 1000;   // ms
 
-    TypedSearch();
-    ~TypedSearch();
+    // Without a clock, the steady clock of the system.
+    explicit TypedSearch(Clock clock = {});
     TypedSearch(const TypedSearch &) = delete;
     TypedSearch &operator=(const TypedSearch &) = delete;
 
-    // Adds the text to the target's burst, starting the timer at its pace.
-    void Type(Target &target, const QString &text, Pace pace);
-    // Ends the burst now: the letters waiting are searched at once by the
-    // view that took them, and lead no later search. With none waiting it
-    // only makes sure the timer is off.
+    // The quiet after a letter that ends its burst: Qt's keyboard input
+    // interval, or kShortestQuiet where that is longer.
+    static int QuietPeriod();
+
+    // Adds the text to the target's burst (a new burst after a quiet period,
+    // or once another target or an end came between) and has the target
+    // search the letters so far.
+    void Type(Target &target, const QString &text);
+    // Ends the burst now: the next letter starts a search of its own.
     void Settle();
-    // The target goes away: its letters are dropped unsearched.
+    // The target goes away: its burst ends.
     void Leave(const Target &target);
 
-    // The letters waiting, and whether a burst's timer runs.
-    const QString &Letters() const { return mLetters; }
-    bool Running() const { return mTimer.GetMode() != Timer::ModeOff; }
+    // The letters of the burst under way; empty once it ended.
+    QString Letters() const { return Running() ? mLetters : QString(); }
+    // Whether a burst is under way: a letter came less than a quiet period ago.
+    bool Running() const;
 
 private:
-    class Ticks : public Timer {
-    public:
-        explicit Ticks(TypedSearch &owner) : mOwner(owner) {}
-
-    protected:
-        void Event_Action() override { mOwner.tick(); }
-
-    private:
-        TypedSearch &mOwner;
-    };
-
-    void tick();
-
+    Clock mClock;
     QString mLetters;
     Target *mTarget = nullptr;
-    Pace mPace = Pace::FromFirstKey;
-    // A letter came since the last tick (AfterQuiet).
-    bool mTypedSinceTick = false;
-    Ticks mTimer{*this};
+    qint64 mLastLetter = 0;
 };

@@ -234,17 +234,16 @@ public:
     void SelectNear(int direction, bool horizontal);
     void SelectEnd(int direction);
     void SelectPage(int direction);
-    // The search of the letters typed, which selects the item it chooses
-    // alone, whatever keys the event at hand holds: a burst ended by a
-    // shortcut's Command or by a Shift-click chooses one item, as the timer
-    // does.
+    // The search of the letters typed so far, which selects the item it
+    // chooses alone, whatever keys the letter's event holds: a capital typed
+    // with Shift narrows the selection as a small letter does.
     void FindInitials(const QString &typed) override;
     // The rule of keys: the item at the index is scrolled into view and
     // selected alone, however many were selected; extending (Shift held) it
     // joins the selection or leaves it, as a Shift-click's item does.
     void ReachObject(int index, bool extending);
-    // The letters typed and the timer of their burst; the container hands
-    // both views one, so that one call settles either's.
+    // The letters typed; the container hands both views one, so that both
+    // search by one rule and one call ends either's burst.
     TypedSearch &Typing() const { return *mTyping; }
     void SetTyping(std::shared_ptr<TypedSearch> typing);
 
@@ -292,8 +291,7 @@ protected:
     void Event_MouseUp(int x, int y) final;
     void Event_DoubleClick(int x, int y) final;
     bool KeyDown(const QString &key) final;
-    // Letters typed before the focus left are searched then, so that what has
-    // the focus next never acts on the item selected before them.
+    // Letters typed after the focus comes back start a search of their own.
     void FocusLost() final { mTyping->Settle(); }
     bool RaiseAcceptDrag(const DragItemRef &item, int x, int y) final;
     bool RaiseHandleDrop(const DragItemRef &item, int x, int y) final;
@@ -449,6 +447,8 @@ private:
     bool mBanding = false;
     std::size_t mSpotsTried = 0;
     std::shared_ptr<TypedSearch> mTyping = std::make_shared<TypedSearch>();
+    // The letters of the last search, which the next one may continue.
+    QString mTypedBefore;
     // The add that joins the list in slices; nil between adds.
     std::unique_ptr<AddPlacing> mPlacing;
     // Counts every move of placed items, so that a placing knows its cells

@@ -39,11 +39,11 @@ bool ObjectsCanvas::KeyDown(const QString &key)
     if (key.isEmpty())
         return Event_keyDown(key);
     if (!KeyboardModule::isaCommand(key)) {
-        // The search runs 500 ms after the first key of a burst, whatever follows.
-        mTyping->Type(*this, key, TypedSearch::Pace::FromFirstKey);
+        mTyping->Type(*this, key);
         return Event_keyDown(key);
     }
-    // The key acts on the item the letters before it name.
+    // The key acts on the item the letters before it reached, and the next
+    // letter starts a search of its own.
     mTyping->Settle();
     const bool command = Keyboard::AsyncCommandKey();
     switch (key.at(0).unicode()) {
@@ -198,12 +198,27 @@ void ObjectsCanvas::reachOrStay(const DraggableObjectRef &reached, const Draggab
         ReachObject(current->Index, false);
 }
 
+// Each letter of a burst searches again, and the item a search selects moves
+// to the top of the array, which the next search walks: so the item the
+// letters before reached stays chosen while its name still begins with the
+// letters, as the first such item in the order the burst began with.
 void ObjectsCanvas::FindInitials(const QString &typed)
 {
+    const bool continues =
+        !mTypedBefore.isEmpty() && typed.size() > mTypedBefore.size() && typed.startsWith(mTypedBefore);
+    mTypedBefore = typed;
     const auto held = items();
     const std::vector<DraggableObjectRef> &list = *held;
     if (list.empty())
         return;
+    if (continues) {
+        const std::vector<DraggableObjectRef> selected = SelObjects();
+        if (selected.size() == 1
+            && TextCollation::SearchForm(selected.front()->Name()).startsWith(TextCollation::SearchForm(typed))) {
+            ReachObject(selected.front()->Index, false);
+            return;
+        }
+    }
     const int chosen =
         TextCollation::ChosenByTyping(typed, int(list.size()), [&](int i) { return list[std::size_t(i)]->Name(); });
     ReachObject(list[std::size_t(chosen)]->Index, false);

@@ -91,8 +91,7 @@ void BaseListBox::Event_GotFocus()
 void BaseListBox::Event_LostFocus()
 {
     HasFocus = false;
-    // Letters typed before the focus left are searched then, so that what
-    // has the focus next never acts on the item selected before them.
+    // Letters typed after the focus comes back start a search of their own.
     mTyping->Settle();
     Event_BaseLostFocus();
 }
@@ -117,7 +116,7 @@ bool BaseListBox::KeyDown(const QString &key)
             return true;
         }
     } else
-        mTyping->Type(*this, key, TypedSearch::Pace::AfterQuiet);
+        mTyping->Type(*this, key);
     return Event_KeyDown(key);
 }
 

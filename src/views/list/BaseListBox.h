@@ -13,21 +13,18 @@
 // Edit menu's Copy and Clear, the texts of rows, and removing rows without
 // reporting the selection changes on the way.
 //
-// Type-ahead (TypedSearch, at its AfterQuiet pace): the first typed key
-// starts a repeating 500 ms timer; every further key while it runs makes the
-// next tick pass; the first tick after a quiet tick period searches
-// (FindInitials) and stops the timer. A control character, a press or the
-// focus leaving ends the burst at once: what was typed is searched before the
-// key or the press acts, so that they act on the row typed and the letters
-// lead no later search. Backspace and Delete then raise Event_Delete; Up,
-// Down, Home, End, Page Up and Page Down select the row they reach alone and
-// scroll it into sight (with Shift they extend the selection as the list
-// does); Escape only ends the burst. The row a search chooses is selected
-// alone and scrolled into sight too.
+// Type-ahead (TypedSearch): each typed key searches the letters of its burst
+// so far (FindInitials) at once; a quiet period ends the burst. A control
+// character, a press or the focus leaving end it at once, so that the next
+// letter starts a search of its own. Backspace and Delete then raise
+// Event_Delete; Up, Down, Home, End, Page Up and Page Down select the row
+// they reach alone and scroll it into sight (with Shift they extend the
+// selection as the list does); Escape only ends the burst. The row a search
+// chooses is selected alone and scrolled into sight too.
 //
 // Events raised (see FSGradientListbox for the naming): Event_KeyDown after the
 // list's own key handling, for every key; Event_DoubleClick with 2 for Option
-// and Control held, 1 for Option alone, else 0; Event_Open once the timer is
+// and Control held, 1 for Option alone, else 0; Event_Open once the list
 // opened; Event_EnableMenuItems after Copy and Clear were enabled for a selected
 // row; Event_Close once its letters are dropped; Event_Change when the selection
 // changed; Event_BaseGotFocus and Event_BaseLostFocus after HasFocus changed;
@@ -50,8 +47,8 @@ public:
     // Selects alone the row the letters choose (TextCollation::ChosenByTyping)
     // in the first column that shows; row 0 for no letters.
     void FindInitials(const QString &typed) override;
-    // The letters typed and the timer of their burst; the container hands
-    // both views one, so that one call settles either's.
+    // The letters typed; the container hands both views one, so that both
+    // search by one rule and one call ends either's burst.
     TypedSearch &Typing() const { return *mTyping; }
     void SetTyping(std::shared_ptr<TypedSearch> typing);
     // Removes the row without reporting the selection changes on the way, then
@@ -60,7 +57,7 @@ public:
     // Raises Event_Change now, without the filter.
     void ForceChange();
     void DeleteAllRows() override;
-    // Kept for the lists that ask for it; the type-ahead timer needs no setting.
+    // Kept for the lists that ask for it; the type-ahead needs no setting.
     void SetSelTimer() {}
     // The first row whose cell in the column equals the text; -1 for none.
     int FindString(const QString &text, int column);

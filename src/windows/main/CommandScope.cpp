@@ -2,8 +2,8 @@
 
 #include "windows/main/MainWindow.h"
 
-// The letters typed just before are searched first: the command acts on the
-// item typed, however it was asked for.
+// The burst of letters typed just before ends first: the letters typed after
+// the command never continue the name it acted on.
 CommandScope::CommandScope(MainWindow &w) : mWindow(w)
 {
     mWindow.settleTyping();

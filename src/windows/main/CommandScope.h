@@ -6,8 +6,9 @@ class MainWindow;
 // turns it gives the event loop between its slices included: the menus
 // disable the commands meanwhile and the timers wait, so none starts inside
 // another, and a close or a quit asked for meanwhile runs once it has ended.
-// It starts by searching the letters just typed into a view, so that the
-// command acts on the item typed however it was asked for.
+// It starts by ending a burst of typing in the views: the command acts on
+// the item the letters reached, and the letters typed after it start a search
+// of their own.
 class CommandScope {
 public:
     explicit CommandScope(MainWindow &w);

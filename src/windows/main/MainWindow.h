@@ -290,9 +290,10 @@ public:
     bool CommandRunning() const override { return mItems->CommandRunning(); }
     // The item commands by name, as every menu and the toolbar reach them.
     const CommandTable &Commands() const { return *mCommands; }
-    // Recounts the selection that the selection tests read, once a search of
-    // letters just typed in a view has run (ObjectsContainer::EndTyping): the
-    // menus and every command read the selection the user made.
+    // Recounts the selection that the selection tests read, ending a burst of
+    // typing in the views first (ObjectsContainer::EndTyping): the menus and
+    // every command read the selection the user made, and a letter typed
+    // after them starts a search of its own.
     void CountSelection();
 
     // The menus. The gear menu's items by index; the contextual menu.
@@ -437,7 +438,7 @@ private:
     // Ends a burst of typing in the views now (ObjectsContainer::EndTyping):
     // every command starts by it (CommandScope), and every count of the
     // selection for the menus and the commands' rules (CountSelection), so
-    // that none sees the selection from before the letters typed.
+    // that the letters typed after them never continue the name typed before.
     void settleTyping();
     void changeItems(bool selectedOnly, bool hide);
     friend class CommandScope;

@@ -132,7 +132,7 @@ TEST_F(KeysReachTest, AfterSelectAllAKeySelectsTheItemItReachesAloneAndShowsIt)
         std::function<void()> keys;
         QString reached;   // empty: whichever item the view's order gives; "first", "last": the view's
     } cases[] = {
-        {"a typed name, searched by the timer", false, true,
+        {"a typed name, its burst left to end", false, true,
          [this] {
              type(QStringLiteral("zeb"));
              ASSERT_TRUE(WaitFor([&] { return container->Typing().Letters().isEmpty(); }, 3000));

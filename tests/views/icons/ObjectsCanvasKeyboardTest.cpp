@@ -123,25 +123,32 @@ TEST_F(ObjectsCanvasKeyboardTest, BackspaceLeavesRefusedItems)
     EXPECT_EQ(canvas->changes, QStringList({"items"}));
 }
 
-TEST_F(ObjectsCanvasKeyboardTest, LettersTypedInABurstAreSearchedOnceTogether)
+// Each letter searches the letters of its burst so far at once. The item a
+// search selects moves to the top of the array the next search walks: it
+// stays chosen while its name still begins with the letters.
+TEST_F(ObjectsCanvasKeyboardTest, EachLetterSearchesTheLettersOfItsBurstSoFar)
 {
     add("Bravo", 100, 100);
     add("Abacus", 300, 100);
     add("Abraham", 500, 100);
-    type(Qt::Key_A, "a");
-    EXPECT_TRUE(canvas->Typing().Running());
-    type(Qt::Key_B, "b");
-    EXPECT_EQ(canvas->Typing().Letters(), "ab");
-    canvas->changes.clear();
-    ASSERT_TRUE(RunLoopUntil([&] { return canvas->Typing().Letters().isEmpty(); }, 3000));
-    EXPECT_EQ(selectedNames(), QStringList({"Abacus"}));
-    EXPECT_EQ(canvas->changes, QStringList({"selection"}));
-    EXPECT_FALSE(canvas->Typing().Running());
+    const struct {
+        int qtKey;
+        QString letter;
+        QString selected;
+    } steps[] = {{Qt::Key_A, "a", "Abacus"}, {Qt::Key_B, "b", "Abacus"}, {Qt::Key_R, "r", "Abraham"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.letter.toStdString());
+        type(step.qtKey, step.letter);
+        EXPECT_EQ(selectedNames(), QStringList({step.selected}));
+        EXPECT_TRUE(canvas->Typing().Running());
+    }
+    EXPECT_EQ(canvas->Typing().Letters(), "abr");
+    EXPECT_EQ(canvas->changes, QStringList({"selection", "selection"})) << "Abacus kept is no change";
 }
 
-// A key that is no letter, or a press, ends the burst: the letters typed
-// are searched first, the key or the press acts on the item they chose, and
-// the next letter starts a search of its own.
+// A key that is no letter, or a press, ends the burst: the key or the press
+// acts on the item the letters reached, and the next letter starts a search
+// of its own.
 TEST_F(ObjectsCanvasKeyboardTest, WhatEndsABurstActsOnTheItemTyped)
 {
     const struct {

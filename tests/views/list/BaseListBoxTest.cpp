@@ -2,7 +2,6 @@
 
 #include "platform/ui/Clipboard.h"
 #include "support/ControlEvents.h"
-#include "support/EventWaiting.h"
 #include "support/KeyCombinations.h"
 #include "views/list/BaseListBox.h"
 #include "views/NameOrderCases.h"
@@ -67,16 +66,11 @@ protected:
         for (QChar c : text)
             type(Qt::Key_unknown, QString(c));
     }
-    // Waits for the type-ahead timer's search.
-    bool searched()
-    {
-        return WaitFor([this] { return list->Typing().Letters().isEmpty(); }, 5000);
-    }
 
     std::shared_ptr<CountingList> list;
 };
 
-TEST_F(BaseListBoxTest, TypeAheadSelectsTheBestBeginningAfterThePause)
+TEST_F(BaseListBoxTest, TypeAheadSelectsTheBestBeginningAsTheLettersCome)
 {
     const QStringList abg{"Alpha", "beta", "Gamma"};
     struct Case {
@@ -98,18 +92,18 @@ TEST_F(BaseListBoxTest, TypeAheadSelectsTheBestBeginningAfterThePause)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " in " + c.rows.join(',').toStdString());
         make(c.rows, c.widths.isEmpty() ? 1 : 2, c.widths);
+        list->SelectRows({0, 1});
         typeText(c.typed);
         EXPECT_EQ(list->Typing().Letters(), c.typed);
-        ASSERT_TRUE(searched());
         EXPECT_EQ(list->ListIndex(), c.expected);
         EXPECT_EQ(list->SelCount(), 1);
-        EXPECT_FALSE(list->Typing().Running());
+        EXPECT_TRUE(list->Typing().Running());
         EXPECT_EQ(list->Keys.join(QString()), c.typed) << "every key reaches KeyDown";
     }
 }
 
-// Backspace ends the burst: the letters typed are searched first, so the
-// delete acts on the row typed, and the next letter starts a search of its own.
+// Backspace ends the burst: the delete acts on the row typed, and the next
+// letter starts a search of its own.
 TEST_F(BaseListBoxTest, BackspaceSearchesWhatWasTypedThenDeletes)
 {
     make({"Aa", "Ab", "B"});
@@ -121,7 +115,6 @@ TEST_F(BaseListBoxTest, BackspaceSearchesWhatWasTypedThenDeletes)
     EXPECT_FALSE(list->Typing().Running());
     EXPECT_TRUE(list->Typing().Letters().isEmpty());
     typeText(QStringLiteral("b"));
-    ASSERT_TRUE(searched());
     EXPECT_EQ(list->ListIndex(), 2) << "B alone; ABB would choose Ab";
     EXPECT_EQ(list->Deletes, 1);
     EXPECT_EQ(list->Keys, (QStringList{"a", "b", QString(QChar(8)), "b"}));

@@ -7,7 +7,6 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuItem.h"
 #include "support/ControlEvents.h"
-#include "support/EventWaiting.h"
 #include "support/MainWindowScene.h"
 #include "controls/MetalButton.h"
 #include "views/container/ObjectsContainer.h"
@@ -124,7 +123,7 @@ TEST(TypedCommandsTest, ACommandRightAfterTypingActsOnTheItemTyped)
             c.command(s);
             EXPECT_EQ(s.onDisk(), c.onDisk);
             EXPECT_EQ(s.names(false), c.listed);
-            EXPECT_TRUE(s.typing().isEmpty()) << "the letters were searched";
+            EXPECT_TRUE(s.typing().isEmpty()) << "the command ended the burst";
         }
     }
 }
@@ -164,8 +163,8 @@ TEST(TypedCommandsTest, TheMenusFollowTheItemTyped)
     }
 }
 
-// A key that is no letter ends the burst: what was typed before it is
-// searched then, and a later burst starts afresh. "za" would choose kilo.
+// A key that is no letter ends the burst: a later letter starts a search of
+// its own. "za" would choose kilo.
 TEST(TypedCommandsTest, LettersTypedBeforeAKeyThatIsNoLetterLeadNoLaterSearch)
 {
     const struct {
@@ -185,7 +184,6 @@ TEST(TypedCommandsTest, LettersTypedBeforeAKeyThatIsNoLetterLeadNoLaterSearch)
             s.key(c.qtKey);
             EXPECT_EQ(s.names(false), c.listed);
             s.type(QStringLiteral("a"));
-            ASSERT_TRUE(WaitFor([&] { return s.typing().isEmpty(); }, 3000));
             EXPECT_EQ(s.names(true), QStringList{"alpha"});
         }
     }
