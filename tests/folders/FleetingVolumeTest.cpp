@@ -8,6 +8,7 @@
 #include "folders/ViewItem.h"
 #include "platform/files/AliasRecord.h"
 #include "platform/files/AliasResolutions.h"
+#include "platform/files/MountedVolumes.h"
 #include "platform/files/VolumeSerial.h"
 #include "support/MountedImage.h"
 
@@ -100,16 +101,34 @@ protected:
     }
 
     // A stick of the kind, labelled SAME, in a folder whose name has a space
-    // (the mount table writes it escaped); nil, with the reason, where
-    // none can be mounted.
+    // (the mount table writes it escaped); nil where none can be mounted, or
+    // where fusefat mounts it under a kernel that does not name the FUSE
+    // connection its program serves: that volume tells no identity, and
+    // its items are known as the README says. The reason is kept for the
+    // test's skip, which comes after the other kinds were tested.
     std::unique_ptr<MountedImage> Stick(const VolumeKind &kind, const QString &name, const QString &serial)
     {
         auto stick = std::make_unique<MountedImage>(kind.type, Path(name), MountedImage::Made{kLabel, serial});
         if (!stick->Mounted()) {
-            mWhy = stick->Why();
+            mSkipped << QStringLiteral("no %1 volume can be mounted here: %2").arg(kind.what, stick->Why());
+            return nullptr;
+        }
+        const FolderItemRef root = FolderItem::FromPath(stick->Root());
+        if (!MountedVolumes::Of(QFile::encodeName(stick->Root()), root->FileIdentity().Device).Known()) {
+            if (kind.type == MountedImage::Type::Fat && !stick->ByKernel()) {
+                mSkipped << QStringLiteral("fusefat's %1 volume tells no identity under this kernel").arg(kind.what);
+                return nullptr;
+            }
+            ADD_FAILURE() << "the " << kind.what << " volume tells no identity";
             return nullptr;
         }
         return stick;
+    }
+    // Skips the test where a kind could not be tested, once the others were.
+    void SkipWhereUntested()
+    {
+        if (!mSkipped.isEmpty())
+            GTEST_SKIP() << mSkipped.join(QStringLiteral("; ")).toStdString();
     }
     // The stick's files, made at its root.
     static void Fill(const MountedImage &stick)
@@ -171,7 +190,7 @@ protected:
         mReports.push_back(report);
         return false;
     };
-    QString mWhy;
+    QStringList mSkipped;
 };
 }
 
@@ -192,7 +211,7 @@ TEST_F(VolumeItems, AnotherVolumeAtTheSamePlaceIsNeverTakenForTheListedOne)
             std::unique_ptr<MountedImage> second =
                 Stick(kind, prefix + QStringLiteral(" two"), QStringLiteral("2222BBBB"));
             if (!first || !second)
-                GTEST_SKIP() << "no " << kind.what << " volume can be mounted here: " << mWhy.toStdString();
+                continue;
             ASSERT_NE(VolumeSerial::OfSource(QFile::encodeName(first->Image())),
                       VolumeSerial::OfSource(QFile::encodeName(second->Image())));
             Fill(*first);
@@ -226,6 +245,7 @@ TEST_F(VolumeItems, AnotherVolumeAtTheSamePlaceIsNeverTakenForTheListedOne)
             first->Unmount();
         }
     }
+    SkipWhereUntested();
 }
 
 // One stick mounted at another place than before (a second stick of its
@@ -238,7 +258,7 @@ TEST_F(VolumeItems, TheSameVolumeAtAnotherPlaceFindsItsItems)
         mReports.clear();
         std::unique_ptr<MountedImage> stick = Stick(kind, QLatin1String(kind.what) + QStringLiteral(" moved"), {});
         if (!stick)
-            GTEST_SKIP() << "no " << kind.what << " volume can be mounted here: " << mWhy.toStdString();
+            continue;
         Fill(*stick);
         ASSERT_TRUE(stick->MountAt(Path(QStringLiteral("media/SAME"))));
         ListAll(*stick);
@@ -259,6 +279,7 @@ TEST_F(VolumeItems, TheSameVolumeAtAnotherPlaceFindsItsItems)
         EXPECT_TRUE(mReports.empty());
         stick->Unmount();
     }
+    SkipWhereUntested();
 }
 
 // A list saved by an older version, which knew no volumes, finds its items
@@ -274,7 +295,7 @@ TEST_F(VolumeItems, AnOlderListLearnsTheVolumeWhereItFindsItsItems)
         std::unique_ptr<MountedImage> first = Stick(kind, prefix + QStringLiteral(" one"), QStringLiteral("3333CCCC"));
         std::unique_ptr<MountedImage> second = Stick(kind, prefix + QStringLiteral(" two"), QStringLiteral("4444DDDD"));
         if (!first || !second)
-            GTEST_SKIP() << "no " << kind.what << " volume can be mounted here: " << mWhy.toStdString();
+            continue;
         Fill(*first);
         Fill(*second);
         ASSERT_TRUE(first->MountAt(place)) << first->Why().toStdString();
@@ -296,4 +317,5 @@ TEST_F(VolumeItems, AnOlderListLearnsTheVolumeWhereItFindsItsItems)
         EXPECT_FALSE(mReports.empty()) << "the missing items are told";
         second->Unmount();
     }
+    SkipWhereUntested();
 }
