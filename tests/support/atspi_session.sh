@@ -1,3 +1,4 @@
+#!/bin/sh
 # A private session bus with the accessibility bus on it, as a desktop session
 # has, for a program and an accessibility listener run beside it; the user's
 # own buses are never touched.
@@ -39,7 +40,8 @@ atspi_session_stop() {
     ATSPI_SESSION_BUS_PID=
 }
 
-if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+# Run rather than sourced: the running script is this one.
+if [ "$(basename -- "$0")" = atspi_session.sh ]; then
     [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
     atspi_session_start || exit 1
     "$@"

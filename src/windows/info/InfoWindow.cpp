@@ -375,16 +375,20 @@ QString InfoWindow::Facts() const
     return facts.join(QStringLiteral(". "));
 }
 
-void InfoWindow::announceFacts()
+// An update that found the facts as they were (the main window updates the
+// window as it comes forward, and at each pass) is no news; the window coming
+// forward always says them.
+void InfoWindow::announceFacts(bool always)
 {
-    if (mCameForward && IsOpen())
-        FolderTitle->Announce(Facts());
+    const QString facts = Facts();
+    if (mCameForward && IsOpen() && (always || facts != FolderTitle->Notice()))
+        FolderTitle->Announce(facts);
 }
 
 void InfoWindow::Event_Activate()
 {
     mCameForward = true;
-    announceFacts();
+    announceFacts(true);
 }
 
 void InfoWindow::Event_Resized()

@@ -124,7 +124,7 @@ private:
     void setEnclosed(const QString &folders, const QString &files);
     void repaintIcon();
     void renderList();
-    void announceFacts();
+    void announceFacts(bool always = false);
 
     std::uint64_t mGeneration = 0;
     // Until the window first comes forward its facts wait for it: told

@@ -361,4 +361,15 @@ TEST_F(InfoWindowTest, TheFactsAreAnnouncedAsTheWindowComesForwardAndAsItsItemCh
         EXPECT_FALSE(told.contains(kSize() + QStringLiteral(" --"))) << c.what << ": " << told.toStdString();
         EXPECT_EQ(told, win->Facts()) << c.what;
     }
+
+    // An update that finds the facts as they were is no news; the window
+    // coming forward again says them again.
+    events.Clear();
+    win->UpdateInfo();
+    EXPECT_TRUE(events.Notices().isEmpty()) << events.Notices().join(" | ").toStdString();
+    viewWindow.Show();
+    ASSERT_TRUE(RunEventsUntil([this] { return QApplication::activeWindow() == viewWindow.Widget(); }));
+    win->Widget()->activateWindow();
+    ASSERT_TRUE(RunEventsUntil([this] { return QApplication::activeWindow() == win->Widget(); }));
+    EXPECT_EQ(events.Notices(), QStringList{kNoSelection()});
 }
