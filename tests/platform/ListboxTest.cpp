@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,62 @@ TEST_F(ListboxTest, RowsSelectedTogetherAreOneChange)
     list->SelectRows({});
     EXPECT_EQ(list->Changes, 1) << "no rows, no change";
     EXPECT_THROW(list->SelectRows({5, 7}), OutOfBoundsException);
+}
+
+// The keys the list leaves to Qt (Left and Right, Shift with them, Space)
+// act from the current row. Rows rebuilt with one reset, or added where there
+// were none, lose it, and a key must still do there what it does where a
+// focus-in set it: Left and Right move no selection, Space adds nothing to a
+// selection of all.
+TEST_F(ListboxTest, QtsOwnKeysActAlikeHoweverTheRowsCame)
+{
+    const auto focusIn = [this] {
+        QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(&list->Widget(), &event);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> rowsCome;
+    } states[] = {
+        {"rows added, then a focus-in",
+         [&] {
+             rows({"a", "b", "c", "d"});
+             focusIn();
+         }},
+        {"rows added",
+         [this] {
+             rows({"a", "b", "c", "d"});
+         }},
+        {"rows rebuilt",
+         [&] {
+             rows({"a", "b", "c", "d"});
+             focusIn();
+             list->DeleteAllRows();
+             rows({"a", "b", "c", "d"});
+         }},
+    };
+    const struct {
+        const char *what;
+        int qtKey;
+        Qt::KeyboardModifiers held;
+    } keys[] = {
+        {"Left", Qt::Key_Left, Qt::NoModifier},
+        {"Right", Qt::Key_Right, Qt::NoModifier},
+        {"Shift-Right", Qt::Key_Right, Qt::ShiftModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+    };
+    for (const auto &state : states) {
+        for (const auto &key : keys) {
+            SCOPED_TRACE(std::string(key.what) + " after " + state.what);
+            list->DeleteAllRows();
+            state.rowsCome();
+            list->SelectRows({0, 1, 2, 3});
+            QKeyEvent press(QEvent::KeyPress, key.qtKey, key.held,
+                            key.qtKey == Qt::Key_Space ? QStringLiteral(" ") : QString());
+            QApplication::sendEvent(&list->Widget(), &press);
+            EXPECT_EQ(list->SelCount(), 4);
+        }
+    }
 }
 
 TEST_F(ListboxTest, SortingKeepsTheSelectionWithItsRows)

@@ -404,10 +404,12 @@ void ListboxView::keyPressEvent(QKeyEvent *event)
         if (!key.isEmpty())
             Guard::Run([&] { handled = mOwner->KeyDown(key); });
     }
-    if (handled)
+    if (handled) {
         event->accept();
-    else
-        QTreeView::keyPressEvent(event);
+        return;
+    }
+    keepCurrentRow();
+    QTreeView::keyPressEvent(event);
 }
 
 void ListboxView::focusInEvent(QFocusEvent *event)
@@ -442,6 +444,20 @@ void ListboxView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
         cell.rect = QRect(columnViewportPosition(column), option.rect.y(), width, option.rect.height());
         mDelegate->paint(painter, cell, index.siblingAtColumn(column));
     }
+}
+
+void ListboxView::keepCurrentRow()
+{
+    if (currentIndex().isValid() || mModel.rowCount() == 0)
+        return;
+    int row = -1;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        if (row < 0 || range.top() < row)
+            row = range.top();
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(mModel.index(std::max(row, 0), 0), QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
 }
 
 void ListboxView::dragEnterEvent(QDragEnterEvent *event)

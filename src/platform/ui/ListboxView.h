@@ -120,6 +120,14 @@ protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    // Qt's own keys (Left and Right, Space, Shift with an arrow) start from
+    // the current row, which the program's selections never set and a reset
+    // of the rows loses: without one Qt takes the first row as reached and
+    // selects it alone, until a focus-in sets one again. So before Qt takes
+    // a key the view sets one where there is none, as a focus-in would (the
+    // first selected row, or the first row), without scrolling to it.
+    void keepCurrentRow();
+
     // A press in list coordinates: true when the list's MouseDown took it.
     bool pressTaken(QMouseEvent *event, QPoint listPoint);
     bool takenMove(QMouseEvent *event, QPoint listPoint);
