@@ -19,6 +19,22 @@ Slider::Slider(ControlHolder holder) : RangeControl(holder, new QSlider(Qt::Hori
         const auto keep = weak_from_this().lock();
         Guard::Run([this] { ValueChanged(); });
     });
+    // Qt reports a step after it moved the thumb and before it sets the value.
+    QObject::connect(&widget, &QAbstractSlider::actionTriggered, &widget, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+        case QAbstractSlider::SliderSingleStepSub:
+        case QAbstractSlider::SliderPageStepAdd:
+        case QAbstractSlider::SliderPageStepSub: break;
+        default: return;
+        }
+        QSlider &moved = slider(*this);
+        const int reached = moved.sliderPosition();
+        int target = reached;
+        Guard::Run([&] { target = SteppedTo(moved.value(), reached); });
+        if (target != reached)
+            moved.setSliderPosition(target);
+    });
 }
 
 void Slider::ValueChanged()

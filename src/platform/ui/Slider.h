@@ -18,6 +18,16 @@ public:
 
 protected:
     virtual void ValueChanged();
+    // Where a step of the user's lands (an arrow key, a page key, a click
+    // beside the thumb): from is the value before it, to the value the step
+    // reached within the range. A slider whose values lie on a grid moves it
+    // on to the grid's next value, which a step shorter than the grid's would
+    // never reach.
+    virtual int SteppedTo(int from, int to)
+    {
+        (void)from;
+        return to;
+    }
 
 private:
     std::function<void()> mHandler;

@@ -21,6 +21,16 @@ int GridSlider::Snapped(int value, int step, int minimum, int maximum)
     return int(snapped);
 }
 
+// Past the end of the range, the last multiple inside: a step there stays.
+int GridSlider::SteppedTo(int from, int to)
+{
+    if (to == from)
+        return to;
+    const double step = std::max(1, GridStep());
+    const double next = to > from ? std::ceil(to / step) * step : std::floor(to / step) * step;
+    return Snapped(int(next), int(step), Minimum(), Maximum());
+}
+
 void GridSlider::ValueChanged()
 {
     // Setting the snapped value reports a change of its own, which must not

@@ -6,7 +6,9 @@
 // the value, the program's included, is snapped to the nearest multiple inside
 // the range and then reported once to the owner (the slider's ValueChanged
 // handler); a snap never reports the value it replaced. The grid is anchored at
-// 0, not at Minimum.
+// 0, not at Minimum. A step of the user's (an arrow, a page key) goes on to
+// the next multiple in its direction: snapped to the nearest, a line step of
+// 1 would come back to where it started.
 class GridSlider : public Slider {
 public:
     explicit GridSlider(ControlHolder holder = nullptr) : Slider(holder) {}
@@ -26,6 +28,7 @@ public:
 
 protected:
     void ValueChanged() override;
+    int SteppedTo(int from, int to) override;
 
 private:
     bool mSnapping = false;

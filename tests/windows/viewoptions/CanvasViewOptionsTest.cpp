@@ -11,9 +11,11 @@
 #include "windows/viewoptions/GridSlider.h"
 #include "windows/viewoptions/GridTicksSlider.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -216,6 +218,20 @@ TEST_F(CanvasPaneTest, TheTextSizeAndTheIconSizeGoToTheView)
     pane->IconSizeSlider->SetValue(97);
     EXPECT_EQ(view->Writes(), QStringList({"FontSize=14", "IconSize=96"}));
     EXPECT_EQ(pane->IconSizeSliderLabel->Text(), "Icon size: 96");
+}
+
+// The icon-size slider's arrows and page keys step the view's icons to the
+// next size the slider offers.
+TEST_F(CanvasPaneTest, TheIconSizeSlidersKeysStepTheViewsIconSize)
+{
+    Bind({});
+    view->Baseline();
+    for (const int qtKey : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_Down}) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QCoreApplication::sendEvent(&pane->IconSizeSlider->theSlider->Widget(), &press);
+    }
+    EXPECT_EQ(view->Writes(), QStringList({"IconSize=36", "IconSize=40", "IconSize=36", "IconSize=56", "IconSize=52"}));
+    EXPECT_EQ(pane->IconSizeSliderLabel->Text(), "Icon size: 52");
 }
 
 TEST_F(CanvasPaneTest, TheBackgroundRadiosShowTheirControlsAndSetTheViewsFlags)

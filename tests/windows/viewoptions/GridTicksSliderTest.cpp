@@ -5,6 +5,7 @@
 #include "windows/viewoptions/TicksCanvas.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QSlider>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -65,14 +66,39 @@ TEST(GridTicksSlider, TheOwnerHearsOnlySnappedValuesWhoeverSetsThem)
     EXPECT_EQ(heard, (std::vector<int>{16, 20, 72, 128, 16, 64}));
     for (int value : heard)
         EXPECT_EQ(value % 4, 0);
+}
 
-    // The user's steps take the same path: one line step from 64 comes back.
-    heard.clear();
-    auto &widget = static_cast<QSlider &>(slider->theSlider->Widget());
-    widget.triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(heard, (std::vector<int>{64}));
-    widget.triggerAction(QAbstractSlider::SliderPageStepAdd);   // 84
-    EXPECT_EQ(heard, (std::vector<int>{64, 84}));
+// A key steps to the next size on the grid in its direction: a line step of
+// 1, snapped to the nearest multiple of 4, would come back to where it was.
+// At the ends of the range a step stays on the last multiple inside.
+TEST(GridTicksSlider, KeysStepToTheNextValueOnTheGrid)
+{
+    const struct {
+        int minimum, maximum, step, from, qtKey, expected;
+    } cases[] = {
+        {16, 128, 4, 64, Qt::Key_Right, 68},    {16, 128, 4, 64, Qt::Key_Up, 68},
+        {16, 128, 4, 64, Qt::Key_Left, 60},     {16, 128, 4, 64, Qt::Key_Down, 60},
+        {16, 128, 4, 64, Qt::Key_PageUp, 84},   {16, 128, 4, 64, Qt::Key_PageDown, 44},
+        {16, 128, 4, 128, Qt::Key_Right, 128},  {16, 128, 4, 16, Qt::Key_Left, 16},
+        {16, 128, 4, 124, Qt::Key_PageUp, 128}, {16, 128, 4, 20, Qt::Key_PageDown, 16},
+        {16, 128, 4, 64, Qt::Key_End, 128},     {16, 128, 4, 64, Qt::Key_Home, 16},
+        {5, 99, 10, 90, Qt::Key_Right, 90},     {5, 99, 10, 10, Qt::Key_Left, 10},
+        {5, 99, 10, 50, Qt::Key_PageUp, 70},    {0, 100, 0, 50, Qt::Key_Right, 51},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " by key " + std::to_string(c.qtKey) + ", step "
+                     + std::to_string(c.step));
+        auto slider = makeSlider(c.minimum, c.maximum, c.step);
+        slider->SetValue(c.from);
+        ASSERT_EQ(slider->Value(), c.from);
+        std::vector<int> heard;
+        slider->SetValueChangedHandler([&] { heard.push_back(slider->Value()); });
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, Qt::NoModifier);
+        QCoreApplication::sendEvent(&slider->theSlider->Widget(), &press);
+        EXPECT_EQ(slider->Value(), c.expected);
+        const std::vector<int> reported = c.expected == c.from ? std::vector<int>{} : std::vector<int>{c.expected};
+        EXPECT_EQ(heard, reported) << "each change reported once, at its place on the grid";
+    }
 }
 
 TEST(GridTicksSlider, RangeEndsOffTheGridNeitherLoopNorLeaveTheRange)
