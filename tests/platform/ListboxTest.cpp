@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -146,25 +147,27 @@ TEST_F(ListboxTest, RowsSelectedTogetherAreOneChange)
 // selection of all.
 TEST_F(ListboxTest, QtsOwnKeysActAlikeHoweverTheRowsCame)
 {
+    const auto focusIn = [this] {
+        QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(&list->Widget(), &event);
+    };
     const struct {
         const char *what;
         std::function<void()> rowsCome;
     } states[] = {
         {"rows added, then a focus-in",
-         [this] {
+         [&] {
              rows({"a", "b", "c", "d"});
-             list->Widget().setFocus();
-             QApplication::processEvents();
+             focusIn();
          }},
         {"rows added",
          [this] {
              rows({"a", "b", "c", "d"});
          }},
         {"rows rebuilt",
-         [this] {
+         [&] {
              rows({"a", "b", "c", "d"});
-             list->Widget().setFocus();
-             QApplication::processEvents();
+             focusIn();
              list->DeleteAllRows();
              rows({"a", "b", "c", "d"});
          }},
