@@ -128,8 +128,9 @@ void ObjectsContainer::LoadDictionary(const DictionaryRef &d)
     read(kCanvasUnreadable, [&] { loadCanvas(d); });
     read(kListUnreadable, [&] { objList->LoadDictionary(section(d, kObjectList)); });
     read(kCanvasUnreadable, [&] {
-        const int view = d->Lookup(kViewPanel, 0).Int32Value();
-        SetView(StoredSizes::Choice(view, view == 0 || view == 1, 0, QStringLiteral("page shown of the views")));
+        const QString page = QStringLiteral("page shown of the views");
+        const int view = StoredSizes::Number(d->Lookup(kViewPanel, 0), 0, page);
+        SetView(StoredSizes::Choice(view, view == 0 || view == 1, 0, page));
     });
     if (failure)
         throw *failure;

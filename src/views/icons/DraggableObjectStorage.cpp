@@ -62,23 +62,21 @@ void DraggableObject::readSections(const DictionaryRef &record)
     };
     guarded("Invalid Position info", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kPosition"));
-        Left = StoredSizes::Position(value(d, QStringLiteral("kLeft")).Int32Value(),
-                                     QStringLiteral("left edge of an item"));
-        Top =
-            StoredSizes::Position(value(d, QStringLiteral("kTop")).Int32Value(), QStringLiteral("top edge of an item"));
+        Left = StoredSizes::Position(value(d, QStringLiteral("kLeft")), QStringLiteral("left edge of an item"));
+        Top = StoredSizes::Position(value(d, QStringLiteral("kTop")), QStringLiteral("top edge of an item"));
     });
     guarded("Invalid Dimension info", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kDimension"));
-        mWidth = StoredSizes::IconSize(value(d, QStringLiteral("kWidth")).Int32Value(),
-                                       QStringLiteral("icon width of an item"));
-        mHeight = StoredSizes::IconSize(value(d, QStringLiteral("kHeight")).Int32Value(),
+        mWidth =
+            StoredSizes::IconSize(value(d, QStringLiteral("kWidth")), mWidth, QStringLiteral("icon width of an item"));
+        mHeight = StoredSizes::IconSize(value(d, QStringLiteral("kHeight")), mHeight,
                                         QStringLiteral("icon height of an item"));
     });
     guarded("Invalid Font Settings", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kFontSettings"));
         mFont = StoredText::Bounded(value(d, QStringLiteral("kFont")).StringValue(), StoredText::kLongestPhrase,
                                     QStringLiteral("font of an item"), QStringLiteral("a font's name"));
-        mFontSize = StoredSizes::TextSize(value(d, QStringLiteral("kFontSize")).Int32Value(),
+        mFontSize = StoredSizes::TextSize(value(d, QStringLiteral("kFontSize")), mFontSize,
                                           QStringLiteral("label size of an item"));
         mFontColor = value(d, QStringLiteral("kFontColor")).ColorValue();
     });

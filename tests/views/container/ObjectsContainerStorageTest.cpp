@@ -291,8 +291,9 @@ TEST_F(ContainerStorageTest, AStoredLookOutOfItsRangeIsBroughtIntoItWithOneConso
 }
 
 // Only a list that cannot be read ends the launch: a look of another kind
-// than its own (a text where a size goes) is as damaged as a missing section.
-TEST_F(ContainerStorageTest, AStoredLookOfTheWrongKindStillEndsTheLaunch)
+// than its own (a text where a size goes) is only a look, and reads as the
+// view's own, as one out of range is brought into it.
+TEST_F(ContainerStorageTest, AStoredLookOfTheWrongKindIsTakenAsTheViewsOwn)
 {
     container->AddObjects(filesAt({{"Notes", {30, 40}}}), false);
     const DictionaryRef d = container->toDictionary(true);
@@ -302,13 +303,10 @@ TEST_F(ContainerStorageTest, AStoredLookOfTheWrongKindStillEndsTheLaunch)
         .As<Dictionary>()
         ->SetValue("kIconSize", QStringLiteral("big"));
     auto restored = fresh();
-    try {
-        restored->LoadDictionary(d);
-        ADD_FAILURE() << "read without complaint";
-    } catch (const StoredRecordError &e) {
-        EXPECT_EQ(e.ErrorNumber, -1);
-        EXPECT_EQ(e.Message, ObjectsContainer::InvalidDataText());
-    }
+    const int own = restored->theCanvas()->IconSize();
+    EXPECT_NO_THROW(restored->LoadDictionary(d));
+    EXPECT_EQ(restored->theCanvas()->IconSize(), own);
+    EXPECT_EQ(restored->ObjectsCount(), 1);
 }
 
 // A position is never a reason to refuse the list: one farther than the
