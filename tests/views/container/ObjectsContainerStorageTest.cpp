@@ -4,7 +4,6 @@
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/files/FolderItem.h"
-#include "platform/files/SpecialFolder.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 #include "views/container/CanvasScrollBar.h"
@@ -154,11 +153,9 @@ TEST_F(ContainerStorageTest, DamagedSectionsEndAsADamagedDataFileAfterTheRestIsR
         }
         EXPECT_EQ(restored->View(), c.view) << c.what;
     }
-    // The description names the folder that holds the data file's folders.
-    EXPECT_EQ(ObjectsContainer::InvalidDataText(),
-              QStringLiteral("Data file is invalid or corrupted.\n\nDelete the \u201cShadebox\u201d folder located "
-                             "inside the \u201cTessary\u201d folder in \u201c%1\u201d. ")
-                  .arg(SpecialFolder::ApplicationSupport()));
+    // The message alone: what to do with the file is the shell's advice, and
+    // deleting the folder that holds the list would take the settings too.
+    EXPECT_EQ(ObjectsContainer::InvalidDataText(), QStringLiteral("Data file is invalid or corrupted."));
 }
 
 TEST_F(ContainerStorageTest, AMissingListSectionKeepsTheListAndThePageReadsZeroUnlessOne)
