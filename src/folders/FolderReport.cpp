@@ -159,6 +159,8 @@ QString replaceFirst(QString text, const QString &placeholder, const QString &va
 
 QString FolderReport::Message() const
 {
+    if (Asks() && mCount > 1)
+        return QStringLiteral("Are you sure you want to remove the %1 hidden items which are missing?").arg(mCount);
     QString message = textsOf(mCode, mContext).message;
     const QString item = QStringLiteral("the item \u201C<?FDR>\u201D");
     if (mName == QLatin1String(kRootName) && message.contains(item))

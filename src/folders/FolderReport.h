@@ -26,6 +26,14 @@ public:
         mErrorNumber = errorNumber;
         return *this;
     }
+    // The same report for `count` items, the one named among them: a
+    // question about several missing hidden items is asked once, for all.
+    FolderReport &ForItems(int count)
+    {
+        mCount = count;
+        return *this;
+    }
+    int Count() const { return mCount; }
     bool Ok() const { return mCode == FolderResult::Done; }
     explicit operator bool() const { return Ok(); }
 
@@ -55,4 +63,5 @@ private:
     QString mName;
     FolderContext mContext = FolderContext::Other;
     int mErrorNumber = 0;
+    int mCount = 1;
 };
