@@ -196,6 +196,13 @@ QString App::DamagedDataFileAdvice(const QString &path)
         .arg(path);
 }
 
+QString App::UnreadableDataFileAdvice(const QString &path)
+{
+    return QStringLiteral("Shadebox keeps its list in this file, and must be able to read and write it. Give "
+                          "yourself these rights, for example with:\nchmod u+rw \"%1\"\nthen start Shadebox again.")
+        .arg(path);
+}
+
 QString App::DataFolderAdvice(const QString &folder, int error)
 {
     const QString why = QStringLiteral("Shadebox keeps its list in this folder, and must be able to read it and make "

@@ -258,6 +258,9 @@ protected:
     // What the user can do about the damaged data file at `path`, which the
     // program leaves as it is.
     static QString DamagedDataFileAdvice(const QString &path);
+    // What the user can do about the data file at `path` that the program may
+    // not read.
+    static QString UnreadableDataFileAdvice(const QString &path);
     // What the user can do about the data folder at `folder`, which the
     // program could not read or write for the system's `error`.
     static QString DataFolderAdvice(const QString &folder, int error);

@@ -218,11 +218,13 @@ void App::ReadData()
         }
         const StorageResult read = DataFile::Take(parsed, Password, windowSet);
         mDataRead = parsed.Read;
-        // Whatever kept the file from being read, it is left as it is, and
-        // moving it aside starts an empty list.
+        // Whatever kept the file from being read, it is left as it is: one the
+        // user may not read wants its rights, any other moving it aside,
+        // which starts an empty list.
         if (!read) {
             const QString path = catalog->NativePath();
-            RefuseLaunch(read.Message(), path, read.Cause(), DamagedDataFileAdvice(path));
+            RefuseLaunch(read.Message(), path, read.Cause(),
+                         read.FileUnreadable() ? UnreadableDataFileAdvice(path) : DamagedDataFileAdvice(path));
             return;
         }
         if (LaunchEnded())

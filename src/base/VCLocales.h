@@ -12,7 +12,7 @@ SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg1TEXT, "An error occurred duri
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg2TEXT, "No new software update is available.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg2TEXTSmall, "You have the latest available version of <?\?\?\?>.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg3TEXT, "An error occurred: remote version file error.")
-SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg4TEXT, "An error occurred: Open Transport not installed.")
+SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg4TEXT, "An error occurred: no network is available.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg5TEXT, "An error occurred while opening connection.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg6TEXT, "An error occurred: server not found.")
 SHADEBOX_LOCALIZED(VCLocales, kPreferencesWDErrMsg7TEXT, "connection dropped.")

@@ -29,7 +29,7 @@ Texts textsOf(FolderResult code)
     case FolderResult::AlreadyListed:
         return {QStringLiteral("The item \u201C<?FDR>\u201D is already in the Shadebox window."), kChooseAnother};
     case FolderResult::Application:
-        return {QStringLiteral("Sorry, you can't choose \u201C<?FDR>\u201D beacuse it is an application."),
+        return {QStringLiteral("Sorry, you can't choose \u201C<?FDR>\u201D because it is an application."),
                 kChooseAnother};
     case FolderResult::UnreadableName:
         return {
@@ -45,7 +45,7 @@ Texts textsOf(FolderResult code)
         return {
             QStringLiteral(
                 "Sorry, cannot hide the item \u201C<?FDR>\u201D because a hidden folder with the same name already exists."),
-            QStringLiteral("Please rename this item in the Finder or select another folder, then try again.")};
+            QStringLiteral("Please rename this item in your file manager or select another folder, then try again.")};
     case FolderResult::NoPermission:
         return {QStringLiteral("Sorry, you are not allowed to change the visible status of the item \u201C<?FDR>\u201D "
                                "because its parent folder has some permission limitations."),
@@ -166,6 +166,8 @@ QString replaceFirst(QString text, const QString &placeholder, const QString &va
 
 QString FolderReport::Message() const
 {
+    if (Asks() && mCount > 1)
+        return QStringLiteral("Are you sure you want to remove the %1 hidden items which are missing?").arg(mCount);
     QString message = textsOf(mCode, mContext).message;
     const QString item = QStringLiteral("the item \u201C<?FDR>\u201D");
     if (mName == QLatin1String(kRootName) && message.contains(item))

@@ -34,6 +34,14 @@ public:
         return *this;
     }
     const QString &Place() const { return mPlace; }
+    // The same report for `count` items, the one named among them: a
+    // question about several missing hidden items is asked once, for all.
+    FolderReport &ForItems(int count)
+    {
+        mCount = count;
+        return *this;
+    }
+    int Count() const { return mCount; }
     bool Ok() const { return mCode == FolderResult::Done; }
     explicit operator bool() const { return Ok(); }
 
@@ -64,4 +72,5 @@ private:
     FolderContext mContext = FolderContext::Other;
     int mErrorNumber = 0;
     QString mPlace;
+    int mCount = 1;
 };

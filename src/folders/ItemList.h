@@ -285,9 +285,11 @@ public:
     void Reveal(const Teller &tell);
     // Reveals the entry at index (the container's action on an item).
     void RevealAt(int index, const Teller &tell);
-    // Removes the selected entries whose records let them go (KeepsEntry: a
-    // hidden record stays, a missing hidden one goes when the user confirms),
-    // in slices of time as Hide does, from the last to the first: what leaves
+    // Removes the selected entries whose records let them go (a hidden record
+    // stays, its refusal told through `tell`; the missing hidden ones go when
+    // the user confirms, asked once for all of them after the others were
+    // checked, each redrawn first), in slices of time as Hide does, from the
+    // last to the first: what leaves
     // in a slice lies after what stays, so its erasure moves nothing else.
     // Before each turn of the event loop the entries let go in the slice
     // leave the list together (Erase) and the selection, count as a change
@@ -296,7 +298,7 @@ public:
     // longer listed when its turn comes is passed over. What left is freed a
     // little at a time between the checks, and what is left of it at the end
     // in slices too. Answers how many entries went.
-    int Remove(const Progress &progress = nullptr);
+    int Remove(const Teller &tell, const Progress &progress = nullptr);
     // Makes the entry of the item at index of an add into the list of new
     // entries its caller handed over, or none when it refuses the item
     // (having told why).
@@ -382,6 +384,10 @@ private:
     bool listed(const DragObjectInterface *object, int &hint) const;
     struct Leaving;
     void letGo(Leaving &leaving);
+    static bool letsGo(ViewItem &item, const std::shared_ptr<DragObjectInterface> &object, const Teller &tell,
+                       std::vector<std::shared_ptr<DragObjectInterface>> &asked);
+    void takeConfirmed(const std::vector<std::shared_ptr<DragObjectInterface>> &asked, Leaving &leaving);
+    static bool confirmed(const std::vector<std::shared_ptr<DragObjectInterface>> &asked, const Teller &tell);
     struct Joining;
     void join(ListedItems &made, Joining &joining);
     QList<int> indexesOf(const std::vector<std::shared_ptr<DragObjectInterface>> &objects) const;

@@ -52,7 +52,56 @@ struct ItemList::Leaving {
     int From = std::numeric_limits<int>::max();   // the first index of the list that goes
     ListedItems::Taken Gone;
     int Removed = 0;
+
+    void Take(std::shared_ptr<DragObjectInterface> object, int index)
+    {
+        Going.insert(object.get());
+        Records.push_back(std::move(object));
+        From = std::min(From, index);
+    }
 };
+
+// Whether the entry may go now: a visible record goes; a hidden one stays,
+// told; a missing hidden one waits in `asked` for the question.
+// An entry of another kind answers for itself.
+bool ItemList::letsGo(ViewItem &item, const std::shared_ptr<DragObjectInterface> &object, const Teller &tell,
+                      std::vector<std::shared_ptr<DragObjectInterface>> &asked)
+{
+    ManagedFolder *record = ListedItems::RecordOf(object.get());
+    if (!record)
+        return !object->CancelRemove(&item);
+    const FolderReport check = record->RemoveCheck();
+    if (check.Asks()) {
+        item.UpdateImage();
+        asked.push_back(object);
+    } else if (!check.Ok() && tell) {
+        tell(check);
+    }
+    return check.Ok();
+}
+
+// One question for all the missing hidden records, the first selected named.
+bool ItemList::confirmed(const std::vector<std::shared_ptr<DragObjectInterface>> &asked, const Teller &tell)
+{
+    if (asked.empty() || !tell)
+        return false;
+    // Checked from the last to the first: the first selected is the last.
+    FolderReport question = ListedItems::RecordOf(asked.back().get())->RemoveCheck();
+    return tell(question.ForItems(int(asked.size())));
+}
+
+// Those confirmed are found in one walk: the erasures of the slices moved
+// them from where they stood when checked.
+void ItemList::takeConfirmed(const std::vector<std::shared_ptr<DragObjectInterface>> &asked, Leaving &leaving)
+{
+    std::unordered_set<const DragObjectInterface *> waiting;
+    for (const auto &object : asked)
+        waiting.insert(object.get());
+    const auto items = Items();
+    for (int i = 0; items && i < items->Count(); ++i)
+        if (waiting.count(items->ObjectPointerAt(i)) > 0)
+            leaving.Take(items->ObjectAt(i), i);
+}
 
 // The selected records are taken first with where each stands, and each is
 // found again from there: an erasure behind it moved nothing before it. The
@@ -60,7 +109,7 @@ struct ItemList::Leaving {
 // the turn take about as long again. The entries and records that left are
 // freed two for each entry checked, since freeing one costs about what
 // checking it does, so a slice stays a slice however many leave in it.
-int ItemList::Remove(const Progress &progress)
+int ItemList::Remove(const Teller &tell, const Progress &progress)
 {
     TimeSlices slices(TimeSlices::kSlice / 2);
     std::vector<std::shared_ptr<DragObjectInterface>> list;
@@ -73,6 +122,8 @@ int ItemList::Remove(const Progress &progress)
             }
     }
     Leaving leaving;
+    // The missing hidden records wait for the one question.
+    std::vector<std::shared_ptr<DragObjectInterface>> asked;
     // Each check asks whether the item's watch reported a change; what the
     // watches reported is read once for many.
     const FolderChangedNotification::Batch batch;
@@ -82,11 +133,8 @@ int ItemList::Remove(const Progress &progress)
         auto &object = list[k];
         const auto items = Items();
         const int index = items ? items->IndexOf(object.get(), at[k]) : -1;
-        if (index >= 0 && !KeepsEntry(*items->ItemAt(index), object)) {
-            leaving.Going.insert(object.get());
-            leaving.Records.push_back(std::move(object));
-            leaving.From = std::min(leaving.From, index);
-        }
+        if (index >= 0 && letsGo(*items->ItemAt(index), object, tell, asked))
+            leaving.Take(std::move(object), index);
         for (int n = 0; n < 2 && !leaving.Gone.empty(); ++n)
             leaving.Gone.pop_back();
         YieldToOtherThreads();
@@ -97,6 +145,8 @@ int ItemList::Remove(const Progress &progress)
             slices.Turn();
         }
     }
+    if (!slices.Stopped() && confirmed(asked, tell))
+        takeConfirmed(asked, leaving);
     letGo(leaving);
     while (!leaving.Gone.empty()) {
         leaving.Gone.pop_back();

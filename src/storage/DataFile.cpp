@@ -221,6 +221,13 @@ DataFile::Parsed DataFile::Parse(const QString &path, const QByteArray &key, int
                     {}};
     if (const QString link = brokenLink(path, readError); !link.isEmpty())
         return {StorageResult::Damaged(invalidXml, link), nullptr, {}};
+    // A file the user may not read is no damaged file: it is called what it
+    // is, and the rights are what to set right.
+    if (readError == EACCES)
+        return {StorageResult::Unreadable(QStringLiteral("Shadebox's data file can't be read."),
+                                          SystemErrorText(readError)),
+                nullptr,
+                {}};
     if (readError)
         return {StorageResult::Failed(invalidXml, SystemErrorText(readError)), nullptr, {}};
     // Nothing to be damaged in: the user is told so, not of a byte 0.

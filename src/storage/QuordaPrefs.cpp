@@ -6,7 +6,11 @@
 #include "platform/files/FileIO.h"
 #include "platform/core/MacRoman.h"
 
+#include <QFile>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -244,6 +248,30 @@ QByteArray QuordaPrefs::scrambleKey(const QByteArray &bytes)
     return swapHalves(bytes);
 }
 
+namespace {
+// The file that a write through `path` replaces. A link is written through:
+// the file it leads to (kept elsewhere by the user, as with other settings
+// files) is replaced in its own folder, and the link stays as it was. One
+// that leads to nothing is not followed into a new file: the write fails,
+// saying so.
+QString writtenPath(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (::realpath(native.constData(), resolved))
+        return QFile::decodeName(resolved);
+    if (errno == ENOENT)
+        throw RuntimeException(
+            QStringLiteral("the file is a link to the missing file \u201C%1\u201D").arg(QFile::symLinkTarget(path)));
+    if (errno == ELOOP)
+        throw RuntimeException(QStringLiteral("the file is a link in a loop of links"));
+    throw IOException(QStringLiteral("Preferences file: %1").arg(path), errno);
+}
+}
+
 void QuordaPrefs::writeToFile()
 {
     if (!file)
@@ -260,7 +288,7 @@ void QuordaPrefs::writeToFile()
         QByteArray section;
     };
     std::vector<Kept> others;
-    const QString path = file->NativePath();
+    const QString path = writtenPath(file->NativePath());
     if (file->Exists()) {
         FileIO::Unlock(path);
         const QByteArray bytes = readFileBytes(path);

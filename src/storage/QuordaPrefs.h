@@ -41,9 +41,11 @@ public:
     QuordaPrefs &operator=(const QuordaPrefs &) = delete;
 
     // Replaces this version's section in one step, keeping the other versions'
-    // sections. IOException, UnsupportedFormatException (the file changed into
-    // something unreadable) or TypeMismatchException (a value without a stored
-    // form) leave the file as it was.
+    // sections; a link is written through, the file it leads to replaced in
+    // its own folder. IOException, UnsupportedFormatException (the file
+    // changed into something unreadable), TypeMismatchException (a value
+    // without a stored form) or RuntimeException (a link that leads to
+    // nothing or into a loop, said in its message) leave the file as it was.
     virtual void writeToFile();
 
     // The value under the key in the asked kind, or the default (0, "", False,

@@ -23,6 +23,15 @@ public:
         return result;
     }
 
+    // Not read because the user may not read the file: the rights are to be
+    // set right, and the file is kept where it is.
+    static StorageResult Unreadable(QString message, QString cause)
+    {
+        StorageResult result = Failed(std::move(message), std::move(cause));
+        result.mUnreadable = true;
+        return result;
+    }
+
     bool Ok() const { return !mFailed; }
     explicit operator bool() const { return Ok(); }
     // Empty when done.
@@ -31,6 +40,7 @@ public:
     const QString &Cause() const { return mCause; }
     // Whether the file was read and its content is at fault.
     bool FileDamaged() const { return mDamaged; }
+    bool FileUnreadable() const { return mUnreadable; }
 
 private:
     StorageResult() = default;
@@ -40,4 +50,5 @@ private:
     QString mCause;
     bool mFailed = false;
     bool mDamaged = false;
+    bool mUnreadable = false;
 };

@@ -158,7 +158,12 @@ TEST_F(MainWindowStateTest, ADamagedContainerSectionStopsTheLaunchAndTheFileIsNo
     bool opened = false;
     app.WhenOpen = [&](LaunchedApp &) { opened = true; };
     app.Run();
-    EXPECT_EQ(dialogs.Messages(), QStringList{ObjectsContainer::InvalidDataText()});
+    // Told to move the file aside; never to delete the folder that holds it,
+    // with the settings.
+    ASSERT_EQ(dialogs.Messages(), QStringList{QStringLiteral("Data file is invalid or corrupted.")});
+    EXPECT_TRUE(dialogs.Shown[0].Explanation.contains(QStringLiteral("mv \"%1\" \"%1.damaged\"").arg(DataPath())))
+        << dialogs.Shown[0].Explanation.toStdString();
+    EXPECT_FALSE(dialogs.Shown[0].Explanation.contains(QStringLiteral("Delete"), Qt::CaseInsensitive));
     EXPECT_TRUE(app.Kill);
     EXPECT_FALSE(opened);
     EXPECT_FALSE(app.ShownAtOpen);

@@ -6,6 +6,7 @@
 #include "LaunchSupport.h"
 
 #include "folders/ManagedFolder.h"
+#include "views/icons/ObjectsCanvas.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -167,24 +168,37 @@ TEST_F(OversizedStoredValuesTest, EveryStoredTextLongerThanItCanBeIsDroppedWithA
 
 // A view's look out of its range is no damaged list: the launch goes on with
 // the nearest look allowed, says so in one console line, and shows no alert.
+// A look stored as no number is as wrong: the view keeps the look it has.
 TEST_F(OversizedStoredValuesTest, AStoredViewLookOutOfItsRangeIsBroughtIntoItAndTheLaunchGoesOn)
 {
+    const DictionaryRef saved = savedList();
+    ASSERT_TRUE(saved);
+    // The icon view's own size, as the program keeps it for a new list.
+    const int ownIcon =
+        section(section(section(section(saved, "kWindowSet"), "kObjectsContainer"), "kObjectCanvas"), "kOptions")
+            ->Value(QStringLiteral("kIconSize"))
+            .Int32Value();
     const struct {
         const char *section;
         const char *key;
-        int stored;
+        Variant stored;
+        QString shown;   // as the console line tells it
         int taken;
     } cases[] = {
-        {"kObjectCanvas", "kIconSize", 8, 16},
-        {"kObjectCanvas", "kIconSize", 130, 128},
-        {"kObjectCanvas", "kFontSize", 9, 10},
-        {"kObjectList", "kFontSize", 40, 16},
+        {"kObjectCanvas", "kIconSize", 8, QStringLiteral("8"), 16},
+        {"kObjectCanvas", "kIconSize", 130, QStringLiteral("130"), 128},
+        {"kObjectCanvas", "kFontSize", 9, QStringLiteral("9"), 10},
+        {"kObjectList", "kFontSize", 40, QStringLiteral("40"), 16},
+        {"kObjectCanvas", "kIconSize", QStringLiteral("big"), QStringLiteral("\u201Cbig\u201D"), ownIcon},
+        {"kObjectCanvas", "kIconSize", QString(300, QLatin1Char('x')),
+         QStringLiteral("\u201C%1\u2026\u201D").arg(QString(40, QLatin1Char('x'))), ownIcon},
+        {"kObjectCanvas", "kFontSize", Date(0), QStringLiteral("a date"), ObjectsCanvas::kDefaultFontSize},
+        {"kObjectList", "kFontSize", QStringLiteral("12"), QStringLiteral("\u201C12\u201D"), 13},
+        {"kObjectList", "kSortedColumn", QStringLiteral("name"), QStringLiteral("\u201Cname\u201D"), -1},
     };
-    const DictionaryRef saved = savedList();
-    ASSERT_TRUE(saved);
     const QByteArray sound = ReadBytes(DataPath());
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.section) + " " + c.key + " = " + std::to_string(c.stored));
+        SCOPED_TRACE(std::string(c.section) + " " + c.key + " = " + c.shown.toStdString());
         const DictionaryRef stored = ReadDataFile();
         ASSERT_TRUE(stored);
         const DictionaryRef container = section(section(stored, "kWindowSet"), "kObjectsContainer");
@@ -196,7 +210,7 @@ TEST_F(OversizedStoredValuesTest, AStoredViewLookOutOfItsRangeIsBroughtIntoItAnd
         EXPECT_TRUE(dialogs.Shown.empty()) << (dialogs.Shown.empty() ? "" : dialogs.Shown[0].Message.toStdString());
         const QStringList told = launched.Console.filter(QStringLiteral("Shadebox: the stored "));
         ASSERT_EQ(told.size(), 1) << launched.Console.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(told[0].contains(QStringLiteral("(%1)").arg(c.stored))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("(%1)").arg(c.shown))) << told[0].toStdString();
         EXPECT_TRUE(told[0].endsWith(QStringLiteral(": %1 is taken").arg(c.taken))) << told[0].toStdString();
         WriteBytes(DataPath(), sound);
     }

@@ -317,6 +317,51 @@ TEST_F(PrefsFileTest, ADamagedFileIsNeverKeptOverAnotherOne)
     EXPECT_EQ(dialogs.Messages(), QStringList({"The preferences file is damaged."}));
 }
 
+// A preferences file kept elsewhere and linked to (as a user's collection of
+// settings files is) is written through its link: the file it leads to gets
+// the run's settings, replaced in its own folder, and the link stays. A link
+// that leads to nothing is never followed into a new file: the quit says that
+// it is such a link, and leaves it.
+TEST_F(PrefsFileTest, ALinkedFileIsWrittenThroughItsLinkAndALinkToNothingIsNamed)
+{
+    {
+        LaunchedApp earlier;
+        earlier.Run();
+    }
+    const QString kept = QDir(TestEnvironment::Home()).filePath(QStringLiteral("settings"));
+    const QString target = kept + QStringLiteral("/Preferences");
+    ASSERT_TRUE(QDir().mkpath(kept));
+    ASSERT_TRUE(QFile::rename(PrefsPath(), target));
+    ASSERT_TRUE(QFile::link(target, PrefsPath()));
+    const auto launch = [] {
+        LaunchedApp app;
+        app.WhenOpen = [](LaunchedApp &a) { a.AllVisibleAtOpen = true; };
+        app.Run();
+    };
+
+    launch();
+    EXPECT_TRUE(dialogs.Shown.empty()) << dialogs.Messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(whatStands(PrefsPath()), QStringLiteral("a link to ") + target);
+    const QuordaPrefs through(FolderItem::FromPath(target), QStringLiteral("101"));
+    EXPECT_EQ(through.getIntValue("KeyLaunchedTimes"), 2);
+    EXPECT_TRUE(through.getBoolValue("KeyAllVisibleAtOpen"));
+    // Nothing left of the write beside either name.
+    EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Preferences")});
+    EXPECT_EQ(QDir(QFileInfo(PrefsPath()).path())
+                  .entryList({QStringLiteral("*Preferences*")}, QDir::Hidden | QDir::Files | QDir::System),
+              QStringList{QStringLiteral("Preferences")});
+
+    ASSERT_TRUE(QFile::remove(target));
+    dialogs.Shown.clear();
+    launch();
+    ASSERT_EQ(dialogs.Messages(), QStringList({"Can't write to preferences file."}));
+    EXPECT_EQ(dialogs.Shown[0].Explanation,
+              QStringLiteral("%1: the file is a link to the missing file \u201C%2\u201D").arg(PrefsPath(), target));
+    EXPECT_EQ(whatStands(PrefsPath()), QStringLiteral("a link to ") + target);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 TEST_F(PrefsFileTest, WithoutItsFolderTheSettingsKeepTheirValuesAndTheDataFileStillWorks)
 {
     const QString blocker = TestEnvironment::Home() + QStringLiteral("/blocker");

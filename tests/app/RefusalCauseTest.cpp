@@ -10,6 +10,7 @@
 #include "storage/StoredRecordError.h"
 #include "storage/WindowSet.h"
 #include "support/FileSizeLimit.h"
+#include "support/OwnRightsOnly.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/DraggableObject.h"
 
@@ -156,6 +157,36 @@ TEST_F(RefusalCauseTest, ARefusedLaunchNamesTheDataFileAndTheCauseOnStandardErro
         else
             QDir(DataPath()).removeRecursively();
     }
+}
+
+// A data file the user may not read is no damaged file: it is called
+// unreadable, with the system's reason, and the advice is to give oneself the
+// rights, never to move it aside. Nothing is written.
+TEST_F(RefusalCauseTest, AnUnreadableDataFileIsCalledSoAndTheAdviceIsItsRights)
+{
+    earlierRun();
+    const QByteArray data = ReadBytes(DataPath());
+    ASSERT_TRUE(QFile::setPermissions(DataPath(), {}));
+    int status = 0;
+    {
+        const OwnRightsOnly rights;
+        if (!rights.Active())
+            GTEST_SKIP() << "this thread's capabilities cannot be lowered";
+        LaunchedApp app;
+        status = app.Run();
+    }
+    ASSERT_TRUE(QFile::setPermissions(DataPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(dialogs.Messages(), QStringList({"Shadebox's data file can't be read."}));
+    EXPECT_EQ(dialogs.Shown[0].Explanation,
+              QStringLiteral("%1: %2\n\nShadebox keeps its list in this file, and must be able to read and write it. "
+                             "Give yourself these rights, for example with:\nchmod u+rw \"%1\"\nthen start Shadebox "
+                             "again.")
+                  .arg(DataPath(), SystemErrorText(EACCES)));
+    EXPECT_TRUE(console.Lines.contains(QStringLiteral("Shadebox: Shadebox's data file can't be read. (%1: %2)")
+                                           .arg(DataPath(), SystemErrorText(EACCES))))
+        << console.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ReadBytes(DataPath()), data);
 }
 
 namespace {

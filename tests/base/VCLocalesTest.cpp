@@ -8,7 +8,7 @@ TEST(VCLocales, EachResultCodeHasItsMessage)
         {-1, "An error occurred during connection."},
         {0, "No new software update is available."},
         {1, "An error occurred: remote version file error."},
-        {100, "An error occurred: Open Transport not installed."},
+        {100, "An error occurred: no network is available."},
         {101, "An error occurred while opening connection."},
         {102, "unknown error. (102)"},
         {103, "An error occurred: server not found."},

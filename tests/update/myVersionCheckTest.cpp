@@ -51,7 +51,7 @@ TEST_F(MyVersionCheckTest, EveryCodeShowsItsMessageInABoxWithOneOKButton)
         {-1, "An error occurred during connection.", ""},
         {0, "No new software update is available.", "You have the latest available version of Shadebox."},
         {1, "An error occurred: remote version file error.", ""},
-        {100, "An error occurred: Open Transport not installed.", ""},
+        {100, "An error occurred: no network is available.", ""},
         {101, "An error occurred while opening connection.", ""},
         {103, "An error occurred: server not found.", ""},
         {104, "connection dropped.", ""},

@@ -14,6 +14,31 @@ MessageDialog::Responder &responder_()
     return r;
 }
 
+// A name of up to 255 bytes, or a path, may hold no place where a line can
+// break, and the label would cut it at its edge: a zero-width space after
+// every few characters of such a run lets it wrap there, and shows nothing.
+// None goes inside a character (between the halves of a pair or before a
+// combining mark).
+QString breakable(const QString &text)
+{
+    constexpr int kLongestRun = 24;
+    QString out;
+    out.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace() || c == QChar(0x200B))
+            run = 0;
+        else if (run >= kLongestRun && !c.isLowSurrogate() && !c.isMark()) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+        out += c;
+        if (!c.isSpace())
+            ++run;
+    }
+    return out;
+}
+
 QMessageBox::Icon toQt(MessageDialog::Icon icon)
 {
     switch (icon) {
@@ -82,8 +107,8 @@ MessageDialog::Answer MessageDialog::run(Window *parent)
         box.setWindowModality(Qt::WindowModal);
     box.setIcon(toQt(IconKind));
     box.setWindowTitle(Title.isEmpty() ? QApplication::applicationDisplayName() : Title);
-    box.setText(Message);
-    box.setInformativeText(Explanation);
+    box.setText(breakable(Message));
+    box.setInformativeText(breakable(Explanation));
 
     struct Made {
         QPushButton *button;

@@ -43,7 +43,10 @@ protected:
         colours.setColor(QPalette::WindowText, ReadableColors::On(colours.color(QPalette::Window), chosen, plain));
         QPainter painter(this);
         const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
-        style()->drawItemText(&painter, contentsRect(), flags, colours, true, text(), QPalette::WindowText);
+        const bool elided = mOwner && mOwner->mElided && !wordWrap();
+        const QString shown =
+            elided ? fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()) : text();
+        style()->drawItemText(&painter, contentsRect(), flags, colours, true, shown, QPalette::WindowText);
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -189,11 +192,19 @@ void StaticText::applyStyle()
     label.update();
 }
 
+void StaticText::SetElided(bool value)
+{
+    mElided = value;
+    Widget().update();
+    FitText();
+}
+
 int StaticText::TextWidthNeeded() const
 {
-    // A label that wraps its text takes its lines from its width.
+    // A label that wraps its text takes its lines from its width; one that
+    // elides it, its shown part.
     const auto &label = static_cast<const QLabel &>(Widget());
-    return label.wordWrap() || mText.isEmpty() ? 0 : label.sizeHint().width();
+    return label.wordWrap() || mElided || mText.isEmpty() ? 0 : label.sizeHint().width();
 }
 
 // The meta-object of the label widget, which Qt generates.

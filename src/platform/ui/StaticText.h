@@ -31,6 +31,11 @@ public:
     void SetUnderline(bool value);
     void SetBold(bool value);
     void SetMultiline(bool value);
+    // A one-line label that elides: a text wider than the label shows an
+    // ellipsis in its middle (the whole text stays its text and its name),
+    // and the label never grows for it. Off: the label grows to its text.
+    void SetElided(bool value);
+    bool Elided() const { return mElided; }
     // Where the lines stand across the label's width.
     enum class TextAlign { Left, Center, Right };
     void SetTextAlign(TextAlign align);
@@ -77,6 +82,7 @@ private:
     std::optional<Color> mColor;
     bool mUnderline = false;
     bool mBold = false;
+    bool mElided = false;
     MouseCursor mCursor = MouseCursor::Standard;
     AccessibleRole mRole = AccessibleRole::StaticText;
     bool mAnnounced = false;

@@ -39,10 +39,6 @@ public:
     static constexpr int kHeight = 420;
 
     static SHADEBOX_LOCALIZED(ObjectsContainer, kInvalidDataMessage, "Data file is invalid or corrupted.")
-    // %1 is the folder that holds the "Tessary" folder.
-    static SHADEBOX_LOCALIZED(ObjectsContainer, kInvalidDataDescription,
-                              "Delete the \u201cShadebox\u201d folder located inside the \u201cTessary\u201d folder "
-                              "in \u201c%1\u201d. ")
 
     explicit ObjectsContainer(ControlHolder holder = nullptr);
     ~ObjectsContainer() override;

@@ -4,7 +4,6 @@
 #include "views/container/ObjectsContainer.h"
 
 #include "base/Quorda_Error_Handling.h"
-#include "storage/DataFile.h"
 #include "platform/core/Collection.h"
 #include "platform/threads/CooperativeYield.h"
 #include "platform/ui/PagePanel.h"
@@ -44,12 +43,12 @@ DictionaryRef section(const DictionaryRef &d, const QString &key)
 
 }
 
+// The message alone: the shell tells what to do with the file, which is to
+// move it aside. The folder that holds it holds the settings and the lock of
+// the copy that runs as well, so no text ever advises deleting that.
 QString ObjectsContainer::InvalidDataText()
 {
-    QString description = kInvalidDataDescription();
-    if (description.contains(QLatin1String("%1")))
-        description = description.arg(DataFile::Place());
-    return kInvalidDataMessage() + QStringLiteral("\n\n") + description;
+    return kInvalidDataMessage();
 }
 
 DictionaryRef ObjectsContainer::toDictionary(bool withObjects)
@@ -128,8 +127,9 @@ void ObjectsContainer::LoadDictionary(const DictionaryRef &d)
     read(kCanvasUnreadable, [&] { loadCanvas(d); });
     read(kListUnreadable, [&] { objList->LoadDictionary(section(d, kObjectList)); });
     read(kCanvasUnreadable, [&] {
-        const int view = d->Lookup(kViewPanel, 0).Int32Value();
-        SetView(StoredSizes::Choice(view, view == 0 || view == 1, 0, QStringLiteral("page shown of the views")));
+        const QString page = QStringLiteral("page shown of the views");
+        const int view = StoredSizes::Number(d->Lookup(kViewPanel, 0), 0, page);
+        SetView(StoredSizes::Choice(view, view == 0 || view == 1, 0, page));
     });
     if (failure)
         throw *failure;

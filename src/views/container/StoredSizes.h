@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Variant.h"
+
 #include <QString>
 
 // The looks the views keep in their saved state, bounded as the view-options
@@ -7,7 +9,9 @@
 // 16 points. The program never stores another value, but a copied, hand-made
 // or damaged list may: such a value is only a look, so it is brought to the
 // nearest one allowed (an unknown choice to its default), with one console
-// line that names it, and the list is read as it is. A font size of 0 or less
+// line that names it, and the list is read as it is. A look stored as no
+// number (a text where a size belongs) is as wrong as one out of range: it
+// reads as the look the view has until then. A font size of 0 or less
 // would otherwise leave the grid without width and the free-cell search
 // without end.
 //
@@ -24,30 +28,33 @@ constexpr int kLargestText = 16;
 constexpr int kFarthest = 1 << 20;
 constexpr int kFarthestScroll = 2 * kFarthest + 2 * kLargestIcon;
 
-// The stored value when it lies from `least` to `most`; else the nearest of
-// the two, told on the console as the stored `what` ("icon size of the icon
+// The stored value as a number; `fallback` when it is none (a text, a date,
+// bytes), told on the console as the stored `what` ("icon size of the icon
 // view").
-int Within(int stored, int least, int most, const QString &what);
-inline int IconSize(int pixels, const QString &what)
+int Number(const Variant &stored, int fallback, const QString &what);
+// The stored value when it is a number from `least` to `most`; else the
+// nearest of the two, or `fallback` when it is no number, told on the console.
+int Within(const Variant &stored, int least, int most, int fallback, const QString &what);
+inline int IconSize(const Variant &pixels, int fallback, const QString &what)
 {
-    return Within(pixels, kSmallestIcon, kLargestIcon, what);
+    return Within(pixels, kSmallestIcon, kLargestIcon, fallback, what);
 }
-inline int TextSize(int points, const QString &what)
+inline int TextSize(const Variant &points, int fallback, const QString &what)
 {
-    return Within(points, kSmallestText, kLargestText, what);
+    return Within(points, kSmallestText, kLargestText, fallback, what);
 }
-inline int Position(int pixels, const QString &what)
+inline int Position(const Variant &pixels, const QString &what)
 {
-    return Within(pixels, -kFarthest, kFarthest, what);
+    return Within(pixels, -kFarthest, kFarthest, 0, what);
 }
 // Whether a stored position lies within the canvas's reach.
 constexpr bool Reaches(int pixels)
 {
     return pixels >= -kFarthest && pixels <= kFarthest;
 }
-inline int Scroll(int pixels, const QString &what)
+inline int Scroll(const Variant &pixels, const QString &what)
 {
-    return Within(pixels, 0, kFarthestScroll, what);
+    return Within(pixels, 0, kFarthestScroll, 0, what);
 }
 // A stored choice among a few (a page, a sort key, a direction): the stored
 // one when it is known, else `fallback`, told on the console.

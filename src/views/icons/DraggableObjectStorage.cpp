@@ -65,8 +65,8 @@ void DraggableObject::readSections(const DictionaryRef &record)
         const DictionaryRef d = section(record, QStringLiteral("kPosition"));
         // A place beyond the canvas's reach is taken at its edge and told by
         // the view that places the item anew: once for the whole list.
-        Left = value(d, QStringLiteral("kLeft")).Int32Value();
-        Top = value(d, QStringLiteral("kTop")).Int32Value();
+        Left = StoredSizes::Number(value(d, QStringLiteral("kLeft")), 0, QStringLiteral("left edge of an item"));
+        Top = StoredSizes::Number(value(d, QStringLiteral("kTop")), 0, QStringLiteral("top edge of an item"));
         StoredBeyondReach = !StoredSizes::Reaches(Left) || !StoredSizes::Reaches(Top);
         if (StoredBeyondReach) {
             StoredPlace = QPoint(Left, Top);
@@ -76,16 +76,16 @@ void DraggableObject::readSections(const DictionaryRef &record)
     });
     guarded("Invalid Dimension info", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kDimension"));
-        mWidth = StoredSizes::IconSize(value(d, QStringLiteral("kWidth")).Int32Value(),
-                                       QStringLiteral("icon width of an item"));
-        mHeight = StoredSizes::IconSize(value(d, QStringLiteral("kHeight")).Int32Value(),
+        mWidth =
+            StoredSizes::IconSize(value(d, QStringLiteral("kWidth")), mWidth, QStringLiteral("icon width of an item"));
+        mHeight = StoredSizes::IconSize(value(d, QStringLiteral("kHeight")), mHeight,
                                         QStringLiteral("icon height of an item"));
     });
     guarded("Invalid Font Settings", [&] {
         const DictionaryRef d = section(record, QStringLiteral("kFontSettings"));
         mFont = StoredText::Bounded(value(d, QStringLiteral("kFont")).StringValue(), StoredText::kLongestPhrase,
                                     QStringLiteral("font of an item"), QStringLiteral("a font's name"));
-        mFontSize = StoredSizes::TextSize(value(d, QStringLiteral("kFontSize")).Int32Value(),
+        mFontSize = StoredSizes::TextSize(value(d, QStringLiteral("kFontSize")), mFontSize,
                                           QStringLiteral("label size of an item"));
         mFontColor = value(d, QStringLiteral("kFontColor")).ColorValue();
     });

@@ -260,15 +260,16 @@ void ObjectsCanvas::readOptions(const DictionaryRef &record)
 {
     const DictionaryRef d = section(record, "kOptions");
     SetIconSize(
-        StoredSizes::IconSize(d->Value(key("kIconSize")).Int32Value(), QStringLiteral("icon size of the icon view")));
+        StoredSizes::IconSize(d->Value(key("kIconSize")), IconSize(), QStringLiteral("icon size of the icon view")));
     SetFont(StoredText::Bounded(d->Value(key("kFont")).StringValue(), StoredText::kLongestPhrase,
                                 QStringLiteral("font of the icon view"), QStringLiteral("a font's name")));
     SetFontSize(
-        StoredSizes::TextSize(d->Value(key("kFontSize")).Int32Value(), QStringLiteral("label size of the icon view")));
+        StoredSizes::TextSize(d->Value(key("kFontSize")), FontSize(), QStringLiteral("label size of the icon view")));
     SetSnapToGrid(d->Value(key("kSnapToGrid")).BooleanValue());
-    const int arranged = d->Value(key("kKeepArranged")).Int32Value();
+    const QString arrangement = QStringLiteral("arrangement of the icon view");
+    const int arranged = StoredSizes::Number(d->Value(key("kKeepArranged")), -1, arrangement);
     SetKeepArranged(StoredSizes::Choice(arranged, arranged >= -1 && arranged < ManagedFolder::SortLabelTable()->Count(),
-                                        -1, QStringLiteral("arrangement of the icon view")));
+                                        -1, arrangement));
     SetBackgroundColor(d->Value(key("kBackgroundColor")).ColorValue());
     SetBackGroundImageFile(d->Value(key("kBackGroundImageFile")).As<FolderItem>());
     SetScrollImage(d->Value(key("kScrollImage")).BooleanValue());
@@ -279,12 +280,12 @@ void ObjectsCanvas::readOptions(const DictionaryRef &record)
 void ObjectsCanvas::readScroll(const DictionaryRef &record)
 {
     const DictionaryRef d = section(record, "kScroll");
-    const int left = StoredSizes::Scroll(d->Value(key("kScrollLeft")).Int32Value(),
+    const int left = StoredSizes::Scroll(d->Value(key("kScrollLeft")),
                                          QStringLiteral("horizontal scroll position of the icon view"));
     if (const auto h = hScrollBar.lock())
         h->SetValue(left);
-    const int top = StoredSizes::Scroll(d->Value(key("kScrollTop")).Int32Value(),
-                                        QStringLiteral("vertical scroll position of the icon view"));
+    const int top =
+        StoredSizes::Scroll(d->Value(key("kScrollTop")), QStringLiteral("vertical scroll position of the icon view"));
     if (const auto v = vScrollBar.lock())
         v->SetValue(top);
 }

@@ -260,8 +260,9 @@ void BaseListBox::EnableMenuItems()
     Event_EnableMenuItems();
 }
 
-// The first column of the selected rows, joined by carriage returns; rows
-// left empty before the first text add nothing.
+// The first column of the selected rows, one a line (line feeds, as every
+// Linux program pastes them); rows left empty before the first text add
+// nothing.
 bool BaseListBox::EditCopy_Action()
 {
     if (Event_Copy())
@@ -273,7 +274,7 @@ bool BaseListBox::EditCopy_Action()
         for (int r = 0; r < ListCount(); ++r) {
             if (Selected(r)) {
                 if (!text.isEmpty())
-                    text += QChar(13);
+                    text += QLatin1Char('\n');
                 text += Cell(r, 0);
             }
         }

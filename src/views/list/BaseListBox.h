@@ -24,14 +24,15 @@
 //
 // Events raised (see FSGradientListbox for the naming): Event_KeyDown after the
 // list's own key handling, for every key; Event_DoubleClick with 2 for Option
-// and Control held, 1 for Option alone, else 0; Event_Open once the list
-// opened; Event_EnableMenuItems after Copy and Clear were enabled for a selected
-// row; Event_Close once its letters are dropped; Event_Change when the selection
-// changed; Event_BaseGotFocus and Event_BaseLostFocus after HasFocus changed;
-// Event_MouseDown unless the press is a swallowed heading click;
-// Event_BaseCellBackgroundPaint for the cells of unselected rows, after the
-// stripe; Event_Delete on Backspace and on Clear; Event_Copy before the list
-// copies (true: handled); Event_ExpandRow when a row is expanded.
+// and Control held (Alt and Meta, see Keyboard), 1 for Option alone, else 0;
+// Event_Open when the list opens; Event_EnableMenuItems after Copy and Clear
+// were enabled for a selected row; Event_Close once its letters are dropped;
+// Event_Change when the selection changed; Event_BaseGotFocus and
+// Event_BaseLostFocus after HasFocus changed; Event_MouseDown unless the press
+// is a swallowed heading click; Event_BaseCellBackgroundPaint for the cells of
+// unselected rows, after the stripe; Event_Delete on Backspace, Delete and
+// Clear; Event_Copy before the list copies (true: handled); Event_ExpandRow
+// when a row is expanded.
 class BaseListBox : public FSGradientListbox, public BaseListboxInterface, public TypedSearch::Target {
 public:
     explicit BaseListBox(ControlHolder holder = nullptr);

@@ -83,22 +83,23 @@ void ObjectsList::readOptions(const DictionaryRef &d)
     SetShowBigPicture(options->Value(key("kShowBigPicture")).BooleanValue());
     SetTextFont(StoredText::Bounded(options->Value(key("kFont")).StringValue(), StoredText::kLongestPhrase,
                                     QStringLiteral("font of the list view"), QStringLiteral("a font's name")));
-    ButtonList::SetTextSize(StoredSizes::TextSize(options->Value(key("kFontSize")).Int32Value(),
+    ButtonList::SetTextSize(StoredSizes::TextSize(options->Value(key("kFontSize")), TextSize(),
                                                   QStringLiteral("text size of the list view")));
-    const int stored = options->Value(key("kSortedColumn")).Int32Value();
-    const int column = StoredSizes::Choice(stored, stored >= -1 && stored < ColumnCount(), -1,
-                                           QStringLiteral("sorted column of the list view"));
+    const QString sorted = QStringLiteral("sorted column of the list view");
+    const int stored = StoredSizes::Number(options->Value(key("kSortedColumn")), -1, sorted);
+    const int column = StoredSizes::Choice(stored, stored >= -1 && stored < ColumnCount(), -1, sorted);
     SetHeadingIndex(column);
     SetSortedColumn(column);
     // The direction is stored only while a column is sorted: its absence
     // then ends the section as any missing key does, without raising.
     if (SortedColumn() < 0 && !options->HasKey(key("kColumnSortDirection")))
         return;
-    const int direction = options->Value(key("kColumnSortDirection")).Int32Value();
+    const QString order = QStringLiteral("sort direction of the list view");
+    const int direction = StoredSizes::Number(options->Value(key("kColumnSortDirection")), SortAscending, order);
     if (SortedColumn() >= 0)
         SetColumnSortDirection(SortedColumn(),
                                StoredSizes::Choice(direction, direction == SortAscending || direction == SortDescending,
-                                                   SortAscending, QStringLiteral("sort direction of the list view")));
+                                                   SortAscending, order));
     SetHeadingIndex(SortedColumn());
 }
 
@@ -125,10 +126,9 @@ void ObjectsList::readObjects(const DictionaryRef &d)
 void ObjectsList::readScroll(const DictionaryRef &d)
 {
     const DictionaryRef scroll = dictionaryIn(d, "kScroll");
-    SetScrollPositionX(StoredSizes::Scroll(scroll->Value(key("kScrollLeft")).Int32Value(),
+    SetScrollPositionX(StoredSizes::Scroll(scroll->Value(key("kScrollLeft")),
                                            QStringLiteral("horizontal scroll position of the list view")));
-    SetScrollPosition(StoredSizes::Within(scroll->Value(key("kScrollTop")).Int32Value(), 0,
-                                          std::numeric_limits<int>::max(),
+    SetScrollPosition(StoredSizes::Within(scroll->Value(key("kScrollTop")), 0, std::numeric_limits<int>::max(), 0,
                                           QStringLiteral("first row shown of the list view")));
 }
 

@@ -109,6 +109,9 @@ void InfoWindow::CreateControls()
     FolderTitle->SetLockRight(true);
     FolderTitle->SetBold(true);
     FolderTitle->SetMultiline(false);
+    // A long name (up to 255 bytes) would otherwise widen the window past
+    // the screen, its close button with it, and the width would be kept.
+    FolderTitle->SetElided(true);
 
     IconCanvas = RectControl::Make<IconArea>(this);
     IconCanvas->SetBounds(10, 10, 38, 38);

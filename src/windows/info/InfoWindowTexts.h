@@ -17,6 +17,8 @@ SHADEBOX_LOCALIZED(InfoWindow, kCreated, "Created:")
 SHADEBOX_LOCALIZED(InfoWindow, kModified, "Modified:")
 SHADEBOX_LOCALIZED(InfoWindow, kEnclosedFolders, "Enclosed items:")
 SHADEBOX_LOCALIZED(InfoWindow, kEnclosedFiles, "Enclosed Files:")
-SHADEBOX_LOCALIZED(InfoWindow, kSize, "Size:")
+// The room the item takes, as `du` counts it, not the length of its bytes: a
+// sparse file takes far less than its length, a file of a few bytes a block.
+SHADEBOX_LOCALIZED(InfoWindow, kSize, "Size on disk:")
 SHADEBOX_LOCALIZED(InfoWindow, kWhere, "Where:")
 }

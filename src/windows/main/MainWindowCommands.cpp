@@ -132,19 +132,23 @@ bool MainWindow::RevealFolder(ManagedFolder &record, bool silent)
     return mItems->AskFileManager(record, true, silent, teller());
 }
 
-// A question about a missing hidden item is asked as its turn comes. Items
-// removed are saved at once, as items added are.
+// The missing hidden items are asked about in one question once the others
+// are checked, and the hidden ones that stay are told in one message at the
+// end, as a command's failures are. Items removed are saved at once, as items
+// added are.
 void MainWindow::RemoveSelected()
 {
     CommandScope command(*this);
     EnteredSection busy(*mBusy);
+    CommandReports reports(*this);
     int removed = 0;
     {
         CommandProgress progress(*this, CommandProgress::Verb::Removing);
-        removed = mItems->Remove(progress.Reporter());
+        removed = mItems->Remove(reports.Teller(), progress.Reporter());
     }
     if (removed > 0)
         mItems->Save();
+    reports.Tell();
 }
 
 void MainWindow::FoldersContainer_Action(const DraggableObjectRef &item)

@@ -103,7 +103,7 @@ SHADEBOX_LOCALIZED(PrefsWindow, kGeneralButtonCaption, "General")
 SHADEBOX_LOCALIZED(PrefsWindow, kUpdatesButtonCaption, "Updates")
 SHADEBOX_LOCALIZED(PrefsWindow, kMakeVisibleAtLaunch, "Make visible all the items at launch")
 SHADEBOX_LOCALIZED(PrefsWindow, kMakeInvisibleAtQuit, "Make invisible all the items at quit")
-SHADEBOX_LOCALIZED(PrefsWindow, kDoubleClickVisible, "Double click on a hidden item makes it visible and open it")
+SHADEBOX_LOCALIZED(PrefsWindow, kDoubleClickVisible, "Double click on a hidden item makes it visible and opens it")
 SHADEBOX_LOCALIZED(PrefsWindow, kMakeInvisibleAlertMessage,
                    "This option will hide automatically all the items you have added in the main window whenever "
                    "the program quits.")

@@ -4,7 +4,6 @@
 #include "folders/ManagedFolder.h"
 #include "platform/core/Collection.h"
 #include "platform/files/FolderItem.h"
-#include "platform/files/SpecialFolder.h"
 #include "storage/StoredRecordError.h"
 #include "storage/XMLDictionary.h"
 #include "views/container/CanvasScrollBar.h"
@@ -154,11 +153,9 @@ TEST_F(ContainerStorageTest, DamagedSectionsEndAsADamagedDataFileAfterTheRestIsR
         }
         EXPECT_EQ(restored->View(), c.view) << c.what;
     }
-    // The description names the folder that holds the data file's folders.
-    EXPECT_EQ(ObjectsContainer::InvalidDataText(),
-              QStringLiteral("Data file is invalid or corrupted.\n\nDelete the \u201cShadebox\u201d folder located "
-                             "inside the \u201cTessary\u201d folder in \u201c%1\u201d. ")
-                  .arg(SpecialFolder::ApplicationSupport()));
+    // The message alone: what to do with the file is the shell's advice, and
+    // deleting the folder that holds the list would take the settings too.
+    EXPECT_EQ(ObjectsContainer::InvalidDataText(), QStringLiteral("Data file is invalid or corrupted."));
 }
 
 TEST_F(ContainerStorageTest, AMissingListSectionKeepsTheListAndThePageReadsZeroUnlessOne)
@@ -293,8 +290,9 @@ TEST_F(ContainerStorageTest, AStoredLookOutOfItsRangeIsBroughtIntoItWithOneConso
 }
 
 // Only a list that cannot be read ends the launch: a look of another kind
-// than its own (a text where a size goes) is as damaged as a missing section.
-TEST_F(ContainerStorageTest, AStoredLookOfTheWrongKindStillEndsTheLaunch)
+// than its own (a text where a size goes) is only a look, and reads as the
+// view's own, as one out of range is brought into it.
+TEST_F(ContainerStorageTest, AStoredLookOfTheWrongKindIsTakenAsTheViewsOwn)
 {
     container->AddObjects(filesAt({{"Notes", {30, 40}}}), false);
     const DictionaryRef d = container->toDictionary(true);
@@ -304,13 +302,10 @@ TEST_F(ContainerStorageTest, AStoredLookOfTheWrongKindStillEndsTheLaunch)
         .As<Dictionary>()
         ->SetValue("kIconSize", QStringLiteral("big"));
     auto restored = fresh();
-    try {
-        restored->LoadDictionary(d);
-        ADD_FAILURE() << "read without complaint";
-    } catch (const StoredRecordError &e) {
-        EXPECT_EQ(e.ErrorNumber, -1);
-        EXPECT_EQ(e.Message, ObjectsContainer::InvalidDataText());
-    }
+    const int own = restored->theCanvas()->IconSize();
+    EXPECT_NO_THROW(restored->LoadDictionary(d));
+    EXPECT_EQ(restored->theCanvas()->IconSize(), own);
+    EXPECT_EQ(restored->ObjectsCount(), 1);
 }
 
 // A position is never a reason to refuse the list: one farther than the

@@ -255,7 +255,7 @@ TEST_F(BaseListBoxTest, ADoubleClickTellsWhichModifiersWereHeld)
     }
 }
 
-TEST_F(BaseListBoxTest, CopyJoinsTheSelectedFirstCellsWithCarriageReturns)
+TEST_F(BaseListBoxTest, CopyJoinsTheSelectedFirstCellsWithLineFeeds)
 {
     struct Case {
         QStringList rows;
@@ -264,7 +264,8 @@ TEST_F(BaseListBoxTest, CopyJoinsTheSelectedFirstCellsWithCarriageReturns)
     };
     const std::vector<Case> cases{
         {{"|x", "b"}, {0}, ""},
-        {{"a", "", "b"}, {0, 1, 2}, "a\r\rb"},
+        {{"a", "", "b"}, {0, 1, 2}, "a\n\nb"},
+        {{"a", "b", "c"}, {0, 2}, "a\nc"},
         {{"", "b", "c"}, {0, 1}, "b"},
         {{"a", "b"}, {}, ""},
     };

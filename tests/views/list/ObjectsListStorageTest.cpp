@@ -116,12 +116,16 @@ TEST_F(ObjectsListStorageTest, SortSettingsOutsideTheColumnsReadAsUnsortedAndAsc
     }
 }
 
-TEST_F(ObjectsListStorageTest, AValueOfTheWrongKindReachesTheCaller)
+// A section of the wrong kind reaches the caller; a look of the wrong kind (a
+// text where a size goes) is only a look, and the list keeps its own.
+TEST_F(ObjectsListStorageTest, ASectionOfTheWrongKindReachesTheCallerAndALookOfItIsTheListsOwn)
 {
     auto list = RecordingList::Make();
     DictionaryRef d = list->toDictionary(false);
+    const int own = list->TextSize();
     section(d, "kOptions")->SetValue(QStringLiteral("kFontSize"), QStringLiteral("big"));
-    EXPECT_THROW(list->LoadDictionary(d), TypeMismatchException);
+    EXPECT_NO_THROW(list->LoadDictionary(d));
+    EXPECT_EQ(list->TextSize(), own);
     d = list->toDictionary(false);
     d->SetValue(QStringLiteral("kScroll"), QStringLiteral("not a dictionary"));
     EXPECT_THROW(list->LoadDictionary(d), TypeMismatchException);

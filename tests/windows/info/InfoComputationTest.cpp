@@ -184,6 +184,28 @@ TEST_F(InfoComputationTest, AFileIsDescribedAgainAtEveryShowing)
     }
 }
 
+// A sparse file of 1 GiB takes a block or two: Info shows that room, and says
+// that it is the room on disk, not the file's length that a file chooser shows.
+TEST_F(InfoComputationTest, ASparseFileShowsTheRoomItTakesUnderSizeOnDisk)
+{
+    {
+        QFile sparse(Path(QStringLiteral("sparse")));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(qint64(1) << 30));
+        ASSERT_TRUE(sparse.seek((qint64(1) << 30) - 1));
+        ASSERT_EQ(sparse.write("x", 1), 1);
+    }
+    Select({Record(QStringLiteral("sparse"))});
+    ASSERT_TRUE(Computing());
+    ASSERT_TRUE(RunUntilComputed());
+    EXPECT_EQ(kSize(), QStringLiteral("Size on disk:"));
+    const QString du = duSizeText(Path(QStringLiteral("sparse")));
+    if (!du.isEmpty()) {
+        EXPECT_EQ(Entry(kSize()), du);
+    }
+    EXPECT_TRUE(Entry(kSize()).endsWith(QStringLiteral(" KB"))) << Entry(kSize()).toStdString();
+}
+
 TEST_F(InfoComputationTest, ANewerRequestStopsTheRunningScanBeforeItPublishesOrCaches)
 {
     MakeFiles(QStringLiteral("big"), QStringLiteral("f"), 3000);

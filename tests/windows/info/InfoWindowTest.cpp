@@ -221,6 +221,33 @@ TEST_F(InfoWindowTest, ClosingKeepsTheFrameAndTheNextWindowOpensWithIt)
     EXPECT_EQ(win->Height(), 260);
 }
 
+// A name of 216 characters showed the window 1,864 pixels wide, its close
+// button off the screen, and the window opened so again with the name still
+// selected: the title elides the name, and the window keeps the width it was
+// given, as it opens and as it opens again. (A width remembered wider than
+// the screen is fitted to it as every window's frame is: WindowPlacement.)
+TEST_F(InfoWindowTest, ALongNameIsElidedAndTheWindowKeepsItsWidth)
+{
+    const QString name = QString(200, QLatin1Char('n')) + QStringLiteral(" and its end");
+    MakeFolder(name);
+    const ManagedFolderRef record = Cached(Record(name));
+    Select({record});
+    EXPECT_EQ(win->FolderTitle->Text(), name);
+    EXPECT_TRUE(win->FolderTitle->Elided());
+    EXPECT_EQ(win->Width(), 267);
+    EXPECT_LE(win->FolderTitle->Left() + win->FolderTitle->Width(), win->Width());
+    win->SetWidth(400);
+    win->Close();
+    EXPECT_EQ(app.InfoWinWidth, 400);
+
+    win = Window::Make<InfoWindow>(app.Links());
+    app.InfoWindowOpened(win);
+    win->InitWith(selection);
+    Select({record});
+    EXPECT_EQ(win->Width(), 400);
+    EXPECT_LE(win->FolderTitle->Left() + win->FolderTitle->Width(), win->Width());
+}
+
 TEST_F(InfoWindowTest, NarrowingTheWindowWrapsTheValuesAgain)
 {
     MakeFolder(QStringLiteral("kept"));

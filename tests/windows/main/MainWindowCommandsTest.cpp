@@ -417,6 +417,40 @@ TEST_F(MainWindowCommandsTest, RemovingKeepsAHiddenItemWithItsMessage)
     EXPECT_EQ(app.Saved, std::vector<int>{1});
 }
 
+// Several hidden items met by one removal are told in one message, and the
+// missing ones among them asked about in one question, whatever its answer.
+TEST_F(MainWindowCommandsTest, RemovingSeveralHiddenItemsAsksOnceAndTellsOnce)
+{
+    addSaved({disk.Make("a"), disk.Make("b"), disk.Make("c"), disk.Make("d"), disk.Make("e")});
+    for (int i = 0; i < 4; ++i)
+        RecordOf(*w, i).Hide(true);
+    for (const char *gone : {".c", ".d"})
+        ASSERT_TRUE(QDir(disk.dir.filePath(QString::fromLatin1(gone))).removeRecursively());
+    w->Watchit();
+    ASSERT_TRUE(RunPasses(*w));
+    ASSERT_EQ(RecordOf(*w, 2).Status(), QStringLiteral("Missing"));
+    const struct {
+        MessageDialog::Answer answer;
+        int left;
+    } cases[] = {{MessageDialog::Answer::Cancel, 4}, {MessageDialog::Answer::Action, 2}};
+    for (const auto &c : cases) {
+        dialogs.Shown.clear();
+        dialogs.Answer = c.answer;
+        std::vector<DragObjectRef> all;
+        for (const DraggableObjectRef &item : ItemsOf(*w))
+            all.push_back(item->DragObject);
+        w->Items().SetSelection(all);
+        w->RemoveSelected();
+        EXPECT_EQ(w->ObjectsCount(), c.left);
+        EXPECT_EQ(dialogs.Messages(),
+                  QStringList({QStringLiteral("Are you sure you want to remove the 2 hidden items which are missing?"),
+                               QStringLiteral("Sorry, 2 items could not be removed.")}));
+    }
+    dialogs.Answer = MessageDialog::Answer::Action;
+    EXPECT_FALSE(RecordOf(*w, 0).FolderVisible());
+    EXPECT_FALSE(RecordOf(*w, 1).FolderVisible());
+}
+
 TEST_F(MainWindowCommandsTest, TheContextualMenuFollowsTheSelection)
 {
     addSaved({disk.Make("a"), disk.Make("b")});
