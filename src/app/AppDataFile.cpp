@@ -255,9 +255,10 @@ void App::ReadData()
     dropElsewhere(std::move(windowSet), std::move(recordsCrew));
     if (catalog && catalog->Exists())
         giveBackTheReadingsRoom();
-    // Asked while the window was filled (the items' building stops at
-    // once): the launch is abandoned as during the reading.
-    if (QuitRequest::Asked())
+    // Asked while the window was filled with the items read (their
+    // building stops at once): the launch is abandoned as during the
+    // reading.
+    if (catalog && catalog->Exists() && QuitRequest::Asked())
         Kill = true;
 }
 
