@@ -248,14 +248,19 @@ void App::ReadData()
     const long long filling = FirstPaintProbe::MonotonicNanoseconds();
     window->InitWin(windowSet);
     FirstPaintProbe::Span("window-filled", filling, FirstPaintProbe::MonotonicNanoseconds());
+    // A password an older file kept as its text is to be kept as a digest:
+    // the window's state, otherwise as the file holds it, is to be saved.
+    if (!Password.isEmpty() && !PasswordDigest::IsDigest(Password))
+        window->MarkChanged();
     if (recordsCrew)
         recordsCrew->Leave();
     dropElsewhere(std::move(windowSet), std::move(recordsCrew));
     if (catalog && catalog->Exists())
         giveBackTheReadingsRoom();
-    // Asked while the window was filled (the items' building stops at
-    // once): the launch is abandoned as during the reading.
-    if (QuitRequest::Asked())
+    // Asked while the window was filled with the items read (their
+    // building stops at once): the launch is abandoned as during the
+    // reading.
+    if (catalog && catalog->Exists() && QuitRequest::Asked())
         Kill = true;
 }
 

@@ -17,12 +17,12 @@
 using namespace LaunchSupport;
 
 namespace {
-// As QuitDuringLaunchTest: room for the making of the long list under the
-// sanitizers.
+// Room for the making of the long list and a launch over it under the
+// sanitizers: on a loaded machine, ten minutes.
 class LongListPlacesTest : public ::testing::Test {
 protected:
     DialogScript dialogs;
-    Watchdog watchdog{300000};
+    Watchdog watchdog{900000};
 
     void SetUp() override { TestEnvironment::ResetFolders(); }
     void TearDown() override

@@ -182,6 +182,10 @@ void MainWindow::InitWin(const std::shared_ptr<WindowSet> &ws)
             // state, not a change of it.
             const FolderChangedNotification::Deferral watchesAfterFirstPaint;
             mItems->RestoreState([&] { mFoldersContainer->LoadDictionary(ws->ObjectsContainerDictionary); });
+            // The window now holds what the data file holds (the changes its
+            // opening reported before included): a quit that finds it so
+            // writes nothing.
+            mItems->MarkSaved(Dirty().Current());
         }
     }
     mWinSet = nullptr;
