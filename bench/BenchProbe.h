@@ -7,11 +7,13 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -89,6 +91,16 @@ inline void UntilSaved(MainWindow &window)
     }
 }
 
+// The longest block of the GUI thread from the end of the run's first
+// window's first paint through the moment the user looks at it (ShownWindow):
+// what the window does once a run after it first shows. Nothing until a
+// first window has shown.
+inline std::optional<double> &FirstShowLongest()
+{
+    static std::optional<double> longest;
+    return longest;
+}
+
 // A main window of the application, shown and saved, without items.
 constexpr int kFirstLookMs = 300;
 inline std::shared_ptr<MainWindow> ShownWindow(App &app)
@@ -97,15 +109,22 @@ inline std::shared_ptr<MainWindow> ShownWindow(App &app)
     const auto window = Window::Make<MainWindow>(app.Links(), std::make_shared<ItemList>());
     window->InitWin(nullptr);
     window->Show();
+    if (FirstShowLongest()) {
+        UntilSaved(*window);
+        return window;
+    }
+    // The first paint is made now, as the screen asks for it once the window
+    // shows: whatever the window starts from it is timed from its end.
+    window->Widget()->repaint();
+    BlockProbe probe;
+    probe.Start();
     UntilSaved(*window);
     // A user looks at the first window of a run a moment before using it:
     // what the window does once a run after it first shows is done by then.
-    static bool looked = false;
-    if (!std::exchange(looked, true)) {
-        const auto start = Clock::now();
-        while (MsSince(start) < kFirstLookMs)
-            Bench::WaitForEvents(10);
-    }
+    const auto start = Clock::now();
+    while (MsSince(start) < kFirstLookMs)
+        Bench::WaitForEvents(10);
+    FirstShowLongest() = probe.Stop();
     return window;
 }
 

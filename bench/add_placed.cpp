@@ -8,7 +8,10 @@
 // given. The budgets are 1.5 times the floor and 50 ms for the longest
 // block, the floor's as well as the placed add's. The first add of the run
 // (the first floor) is told apart at the end, its longest block beside the
-// later adds' longest: whatever an add does once in a run is paid there.
+// later adds' longest: whatever an add does once in a run is paid there;
+// before them the longest block from the end of the run's first window's
+// first paint until the user looks at it (what the window does once a run
+// after it first shows), with its budget of 50 ms too.
 //
 //   bench_add_placed [count ...]   (default 10000)
 
@@ -104,6 +107,8 @@ int main(int argc, char **argv)
     return Bench::WithApplication(argc, argv, [&](App &app) {
         for (const int count : Bench::CountArguments(argc, argv, {10000}))
             measure(app, count, QDir::currentPath());
+        std::printf("longest GUI block after the first show:   %8.1f ms  (budget 50 ms)\n",
+                    Bench::FirstShowLongest().value_or(0));
         std::printf("longest GUI block of the run's first add: %8.1f ms  (budget 50 ms)\n", gBlocks.First.value_or(0));
         std::printf("  of every later add:                     %8.1f ms  (budget 50 ms)\n", gBlocks.Later);
     });

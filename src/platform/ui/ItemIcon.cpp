@@ -187,17 +187,28 @@ QImage ItemIcon::render(const QIcon &icon, int width, int height, QIcon::Mode mo
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-void ItemIcon::LoadThemeAhead()
+void ItemIcon::LoadThemeAhead(int step)
 {
-    // The theme's index is read when it is first searched, and the index of
-    // each theme it inherits when a name is first looked for there: a name
-    // that no theme has has them all read.
-    QIcon::hasThemeIcon(QStringLiteral("shadebox-nowhere"));
+    // The theme's own index is read when it is first searched, and the index
+    // of each theme it inherits when a name is first looked for there: a
+    // plain file's icon has the first read, a name that no theme has has them
+    // all read.
+    if (step == 0) {
+        fileThemeIcon();
+        return;
+    }
+    if (step == 1) {
+        QIcon::hasThemeIcon(QStringLiteral("shadebox-nowhere"));
+        return;
+    }
     // The sizes an item's icon is drawn at first: the icon view's own and the
     // mask's (IconGetter); the theme may keep each in a file of another kind.
-    for (const QIcon &icon : {fileThemeIcon(), folderThemeIcon()})
-        for (const int size : {32, 128})
-            render(icon, size, size, QIcon::Normal);
+    constexpr int kSizes[] = {32, 128};
+    const int drawn = step - 2;
+    if (drawn < 0 || drawn >= kThemeAheadSteps - 2)
+        return;
+    const int size = kSizes[drawn % 2];
+    render(drawn < 2 ? fileThemeIcon() : folderThemeIcon(), size, size, QIcon::Normal);
 }
 
 void ItemIcon::DrawIcon(Graphics &g, int x, int y, int width, int height)

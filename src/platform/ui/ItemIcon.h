@@ -45,8 +45,12 @@ public:
     // Draws a file's and a folder's icon once, for what the first icon of a
     // run loads while it is drawn: the theme's index files, the plug-ins that
     // read its pictures, the cache they are kept in. For a moment before the
-    // first add, so that the first items added are not held up by it.
-    static void LoadThemeAhead();
+    // first add, so that the first items added are not held up by it. In
+    // steps 0 to kThemeAheadSteps - 1, each short, so that the event loop
+    // may turn between them: the theme's own index, those of the themes it
+    // inherits, then one icon at one size a step.
+    static constexpr int kThemeAheadSteps = 6;
+    static void LoadThemeAhead(int step);
 
 private:
     QImage render(int width, int height, QIcon::Mode mode) const;

@@ -41,13 +41,27 @@ namespace {
 // beside it on the same cores, while the user waits: load the type database
 // that names the items' kinds (on a thread of its own), make the threads that
 // paint the tall views, load the labels' font and read the icon theme. A
-// launch that read a data file has started the first three as it read.
-void prepareFirstAdd()
+// launch that read a data file has started the first three as it read. One
+// step at each turn of the event loop: the window has just shown, and a
+// click, a key or a paint then is taken between two steps rather than after
+// them all. A step posted at once would run in the same turn as the one
+// before; a timer of a millisecond lets the events waiting meanwhile go
+// first.
+void prepareFirstAdd(int step = 0)
 {
-    FolderItem::LoadTypesAhead();
-    RasterThreadsAhead::Start();
-    ObjectsCanvas::LoadLabelFont();
-    ItemIcon::LoadThemeAhead();
+    constexpr int kOwnSteps = 2;
+    constexpr int kTurnMs = 1;
+    if (step == 0) {
+        FolderItem::LoadTypesAhead();
+        RasterThreadsAhead::Start();
+    } else if (step == 1) {
+        ObjectsCanvas::LoadLabelFont();
+    } else if (step - kOwnSteps < ItemIcon::kThemeAheadSteps) {
+        ItemIcon::LoadThemeAhead(step - kOwnSteps);
+    } else {
+        return;
+    }
+    QTimer::singleShot(kTurnMs, Qt::PreciseTimer, [step] { prepareFirstAdd(step + 1); });
 }
 }
 
