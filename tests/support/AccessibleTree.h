@@ -126,7 +126,8 @@ public:
         QAccessible::Event type;
         QObject *object;
         int child;
-        QString name;   // of the object or the child, as it read then
+        QString name;      // of the object or the child, as it read then
+        QString carried;   // the text or value a text or value change carries
     };
 
     Events()
@@ -171,7 +172,19 @@ private:
         QString name;
         if (QAccessibleInterface *iface = event->accessibleInterface())
             name = iface->text(QAccessible::Name);
-        events->All.push_back({event->type(), event->object(), event->child(), name});
+        events->All.push_back({event->type(), event->object(), event->child(), name, carried(event)});
+    }
+    static QString carried(QAccessibleEvent *event)
+    {
+        if (const auto *inserted = dynamic_cast<QAccessibleTextInsertEvent *>(event))
+            return inserted->textInserted();
+        if (const auto *removed = dynamic_cast<QAccessibleTextRemoveEvent *>(event))
+            return removed->textRemoved();
+        if (const auto *updated = dynamic_cast<QAccessibleTextUpdateEvent *>(event))
+            return updated->textRemoved() + updated->textInserted();
+        if (const auto *changed = dynamic_cast<QAccessibleValueChangeEvent *>(event))
+            return changed->value().toString();
+        return QString();
     }
 
     QAccessible::UpdateHandler mBefore = nullptr;
