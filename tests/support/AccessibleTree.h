@@ -128,6 +128,7 @@ public:
         int child;
         QString name;                                   // of the object or the child, as it read then
         QAccessible::Role role = QAccessible::NoRole;   // the same
+        QString carried;   // the text or value a text or value change carries
     };
 
     Events()
@@ -185,7 +186,19 @@ private:
             name = iface->text(QAccessible::Name);
             role = iface->role();
         }
-        events->All.push_back({event->type(), event->object(), event->child(), name, role});
+        events->All.push_back({event->type(), event->object(), event->child(), name, role, carried(event)});
+    }
+    static QString carried(QAccessibleEvent *event)
+    {
+        if (const auto *inserted = dynamic_cast<QAccessibleTextInsertEvent *>(event))
+            return inserted->textInserted();
+        if (const auto *removed = dynamic_cast<QAccessibleTextRemoveEvent *>(event))
+            return removed->textRemoved();
+        if (const auto *updated = dynamic_cast<QAccessibleTextUpdateEvent *>(event))
+            return updated->textRemoved() + updated->textInserted();
+        if (const auto *changed = dynamic_cast<QAccessibleValueChangeEvent *>(event))
+            return changed->value().toString();
+        return QString();
     }
 
     QAccessible::UpdateHandler mBefore = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/ui/EditField.h"
 
+#include "platform/ui/MaskedTextEvents.h"
+
 #include <QLineEdit>
 
 namespace {
@@ -33,6 +35,10 @@ bool EditField::Password() const
 
 void EditField::SetPassword(bool masked)
 {
+    // Qt's line edit would tell assistive technology the typed text itself,
+    // dots or not; the masking in front of its events hides it.
+    if (masked)
+        MaskedTextEvents::Install();
     // Qt's password echo refuses copy, cut and drags and marks the text hidden
     // and sensitive for the input method; without the context menu nothing even
     // offers to copy.
