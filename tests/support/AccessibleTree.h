@@ -126,7 +126,8 @@ public:
         QAccessible::Event type;
         QObject *object;
         int child;
-        QString name;   // of the object or the child, as it read then
+        QString name;                 // of the object or the child, as it read then
+        QAccessible::State changed;   // the states a state change names
     };
 
     Events()
@@ -171,7 +172,10 @@ private:
         QString name;
         if (QAccessibleInterface *iface = event->accessibleInterface())
             name = iface->text(QAccessible::Name);
-        events->All.push_back({event->type(), event->object(), event->child(), name});
+        QAccessible::State changed;
+        if (event->type() == QAccessible::StateChanged)
+            changed = static_cast<QAccessibleStateChangeEvent *>(event)->changedStates();
+        events->All.push_back({event->type(), event->object(), event->child(), name, changed});
     }
 
     QAccessible::UpdateHandler mBefore = nullptr;
