@@ -139,6 +139,7 @@ FreeCells::Lattice ObjectsCanvas::lattice() const
 
 void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
 {
+    const OrderChange told(*this);
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
     const FreeCells::Lattice grid = lattice();
@@ -210,6 +211,7 @@ QPoint ObjectsCanvas::arrange(ItemsAt first, ItemsAt last, QPoint at)
 
 void ObjectsCanvas::CleanUp()
 {
+    const OrderChange told(*this);
     if (SelCount() != 0)
         CleanupSelection();
     else
@@ -218,12 +220,16 @@ void ObjectsCanvas::CleanUp()
 
 void ObjectsCanvas::CleanupSelection()
 {
+    const OrderChange told(*this);
     cleanUpInSlices(SelObjects());
 }
 
 void ObjectsCanvas::MenuHit(IndexedMenu &item)
 {
-    arrangeInSlices(item.idx);
+    {
+        const OrderChange told(*this);
+        arrangeInSlices(item.idx);
+    }
     // New places are saved with the view.
     Event_Change(false);
 }
