@@ -38,8 +38,6 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
         if (replace) {
             mObjects = objs;
             mDocument.Follow(objs);
-            // The array's positions are the items' indices from now on.
-            UpdateObjectsIndex();
             AdjustSize(false, false);
         } else {
             const std::size_t from = array->Items.size();

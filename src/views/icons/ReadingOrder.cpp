@@ -6,14 +6,17 @@ void ReadingOrder::Follow(const std::vector<DraggableObjectRef> &items, const St
 {
     if (mMade == state)
         return;
+    std::unordered_map<const DraggableObject *, Places> places;
+    places.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        places[items[i].get()].Stacked = i;
     mOrder = items;
     std::stable_sort(mOrder.begin(), mOrder.end(), [](const DraggableObjectRef &a, const DraggableObjectRef &b) {
         return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
     });
-    mIndex.clear();
-    mIndex.reserve(mOrder.size());
     for (std::size_t i = 0; i < mOrder.size(); ++i)
-        mIndex.emplace(mOrder[i].get(), int(i));
+        places[mOrder[i].get()].Read = int(i);
+    mIndex = std::move(places);
     mCells.reset();
     mMade = state;
 }
@@ -34,11 +37,9 @@ const DraggableObjectRef *ReadingOrder::At(int index) const
 int ReadingOrder::IndexOf(const DraggableObject *item) const
 {
     const auto at = mIndex.find(item);
-    return at == mIndex.end() ? -1 : at->second;
+    return at == mIndex.end() ? -1 : at->second.Read;
 }
 
-// An item's Index is its place in the array as the view numbered it; one
-// that no longer names it there (an array put in place whole) ranks below.
 const DraggableObject *ReadingOrder::Under(const QPoint &point, const BoxOf &boxOf, QSize cell,
                                            const std::vector<DraggableObjectRef> &stack) const
 {
@@ -49,9 +50,12 @@ const DraggableObject *ReadingOrder::Under(const QPoint &point, const BoxOf &box
             mCells->Add(item.get(), boxOf(*item));
         mCellSize = cell;
     }
-    const auto rank = [&stack](const DraggableObject *item) {
+    const auto rank = [this, &stack](const DraggableObject *item) {
         const std::size_t at = std::size_t(item->Index);
-        return item->Index >= 0 && at < stack.size() && stack[at].get() == item ? item->Index : -1;
+        if (item->Index >= 0 && at < stack.size() && stack[at].get() == item)
+            return at;
+        const auto made = mIndex.find(item);
+        return made == mIndex.end() ? 0 : made->second.Stacked;
     };
     const DraggableObject *top = nullptr;
     for (const void *candidate : mCells->At(point)) {

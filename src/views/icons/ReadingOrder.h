@@ -48,12 +48,21 @@ public:
     // drawn on top (the latest in the array, `stack`) where several do; nil
     // for none. The cells are made at the first point asked, in cells of
     // that size; each answer is checked against the item's box as it is now.
+    // An item's place in the array is its Index where that names it there
+    // (the view numbers its items again as it restacks them), else its place
+    // as the order was made (an array put in place whole keeps its numbers).
     const DraggableObject *Under(const QPoint &point, const BoxOf &boxOf, QSize cell,
                                  const std::vector<DraggableObjectRef> &stack) const;
 
 private:
     std::vector<DraggableObjectRef> mOrder;
-    std::unordered_map<const DraggableObject *, int> mIndex;
+    // Each item's place in the reading order, and in the array as the order
+    // was made.
+    struct Places {
+        int Read = 0;
+        std::size_t Stacked = 0;
+    };
+    std::unordered_map<const DraggableObject *, Places> mIndex;
     std::optional<State> mMade;
     mutable std::optional<OccupiedCells> mCells;
     mutable QSize mCellSize;
