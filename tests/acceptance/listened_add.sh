@@ -29,7 +29,8 @@ sleep 1
 kill "$OTHER_PID" 2>/dev/null
 wait "$OTHER_PID" 2>/dev/null
 OTHER_PID=
-# The icon view is the list of the window; its children are its items.
+# The icon view is the list of the window; its children are its items. Each
+# of the two adds (the first, small one and the measured one) is told once.
 told=$(grep -c '^object:children-changed[^|]*|list|' "$WORK/events")
 [ "$told" -le 2 ] || fail "the add was told as $told changes of the icon view's children"
 echo "$(grep 'longest block' "$LOG"); the icon view's children told changed $told times"
