@@ -13,9 +13,19 @@
 // first paint until the user looks at it (what the window does once a run
 // after it first shows), with its budget of 50 ms too.
 //
+// With --listener, the add into the icon view as given, first with the
+// program's accessibility on and nothing listening, then with a listener
+// subscribed as a screen reader subscribes (tests/support/atspi_listener.py):
+// the longest blocks side by side, the budget that the listener adds at most
+// 50 ms and no block passes 100 ms. It runs on a display, inside a session
+// with an accessibility bus:
+//
 //   bench_add_placed [count ...]   (default 10000)
+//   xvfb-run -a tests/support/atspi_session.sh bench_add_placed --listener [count ...]
+//       (default 10000 50000)
 
 #include "BenchApp.h"
+#include "BenchListener.h"
 #include "BenchProbe.h"
 #include "folders/ItemList.h"
 #include "views/container/ObjectsContainer.h"
@@ -27,6 +37,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -100,11 +112,64 @@ void measure(App &app, int count, const QString &base)
         std::fflush(stdout);
     }
 }
+
+// A new folder of `count` new files below base.
+std::vector<FolderItemRef> newFiles(const QString &base, int count, std::vector<std::unique_ptr<QTemporaryDir>> &dirs)
+{
+    dirs.push_back(std::make_unique<QTemporaryDir>(base + QStringLiteral("/shadebox-bench-XXXXXX")));
+    if (!dirs.back()->isValid())
+        throw std::runtime_error("no temporary folder");
+    return Bench::MakeItemFiles(dirs.back()->path(), count);
+}
+
+void measureListened(App &app, int count, const QString &base)
+{
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    const Bench::Waited alone = add(app, newFiles(base, count, dirs), Placing::AsGiven);
+    Bench::Waited listened;
+    {
+        const Bench::BusListener listener(QStringLiteral(SHADEBOX_LISTENER_SCRIPT));
+        listened = add(app, newFiles(base, count, dirs), Placing::AsGiven);
+    }
+    std::printf("%d items added in one go, icon view as given, accessibility on\n", count);
+    std::printf("  longest GUI block, nothing listening:  %8.1f ms\n", alone.Longest);
+    std::printf("  longest GUI block, a listener on:      %8.1f ms  (budget %.1f ms, 100 ms at most)\n",
+                listened.Longest, std::min(alone.Longest + 50, 100.0));
+    std::printf("  until saved, nothing listening:        %8.1f ms\n", alone.Whole);
+    std::printf("  until saved, a listener on:            %8.1f ms\n", listened.Whole);
+    std::printf("  ratio longest block %d with a listener: %.2f  (budget: within 50 ms of the floor)\n", count,
+                listened.Longest / std::max(alone.Longest, 1.0));
+    std::fflush(stdout);
+}
+
+void listened(App &app, const std::vector<int> &counts)
+{
+    if (!Bench::AccessibilityBusReached())
+        throw std::runtime_error("no accessibility bus: run on a display inside tests/support/atspi_session.sh");
+    // Whatever the run's first add pays once is paid before the figures.
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    add(app, newFiles(QDir::currentPath(), 1000, dirs), Placing::AsGiven);
+    for (const int count : counts)
+        measureListened(app, count, QDir::currentPath());
+}
 }
 
 int main(int argc, char **argv)
 {
+    const bool listener = argc > 1 && std::strcmp(argv[1], "--listener") == 0;
+    if (listener) {
+        // The bridge to the bus is the display's platform's.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     return Bench::WithApplication(argc, argv, [&](App &app) {
+        if (listener) {
+            listened(app, Bench::CountArguments(argc, argv, {10000, 50000}));
+            return;
+        }
         for (const int count : Bench::CountArguments(argc, argv, {10000}))
             measure(app, count, QDir::currentPath());
         std::printf("longest GUI block after the first show:   %8.1f ms  (budget 50 ms)\n",

@@ -6,6 +6,7 @@
 #include "platform/graphics/PixelMath.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kScreenDepth = 32;
@@ -59,13 +60,16 @@ void DoubleButtonClass::SetValue(int v)
     redraw();
 }
 
+// The segments are the parts checked: the one left and the one chosen are
+// told, the switch itself has no checked state.
 void DoubleButtonClass::chosen(int segment)
 {
-    const bool changed = ActiveRegion != segment;
-    ActiveRegion = segment;
-    if (!changed || !valid(segment))
+    const int left = std::exchange(ActiveRegion, segment);
+    if (left == segment || !valid(segment))
         return;
-    NotifyAccessibleState();
+    if (valid(left))
+        NotifyAccessibleChecked(left);
+    NotifyAccessibleChecked(segment);
     NotifyAccessibleFocus(segment);
 }
 
@@ -209,10 +213,10 @@ bool DoubleButtonClass::Enabled(int segment) const
 void DoubleButtonClass::SetEnabled(int segment, bool value)
 {
     state = 0;
-    if (valid(segment))
-        mEnabled[std::size_t(segment)] = value;
+    const bool changed = valid(segment) && std::exchange(mEnabled[std::size_t(segment)], value) != value;
     redraw();
-    NotifyAccessibleState();
+    if (changed)
+        NotifyAccessibleEnabled(segment);
 }
 
 void DoubleButtonClass::SetAllEnabled(bool value)

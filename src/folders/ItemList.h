@@ -168,6 +168,10 @@ public:
     // state and raises SelectionChanged once; one that changes nothing raises
     // nothing. Each answers whether it changed the selection.
     bool IsSelected(const DragObjectInterface *record) const { return mSelection.Contains(record); }
+    // Changes with every edit of the selection, and differs between the
+    // selections of any two documents: what a view works out from the
+    // selection holds while the stamp does.
+    std::uint64_t SelectionStamp() const { return mSelection.Stamp(); }
     bool SelectedAt(int index) const;
     // The listed records that are selected, in list order.
     std::vector<DragObjectRef> SelectedRecords() const;

@@ -73,13 +73,27 @@ TEST_F(SkinnedButtonAccessibleTest, TheSwitchIsTwoNamedButtonsTheSelectedOneChec
     EXPECT_FALSE(iface->child(1)->state().checked);
     EXPECT_EQ(iface->child(1)->rect().left(), sw->Widget().mapToGlobal(QPoint(26, 0)).x());
 
+    // The segment left and the one chosen are told as checked or not; the
+    // switch itself has no such state.
     Events events;
     sw->SetValue(1);
     EXPECT_TRUE(iface->child(1)->state().checked);
     EXPECT_FALSE(iface->child(0)->state().checked);
-    EXPECT_FALSE(events.Of(QAccessible::StateChanged, &sw->Widget()).empty());
+    const auto checked = events.Of(QAccessible::StateChanged, &sw->Widget());
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[0].child, 0);
+    EXPECT_EQ(checked[1].child, 1);
+    for (const auto &told : checked)
+        EXPECT_TRUE(told.changed.checked && !told.changed.disabled);
 
+    // A segment greyed is told once, as itself; greyed again, not at all.
+    events.Clear();
+    sw->SetEnabled(0, false);
     sw->SetEnabled(0, false);
     EXPECT_TRUE(iface->child(0)->state().disabled);
     EXPECT_FALSE(iface->child(1)->state().disabled);
+    const auto greyed = events.Of(QAccessible::StateChanged, &sw->Widget());
+    ASSERT_EQ(greyed.size(), 1u);
+    EXPECT_EQ(greyed[0].child, 0);
+    EXPECT_TRUE(greyed[0].changed.disabled && !greyed[0].changed.checked);
 }

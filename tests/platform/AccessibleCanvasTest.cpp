@@ -80,13 +80,20 @@ TEST_F(AccessibleCanvasTest, ACanvasReadsInTheRoleAndNameItIsGivenAndAsDisabledW
 
     // The widget of a disabled canvas stays enabled, for its presses; the
     // state read is the canvas's, and a change of it is told.
+    // Told once, as a change of that state alone; the same state set again
+    // is no change and is not told.
     Events events;
+    canvas->SetEnabled(false);
     canvas->SetEnabled(false);
     EXPECT_TRUE(canvas->Widget().isEnabled());
     EXPECT_TRUE(iface->state().disabled);
-    EXPECT_FALSE(events.Of(QAccessible::StateChanged, &canvas->Widget()).empty());
+    const auto told = events.Of(QAccessible::StateChanged, &canvas->Widget());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].changed.disabled);
+    EXPECT_FALSE(told[0].changed.checked);
     canvas->SetEnabled(true);
     EXPECT_FALSE(iface->state().disabled);
+    EXPECT_EQ(events.Of(QAccessible::StateChanged, &canvas->Widget()).size(), 2u);
 }
 
 TEST_F(AccessibleCanvasTest, APlainCanvasIsAPictureAndADecorationIsLeftOut)
@@ -138,10 +145,21 @@ TEST_F(AccessibleCanvasTest, ThePartsACanvasDrawsAreItsChildrenAndTheirChangesAr
     ASSERT_EQ(events.Of(QAccessible::Selection, &canvas->Widget()).size(), 1u);
     EXPECT_TRUE(iface->child(0)->state().selected);
 
-    // A part that is gone is gone from the children.
-    canvas->names.removeLast();
+    // A part that is gone is gone from the children. The change is told
+    // once, as a child added (the platform's bridge tells a reorder as one
+    // event a child), and each part is made anew: what was kept of the old
+    // first part is not taken for the new.
+    const QAccessible::Id before = QAccessible::uniqueId(iface->child(0));
+    events.Clear();
+    canvas->names.removeFirst();
     canvas->NotifyAccessibleParts();
     EXPECT_EQ(iface->childCount(), 1);
+    const auto told = events.Of(QAccessible::ObjectCreated, &canvas->Widget());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].child, 0);
+    EXPECT_EQ(told[0].name, QStringLiteral("second"));
+    EXPECT_TRUE(events.Of(QAccessible::ObjectReorder, &canvas->Widget()).empty());
+    EXPECT_NE(QAccessible::uniqueId(iface->child(0)), before);
 }
 
 // The canvas's own focus comes first (Qt tells it); the part that has the

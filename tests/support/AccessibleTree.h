@@ -128,7 +128,8 @@ public:
         int child;
         QString name;                                   // of the object or the child, as it read then
         QAccessible::Role role = QAccessible::NoRole;   // the same
-        QString carried;   // the text or value a text or value change carries
+        QString carried;              // the text or value a text or value change carries
+        QAccessible::State changed;   // the states a state change names
     };
 
     Events()
@@ -186,7 +187,10 @@ private:
             name = iface->text(QAccessible::Name);
             role = iface->role();
         }
-        events->All.push_back({event->type(), event->object(), event->child(), name, role, carried(event)});
+        QAccessible::State changed;
+        if (event->type() == QAccessible::StateChanged)
+            changed = static_cast<QAccessibleStateChangeEvent *>(event)->changedStates();
+        events->All.push_back({event->type(), event->object(), event->child(), name, role, carried(event), changed});
     }
     static QString carried(QAccessibleEvent *event)
     {

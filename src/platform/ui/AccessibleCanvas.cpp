@@ -16,9 +16,7 @@ AccessibleCanvas::AccessibleCanvas(QWidget *widget) : QAccessibleWidget(widget, 
 
 AccessibleCanvas::~AccessibleCanvas()
 {
-    for (const QAccessible::Id id : mParts)
-        if (id)
-            QAccessible::deleteAccessibleInterface(id);
+    ForgetParts();
 }
 
 void AccessibleCanvas::Install(bool (*isCanvasWidget)(QObject *))
@@ -106,9 +104,11 @@ int AccessibleCanvas::indexOfChild(const QAccessibleInterface *child) const
 
 QAccessibleInterface *AccessibleCanvas::childAt(int x, int y) const
 {
-    for (int i = PartCount() - 1; i >= 0; --i)
-        if (QAccessibleInterface *part = Part(i); part->rect().contains(x, y))
-            return part;
+    if (const Canvas *canvas = Owner()) {
+        const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+        if (const int part = canvas->AccessiblePartUnder(local.x(), local.y()); part >= 0 && part < PartCount())
+            return Part(part);
+    }
     return QAccessibleWidget::childAt(x, y);
 }
 
@@ -133,12 +133,10 @@ QAccessibleInterface *AccessibleCanvas::Part(int index) const
     return QAccessible::accessibleInterface(id);
 }
 
-void AccessibleCanvas::Trim()
+void AccessibleCanvas::ForgetParts()
 {
-    const std::size_t keep = std::size_t(PartCount());
-    while (mParts.size() > keep) {
-        if (mParts.back())
-            QAccessible::deleteAccessibleInterface(mParts.back());
-        mParts.pop_back();
-    }
+    for (const QAccessible::Id id : mParts)
+        if (id)
+            QAccessible::deleteAccessibleInterface(id);
+    mParts.clear();
 }

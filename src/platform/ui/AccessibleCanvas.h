@@ -31,11 +31,14 @@ public:
     // The canvas, or nil once it let its widget go.
     Canvas *Owner() const;
     int PartCount() const;
-    // The interface of a part, made on the first call and kept until the part
-    // is gone (Trim) or the canvas is.
+    // The interface of a part, made on the first call and kept until the
+    // parts change (ForgetParts) or the canvas is gone.
     QAccessibleInterface *Part(int index) const;
-    // Lets the interfaces of parts past the count go.
-    void Trim();
+    // Lets the interfaces of the parts go: the parts came, went or moved, and
+    // an index may stand for another part now. Each is made anew when asked
+    // for, with an identity of its own, so that what assistive technology
+    // kept of the old one is not taken for the new.
+    void ForgetParts();
 
 private:
     mutable std::vector<QAccessible::Id> mParts;

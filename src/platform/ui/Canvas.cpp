@@ -12,9 +12,11 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPaintEvent>
+#include <QRect>
 #include <QStyleHints>
 #include <QWheelEvent>
 #include <QWidget>
+#include <utility>
 
 // The Qt side of a canvas: turns Qt's events into the canvas's events.
 class CanvasWidget : public QWidget {
@@ -255,13 +257,16 @@ void Canvas::SetFocus()
     canvasWidget().setFocus(Qt::OtherFocusReason);
 }
 
-void Canvas::ApplyEnabled(bool)
+void Canvas::ApplyEnabled(bool value)
 {
     // The widget stays enabled so that presses still arrive; the look changes,
-    // and assistive technology hears of the state the widget cannot tell.
+    // and assistive technology hears of the state the widget cannot tell. A
+    // command button is enabled anew at each change of the selection, mostly
+    // to the state it had: a screen reader hears only of a change.
     applyFocusPolicy();
     canvasWidget().update();
-    NotifyAccessibleState();
+    if (std::exchange(mToldEnabled, value) != value)
+        NotifyAccessibleEnabled();
 }
 
 void Canvas::SetMouseCursor(Cursors cursor)
@@ -313,12 +318,32 @@ void Canvas::NotifyAccessibleSelection(int part)
     QAccessible::updateAccessibility(&event);
 }
 
+// The parts came, went or moved: an index may stand for another part now, so
+// their interfaces are made anew as they are asked for, and the change is
+// told once, as a part added. The platform's bridge tells a reorder as one
+// event for each child, which at tens of thousands of parts kept a screen
+// reader busy for minutes; a canvas left with no part has none to name.
 void Canvas::NotifyAccessibleParts()
 {
     if (auto *accessible = dynamic_cast<AccessibleCanvas *>(QAccessible::queryAccessibleInterface(&canvasWidget())))
-        accessible->Trim();
-    QAccessibleEvent event(&canvasWidget(), QAccessible::ObjectReorder);
+        accessible->ForgetParts();
+    if (!QAccessible::isActive())
+        return;
+    const bool parts = AccessiblePartCount() > 0;
+    QAccessibleEvent event(&canvasWidget(), parts ? QAccessible::ObjectCreated : QAccessible::ObjectReorder);
+    if (parts)
+        event.setChild(0);
     QAccessible::updateAccessibility(&event);
+}
+
+int Canvas::AccessiblePartUnder(int x, int y) const
+{
+    for (int i = AccessiblePartCount() - 1; i >= 0; --i) {
+        const AccessiblePart part = AccessiblePartAt(i);
+        if (QRect(part.left, part.top, part.width, part.height).contains(x, y))
+            return i;
+    }
+    return -1;
 }
 
 void Canvas::NotifyAccessibleName()
@@ -327,11 +352,25 @@ void Canvas::NotifyAccessibleName()
     QAccessible::updateAccessibility(&event);
 }
 
-void Canvas::NotifyAccessibleState()
+// One state to an event: the platform's bridge tells one state of the
+// changes an event names (checked before disabled), so an event that named
+// both told an enabled button as unchecked.
+void Canvas::NotifyAccessibleEnabled(int part)
 {
     QAccessible::State changed;
     changed.disabled = true;
+    QAccessibleStateChangeEvent event(&canvasWidget(), changed);
+    if (part >= 0)
+        event.setChild(part);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Canvas::NotifyAccessibleChecked(int part)
+{
+    QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(&canvasWidget(), changed);
+    if (part >= 0)
+        event.setChild(part);
     QAccessible::updateAccessibility(&event);
 }

@@ -85,15 +85,22 @@ public:
     }
     // The part that has the keyboard focus while the canvas has it; -1 none.
     virtual int AccessibleFocusedPart() const { return -1; }
+    // The part drawn at (x, y), in the canvas's coordinates, the last one
+    // where several are; -1 none. This one asks every part for its rectangle:
+    // a canvas of many parts answers from an index of its own.
+    virtual int AccessiblePartUnder(int x, int y) const;
 
     // Tell assistive technology of a change the canvas drew: the part that
     // now has the focus; the selection (of that part alone, or -1 of several);
-    // the parts came, went or moved; the name or a state changed.
+    // the parts came, went or moved; the name changed; the canvas (or its
+    // part) was enabled or disabled; it was checked or unchecked. Each says a
+    // change: a caller tells only what did change.
     void NotifyAccessibleFocus(int part);
     void NotifyAccessibleSelection(int part);
     void NotifyAccessibleParts();
     void NotifyAccessibleName();
-    void NotifyAccessibleState();
+    void NotifyAccessibleEnabled(int part = -1);
+    void NotifyAccessibleChecked(int part = -1);
 
     // The canvas behind a widget of the platform; nil for any other widget
     // and once the canvas let its widget go.
@@ -144,4 +151,6 @@ private:
     Cursors mCursor = Cursors::None;
     AccessibleRole mRole = AccessibleRole::Graphic;
     bool mContextualClick = false;
+    // Whether assistive technology last heard of the canvas as enabled.
+    bool mToldEnabled = true;
 };

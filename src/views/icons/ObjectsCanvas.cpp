@@ -139,6 +139,7 @@ void ObjectsCanvas::UpdateObjectsSize()
 // watches reported is read once for all of them.
 void ObjectsCanvas::restyleItems(const std::function<void(DraggableObject &)> &restyle)
 {
+    ++mReshaped;
     const FolderChangedNotification::Batch batch;
     for (const DraggableObjectRef &item : mObjects->Items)
         restyle(*item);
@@ -266,6 +267,7 @@ std::size_t ObjectsCanvas::updateRenamedLabels(std::size_t from, std::optional<L
         DraggableObject &item = *items[at];
         if (item.Name() != item.LabelName) {
             item.UpdateImage();
+            ++mReshaped;
             changed = true;
         }
     }

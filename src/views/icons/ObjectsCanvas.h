@@ -10,6 +10,7 @@
 #include "views/icons/FreeCells.h"
 #include "views/icons/InternalDragItem.h"
 #include "views/icons/ObjectArray.h"
+#include "views/icons/ReadingOrder.h"
 #include "views/icons/ViewDocument.h"
 
 #include <QString>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class AddPlacing;
@@ -276,12 +278,17 @@ public:
     void RemoveSelected() override;
     // How a screen reader reads the view: a list of its items in reading
     // order (row by row, each row from the left), each named by its item,
-    // selected as the view shows it and described as hidden when its item
-    // is; the item selected last (the top of the stack) has the focus.
+    // selected as the view shows it and described, when its item is hidden,
+    // by the word the list view's status column shows; the item selected
+    // last (the top of the stack) has the focus.
+    // Each question costs the same at any length of the list: the order is
+    // kept (ReadingOrder) until the items or their places change, and the
+    // item under a point is found through the cells of the grid.
     QString AccessibleText() const override;
     int AccessiblePartCount() const override;
     AccessiblePart AccessiblePartAt(int index) const override;
     int AccessibleFocusedPart() const override;
+    int AccessiblePartUnder(int x, int y) const override;
 
 protected:
     void Event_Paint(Graphics &g) final;
@@ -433,11 +440,45 @@ private:
     // The document's selection changed: the view shows it and tells
     // assistive technology of it.
     void selectionShown();
-    // The items in reading order, taken anew.
-    const std::vector<DraggableObjectRef> &readOrder() const;
+    // The items in reading order, made anew when they or their places
+    // changed since it was last asked for.
+    const ReadingOrder &readOrder() const;
     DraggableObjectRef focusItem() const;
     int readIndex(const DraggableObject *item) const;
-    mutable std::vector<DraggableObjectRef> mReadOrder;
+    mutable ReadingOrder mReadOrder;
+    // Counts the changes of the items' boxes that move no item (a new icon
+    // size or font, a label laid out again): the reading order's cells
+    // follow them.
+    std::uint64_t mReshaped = 0;
+    // The focus item as last found, and what it was found at: the selection,
+    // the array and its stacking order. Found again once any of them changed.
+    struct FocusFound {
+        std::uint64_t Selection = 0;
+        const void *Array = nullptr;
+        std::size_t Count = 0;
+        std::uint64_t Restacks = 0;
+        bool operator==(const FocusFound &) const = default;
+    };
+    mutable std::optional<std::pair<FocusFound, std::weak_ptr<DraggableObject>>> mFocusFound;
+    std::uint64_t mRestacks = 0;
+    // A change of the items or their places under way: assistive technology
+    // hears of the new order once, as the outermost change ends (an add of
+    // many slices, and the arranging that ends it, are one change).
+    class OrderChange {
+    public:
+        explicit OrderChange(ObjectsCanvas &canvas) : mCanvas(canvas) { ++canvas.mOrderChanges; }
+        ~OrderChange()
+        {
+            if (--mCanvas.mOrderChanges == 0)
+                mCanvas.NotifyAccessibleParts();
+        }
+        OrderChange(const OrderChange &) = delete;
+        OrderChange &operator=(const OrderChange &) = delete;
+
+    private:
+        ObjectsCanvas &mCanvas;
+    };
+    int mOrderChanges = 0;
     bool selectedAlone(const DraggableObject *item) const;
     std::weak_ptr<DraggableObject> mToldFocus;
     ViewDocument mDocument{[this] { selectionShown(); }};

@@ -1,8 +1,11 @@
 // The icon view as assistive technology (a screen reader) reads it: a list
 // whose children are the items, and the events that tell of the selection
-// and of the item that has the focus.
+// and of the item that has the focus. A screen reader asks of every item in
+// turn once the list changed: each answer takes the kept reading order, not
+// a sort or a walk of the list.
 #include "views/icons/ObjectsCanvas.h"
 
+#include "folders/ManagedFolder.h"
 #include "platform/core/LocalizedStrings.h"
 
 #include <QAccessible>
@@ -10,7 +13,11 @@
 
 namespace {
 SHADEBOX_LOCALIZED(ObjectsCanvas, kItemsName, "Items")
-SHADEBOX_LOCALIZED(ObjectsCanvas, kHiddenItem, "hidden")
+
+QRect boxOf(const DraggableObject &item)
+{
+    return QRect(item.ActualLeft(), item.Top, item.Width(), item.Height());
+}
 }
 
 QString ObjectsCanvas::AccessibleText() const
@@ -19,34 +26,33 @@ QString ObjectsCanvas::AccessibleText() const
     return name.isEmpty() ? kItemsName() : name;
 }
 
-const std::vector<DraggableObjectRef> &ObjectsCanvas::readOrder() const
+const ReadingOrder &ObjectsCanvas::readOrder() const
 {
-    mReadOrder = mObjects->Items;
-    std::stable_sort(mReadOrder.begin(), mReadOrder.end(),
-                     [](const DraggableObjectRef &a, const DraggableObjectRef &b) {
-                         return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
-                     });
+    const std::vector<DraggableObjectRef> &items = mObjects->Items;
+    mReadOrder.Follow(items, {mObjects.get(), items.size(), mPlacesMoved, mReshaped});
     return mReadOrder;
 }
 
 int ObjectsCanvas::readIndex(const DraggableObject *item) const
 {
-    if (!item)
-        return -1;
-    const std::vector<DraggableObjectRef> &order = readOrder();
-    const auto at = std::find_if(order.begin(), order.end(), [item](const auto &i) { return i.get() == item; });
-    return at == order.end() ? -1 : int(at - order.begin());
+    return item ? readOrder().IndexOf(item) : -1;
 }
 
 // The item selected last lies on top of the stack: the last selected one of
-// the array.
+// the array. It is looked for once for a selection and a stacking order.
 DraggableObjectRef ObjectsCanvas::focusItem() const
 {
     const std::vector<DraggableObjectRef> &items = mObjects->Items;
-    for (auto i = items.rbegin(); i != items.rend(); ++i)
+    const FocusFound now{mDocument->SelectionStamp(), mObjects.get(), items.size(), mRestacks};
+    if (!mBanding && mFocusFound && mFocusFound->first == now)
+        return mFocusFound->second.lock();
+    DraggableObjectRef found;
+    for (auto i = items.rbegin(); i != items.rend() && !found; ++i)
         if (IsSelected(**i))
-            return *i;
-    return nullptr;
+            found = *i;
+    if (!mBanding)
+        mFocusFound.emplace(now, found);
+    return found;
 }
 
 // Whether the item is the only one selected; the count of the document looks
@@ -68,24 +74,26 @@ int ObjectsCanvas::AccessiblePartCount() const
     return int(mObjects->Items.size());
 }
 
+// A hidden item reads as the list view's status column reads it.
 AccessiblePart ObjectsCanvas::AccessiblePartAt(int index) const
 {
     AccessiblePart part;
-    const std::vector<DraggableObjectRef> &order = readOrder();
-    if (index < 0 || std::size_t(index) >= order.size())
+    const DraggableObjectRef *at = readOrder().At(index);
+    if (!at)
         return part;
-    const DraggableObjectRef &item = order[std::size_t(index)];
+    const DraggableObjectRef &item = *at;
     part.role = AccessibleRole::ListItem;
     part.name = item->DragObject ? item->DragObject->Name() : item->LabelName;
     if (item->DragObject && !item->DragObject->Visible())
-        part.description = kHiddenItem();
+        part.description = ManagedFolder::kInvisible();
     part.selectable = true;
     part.selected = IsSelected(*item);
-    part.focused = item == focusItem();
-    part.left = item->ActualLeft() + scLeft;
-    part.top = item->Top + scTop;
-    part.width = item->Width();
-    part.height = item->Height();
+    part.focused = part.selected && item == focusItem();
+    const QRect box = boxOf(*item);
+    part.left = box.left() + scLeft;
+    part.top = box.top() + scTop;
+    part.width = box.width();
+    part.height = box.height();
     return part;
 }
 
@@ -94,9 +102,15 @@ int ObjectsCanvas::AccessibleFocusedPart() const
     return readIndex(focusItem().get());
 }
 
+int ObjectsCanvas::AccessiblePartUnder(int x, int y) const
+{
+    const QSize cell(GridVertical(), GridHorizontal());
+    return readIndex(readOrder().Under(QPoint(x - scLeft, y - scTop), boxOf, cell, mObjects->Items));
+}
+
 // One selected item is told as the selection itself; more, as a change
 // within the list, which a reader reads by asking. Nothing is worked out
-// while no assistive technology listens: a long list is sorted for it.
+// while no assistive technology listens.
 void ObjectsCanvas::selectionShown()
 {
     Refresh();

@@ -13,6 +13,7 @@
 void ObjectsCanvas::AddObject(const DraggableObjectRef &item)
 {
     {
+        const OrderChange told(*this);
         const ObjectArrayRef array = mObjects;
         EnteredSection lock(array->Busy);
         prepareNewItem(*item, FontColor());
@@ -31,6 +32,7 @@ void ObjectsCanvas::AddObject(const DraggableObjectRef &item)
 void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
 {
     {
+        const OrderChange told(*this);
         const ObjectArrayRef array = mObjects;
         EnteredSection lock(array->Busy);
         if (replace) {
@@ -51,22 +53,27 @@ void ObjectsCanvas::AddObjects(const ObjectArrayRef &objs, bool replace)
 
 // A slice whose items all lie out of sight leaves the view as it was: the
 // paint goes over every item, and a long add puts most of its items beyond
-// the window.
+// the window. The add is one change of the order, told as its last slice
+// ends.
 void ObjectsCanvas::EntriesAdded(int from, bool last, bool snapForced)
 {
+    if (last) {
+        const OrderChange told(*this);
+        const ObjectArrayRef array = mObjects;
+        EnteredSection lock(array->Busy);
+        endPlacing();
+        return;
+    }
     bool redraw = false;
     {
         const ObjectArrayRef array = mObjects;
         EnteredSection lock(array->Busy);
-        if (last)
-            endPlacing();
-        else
-            redraw = takeAdded(std::size_t(std::clamp(from, 0, int(array->Items.size()))), snapForced);
+        // A new item may be clamped to the margin: its box is not as given.
+        ++mReshaped;
+        redraw = takeAdded(std::size_t(std::clamp(from, 0, int(array->Items.size()))), snapForced);
     }
     if (redraw)
         Refresh();
-    if (last)
-        NotifyAccessibleParts();
 }
 
 bool ObjectsCanvas::takeAdded(std::size_t from, bool snapForced)

@@ -106,6 +106,7 @@ std::optional<std::vector<DraggableObjectRef>> ObjectsCanvas::sortedBy(const std
 
 void ObjectsCanvas::Cleanup(int key)
 {
+    const OrderChange told(*this);
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
     std::vector<DraggableObjectRef> &list = array->Items;
@@ -121,6 +122,7 @@ void ObjectsCanvas::Cleanup(int key)
 
 void ObjectsCanvas::Arrange(const std::vector<DraggableObjectRef> &list)
 {
+    const OrderChange told(*this);
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
     arrange(list.begin(), list.end(), QPoint(StartVerticalGrid(), FirstRowTop()));

@@ -89,6 +89,7 @@ void ObjectsCanvas::updateMove(int x, int y)
 
 void ObjectsCanvas::endMove(int x, int y)
 {
+    const OrderChange told(*this);
     if (st)
         st->Stop();
     // A release on the top bar of whichever screen the pointer is on keeps the items.

@@ -64,10 +64,13 @@ void ObjectsCanvas::SetSnapToGrid(bool value)
 void ObjectsCanvas::SetKeepArranged(int key, bool inSlices)
 {
     mKeepArranged = key;
-    if (key >= 0 && inSlices)
-        arrangeInSlices(key);
-    else if (key >= 0)
-        Cleanup(key);
+    {
+        const OrderChange told(*this);
+        if (key >= 0 && inSlices)
+            arrangeInSlices(key);
+        else if (key >= 0)
+            Cleanup(key);
+    }
     Event_Change(false);
 }
 
@@ -138,6 +141,7 @@ void ObjectsCanvas::SetFontColor()
 void ObjectsCanvas::SetObjects(const ObjectArrayRef &objs)
 {
     {
+        const OrderChange told(*this);
         const ObjectArrayRef array = mObjects;
         EnteredSection lock(array->Busy);
         mObjects = objs;
@@ -145,7 +149,6 @@ void ObjectsCanvas::SetObjects(const ObjectArrayRef &objs)
         arrangeOrSnap(objs->Items);
         AdjustSize(false, false);
     }
-    NotifyAccessibleParts();
     Event_Change(true);
 }
 

@@ -184,6 +184,7 @@ bool ObjectsCanvas::WithinReach(const DraggableObject &item)
 
 void ObjectsCanvas::Cleanup(const std::vector<DraggableObjectRef> &list)
 {
+    const OrderChange told(*this);
     const ObjectArrayRef array = mObjects;
     EnteredSection lock(array->Busy);
     const FreeCells::Lattice grid = lattice();
@@ -266,6 +267,7 @@ QPoint ObjectsCanvas::arrange(ItemsAt first, ItemsAt last, QPoint at)
 
 void ObjectsCanvas::CleanUp()
 {
+    const OrderChange told(*this);
     if (SelCount() != 0)
         CleanupSelection();
     else
@@ -274,12 +276,16 @@ void ObjectsCanvas::CleanUp()
 
 void ObjectsCanvas::CleanupSelection()
 {
+    const OrderChange told(*this);
     cleanUpInSlices(SelObjects());
 }
 
 void ObjectsCanvas::MenuHit(IndexedMenu &item)
 {
-    arrangeInSlices(item.idx);
+    {
+        const OrderChange told(*this);
+        arrangeInSlices(item.idx);
+    }
     // New places are saved with the view.
     Event_Change(false);
 }

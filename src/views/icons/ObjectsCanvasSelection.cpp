@@ -46,6 +46,7 @@ bool ObjectsCanvas::RemoveObject(const DraggableObjectRef &item, bool notify)
 {
     if (!letsGo(item))
         return false;
+    const OrderChange told(*this);
     leave({item.get()});
     if (notify) {
         Event_Change(true);
@@ -64,6 +65,7 @@ int ObjectsCanvas::RemoveObjects(const std::vector<DraggableObjectRef> &list)
             going.insert(item.get());
     if (going.empty())
         return 0;
+    const OrderChange told(*this);
     leave(going);
     adjustSizeInPlace(false, false);
     Event_Change(true);
@@ -93,17 +95,22 @@ void ObjectsCanvas::leave(const std::unordered_set<const DraggableObject *> &goi
     for (const DraggableObject *item : going)
         mDocument->Forget(item->DragObject.get());
     array->EraseItems(going);
+    // The items that went are let go of now, not at the next question.
+    mReadOrder.Clear();
 }
 
 void ObjectsCanvas::EntriesRemoved(int from, bool last)
 {
     if (OverObject >= from)
         OverObject = -1;
-    // The content is measured once, at the end: it takes every item.
-    if (last)
-        adjustSizeInPlace(false, false);
+    mReadOrder.Clear();
     Refresh();
-    NotifyAccessibleParts();
+    // The content is measured once, at the end: it takes every item. The
+    // removal is one change of the order, told then.
+    if (last) {
+        adjustSizeInPlace(false, false);
+        NotifyAccessibleParts();
+    }
 }
 
 void ObjectsCanvas::RemoveSelected()
@@ -217,6 +224,7 @@ void ObjectsCanvas::restack(const DraggableObjectRef &item, bool toTop)
         list.push_back(item);
     else
         list.insert(list.begin(), item);
+    ++mRestacks;
     UpdateObjectsIndex();
     // Only the moved item is followed; the next hover tracking sets the others right.
     if (OverObject == old)

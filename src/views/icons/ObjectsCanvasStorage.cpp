@@ -186,6 +186,7 @@ DictionaryRef ObjectsCanvas::toDictionary(bool withObjects)
 
 void ObjectsCanvas::LoadDictionary(const DictionaryRef &d)
 {
+    const OrderChange told(*this);
     const auto guarded = [this](const char *message, const std::function<void()> &read) {
         try {
             read();

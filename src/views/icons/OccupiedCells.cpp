@@ -14,6 +14,11 @@ OccupiedCells::OccupiedCells(int cellWidth, int cellHeight)
 {
 }
 
+long long OccupiedCells::bucket(int column, int row)
+{
+    return (static_cast<long long>(row) << 32) ^ static_cast<unsigned int>(column);
+}
+
 template <class F>
 void OccupiedCells::forBuckets(const QRect &r, F &&f) const
 {
@@ -23,7 +28,7 @@ void OccupiedCells::forBuckets(const QRect &r, F &&f) const
     const int top = floorDiv(r.top(), mCellHeight), bottom = floorDiv(r.bottom(), mCellHeight);
     for (int cy = top; cy <= bottom; ++cy)
         for (int cx = left; cx <= right; ++cx)
-            f((static_cast<long long>(cy) << 32) ^ static_cast<unsigned int>(cx));
+            f(bucket(cx, cy));
 }
 
 void OccupiedCells::Reserve(std::size_t boxes)
@@ -61,4 +66,16 @@ bool OccupiedCells::Occupied(const QRect &spot) const
             }
     });
     return occupied;
+}
+
+std::vector<const void *> OccupiedCells::At(const QPoint &point) const
+{
+    std::vector<const void *> items;
+    const auto list = mBuckets.find(bucket(floorDiv(point.x(), mCellWidth), floorDiv(point.y(), mCellHeight)));
+    if (list == mBuckets.end())
+        return items;
+    for (const Entry &entry : list->second)
+        if (entry.Box.contains(point))
+            items.push_back(entry.Item);
+    return items;
 }

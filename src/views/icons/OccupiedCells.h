@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <cstddef>
 #include <unordered_map>
@@ -20,6 +21,8 @@ public:
     // that no table of the boxes by item is kept here.
     void Remove(const void *item, const QRect &box);
     bool Occupied(const QRect &spot) const;
+    // The items whose boxes hold the point, as they were added.
+    std::vector<const void *> At(const QPoint &point) const;
 
 private:
     // A bucket holds the boxes themselves: a search reads no other table.
@@ -28,6 +31,7 @@ private:
         QRect Box;
     };
 
+    static long long bucket(int column, int row);
     template <class F>
     void forBuckets(const QRect &r, F &&f) const;
 

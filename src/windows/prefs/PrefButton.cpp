@@ -53,7 +53,7 @@ void PrefButton::setSelected(bool value)
         return;
     mSelected = value;
     Invalidate(true);
-    NotifyAccessibleState();
+    NotifyAccessibleChecked();
     if (!value)
         return;
     if (::Window *window = OwnerWindow())
