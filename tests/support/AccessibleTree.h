@@ -128,8 +128,8 @@ public:
         int child;
         QString name;                                   // of the object or the child, as it read then
         QAccessible::Role role = QAccessible::NoRole;   // the same
-        QString carried;              // the text or value a text or value change carries
-        QAccessible::State changed;   // the states a state change names
+        QString carried;                                // the text or value a text or value change carries
+        QAccessible::State changed;                     // the states a state change names
     };
 
     Events()

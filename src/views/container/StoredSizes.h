@@ -43,10 +43,6 @@ inline int TextSize(const Variant &points, int fallback, const QString &what)
 {
     return Within(points, kSmallestText, kLargestText, fallback, what);
 }
-inline int Position(const Variant &pixels, const QString &what)
-{
-    return Within(pixels, -kFarthest, kFarthest, 0, what);
-}
 // Whether a stored position lies within the canvas's reach.
 constexpr bool Reaches(int pixels)
 {
