@@ -158,6 +158,9 @@ inline QString Cut(const ShownText &shown)
         return needed > room ? QStringLiteral("needs %1 pixels across, has %2").arg(needed).arg(room) : QString();
     };
     if (auto *label = qobject_cast<QLabel *>(&w)) {
+        // A label that elides shows an ellipsis where its text is wider.
+        if (label->property("elidesText").toBool())
+            return QString();
         const QRect room =
             label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         if (label->wordWrap()) {

@@ -51,8 +51,9 @@ TEST(FleetingInodes, TheTypesWhoseNumbersDoNotLastAreKnown)
 
 // A FAT or exFAT volume gives its objects other inode numbers (and another
 // device number) at each mount: after the volume is mounted again, each item
-// is found again by its folder and its name, hidden or shown meanwhile; an
-// item whose folder is reached through a link is not.
+// is found again by its folder and its name, hidden or shown meanwhile. An
+// item added through a link to its folder is found too: its record keeps
+// the volume and the folder's path on it, which no link lies on.
 TEST_P(FleetingVolume, ItemsAreFoundAgainAfterTheVolumeIsMountedAgain)
 {
     MountedImage volume(GetParam(), mDir.path());
@@ -90,7 +91,8 @@ TEST_P(FleetingVolume, ItemsAreFoundAgainAfterTheVolumeIsMountedAgain)
         const QByteArray &record;
         const char *found;   // nullptr: none
     } cases[] = {
-        {notes, "/notes.txt"}, {photo, "/.photo.jpg"}, {box, "/Box"}, {inner, "/Box/inner.txt"}, {throughLink, nullptr},
+        {notes, "/notes.txt"},     {photo, "/.photo.jpg"},          {box, "/Box"},
+        {inner, "/Box/inner.txt"}, {throughLink, "/Box/inner.txt"},
     };
     for (const auto &c : cases) {
         AliasRecord alias;

@@ -195,6 +195,8 @@ void StaticText::applyStyle()
 void StaticText::SetElided(bool value)
 {
     mElided = value;
+    // Told to whatever checks that labels show their whole text.
+    Widget().setProperty("elidesText", value);
     Widget().update();
     FitText();
 }
