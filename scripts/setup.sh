@@ -22,9 +22,6 @@ packages=(
   # Qt's Wayland plug-in, for desktops without X11, and a compositor to try
   # the program under Wayland by hand (weston --backend=headless-backend.so).
   qt6-wayland weston
-  # The accessibility bus and a listener on it, as a screen reader listens:
-  # the tests of what the program tells assistive technology.
-  at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()
