@@ -132,6 +132,14 @@ await_end() {
     fail "the program did not quit${2:+ within $seconds s of $2}"
 }
 
+# The items named in $ALL that are hidden on disk, by name.
+hidden() {
+    local name
+    for name in $ALL; do
+        [ -e "$HOME/.$name" ] && echo "$name"
+    done
+}
+
 keys() {
     xdotool key --clearmodifiers --delay 150 "$@"
     sleep 0.5

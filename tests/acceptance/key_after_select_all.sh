@@ -11,14 +11,6 @@ mkdir -p "$HOME/Charlie" "$HOME/Delta"
 echo echo >"$HOME/echo.txt"
 ALL="Alpha beta.txt Charlie Delta echo.txt"
 
-# The items of the list hidden on disk, by name.
-hidden() {
-    local name
-    for name in $ALL; do
-        [ -e "$HOME/.$name" ] && echo "$name"
-    done
-}
-
 # The titles the data file holds, one a line, sorted.
 listed() {
     QT_QPA_PLATFORM=offscreen "$READER" | cut -f 1 | sort

@@ -12,13 +12,6 @@ mkdir -p "$HOME/Charlie" "$HOME/Delta"
 echo echo >"$HOME/echo.txt"
 ALL="Alpha beta.txt Charlie Delta echo.txt"
 
-hidden() {
-    local name
-    for name in $ALL; do
-        [ -e "$HOME/.$name" ] && echo "$name"
-    done
-}
-
 launch
 keys ctrl+2
 add_both   # the chooser's Select All takes every item of the home folder

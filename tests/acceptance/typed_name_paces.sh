@@ -15,13 +15,6 @@ mkdir -p "$HOME/Charlie" "$HOME/Charter" "$HOME/Delta"
 echo echo >"$HOME/echo.txt"
 ALL="Alpha beta.txt Charlie Charter Delta echo.txt"
 
-hidden() {
-    local name
-    for name in $ALL; do
-        [ -e "$HOME/.$name" ] && echo "$name"
-    done
-}
-
 launch
 add_both   # the chooser's Select All takes every item of the home folder
 for view in 1 2; do

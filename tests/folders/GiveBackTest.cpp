@@ -5,6 +5,8 @@
 #include "folders/ManagedFolder.h"
 #include "platform/files/CheckedRename.h"
 
+#include "support/FileBytes.h"
+
 #include <QFile>
 #include <QScopeGuard>
 #include <cerrno>
@@ -12,12 +14,6 @@
 #include <stdio.h>
 
 namespace {
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 bool write(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -83,9 +79,9 @@ TEST_F(GiveBack, AStrangerThatCannotBeGivenItsNameBackIsToldWithWhereItIs)
         EXPECT_EQ(mDialogs[0].Explanation,
                   QStringLiteral("Its name was taken again meanwhile. Shadebox renamed nothing else; look at that item "
                                  "in your file manager and name it as it should be. The listed item cannot be found."));
-        EXPECT_EQ(contents(strangerAt), "stranger");
-        EXPECT_EQ(contents(gListed), "third");
-        EXPECT_EQ(contents(gMovedTo), "listed");
+        EXPECT_EQ(ContentsOrMissing(strangerAt), "stranger");
+        EXPECT_EQ(ContentsOrMissing(gListed), "third");
+        EXPECT_EQ(ContentsOrMissing(gMovedTo), "listed");
         EXPECT_TRUE(record->FolderMissing);
     }
     EXPECT_EQ(takenAgain, 2);

@@ -5,6 +5,8 @@
 #include "folders/FolderResult.h"
 #include "folders/ManagedFolder.h"
 
+#include "support/FileBytes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -12,11 +14,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 }
 
 using HideShow = FolderFixture;
@@ -29,13 +26,13 @@ TEST_F(HideShow, HidesWithALeadingDotAndShowsAgain)
 
     EXPECT_EQ(record->Hide(false), FolderResult::Done);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Report.pdf"))));
-    EXPECT_EQ(contents(Path(QStringLiteral(".Report.pdf"))), "report");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral(".Report.pdf"))), "report");
     EXPECT_FALSE(record->FolderVisible());
     EXPECT_EQ(record->FolderTitle(), QStringLiteral("Report.pdf"));
     EXPECT_EQ(record->Folder()->NativePath(), Path(QStringLiteral(".Report.pdf")));
 
     EXPECT_EQ(record->Show(false), FolderResult::Done);
-    EXPECT_EQ(contents(Path(QStringLiteral("Report.pdf"))), "report");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("Report.pdf"))), "report");
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral(".Report.pdf"))));
     EXPECT_TRUE(record->FolderVisible());
     EXPECT_EQ(mBeeps, 0);
@@ -59,15 +56,15 @@ TEST_F(HideShow, WhereTheFileSystemCannotRenameWithoutReplacingHideAndShowStillW
     auto clash = std::make_shared<ManagedFolder>(Item(QStringLiteral("notes.txt")));
 
     EXPECT_EQ(record->Hide(true), FolderResult::Done);
-    EXPECT_EQ(contents(Path(QStringLiteral(".Report.pdf"))), "report");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral(".Report.pdf"))), "report");
     MakeFile(QStringLiteral("Report.pdf"), "another");
     EXPECT_EQ(record->Show(true), FolderResult::Done);
-    EXPECT_EQ(contents(Path(QStringLiteral("Report 2.pdf"))), "report");
-    EXPECT_EQ(contents(Path(QStringLiteral("Report.pdf"))), "another");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("Report 2.pdf"))), "report");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("Report.pdf"))), "another");
 
     EXPECT_EQ(clash->Hide(true), FolderResult::NameClash);
-    EXPECT_EQ(contents(Path(QStringLiteral(".notes.txt"))), "hidden one");
-    EXPECT_EQ(contents(Path(QStringLiteral("notes.txt"))), "visible one");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral(".notes.txt"))), "hidden one");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("notes.txt"))), "visible one");
 }
 
 TEST_F(HideShow, ToggleFollowsTheVisibility)
@@ -107,11 +104,11 @@ TEST_P(HideShowNumbered, ShowsUnderTheFirstFreeNumberedName)
     EXPECT_FALSE(QFileInfo::exists(Path(hidden)));
     EXPECT_EQ(record->Folder()->NativePath(), Path(expected));
     if (!c.folder) {
-        EXPECT_EQ(contents(Path(expected)), "managed");
+        EXPECT_EQ(ContentsOrMissing(Path(expected)), "managed");
     }
     // Nothing that was there before was replaced.
     for (const char *taken : c.taken)
-        EXPECT_EQ(contents(Path(QString::fromUtf8(taken))), QByteArray("other ") + taken);
+        EXPECT_EQ(ContentsOrMissing(Path(QString::fromUtf8(taken))), QByteArray("other ") + taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +129,7 @@ TEST_F(HideShow, ShowGivesUpAfterTheThousandthName)
     auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral(".Report.pdf")));
 
     EXPECT_EQ(record->Show(false), FolderResult::NameClash);
-    EXPECT_EQ(contents(Path(QStringLiteral(".Report.pdf"))), "managed");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral(".Report.pdf"))), "managed");
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Report 1001.pdf"))));
     EXPECT_FALSE(record->FolderVisible());
     ExpectMessageShown(FolderResult::NameClash, record->FolderTitle());
@@ -145,8 +142,8 @@ TEST_F(HideShow, HidingWhenTheDottedNameExistsChangesNothing)
     auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("notes.txt")));
 
     EXPECT_EQ(record->Hide(false), FolderResult::NameClash);
-    EXPECT_EQ(contents(Path(QStringLiteral("notes.txt"))), "visible one");
-    EXPECT_EQ(contents(Path(QStringLiteral(".notes.txt"))), "hidden one");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("notes.txt"))), "visible one");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral(".notes.txt"))), "hidden one");
     EXPECT_TRUE(record->FolderVisible());
     ExpectMessageShown(FolderResult::NameClash, QStringLiteral("notes.txt"));
 }
@@ -167,7 +164,7 @@ TEST_F(HideShow, NameLengthLimit)
     EXPECT_EQ(refused->Hide(false), FolderResult::NameTooLong);
     EXPECT_TRUE(FolderReport(FolderResult::NameTooLong, refused->FolderTitle()).Beeps());
     EXPECT_EQ(mBeeps, 0) << "the record itself makes no sound";
-    EXPECT_EQ(contents(Path(tooLong)), "long");
+    EXPECT_EQ(ContentsOrMissing(Path(tooLong)), "long");
     EXPECT_TRUE(refused->FolderVisible());
     ExpectMessageShown(FolderResult::NameTooLong, refused->FolderTitle());
 }
@@ -177,7 +174,7 @@ TEST_F(HideShow, AnAlreadyDottedNameIsLeftAsItIs)
     MakeFile(QStringLiteral(".profile"), "p");
     auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral(".profile")));
     EXPECT_EQ(record->Hide(false), FolderResult::Done);
-    EXPECT_EQ(contents(Path(QStringLiteral(".profile"))), "p");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral(".profile"))), "p");
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("..profile"))));
     EXPECT_FALSE(record->FolderVisible());
     EXPECT_EQ(record->FolderTitle(), QStringLiteral("profile"));
@@ -219,7 +216,7 @@ TEST_F(HideShow, ALockedItemIsRefusedBeforeThePermissionTest)
     EXPECT_FALSE(Item(QStringLiteral("locked.txt"))->IsWriteable());
     EXPECT_EQ(record->Hide(false), FolderResult::Locked);
     EXPECT_EQ(record->Show(false), FolderResult::Locked);
-    EXPECT_EQ(contents(Path(QStringLiteral("locked.txt"))), "keep");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("locked.txt"))), "keep");
     ExpectMessageShown(FolderResult::Locked, record->FolderTitle());
 
     // Append-only counts as locked too.
@@ -235,7 +232,7 @@ TEST_F(HideShow, AnImmutableFolderRefusesPermission)
     auto record = std::make_shared<ManagedFolder>(Item(QStringLiteral("box/inside.txt")));
     REQUIRE_INODE_FLAG(QStringLiteral("box"), FS_IMMUTABLE_FL);
     EXPECT_EQ(record->Hide(false), FolderResult::NoPermission);
-    EXPECT_EQ(contents(Path(QStringLiteral("box/inside.txt"))), "keep");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("box/inside.txt"))), "keep");
     ExpectMessageShown(FolderResult::NoPermission, record->FolderTitle());
 }
 
@@ -252,8 +249,8 @@ TEST_F(HideShow, ARenameRefusedInALockedFolderAnswersNine)
 
     EXPECT_EQ(visible->Hide(false), FolderResult::ParentLocked);
     EXPECT_EQ(hidden->Show(false), FolderResult::ParentLocked);
-    EXPECT_EQ(contents(Path(QStringLiteral("box/visible.txt"))), "v");
-    EXPECT_EQ(contents(Path(QStringLiteral("box/.hidden.txt"))), "h");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("box/visible.txt"))), "v");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("box/.hidden.txt"))), "h");
     EXPECT_TRUE(visible->FolderVisible());
     EXPECT_FALSE(hidden->FolderVisible());
     ExpectMessageShown(FolderResult::ParentLocked, hidden->FolderTitle());
@@ -269,8 +266,8 @@ TEST_F(HideShow, ARefusedRenameInAnUnlockedFolderAnswersTen)
     auto record = std::make_shared<ManagedFolder>(Item(QLatin1Char('.') + plain));
 
     EXPECT_EQ(record->Show(false), FolderResult::Unexpected);
-    EXPECT_EQ(contents(Path(plain)), "plain");
-    EXPECT_EQ(contents(Path(QLatin1Char('.') + plain)), "managed");
+    EXPECT_EQ(ContentsOrMissing(Path(plain)), "plain");
+    EXPECT_EQ(ContentsOrMissing(Path(QLatin1Char('.') + plain)), "managed");
     ExpectMessageShown(FolderResult::Unexpected, record->FolderTitle());
 }
 
@@ -306,8 +303,8 @@ TEST_F(HideShowUnprivileged, AFolderWithoutWriteRightRefusesHidingAndShowing)
 
     EXPECT_EQ(visible->Hide(false), FolderResult::NoPermission);
     EXPECT_EQ(hidden->Show(false), FolderResult::NoPermission);
-    EXPECT_EQ(contents(Path(QStringLiteral("shut/visible.txt"))), "v");
-    EXPECT_EQ(contents(Path(QStringLiteral("shut/.hidden.txt"))), "h");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("shut/visible.txt"))), "v");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("shut/.hidden.txt"))), "h");
     ExpectMessageShown(FolderResult::NoPermission, visible->FolderTitle());
 }
 

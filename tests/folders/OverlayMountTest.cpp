@@ -1,6 +1,7 @@
 #include "FolderTestSupport.h"
 
 #include "folders/ManagedFolder.h"
+#include "support/FileBytes.h"
 #include "support/OverlayMount.h"
 
 #include <QCoreApplication>
@@ -8,12 +9,6 @@
 #include <QFile>
 
 namespace {
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 bool write(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -41,10 +36,10 @@ TEST_F(OverlayItems, AFileOfTheLowerLayerIsHiddenAtTheFirstHide)
         SCOPED_TRACE(name.toStdString());
         auto record = std::make_shared<ManagedFolder>(FolderItem::FromPath(root.filePath(name)));
         EXPECT_EQ(record->Hide(false), FolderResult::Done);
-        EXPECT_EQ(contents(root.filePath(QLatin1Char('.') + name)), name.toUtf8());
+        EXPECT_EQ(ContentsOrMissing(root.filePath(QLatin1Char('.') + name)), name.toUtf8());
         EXPECT_FALSE(QFile::exists(root.filePath(name)));
         EXPECT_EQ(record->Show(false), FolderResult::Done);
-        EXPECT_EQ(contents(root.filePath(name)), name.toUtf8());
+        EXPECT_EQ(ContentsOrMissing(root.filePath(name)), name.toUtf8());
         EXPECT_EQ(record->Hide(false), FolderResult::Done);
         EXPECT_FALSE(record->FolderMissing);
     }

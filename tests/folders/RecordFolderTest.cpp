@@ -1,5 +1,6 @@
 #include "FolderTestSupport.h"
 
+#include "support/FileBytes.h"
 #include "support/Seams.h"
 
 #include "folders/FolderReport.h"
@@ -40,12 +41,6 @@ using Entries = ListedItemsOf<Entry>;
 QStringList namesIn(const QString &path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 QByteArray native(const QString &path)
@@ -238,14 +233,14 @@ TEST_F(RecordFolder, ARecordRenamesNothingOutsideItsOwnFolder)
                     renamed.sort();
                     EXPECT_EQ(namesIn(Path(r.placed)), renamed);
                     for (const QString &name : renamed)
-                        EXPECT_EQ(contents(Path(r.placed + QLatin1Char('/') + name)), "another");
+                        EXPECT_EQ(ContentsOrMissing(Path(r.placed + QLatin1Char('/') + name)), "another");
                     for (const auto &record : Records())
                         EXPECT_FALSE(record->FolderMissing);
                     continue;
                 }
                 EXPECT_EQ(namesIn(Path(r.placed)), placedBefore) << "renamed outside the listed folder";
                 for (const QString &name : placedBefore)
-                    EXPECT_EQ(contents(Path(r.placed + QLatin1Char('/') + name)), "another");
+                    EXPECT_EQ(ContentsOrMissing(Path(r.placed + QLatin1Char('/') + name)), "another");
                 for (std::size_t i = 0; i < Records().size(); ++i) {
                     const auto record = Records()[i];
                     EXPECT_TRUE(record->FolderMissing);
@@ -258,7 +253,7 @@ TEST_F(RecordFolder, ARecordRenamesNothingOutsideItsOwnFolder)
                     ? QStringLiteral("top moved/box")
                     : QStringLiteral("top/box moved");
                 for (const QString &name : kNames)
-                    EXPECT_EQ(contents(Path(moved + QLatin1Char('/') + shownAs(name, hidden))), "mine");
+                    EXPECT_EQ(ContentsOrMissing(Path(moved + QLatin1Char('/') + shownAs(name, hidden))), "mine");
             }
 }
 

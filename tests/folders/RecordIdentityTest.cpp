@@ -1,5 +1,6 @@
 #include "FolderTestSupport.h"
 
+#include "support/FileBytes.h"
 #include "support/Seams.h"
 
 #include "folders/FolderReport.h"
@@ -15,12 +16,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 class RecordIdentity : public FolderFixture {
 protected:
     // A second name of a file, in the same folder.
@@ -98,7 +93,7 @@ TEST_F(RecordIdentity, AnotherObjectAtTheItemsPathIsNeverRenamed)
                     HeldFolders *command = held ? &folders : nullptr;
                     const FolderResult result = hide ? record->Hide(false, command) : record->Show(false, command);
                     EXPECT_EQ(result, FolderResult::Missing);
-                    EXPECT_EQ(contents(Path(QStringLiteral("box/") + name)), "another");
+                    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("box/") + name)), "another");
                     EXPECT_EQ(QDir(Path(QStringLiteral("box"))).entryList(QDir::Files | QDir::Hidden),
                               QStringList{name});
                     EXPECT_EQ(console.Lines, QStringList{ConsoleLineFor(QStringLiteral("box/") + name)});
@@ -106,7 +101,7 @@ TEST_F(RecordIdentity, AnotherObjectAtTheItemsPathIsNeverRenamed)
                               QStringLiteral("Cannot find the item \u201Cdiary.txt\u201D."));
                     EXPECT_TRUE(record->NoticeMissingFolder());
                     if (QFile::exists(Path(QStringLiteral("box moved")))) {
-                        EXPECT_EQ(contents(Path(QStringLiteral("box moved/") + name)), "mine");
+                        EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("box moved/") + name)), "mine");
                     }
                 }
 }
@@ -125,8 +120,8 @@ TEST_F(RecordIdentity, TheRecordsOwnObjectUnderTheOtherNameIsTheOneRenamed)
     EXPECT_EQ(record->Hide(false), FolderResult::Done);
     EXPECT_EQ(record->Folder()->NativePath(), Path(QStringLiteral(".diary.txt")));
     EXPECT_EQ(record->Show(false), FolderResult::Done);
-    EXPECT_EQ(contents(Path(QStringLiteral("diary 2.txt"))), "mine");
-    EXPECT_EQ(contents(Path(QStringLiteral("diary.txt"))), "another");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("diary 2.txt"))), "mine");
+    EXPECT_EQ(ContentsOrMissing(Path(QStringLiteral("diary.txt"))), "another");
     EXPECT_TRUE(console.Lines.isEmpty());
     EXPECT_TRUE(mDialogs.empty());
 }
@@ -203,6 +198,6 @@ TEST_F(RecordIdentity, ARecordNeverTakesAnotherNameOfItsFile)
         EXPECT_TRUE(record->RefreshFolder());
         EXPECT_EQ(record->GetFolder(), nullptr);
         EXPECT_EQ(record->Hide(false), FolderResult::Missing);
-        EXPECT_EQ(contents(Path(other)), "dear diary");
+        EXPECT_EQ(ContentsOrMissing(Path(other)), "dear diary");
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/files/AliasRecord.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/InodeNumbers.h"
+#include "support/FileBytes.h"
 #include "support/MountedImage.h"
 
 #include <QDir>
@@ -12,12 +13,6 @@
 #include <linux/magic.h>
 
 namespace {
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 bool write(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -115,7 +110,7 @@ TEST_P(FleetingVolume, ItemsAreFoundAgainAfterTheVolumeIsMountedAgain)
         EXPECT_EQ(same->NativePath(), found->NativePath());
         EXPECT_FALSE(again.NeedsUpdate());
     }
-    EXPECT_EQ(contents(root + QStringLiteral("/.photo.jpg")), "photo.jpg");
+    EXPECT_EQ(ContentsOrMissing(root + QStringLiteral("/.photo.jpg")), "photo.jpg");
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, FleetingVolume, ::testing::Values(MountedImage::Type::Fat, MountedImage::Type::Exfat),

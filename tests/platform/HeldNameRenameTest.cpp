@@ -1,5 +1,6 @@
 #include "platform/files/FolderItem.h"
 #include "platform/files/HeldNameRename.h"
+#include "support/FileBytes.h"
 #include "support/MountedImage.h"
 
 #include <QDir>
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 bool write(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -136,8 +131,8 @@ RaceOutcome race(const QString &folder, long creations, int seconds)
     const std::vector<long> &made = writer.Stop();
     outcome.Creations = long(made.size());
     for (const long step : made)
-        outcome.Replaced += contents(folder + QLatin1Char('/') + nameOf(step)) != "writer";
-    outcome.ItemKept = contents(item->NativePath()) == "the item";
+        outcome.Replaced += ContentsOrMissing(folder + QLatin1Char('/') + nameOf(step)) != "writer";
+    outcome.ItemKept = ContentsOrMissing(item->NativePath()) == "the item";
     printf("%ld racing creations, %ld renames, %ld replaced, %lld ms\n", outcome.Creations, outcome.Renames,
            outcome.Replaced, static_cast<long long>(time.elapsed()));
     return outcome;
@@ -221,8 +216,8 @@ TEST(HeldNameRename, WhatTookTheHeldNameKeepsIt)
         errno = 0;
         EXPECT_FALSE(HeldNameRename::Rename(AT_FDCWD, from.constData(), to.constData()));
         EXPECT_EQ(errno, EEXIST);
-        EXPECT_EQ(contents(dir.filePath(QStringLiteral("item"))), "the item");
-        EXPECT_EQ(contents(dir.filePath(QStringLiteral(".item"))), c.left);
+        EXPECT_EQ(ContentsOrMissing(dir.filePath(QStringLiteral("item"))), "the item");
+        EXPECT_EQ(ContentsOrMissing(dir.filePath(QStringLiteral(".item"))), c.left);
     }
 }
 
@@ -255,9 +250,9 @@ void takesFreeNamesOnly(const QString &folder)
             EXPECT_EQ(errno, c.error);
         }
     }
-    EXPECT_EQ(contents(dir.filePath(QStringLiteral("file 2"))), "file");
+    EXPECT_EQ(ContentsOrMissing(dir.filePath(QStringLiteral("file 2"))), "file");
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder 2/inner"))).isDir());
-    EXPECT_EQ(contents(dir.filePath(QStringLiteral("taken"))), "taken");
+    EXPECT_EQ(ContentsOrMissing(dir.filePath(QStringLiteral("taken"))), "taken");
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("empty"))).isEmpty());
     QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();

@@ -18,3 +18,11 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// A file's bytes, or "<missing>" where it cannot be read: what a test's
+// message says a name holds.
+inline QByteArray ContentsOrMissing(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
