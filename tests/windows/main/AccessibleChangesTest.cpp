@@ -7,6 +7,7 @@
 #include "folders/ManagedFolder.h"
 #include "support/AccessibleTree.h"
 #include "support/MainWindowScene.h"
+#include "AccessibleScene.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
 #include "views/list/ObjectsList.h"
@@ -20,36 +21,6 @@
 using namespace AccessibleTree;
 
 namespace {
-// The window over alpha, kilo and zulu, nothing selected.
-struct ChangesScene : MainWindowScene {
-    ChangesScene()
-    {
-        AddSaved(
-            {disk.Make(QStringLiteral("alpha")), disk.Make(QStringLiteral("kilo")), disk.Make(QStringLiteral("zulu"))});
-        w->Show();
-        w->FoldersContainer()->SetView(0);
-        w->Items().SelectNone();
-        QApplication::processEvents();
-    }
-    ~ChangesScene() { w->StopWatch(); }
-
-    DragObjectRef record(const QString &name) const
-    {
-        for (const DraggableObjectRef &listed : ItemsOf(*w))
-            if (listed->Name() == name)
-                return listed->DragObject;
-        return nullptr;
-    }
-    void select(const std::vector<QString> &names)
-    {
-        std::vector<DragObjectRef> records;
-        for (const QString &name : names)
-            records.push_back(record(name));
-        w->Items().SetSelection(records);
-        w->UpdateInterface();
-        QApplication::processEvents();
-    }
-};
 
 // What the row of the item reads in the list view, cell by cell.
 QStringList listRow(ObjectsList &list, const QString &name)
@@ -76,7 +47,7 @@ QStringList listRow(ObjectsList &list, const QString &name)
 
 TEST(AccessibleChangesTest, TheCommandButtonsAreToldOnlyWhenTheyAreEnabledOrDisabled)
 {
-    ChangesScene scene;
+    AccessibleScene scene;
     MetalButton &hide = *scene.w->HideButton();
     MetalButton &show = *scene.w->ShowButton();
     Events events;
@@ -108,7 +79,7 @@ TEST(AccessibleChangesTest, TheCommandButtonsAreToldOnlyWhenTheyAreEnabledOrDisa
 
 TEST(AccessibleChangesTest, AHiddenItemReadsTheSameWordInBothViews)
 {
-    ChangesScene scene;
+    AccessibleScene scene;
     ListedItems::RecordOf(scene.record(QStringLiteral("kilo")))->Hide(true);
     scene.w->UpdateInterface();
     QApplication::processEvents();
@@ -135,7 +106,7 @@ TEST(AccessibleChangesTest, AHiddenItemReadsTheSameWordInBothViews)
 
 TEST(AccessibleChangesTest, AnAddOfManyItemsInSlicesIsToldOnce)
 {
-    ChangesScene scene;
+    AccessibleScene scene;
     std::vector<FolderItemRef> files;
     for (int i = 0; i < 300; ++i)
         files.push_back(scene.disk.Make(QStringLiteral("added-%1").arg(i, 3, 10, QLatin1Char('0'))));

@@ -9,6 +9,7 @@
 #include "support/AccessibleTree.h"
 #include "support/ControlEvents.h"
 #include "support/MainWindowScene.h"
+#include "AccessibleScene.h"
 #include "views/container/ObjectsContainer.h"
 #include "views/icons/ObjectsCanvas.h"
 #include "windows/main/MainWindow.h"
@@ -20,36 +21,6 @@
 using namespace AccessibleTree;
 
 namespace {
-// The window over alpha, kilo and zulu, shown in the icon view, nothing
-// selected.
-struct AccessibleScene : MainWindowScene {
-    AccessibleScene()
-    {
-        AddSaved(
-            {disk.Make(QStringLiteral("alpha")), disk.Make(QStringLiteral("kilo")), disk.Make(QStringLiteral("zulu"))});
-        w->Show();
-        w->FoldersContainer()->SetView(0);
-        w->Items().SelectNone();
-        QApplication::processEvents();
-    }
-    ~AccessibleScene() { w->StopWatch(); }
-
-    ObjectsCanvas &icons() const { return *w->FoldersContainer()->theCanvas(); }
-    DraggableObjectRef item(const QString &name) const
-    {
-        for (const DraggableObjectRef &listed : ItemsOf(*w))
-            if (listed->Name() == name)
-                return listed;
-        return nullptr;
-    }
-    std::vector<QString> selectedNames() const
-    {
-        std::vector<QString> names;
-        for (const DragObjectRef &record : w->Items().SelectedRecords())
-            names.push_back(record->Name());
-        return names;
-    }
-};
 
 // A leaf the program paints itself: a widget of no class but Qt's plain one.
 bool drawnLeaf(QAccessibleInterface *iface)
